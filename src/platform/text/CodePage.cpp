@@ -1,0 +1,101 @@
+#include "platform/text/CodePage.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <memory>
+#include <string_view>
+
+namespace canterel::platform {
+namespace {
+
+const char* iconvName(TextEncoding encoding) {
+    return encoding == TextEncoding::Windows1250 ? "WINDOWS-1250" : "WINDOWS-1252";
+}
+
+// Bytes in the UTF-8 sequence that this lead byte starts (1 for a stray byte).
+size_t utf8Length(char lead) {
+    const auto b = static_cast<unsigned char>(lead);
+    return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+}
+
+// Converts with glibc iconv; characters the target cannot hold become "?" (or U+FFFD reading).
+QByteArray convert(const QByteArray& in, const char* to, const char* from, const QByteArray& bad) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    const std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
+    QByteArray out;
+    out.reserve(in.size() * 2 + 16);
+    char buffer[4096];
+    char* src = const_cast<char*>(in.constData());
+    size_t srcLeft = static_cast<size_t>(in.size());
+    while (srcLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        const size_t result = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, static_cast<qsizetype>(dst - buffer));
+        if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+            out.append(bad); // unconvertible or undefined byte: replace it and go on
+            const size_t step = std::string_view(from) == "UTF-8" ? utf8Length(*src) : 1;
+            src += std::min(step, srcLeft);
+            srcLeft -= std::min(step, srcLeft);
+        }
+    }
+    return out;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF, no cut-off sequence.
+bool isValidUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        const size_t length = utf8Length(static_cast<char>(b));
+        if (length == 1 || b > 0xF4 || static_cast<size_t>(end - p) < length)
+            return false;
+        char32_t code = b & (0xFF >> (length + 1));
+        for (size_t i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+} // namespace
+
+TextEncoding AnsiCodePage(bool polishUi) {
+    return polishUi ? TextEncoding::Windows1250 : TextEncoding::Windows1252;
+}
+
+TextEncoding DetectEncoding(const QByteArray& bytes, bool polishUi) {
+    return isValidUtf8(bytes) ? TextEncoding::Utf8 : AnsiCodePage(polishUi);
+}
+
+QString DecodeText(const QByteArray& bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8)
+        return QString::fromUtf8(bytes);
+    const QByteArray utf8 = convert(bytes, "UTF-8", iconvName(encoding), "\xEF\xBF\xBD");
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray EncodeText(const QString& text, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8)
+        return text.toUtf8();
+    return convert(text.toUtf8(), iconvName(encoding), "UTF-8", "?");
+}
+
+QString DecodeFileText(const QByteArray& bytes, bool polishUi) {
+    return DecodeText(bytes, DetectEncoding(bytes, polishUi));
+}
+
+} // namespace canterel::platform

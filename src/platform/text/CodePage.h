@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace canterel::platform {
+
+// The encodings text files are read and written in: bytes that are valid UTF-8 are UTF-8,
+// otherwise the code page of the user-interface language.
+enum class TextEncoding { Utf8, Windows1250, Windows1252 };
+
+// windows-1250 for a Polish user interface, windows-1252 otherwise.
+TextEncoding AnsiCodePage(bool polishUi);
+
+// UTF-8 when the bytes are valid UTF-8, else the ANSI code page of the user interface.
+TextEncoding DetectEncoding(const QByteArray& bytes, bool polishUi);
+
+QString DecodeText(const QByteArray& bytes, TextEncoding encoding);
+QByteArray EncodeText(const QString& text, TextEncoding encoding);
+
+// Detects and decodes in one step.
+QString DecodeFileText(const QByteArray& bytes, bool polishUi);
+
+} // namespace canterel::platform
