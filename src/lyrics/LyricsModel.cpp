@@ -1,0 +1,30 @@
+#include "lyrics/LyricsModel.h"
+
+namespace canterel {
+
+SyllableArray Syllables;
+SyllableArray EditSyllables;
+SyllableArray MidiSyllables;
+PictureArray Pictures;
+PictureArray EditPictures;
+PictureTimelineArray PictureTimeline;
+SongGraphs Graphs;
+qint32 CurrentSyllable = 0;
+QString WidestLine;
+QString SongTitle;
+bool KokLyrics = false;
+QString SongFileText;
+
+void ClearSongLyrics() {
+    Syllables.Clear();
+    SongTitle.clear();
+}
+
+void ResetGraphs() {
+    Pictures.Clear();
+    EditPictures.Clear();
+    PictureTimeline.Clear();
+    Graphs = SongGraphs{};
+}
+
+} // namespace canterel

@@ -1,0 +1,109 @@
+#include "lyrics/LyricsModel.h"
+
+#include "lyrics/WidestLine.h"
+
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+// Width = number of characters, so the tests decide which line is widest.
+class CharCountMeasurer final : public LineMeasurer {
+public:
+    double Width(const QString& text) const override { return text.size() * scale; }
+    double scale = 1.0;
+};
+
+Syllable syl(const QString& line, const QString& text, double time, bool end = false) {
+    return Syllable{line, text, time, end};
+}
+
+class LyricsModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearSongLyrics();
+        ResetGraphs();
+        WidestLine.clear();
+        KokLyrics = false;
+    }
+};
+
+TEST_F(LyricsModelTest, ClearedSyllablesKeepTheBlankPlaceholder) {
+    Syllables.Append(syl("a", "a", 1));
+    Syllables[0].Time = 7; // only the KOK reader writes here; Clear makes it blank again
+    SongTitle = "x";
+    ClearSongLyrics();
+    EXPECT_EQ(Syllables.UpperBound(), 0);
+    EXPECT_FALSE(Syllables.HasItems());
+    EXPECT_EQ(Syllables[0], Syllable{});
+    EXPECT_TRUE(SongTitle.isEmpty());
+    EXPECT_TRUE(FindWidestLine().isEmpty());
+}
+
+TEST_F(LyricsModelTest, ResetGraphsLeavesLyricsAlone) {
+    Syllables.Append(syl("a", "a", 1));
+    SongTitle = "t";
+    WidestLine = "w";
+    KokLyrics = true;
+    Graphs.Artist = "x";
+    Graphs.ForeColor = 255;
+    Pictures.Append(KaraokePicture{"/p.jpg", 3, {}, {}, 0});
+    EditPictures.Append(KaraokePicture{});
+    PictureTimeline.Append(PictureTimelineEntry{3, 1});
+    ResetGraphs();
+    EXPECT_EQ(Graphs, SongGraphs{});
+    EXPECT_EQ(Graphs.ForeColor, -1);
+    EXPECT_EQ(Graphs.Layout, -1);
+    EXPECT_EQ(Pictures.UpperBound(), 0);
+    EXPECT_EQ(EditPictures.UpperBound(), 0);
+    EXPECT_EQ(PictureTimeline.UpperBound(), 0);
+    EXPECT_EQ(Syllables.UpperBound(), 1);
+    EXPECT_EQ(SongTitle, "t");
+    EXPECT_EQ(WidestLine, "w");
+    EXPECT_TRUE(KokLyrics);
+}
+
+TEST_F(LyricsModelTest, ClearSongLyricsLeavesGraphsAlone) {
+    Graphs.Title = "T";
+    Pictures.Append(KaraokePicture{"/p.jpg", 3, {}, {}, 0});
+    ClearSongLyrics();
+    EXPECT_EQ(Graphs.Title, "T");
+    EXPECT_EQ(Pictures.UpperBound(), 1);
+}
+
+TEST_F(LyricsModelTest, WidestLineFirstOfEqualWidthsWins) {
+    CharCountMeasurer measurer;
+    Syllables.Append(syl("abc", "abc", 1, true));
+    Syllables.Append(syl("wxyz", "wx", 2));
+    Syllables.Append(syl("wxyz", "yz", 3, true));
+    Syllables.Append(syl("WXYZ", "WXYZ", 4));
+    EXPECT_EQ(FindWidestLine(measurer), "wxyz");
+}
+
+TEST_F(LyricsModelTest, WidestLineComparesRoundedWidthsAndSkipsZero) {
+    CharCountMeasurer measurer;
+    measurer.scale = 0.5; // "ab" = 1.0, "abc" = 1.5 -> 2, "abcde" = 2.5 -> 2 (halves to even)
+    Syllables.Append(syl("", "", 1));
+    Syllables.Append(syl("abc", "abc", 2));
+    Syllables.Append(syl("abcde", "abcde", 3));
+    EXPECT_EQ(FindWidestLine(measurer), "abc");
+
+    ClearSongLyrics();
+    Syllables.Append(syl("", "x", 1));
+    EXPECT_TRUE(FindWidestLine(measurer).isEmpty());
+}
+
+TEST_F(LyricsModelTest, InstalledMeasurerReplacesTheFont) {
+    CharCountMeasurer measurer;
+    Syllables.Append(syl("iiiiiiii", "iiiiiiii", 1));
+    Syllables.Append(syl("WWW", "WWW", 2));
+    {
+        ScopedLineMeasurer scoped(measurer);
+        EXPECT_EQ(FindWidestLine(), "iiiiiiii");
+    }
+    // The karaoke font prints three W wider than eight i.
+    EXPECT_EQ(FindWidestLine(), "WWW");
+}
+
+} // namespace
+} // namespace canterel
