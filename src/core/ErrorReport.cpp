@@ -1,0 +1,40 @@
+#include "core/ErrorReport.h"
+
+#include "core/Dialogs.h"
+
+namespace canterel {
+
+QString AppName = QStringLiteral("Canterel");
+
+QString SupportAddress() {
+    return QStringLiteral("support@example.org");
+}
+
+void ShowErrorMessage(const QString& location) {
+    const QString text = location +
+                         QStringLiteral("\r\nIf you want to learn more about this error"
+                                        "\r\nsend error description to ") +
+                         SupportAddress();
+    CurrentDialogs().messageBox(nullptr, AppName, text, MessageIcon::Critical, MessageButtons::Ok);
+}
+
+QString ErrorLocation(const QString& procedure, int line) {
+    return procedure + QStringLiteral(" at Line ") + QString::number(line);
+}
+
+NumberedError::NumberedError(int number, const std::string& what)
+    : std::runtime_error(what), number_(number) {}
+
+ErrorReport::ErrorReport(QString procedure) : procedure_(std::move(procedure)) {}
+
+void ErrorReport::failed(int line, int number) noexcept {
+    ++failures_;
+    if (number <= 0) return;
+    try {
+        ShowErrorMessage(ErrorLocation(procedure_, line));
+    } catch (...) {
+        // The error box is the last resort; a failure showing it must not leave the procedure.
+    }
+}
+
+} // namespace canterel

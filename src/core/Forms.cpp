@@ -1,0 +1,30 @@
+#include "core/Forms.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace canterel {
+
+namespace {
+
+std::vector<QPointer<QWidget>>& loadedWindows() {
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+} // namespace
+
+void forms_detail::AddLoaded(QWidget* window) {
+    auto& windows = loadedWindows();
+    std::erase_if(windows, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    windows.emplace_back(window);
+}
+
+bool IsFormLoaded(const QWidget* window) {
+    if (!window) return false;
+    const auto& windows = loadedWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](const QPointer<QWidget>& w) { return w.data() == window; });
+}
+
+} // namespace canterel

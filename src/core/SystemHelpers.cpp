@@ -1,0 +1,70 @@
+#include "core/SystemHelpers.h"
+
+#include "platform/shell/ProcessRunner.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
+#include <dlfcn.h>
+#include <stdio.h>
+
+namespace canterel {
+
+bool FileExists(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
+}
+
+QString GetTempDir() {
+    // QTemporaryDir creates the folder with mode 0700 under the user's temporary folder and
+    // removes it with everything in it when the process ends.
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/canterel-XXXXXX"));
+    if (!folder.isValid()) return QDir::tempPath() + QLatin1Char('/');
+    return folder.path() + QLatin1Char('/');
+}
+
+QString GetSystemDir() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&::fopen), &info) != 0 && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    return QStringLiteral("/usr/lib");
+}
+
+void SetWindowZOrder(QWidget* window, bool topmost) {
+    if (!window) return;
+    // Changing the widget's flags would recreate (and hide) its native window; the flags are
+    // recorded on the widget and applied to the existing native window instead.
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
+}
+
+bool FontExists(const QString& name) {
+    return QFontDatabase::families().contains(name);
+}
+
+QString TrimTrailingNulls(QString& text) {
+    while (!text.isEmpty() && text.back() == QChar(0))
+        text.chop(1);
+    return text;
+}
+
+QString TrimAtNull(const QString& text) {
+    const qsizetype at = text.indexOf(QChar(0));
+    return at < 0 ? text : text.left(at);
+}
+
+int RunAndWait(const QString& program, const QStringList& arguments,
+               std::chrono::milliseconds timeLimit) {
+    const platform::ProcessResult result = platform::RunProcess(program, arguments, timeLimit);
+    if (!result.started || result.timedOut || result.crashed) return -1;
+    return result.exitCode;
+}
+
+} // namespace canterel
