@@ -1,6 +1,7 @@
 #include "core/ErrorReport.h"
 
 #include "core/Dialogs.h"
+#include "core/Registry.h"
 
 namespace canterel {
 

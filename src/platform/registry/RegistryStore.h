@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/registry/RegistryTypes.h"
+
+namespace canterel::platform {
+
+// The folder of the store files: $CANTEREL_CONFIG_DIR, else $XDG_CONFIG_HOME/canterel (or
+// ~/.config/canterel).
+QString RegistryFolder();
+
+// The store file of a hive, e.g. ".../HKEY_CURRENT_USER.reg".
+QString HiveFilePath(Hive hive);
+
+// An open key of the store. Every read and write goes to the hive's file, so several keys (and
+// several running programs) see one another's writes.
+class RegKey {
+public:
+    Hive hive() const { return hive_; }
+    const QString& path() const { return path_; }
+
+    // The value's type and data; nothing when the value (or the key) does not exist.
+    std::optional<RegValue> query(QStringView name) const;
+    // Writes the value; false when the store file could not be written.
+    bool set(const QString& name, const RegValue& value) const;
+
+private:
+    friend std::optional<RegKey> OpenKey(Hive, QStringView);
+    friend std::optional<RegKey> CreateKey(Hive, QStringView);
+    RegKey(Hive hive, QString path) : hive_(hive), path_(std::move(path)) {}
+
+    Hive hive_;
+    QString path_;
+};
+
+// The key when it exists. "" is the hive's root.
+std::optional<RegKey> OpenKey(Hive hive, QStringView path);
+
+// The key, created with every missing key above it; nothing when the store cannot be written.
+std::optional<RegKey> CreateKey(Hive hive, QStringView path);
+
+} // namespace canterel::platform

@@ -1,0 +1,143 @@
+#include "platform/registry/RegistryStore.h"
+
+#include "platform/registry/HiveData.h"
+#include "platform/registry/RegFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace canterel::platform {
+namespace {
+
+class RegistryStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = qgetenv("CANTEREL_CONFIG_DIR");
+        qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(dir_.path()));
+    }
+    void TearDown() override { qputenv("CANTEREL_CONFIG_DIR", saved_); }
+
+    QByteArray fileText(Hive hive) const {
+        QFile file(HiveFilePath(hive));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeFile(Hive hive, const QByteArray& text) const {
+        QFile file(HiveFilePath(hive));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QTemporaryDir dir_;
+    QByteArray saved_;
+};
+
+TEST_F(RegistryStoreTest, KeysAndNamesIgnoreCase) {
+    const auto key = CreateKey(Hive::CurrentUser, u"Software\\Orvane\\Canterel");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->set(QStringLiteral("Auto Play"), {RegSz, "1"}));
+    const auto again = OpenKey(Hive::CurrentUser, u"SOFTWARE\\orvane\\canterel");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->query(u"auto play"), (RegValue{RegSz, "1"}));
+    EXPECT_TRUE(OpenKey(Hive::CurrentUser, u"software\\orvane"));
+    EXPECT_FALSE(OpenKey(Hive::CurrentUser, u"software\\other"));
+    EXPECT_FALSE(OpenKey(Hive::ClassesRoot, u"software\\orvane"));
+    EXPECT_TRUE(fileText(Hive::CurrentUser).contains("\"Auto Play\"=\"1\""));
+}
+
+TEST_F(RegistryStoreTest, EveryTypeRoundTripsThroughTheFile) {
+    const RegValue values[] = {
+        {RegSz, "plain"},
+        {RegSz, QByteArray("with nul\0", 9)},
+        {RegSz, "quote \" and back\\slash"},
+        {RegSz, "zażółć"},
+        {RegSz, "line\r\nbreak"},
+        {RegSz, "\xb9\xe6"}, // not UTF-8
+        {RegSz, ""},
+        {RegBinary, QByteArray::fromHex("fbff")},
+        {RegBinary, QByteArray(100, '\x7f')},
+        {RegDword, QByteArray::fromHex("05000000")},
+        {RegExpandSz, "%HOME%"},
+    };
+    const auto key = CreateKey(Hive::ClassesRoot, u".lrs");
+    ASSERT_TRUE(key);
+    int n = 0;
+    for (const auto& value : values)
+        ASSERT_TRUE(key->set(QStringLiteral("v%1").arg(n++), value));
+    key->set(QString(), {RegSz, "default"});
+    const QByteArray text = fileText(Hive::ClassesRoot);
+    EXPECT_TRUE(text.startsWith("REGEDIT4\n"));
+    EXPECT_TRUE(text.contains("@=\"default\""));
+    EXPECT_TRUE(text.contains("\"v9\"=dword:00000005"));
+    EXPECT_TRUE(text.contains("\"v7\"=hex:fb,ff"));
+    n = 0;
+    for (const auto& value : values)
+        EXPECT_EQ(key->query(QStringLiteral("v%1").arg(n++)), value) << n;
+    EXPECT_EQ(key->query(u""), (RegValue{RegSz, "default"}));
+}
+
+TEST_F(RegistryStoreTest, ReadsAHandWrittenExportFile) {
+    writeFile(Hive::CurrentUser, "REGEDIT4\r\n\r\n; a comment\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\A]\r\n"
+                                 "\"n\" = \"v\"\r\n"
+                                 "\"b\"=hex:01,02,\\\r\n  03\r\n"
+                                 "\"d\"=dword:ff\r\n");
+    const auto key = OpenKey(Hive::CurrentUser, u"software\\a");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->query(u"N"), (RegValue{RegSz, "v"}));
+    EXPECT_EQ(key->query(u"b"), (RegValue{RegBinary, QByteArray::fromHex("010203")}));
+    EXPECT_EQ(key->query(u"d"), (RegValue{RegDword, QByteArray::fromHex("ff000000")}));
+}
+
+TEST_F(RegistryStoreTest, CorruptFileIsMovedAsideAndDefaultsUsed) {
+    const QByteArray corrupt[] = {
+        "not a registry file",
+        "REGEDIT4\n\"value\"=\"before any key\"\n",
+        "REGEDIT4\n[HKEY_CLASSES_ROOT\\x]\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"v\"=hex:zz\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"v\"=\"unterminated\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\x\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"v\"=dword:123456789\n",
+    };
+    int n = 0;
+    for (const QByteArray& text : corrupt) {
+        writeFile(Hive::CurrentUser, text);
+        EXPECT_FALSE(OpenKey(Hive::CurrentUser, u"x")) << n;
+        EXPECT_FALSE(QFile::exists(HiveFilePath(Hive::CurrentUser))) << n;
+        const QString aside = HiveFilePath(Hive::CurrentUser) +
+                              (n == 0 ? QStringLiteral(".bad") : QStringLiteral(".bad.%1").arg(n));
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << n;
+        EXPECT_EQ(kept.readAll(), text);
+        ++n;
+    }
+    // The program goes on with an empty store and can write again.
+    const auto key = CreateKey(Hive::CurrentUser, u"x");
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->set(QStringLiteral("v"), {RegSz, "1"}));
+}
+
+TEST_F(RegistryStoreTest, UnwritableFolderFailsQuietly) {
+    qputenv("CANTEREL_CONFIG_DIR", "/proc/canterel-none");
+    EXPECT_FALSE(CreateKey(Hive::CurrentUser, u"a"));
+}
+
+TEST(RegFile, ParsedDataWritesBackTheSame) {
+    const QByteArray text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\a]\n\n[HKEY_CURRENT_USER\\a\\b]\n"
+                            "@=hex(7):61,00\n\"x\"=\"1\"\n\n";
+    QString error;
+    const auto data = ParseRegFile(text, Hive::CurrentUser, &error);
+    ASSERT_TRUE(data) << error.toStdString();
+    EXPECT_EQ(WriteRegFile(*data, Hive::CurrentUser), text);
+}
+
+TEST(RegFile, ErrorNamesTheLine) {
+    QString error;
+    EXPECT_FALSE(
+        ParseRegFile("REGEDIT4\n[HKEY_CURRENT_USER\\a]\ngarbage\n", Hive::CurrentUser, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("line 3:"))) << error.toStdString();
+}
+
+} // namespace
+} // namespace canterel::platform
