@@ -69,7 +69,9 @@ void ParamEqEffect::filter(float* interleaved, int frames, const Coefficients& c
         float* s = interleaved + ch;
         for (int i = 0; i < frames; ++i, s += channels_) {
             const double x = *s;
-            const double y = c.b0 * x + c.b1 * h.x1 + c.b2 * h.x2 - c.a1 * h.y1 - c.a2 * h.y2;
+            double y = c.b0 * x + c.b1 * h.x1 + c.b2 * h.x2 - c.a1 * h.y1 - c.a2 * h.y2;
+            if (std::fabs(y) < 1e-30) // keeps a decaying tail out of denormal numbers
+                y = 0;
             h.x2 = h.x1;
             h.x1 = x;
             h.y2 = h.y1;

@@ -1,0 +1,101 @@
+#include "platform/audio/effects/ModulationEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace canterel::platform::audio {
+
+namespace {
+
+// A loop gain of one would ring without end.
+constexpr float MaxLoopGain = 0.99f;
+
+} // namespace
+
+ModulationParameters ModulationEffect::chorusDefaults() {
+    return ModulationParameters{};
+}
+
+ModulationParameters ModulationEffect::flangerDefaults() {
+    return ModulationParameters{50, 100, -50, 0.25f, 1, 2, 2};
+}
+
+ModulationEffect::ModulationEffect(int sampleRate, int channels, float maxDelayMs,
+                                   const ModulationParameters& defaults)
+    : sampleRate_(std::max(sampleRate, 1)), channels_(std::max(channels, 1)),
+      maxDelayMs_(maxDelayMs), mailbox_(defaults),
+      // The sweep reaches twice the set delay at full depth.
+      lines_(static_cast<size_t>(channels_),
+             DelayLine(static_cast<int>(std::ceil(2 * maxDelayMs * sampleRate_ / 1000)) + 2)) {
+    apply(defaults, 0);
+}
+
+void ModulationEffect::setParameters(const EffectParameters& parameters) {
+    if (const auto* p = std::get_if<ModulationParameters>(&parameters)) mailbox_.post(*p);
+}
+
+EffectParameters ModulationEffect::parameters() const {
+    return mailbox_.latest();
+}
+
+void ModulationEffect::apply(const ModulationParameters& p, int frames) {
+    mix_.set(std::clamp(p.wetDryMix, 0.0f, 100.0f) / 100, frames);
+    depth_.set(std::clamp(p.depth, 0.0f, 100.0f) / 100, frames);
+    feedback_.set(std::clamp(p.feedback / 100, -MaxLoopGain, MaxLoopGain), frames);
+    delay_.set(std::clamp(p.delay, 0.0f, maxDelayMs_) * static_cast<float>(sampleRate_) / 1000,
+               frames);
+    // Phase 2 is 0 degrees; each step is a quarter turn.
+    phaseShift_.set(static_cast<float>(std::clamp(p.phase, 0, 4) - 2) / 4, frames);
+    increment_ = std::clamp(p.frequency, 0.0f, 10.0f) / static_cast<double>(sampleRate_);
+    triangle_ = p.waveform == 0;
+}
+
+void ModulationEffect::process(float* interleaved, int frames) {
+    if (frames <= 0) return;
+    if (ModulationParameters p; mailbox_.take(p)) apply(p, frames);
+    if (mix_.value() == 0 && !mix_.moving()) {
+        idle_ = true;
+        return;
+    }
+    if (idle_) {
+        for (auto& line : lines_)
+            line.clear();
+        idle_ = false;
+    }
+    run(interleaved, frames);
+    for (Ramp* r : {&mix_, &depth_, &feedback_, &delay_, &phaseShift_})
+        r->finish();
+}
+
+// -1..1 at `phase` cycles; both shapes rise through 0 at phase 0 and peak at a quarter.
+float ModulationEffect::sweep(double phase) const {
+    phase -= std::floor(phase);
+    if (!triangle_) return static_cast<float>(std::sin(2 * std::numbers::pi * phase));
+    if (phase < 0.25) return static_cast<float>(4 * phase);
+    if (phase < 0.75) return static_cast<float>(2 - 4 * phase);
+    return static_cast<float>(4 * phase - 4);
+}
+
+void ModulationEffect::run(float* interleaved, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        const float mix = mix_.next();
+        const float depth = depth_.next();
+        const float feedback = feedback_.next();
+        const float delay = delay_.next();
+        const float shift = phaseShift_.next();
+        const float sweeps[2] = {sweep(phase_), sweep(phase_ + shift)};
+        phase_ += increment_;
+        if (phase_ >= 1) phase_ -= 1;
+        float* frame = interleaved + static_cast<ptrdiff_t>(i) * channels_;
+        for (int ch = 0; ch < channels_; ++ch) {
+            DelayLine& line = lines_[static_cast<size_t>(ch)];
+            const float wet = line.read(delay * (1 + depth * sweeps[ch % 2]));
+            const float dry = frame[ch];
+            line.write(dry + feedback * wet);
+            frame[ch] = dry * (1 - mix) + wet * mix;
+        }
+    }
+}
+
+} // namespace canterel::platform::audio

@@ -1,0 +1,162 @@
+#include "platform/audio/effects/ReverbEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace canterel::platform::audio {
+
+namespace {
+
+// Line lengths in frames at 44.1 kHz: mutually prime, 25 to 61 ms, so that echoes spread.
+constexpr std::array<int, 8> LineFrames{1103, 1361, 1583, 1777, 1993, 2221, 2459, 2707};
+// Two short all-pass stages smear the input before it enters the network.
+constexpr std::array<int, 2> DiffuserFrames{142, 379};
+constexpr float DiffuserGain = 0.6f;
+// Below this mix the tail is silent; -96 dB is the record's "off".
+constexpr float SilentMixDb = -96;
+// Brings the summed tail near the level of the dry signal at 0 dB mix.
+constexpr float OutputScale = 0.35f;
+
+float scaled(int frames44k, int sampleRate) {
+    return std::max(1.0f, std::round(static_cast<float>(frames44k) * sampleRate / 44100.0f));
+}
+
+float decibels(float db) {
+    return std::pow(10.0f, db / 20);
+}
+
+// Orthogonal 8×8 mixing (a scaled Hadamard transform): keeps energy, so with loop gains below
+// one the network always decays.
+void hadamard(std::array<float, 8>& v) {
+    for (int width = 1; width < 8; width *= 2) {
+        for (int i = 0; i < 8; i += 2 * width) {
+            for (int j = i; j < i + width; ++j) {
+                const float a = v[j];
+                const float b = v[j + width];
+                v[j] = a + b;
+                v[j + width] = a - b;
+            }
+        }
+    }
+    constexpr float norm = 0.35355339f; // 1 / sqrt(8)
+    for (float& x : v)
+        x *= norm;
+}
+
+} // namespace
+
+float ReverbEffect::Diffuser::process(float x) {
+    const float delayed = line.read(delay);
+    const float v = x + DiffuserGain * delayed;
+    line.write(v);
+    return delayed - DiffuserGain * v;
+}
+
+ReverbEffect::ReverbEffect(int sampleRate, int channels)
+    : sampleRate_(std::max(sampleRate, 1)), channels_(std::max(channels, 1)),
+      mailbox_(ReverbParameters{}) {
+    for (int i = 0; i < Lines; ++i) {
+        delays_[i] = scaled(LineFrames[i], sampleRate_);
+        lines_[i] = DelayLine(static_cast<int>(delays_[i]) + 1);
+    }
+    for (size_t i = 0; i < diffusers_.size(); ++i) {
+        diffusers_[i].delay = scaled(DiffuserFrames[i], sampleRate_);
+        diffusers_[i].line = DelayLine(static_cast<int>(diffusers_[i].delay) + 1);
+    }
+    apply(ReverbParameters{}, 0);
+}
+
+void ReverbEffect::setParameters(const EffectParameters& parameters) {
+    if (const auto* p = std::get_if<ReverbParameters>(&parameters)) mailbox_.post(*p);
+}
+
+EffectParameters ReverbEffect::parameters() const {
+    return mailbox_.latest();
+}
+
+void ReverbEffect::apply(const ReverbParameters& p, int frames) {
+    inGain_.set(decibels(std::clamp(p.inGain, -96.0f, 0.0f)), frames);
+    const float mix = std::clamp(p.reverbMix, -96.0f, 0.0f);
+    wet_.set(mix <= SilentMixDb ? 0.0f : decibels(mix) * OutputScale, frames);
+    const double seconds = std::clamp(p.reverbTime, 0.001f, 3000.0f) / 1000.0;
+    const double ratio = std::clamp(p.highFreqRtRatio, 0.001f, 0.999f);
+    for (int i = 0; i < Lines; ++i) {
+        // -60 dB over the reverb time: each pass through a line of d frames loses 60·d/(T·fs).
+        const double passes = seconds * sampleRate_ / delays_[i];
+        const double low = std::pow(10.0, -3.0 / passes);
+        const double high = std::pow(10.0, -3.0 / (passes * ratio));
+        // A one-pole low-pass with gain `low` at 0 Hz and `high` at the Nyquist frequency.
+        const double r = high / low;
+        const double pole = (1 - r) / (1 + r);
+        loopGain_[i].set(static_cast<float>(low * (1 - pole)), frames);
+        loopPole_[i].set(static_cast<float>(pole), frames);
+    }
+}
+
+void ReverbEffect::process(float* interleaved, int frames) {
+    if (frames <= 0) return;
+    if (ReverbParameters p; mailbox_.take(p)) apply(p, frames);
+    if (wet_.value() == 0 && !wet_.moving()) {
+        idle_ = true;
+        return;
+    }
+    if (idle_) wake();
+    run(interleaved, frames);
+    inGain_.finish();
+    wet_.finish();
+    for (int i = 0; i < Lines; ++i) {
+        loopGain_[i].finish();
+        loopPole_[i].finish();
+    }
+}
+
+// Nothing was fed while the tail was silent: start from an empty room, not an old tail.
+void ReverbEffect::wake() {
+    for (auto& line : lines_)
+        line.clear();
+    for (auto& diffuser : diffusers_)
+        diffuser.line.clear();
+    damped_.fill(0);
+    idle_ = false;
+}
+
+// One frame through the network, giving its left and right output taps.
+void ReverbEffect::tank(float input, float& left, float& right) {
+    for (auto& diffuser : diffusers_)
+        input = diffuser.process(input);
+    std::array<float, Lines> v;
+    for (int i = 0; i < Lines; ++i) {
+        const float out = lines_[i].read(delays_[i]);
+        float& state = damped_[i];
+        state = loopGain_[i].next() * out + loopPole_[i].next() * state;
+        if (std::fabs(state) < 1e-20f) state = 0;
+        v[i] = state;
+    }
+    left = v[0] - v[2] + v[4] - v[6];
+    right = v[1] - v[3] + v[5] - v[7];
+    hadamard(v);
+    for (int i = 0; i < Lines; ++i)
+        lines_[i].write(v[i] + ((i & 1) != 0 ? -input : input));
+}
+
+void ReverbEffect::run(float* interleaved, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        float* frame = interleaved + static_cast<ptrdiff_t>(i) * channels_;
+        float sum = 0;
+        for (int ch = 0; ch < channels_; ++ch)
+            sum += frame[ch];
+        const float gain = inGain_.next();
+        const float wet = wet_.next();
+        float left = 0;
+        float right = 0;
+        tank(sum / static_cast<float>(channels_) * gain, left, right);
+        if (channels_ == 1) {
+            frame[0] += wet * 0.5f * (left + right);
+            continue;
+        }
+        for (int ch = 0; ch < channels_; ++ch)
+            frame[ch] += wet * (ch % 2 == 0 ? left : right);
+    }
+}
+
+} // namespace canterel::platform::audio
