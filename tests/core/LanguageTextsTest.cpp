@@ -59,26 +59,26 @@ struct LookupCase {
 
 TEST(LanguageTexts, LookupRules) {
     const LookupCase cases[] = {
-        {"First", "one"},                      // an entry on the text's first line
-        {"Last", "end"},                       // a last line without a line break
-        {"Details", "GRAPHICS"},               // a key that prefixes another finds its own
-        {"DetailsCaption", "Karaoke details"}, //
-        {"Detail", ""},                        // "->" must follow the key directly
-        {"details", ""},                       // keys are case-sensitive
-        {"Msg", "Line one.\r\nLine two?"},     // every "|" is a line break
-        {"OnlyBar", "\r\n"},                   //
-        {"EndsInBar", "text\r\n"},             //
-        {"Menu", "&Plik ^dwa"},                // only the first "^" becomes "&"
-        {"Amp", "Feedback & Support"},         // a "&" of its own stays
-        {"Spaced", " Record directory "},      // nothing is trimmed
-        {"ShortCorrect-", "Correct -"},        // "-->" after a key ending in "-"
-        {"ShortCorrect", ""},                  //
-        {"Display+Offset", "plus"},            //
-        {"Hidden", ""},                        // only at the start of a line
-        {"Indented", ""},                      //
-        {"Commented", ""},                     //
-        {"Twice", "first"},                    // first line wins, sections play no part
-        {"Missing", ""},                       //
+        {"First", "one"},        // an entry on the text's first line
+        {"Last", "end"},         // a last line without a line break
+        {"Details", "GRAPHICS"}, // a key that prefixes another finds its own
+        {"DetailsCaption", "Karaoke details"},
+        {"Detail", ""},                    // "->" must follow the key directly
+        {"details", ""},                   // keys are case-sensitive
+        {"Msg", "Line one.\r\nLine two?"}, // every "|" is a line break
+        {"OnlyBar", "\r\n"},
+        {"EndsInBar", "text\r\n"},
+        {"Menu", "&Plik ^dwa"},           // only the first "^" becomes "&"
+        {"Amp", "Feedback & Support"},    // a "&" of its own stays
+        {"Spaced", " Record directory "}, // nothing is trimmed
+        {"ShortCorrect-", "Correct -"},   // "-->" after a key ending in "-"
+        {"ShortCorrect", ""},
+        {"Display+Offset", "plus"},
+        {"Hidden", ""}, // only at the start of a line
+        {"Indented", ""},
+        {"Commented", ""},
+        {"Twice", "first"}, // first line wins, sections play no part
+        {"Missing", ""},
     };
     const LanguageScope scope(kText);
     for (const auto& c : cases)
