@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/audio/AudioTypes.h"
+#include "platform/audio/effects/EffectParameters.h"
+
+#include <QString>
+
+// The audio engine's operations, one function each. Every call comes from the GUI thread; the
+// device thread only mixes the playing channels and runs their effects and DSP callbacks.
+// A call with handle 0 or an unknown handle fails and changes nothing.
+namespace canterel::platform::audio {
+
+inline constexpr int OutputRate = 44100;
+
+enum class OutputChoice {
+    Default, // the sound card; the null device when none opens or CANTEREL_AUDIO_DEVICE=null
+    Null,    // consumes the mix in real time without a sound card
+    Manual,  // consumes the mix only through AdvanceOutput (tests)
+};
+
+// Starts output (closing any earlier one and freeing every stream); true when something runs.
+bool OpenOutput(OutputChoice choice = OutputChoice::Default);
+// Stops output and frees every stream.
+void CloseOutput();
+// The manual device consumes `frames` frames of the mix; false for any other device.
+bool AdvanceOutput(int frames);
+// Whether a stream of 32-bit float samples can be made (the start-up probe).
+bool FloatSamplesAvailable();
+
+struct ChannelInfo {
+    int sampleRate = 0;
+    int channels = 0;
+    quint32 flags = 0;
+};
+
+// Streams. Flags: StreamDecode, SampleFloat, SampleLoop; a tempo stream takes TempoFreeSource.
+Handle CreateFileStream(const QString& path, quint32 flags);
+// A playable stream at neutral tempo and pitch over a decoding stream; 0 on failure.
+Handle CreateTempoStream(Handle source, quint32 flags);
+// Frees the stream with its effects and DSP (and its source when made with TempoFreeSource).
+bool FreeStream(Handle stream);
+bool GetChannelInfo(Handle channel, ChannelInfo& info);
+bool SetTempo(Handle tempoStream, double percent);   // 100 is the original speed
+bool SetPitch(Handle tempoStream, double semitones); // 0 is the original key
+
+// Playback: play goes on from the position; stop keeps the position.
+bool PlayChannel(Handle channel);
+bool StopChannel(Handle channel);
+bool ChannelPlaying(Handle channel);
+
+// Positions and lengths in bytes of decoded data; -1 on failure.
+qint64 ChannelLength(Handle channel);
+qint64 ChannelPosition(Handle channel);
+bool SeekChannel(Handle channel, qint64 bytes);
+// Conversions at the channel's own format; -1 on failure.
+float BytesToSeconds(Handle channel, qint64 bytes);
+qint64 SecondsToBytes(Handle channel, float seconds);
+
+// Frequency in Hz, volume 0..100, pan -100 (left) .. 100 (right).
+inline constexpr int KeepFrequency = -1;
+inline constexpr int KeepVolume = -1;
+inline constexpr int KeepPan = -101;
+bool GetChannelAttributes(Handle channel, int& frequency, int& volume, int& pan);
+bool SetChannelAttributes(Handle channel, int frequency, int volume, int pan);
+
+// Effects and DSP callbacks run on every block, higher priority first.
+Handle AddEffect(Handle channel, EffectType type, int priority);
+bool SetEffectParameters(Handle effect, const EffectParameters& parameters);
+bool GetEffectParameters(Handle effect, EffectParameters& parameters);
+bool RemoveEffect(Handle channel, Handle effect);
+Handle AddDsp(Handle channel, DspCallback callback, void* user, int priority);
+bool RemoveDsp(Handle channel, Handle dsp);
+
+// Pulls the next `frames` frames of a decoding stream through its effects and DSP, as 32-bit
+// floats whatever the stream's byte format; the frames read, -1 on failure.
+int ReadChannelData(Handle channel, float* interleaved, int frames);
+
+} // namespace canterel::platform::audio

@@ -1,0 +1,19 @@
+#include "platform/audio/OutputDevice.h"
+
+#include <algorithm>
+
+namespace canterel::platform::audio {
+
+ManualDevice::ManualDevice(RenderFunction render)
+    : render_(std::move(render)), block_(2 * DeviceBlockFrames) {}
+
+void ManualDevice::advance(int frames) {
+    while (frames > 0) {
+        const int n = std::min(frames, DeviceBlockFrames);
+        std::fill(block_.begin(), block_.end(), 0.0f);
+        render_(block_.data(), n);
+        frames -= n;
+    }
+}
+
+} // namespace canterel::platform::audio

@@ -1,0 +1,89 @@
+#include "platform/audio/Mp3Decoder.h"
+
+#include <QFile>
+#include <mpg123.h>
+
+namespace canterel::platform::audio {
+
+namespace {
+
+bool libraryReady() {
+    // mpg123_init is a no-op after the first call and safe to repeat.
+    static const bool ready = mpg123_init() == MPG123_OK;
+    return ready;
+}
+
+} // namespace
+
+std::unique_ptr<Decoder> Mp3Decoder::open(const QString& path) {
+    if (!libraryReady()) return nullptr;
+    mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+    if (!handle) return nullptr;
+    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(handle));
+    if (!decoder->start(path)) return nullptr;
+    return decoder;
+}
+
+Mp3Decoder::~Mp3Decoder() {
+    mpg123_close(handle_);
+    mpg123_delete(handle_);
+}
+
+bool Mp3Decoder::start(const QString& path) {
+    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
+    // Frames decoded ahead of a seek target, so that it gives the samples of a decode from the
+    // start: the bit reservoir (511 bytes, several of the smallest frames), overlap, synthesis.
+    mpg123_param(handle_, MPG123_PREFRAMES, 10, 0);
+    // Float output has to be asked for before the first frame is read.
+    mpg123_format_none(handle_);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    if (mpg123_open(handle_, QFile::encodeName(path).constData()) != MPG123_OK) return false;
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
+        channels < 1 || channels > 2 || encoding != MPG123_ENC_FLOAT_32)
+        return false;
+    // The first frame's layout holds for the whole stream: later frames are converted to it.
+    mpg123_format_none(handle_);
+    if (mpg123_format(handle_, rate, channels, MPG123_ENC_FLOAT_32) != MPG123_OK) return false;
+    if (mpg123_scan(handle_) != MPG123_OK) return false;
+    const off_t length = mpg123_length(handle_);
+    if (length <= 0) return false;
+    rate_ = static_cast<int>(rate);
+    channels_ = channels;
+    length_ = length;
+    return seek(0);
+}
+
+bool Mp3Decoder::seek(qint64 frame) {
+    if (frame < 0 || frame > length_) return false;
+    const off_t reached = mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET);
+    if (reached < 0) return false;
+    position_ = reached;
+    return reached == frame;
+}
+
+int Mp3Decoder::read(float* interleaved, int frames) {
+    const int frameBytes = channels_ * static_cast<int>(sizeof(float));
+    auto* out = reinterpret_cast<unsigned char*>(interleaved);
+    qint64 wanted = qMin<qint64>(frames, length_ - position_);
+    size_t total = 0;
+    while (static_cast<qint64>(total) < wanted * frameBytes) {
+        size_t done = 0;
+        const int result = mpg123_read(handle_, out + total,
+                                       static_cast<size_t>(wanted * frameBytes) - total, &done);
+        total += done;
+        if (result == MPG123_NEW_FORMAT) continue;
+        if (result != MPG123_OK || done == 0) break;
+    }
+    const int got = static_cast<int>(total / frameBytes);
+    position_ += got;
+    return got;
+}
+
+} // namespace canterel::platform::audio

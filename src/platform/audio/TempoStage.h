@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtGlobal>
+#include <soundtouch/SoundTouch.h>
+#include <vector>
+
+namespace canterel::platform::audio {
+
+class Stream;
+
+// Tempo and pitch change over a decoding stream. Its position is counted in frames of the
+// source: every output frame stands for (input/output ratio) source frames at the settings it
+// was made with, so frames still buffered inside the stretcher are not yet counted as heard.
+class TempoStage {
+public:
+    explicit TempoStage(Stream& source);
+
+    Stream& source() const { return source_; }
+    qint64 positionFrames() const { return static_cast<qint64>(position_); }
+    bool seek(qint64 frame);
+    int read(float* interleaved, int frames);
+    void setTempo(double percent);
+    void setPitch(double semitones);
+    double tempo() const { return tempo_; }
+    double pitch() const { return pitch_; }
+
+private:
+    bool feed();
+
+    Stream& source_;
+    soundtouch::SoundTouch stretcher_;
+    std::vector<float> feedBuffer_;
+    double position_ = 0;
+    double tempo_ = 100;
+    double pitch_ = 0;
+    bool sourceEnded_ = false;
+};
+
+} // namespace canterel::platform::audio

@@ -1,0 +1,156 @@
+// Lengths and seeking of the decoders, seen through the engine's decoding streams.
+#include "GeneratedAudio.h"
+#include "platform/audio/AudioEngine.h"
+#include "support/TestData.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace canterel::platform::audio {
+namespace {
+
+class DecodingTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(OpenOutput(OutputChoice::Manual)); }
+    void TearDown() override { CloseOutput(); }
+
+    static std::vector<float> readAll(Handle stream, int channels) {
+        std::vector<float> all;
+        std::vector<float> block(4096 * static_cast<size_t>(channels));
+        int got = 0;
+        while ((got = ReadChannelData(stream, block.data(), 4096)) > 0)
+            all.insert(all.end(), block.begin(), block.begin() + got * channels);
+        return all;
+    }
+};
+
+struct LengthCase {
+    const char* file;
+    int rate;
+    int channels;
+    qint64 frames; // as mpg123 (MP3) or soxi (OGG, WAV) decode the file
+};
+
+// Frames measured with `mpg123 -s FILE | wc -c` / (2 x channels) and `soxi -s FILE`.
+const LengthCase lengthCases[] = {
+    {"mp3/xing.mp3", 44100, 2, 89856},
+    {"mp3/no-tags.mp3", 44100, 2, 2435},
+    {"mp3/id3v1v2-combined.mp3", 44100, 2, 5760},
+    {"mp3/bad-xing.mp3", 44100, 2, 4608},
+    {"mp3/vbri.mp3", 44100, 2, 19584},
+    {"mp3/silence-44-s-mpeg2.mp3", 24000, 2, 88433},
+    {"mp3/silence-44-s-mpeg25.mp3", 12000, 2, 44217},
+    {"mp3/empty_10sec.mp3", 8000, 1, 81792},
+    {"mp3/audacious-trailing-id32-apev2.mp3", 16000, 1, 16111},
+    {"cdg/Weatherly - Danny Boy.mp3", 44100, 2, 9642240},
+    {"ogg/bell.oga", 44100, 2, 6151},
+    {"ogg/empty.ogg", 44100, 2, 162496},
+    {"ogg/multipage-setup.ogg", 44100, 2, 182080},
+    {"wav/question.wav", 44100, 2, 2674},
+};
+
+TEST_F(DecodingTest, LengthsMatchOtherDecoders) {
+    for (const LengthCase& c : lengthCases) {
+        SCOPED_TRACE(c.file);
+        const QString path = test::testData(QString::fromUtf8(c.file));
+        CANTEREL_REQUIRE_TESTDATA(path);
+        const Handle stream = CreateFileStream(path, StreamDecode | SampleFloat);
+        ASSERT_NE(stream, 0u);
+        ChannelInfo info;
+        ASSERT_TRUE(GetChannelInfo(stream, info));
+        EXPECT_EQ(info.sampleRate, c.rate);
+        EXPECT_EQ(info.channels, c.channels);
+        EXPECT_EQ(ChannelLength(stream), c.frames * c.channels * 4);
+        EXPECT_TRUE(FreeStream(stream));
+    }
+}
+
+TEST_F(DecodingTest, ByteCountsFollowTheSampleFormat) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ramp.wav");
+    ASSERT_TRUE(test::WriteRampWav(path, 44100, 2, 44100));
+    const Handle shorts = CreateFileStream(path, StreamDecode);
+    const Handle floats = CreateFileStream(path, StreamDecode | SampleFloat);
+    EXPECT_EQ(ChannelLength(shorts), 44100 * 2 * 2);
+    EXPECT_EQ(ChannelLength(floats), 44100 * 2 * 4);
+    EXPECT_FLOAT_EQ(BytesToSeconds(shorts, 44100 * 2 * 2), 1.0f);
+    EXPECT_FLOAT_EQ(BytesToSeconds(floats, 44100 * 4), 0.5f);
+    EXPECT_EQ(SecondsToBytes(floats, 0.5f), 44100 * 4);
+    EXPECT_EQ(BytesToSeconds(floats, 0), 0.0f);
+}
+
+TEST_F(DecodingTest, SeekingThenReadingGivesTheSamplesAtThatPlace) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ramp.wav");
+    ASSERT_TRUE(test::WriteRampWav(path, 44100, 2, 3 * 44100));
+    const Handle stream = CreateFileStream(path, StreamDecode | SampleFloat);
+    for (const int frame : {0, 1, 4410, 44100, 2 * 44100 + 17, 3 * 44100 - 3}) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(SeekChannel(stream, qint64(frame) * 8));
+        EXPECT_EQ(ChannelPosition(stream), qint64(frame) * 8);
+        float data[6] = {};
+        const int got = ReadChannelData(stream, data, 3);
+        ASSERT_GE(got, 1);
+        EXPECT_EQ(data[0] * test::RampScale, frame);
+        EXPECT_EQ(data[1] * test::RampScale, frame);
+        EXPECT_EQ(ChannelPosition(stream), qint64(frame + got) * 8);
+    }
+    EXPECT_FALSE(SeekChannel(stream, qint64(3 * 44100 + 1) * 8));
+}
+
+// Compressed formats: a seek lands on exactly the sample a continuous decode gives there.
+TEST_F(DecodingTest, CompressedSeekingIsSampleExact) {
+    for (const char* file : {"mp3/xing.mp3", "ogg/multipage-setup.ogg"}) {
+        SCOPED_TRACE(file);
+        const QString path = test::testData(QString::fromUtf8(file));
+        CANTEREL_REQUIRE_TESTDATA(path);
+        const Handle stream = CreateFileStream(path, StreamDecode | SampleFloat);
+        ASSERT_NE(stream, 0u);
+        const std::vector<float> all = readAll(stream, 2);
+        ASSERT_EQ(qint64(all.size()) * 4, ChannelLength(stream));
+        for (const int frame : {0, 1151, 1152, 30000, 77777}) {
+            SCOPED_TRACE(frame);
+            ASSERT_TRUE(SeekChannel(stream, qint64(frame) * 8));
+            float data[64] = {};
+            ASSERT_EQ(ReadChannelData(stream, data, 32), 32);
+            for (int i = 0; i < 64; ++i)
+                ASSERT_FLOAT_EQ(data[i], all[size_t(frame) * 2 + i]) << "sample " << i;
+        }
+    }
+}
+
+// Odd and broken files either give no stream or decode to their end without trouble.
+TEST_F(DecodingTest, MalformedFilesFailOrDecodeWhatTheyHold) {
+    const struct {
+        const char* file;
+        bool opens;
+    } cases[] = {
+        {"mp3/emptyfile.mp3", false},
+        {"mp3/too-short.mp3", false},
+        {"mp3/bad-xing.mp3", true},
+        {"mp3/vbri.mp3", true},
+        {"mp3/apev2-lyricsv2.mp3", true},
+        {"mp3/id3v22-test.mp3", true},
+        {"midi/test.mid", false},
+        {"kar/twinkle.kar", false},
+        {"cdg/sample_project_04.cdg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = test::testData(QString::fromUtf8(c.file));
+        CANTEREL_REQUIRE_TESTDATA(path);
+        const Handle stream = CreateFileStream(path, StreamDecode | SampleFloat);
+        EXPECT_EQ(stream != 0, c.opens);
+        if (stream == 0) continue;
+        ChannelInfo info;
+        ASSERT_TRUE(GetChannelInfo(stream, info));
+        const std::vector<float> all = readAll(stream, info.channels);
+        EXPECT_EQ(qint64(all.size()) * 4, ChannelLength(stream));
+        FreeStream(stream);
+    }
+    EXPECT_EQ(CreateFileStream("/nonexistent/file.mp3", StreamDecode), 0u);
+}
+
+} // namespace
+} // namespace canterel::platform::audio
