@@ -1,12 +1,20 @@
-#include "lyrics/KaraokeFont.h"
+#include "lyrics/LyricsSettings.h"
 
 namespace canterel {
 
-QFont KaraokeFont() {
-    // The settings' defaults until the settings object is in place.
+// The settings' defaults until the settings object is in place.
+QFont SettingsKaraokeFont() {
     QFont font(QStringLiteral("Impact"));
     font.setPointSize(20);
     return font;
+}
+
+bool SettingsLyricsFitFont() {
+    return true;
+}
+
+QString SettingsLyricsPicture() {
+    return {};
 }
 
 } // namespace canterel

@@ -1,10 +1,8 @@
 #include "lyrics/WidestLine.h"
 
-#include "lyrics/KaraokeFont.h"
 #include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsSettings.h"
 #include "platform/text/LeadingNumber.h"
-
-#include <QHash>
 
 namespace canterel {
 namespace {
@@ -25,21 +23,19 @@ ScopedLineMeasurer::~ScopedLineMeasurer() {
 QString FindWidestLine() {
     if (!Syllables.HasItems()) return {};
     if (installedMeasurer) return FindWidestLine(*installedMeasurer);
-    return FindWidestLine(FontLineMeasurer(KaraokeFont()));
+    return FindWidestLine(FontLineMeasurer(SettingsKaraokeFont()));
 }
 
 QString FindWidestLine(const LineMeasurer& measurer) {
     QString widest;
     double best = 0;
-    // A line is carried by each of its syllables; measuring it once gives the same comparison.
-    QHash<QString, double> measured;
     for (int i = 1; i <= Syllables.UpperBound(); ++i) {
         const QString& line = Syllables[i].LineText;
-        auto found = measured.constFind(line);
-        if (found == measured.cend())
-            found = measured.insert(line, platform::RoundHalfEven(measurer.Width(line)));
-        if (*found > best) {
-            best = *found;
+        // The syllables of one line carry the same text: it is measured once.
+        if (i > 1 && line == Syllables[i - 1].LineText) continue;
+        const double width = platform::RoundHalfEven(measurer.Width(line));
+        if (width > best) {
+            best = width;
             widest = line;
         }
     }

@@ -1,0 +1,74 @@
+#include "display/Lyric.h"
+
+#include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsSettings.h"
+#include "platform/text/LeadingNumber.h"
+
+#include <QFontMetricsF>
+
+namespace canterel {
+
+bool LyricWindowShown = false;
+
+namespace {
+
+// Room left and right of the widest line: a fitted line ends between these two margins.
+constexpr double TextPadding = 16;
+constexpr double WideMargin = 40;
+constexpr double NarrowMargin = 30;
+constexpr int SmallestFontSize = 1;
+constexpr int LargestFontSize = 1000;
+
+double TextWidth(const QString& text, int size) {
+    QFont font = SettingsKaraokeFont();
+    font.setPointSize(size);
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+} // namespace
+
+Lyric::Lyric(QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint), fontSize_(SettingsKaraokeFont().pointSize()) {
+    setObjectName(QStringLiteral("Lyric"));
+    LyricWindowShown = true;
+}
+
+Lyric::~Lyric() {
+    LyricWindowShown = false;
+}
+
+void Lyric::ChangeLyrics() {
+    shownPicture_ = 0;
+    const QString wanted = Graphs.Picture.isEmpty() ? SettingsLyricsPicture() : Graphs.Picture;
+    if (wanted != picturePath_) SetPicture(wanted);
+    if (PictureTimeline.HasItems() && PictureTimeline[1].Time == 0)
+        shownPicture_ = PictureTimeline[1].Picture;
+    CurrentSyllable = 0;
+    update();
+}
+
+void Lyric::SetPicture(const QString& path) {
+    picturePath_ = path;
+    picture_ = path.isEmpty() ? QImage() : QImage(path);
+}
+
+void Lyric::FitLyrics() {
+    if (WidestLine.isEmpty()) {
+        fontSize_ = SettingsKaraokeFont().pointSize();
+        return;
+    }
+    const double scaleWidth = width();
+    const double first = platform::RoundHalfEven(TextWidth(WidestLine, fontSize_) + TextPadding);
+    if (first > scaleWidth - WideMargin && first < scaleWidth - NarrowMargin) return;
+    if (first > scaleWidth) {
+        while (fontSize_ > SmallestFontSize &&
+               TextWidth(WidestLine, fontSize_) + TextPadding >= scaleWidth - NarrowMargin)
+            --fontSize_;
+    } else if (first < scaleWidth - WideMargin) {
+        while (fontSize_ < LargestFontSize &&
+               TextWidth(WidestLine, fontSize_) + TextPadding <= scaleWidth - WideMargin)
+            ++fontSize_;
+    }
+}
+
+} // namespace canterel

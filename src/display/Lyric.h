@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+namespace canterel {
+
+// True while the karaoke window is loaded and meant to be shown; the lyrics readers tell the
+// window of new lyrics only then.
+extern bool LyricWindowShown;
+
+// The karaoke window: shows the lyrics of `Syllables` over the song's background pictures.
+class Lyric : public QWidget {
+    Q_OBJECT
+public:
+    explicit Lyric(QWidget* parent = nullptr);
+    ~Lyric() override;
+
+    // Makes the current Syllables, Graphs and Pictures take effect: the song's background
+    // picture (loaded again only when it changed), a picture timed at 0 s shown at once, the
+    // lines started afresh from the first syllable.
+    void ChangeLyrics();
+
+    // Sizes the karaoke font so that WidestLine fits across the window with a small margin; the
+    // size of the settings when there is no widest line.
+    void FitLyrics();
+
+    // The base background picture as the song or the preferences name it.
+    const QString& PicturePath() const { return picturePath_; }
+    // Index into Pictures of the timed picture on show, 0 for none.
+    int ShownPicture() const { return shownPicture_; }
+    int FontSize() const { return fontSize_; }
+
+private:
+    void SetPicture(const QString& path);
+
+    QString picturePath_;
+    QImage picture_;
+    int shownPicture_ = 0;
+    int fontSize_;
+};
+
+} // namespace canterel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace canterel {
+
+// Reads the song's display-settings block ("#CTRGraphs" ... "#End CTRGraphs" at the start of a
+// line) into Graphs, Pictures, PictureTimeline and SongTitle. SongFileText becomes the block,
+// or the whole file (one character per byte) when the file has none. A block that cannot be
+// read leaves the settings reset.
+void LoadGraphs(const QString& songPath);
+
+// Reads a display-settings block; relative picture paths are taken against `folder`. The first
+// malformed line drops what was read so far and reading goes on; a second one ends the reading
+// with false (SongTitle and PictureTimeline then are not rebuilt).
+bool ParseGraphs(QStringView block, const QString& folder);
+
+} // namespace canterel

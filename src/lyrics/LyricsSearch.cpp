@@ -1,0 +1,88 @@
+#include "lyrics/LyricsSearch.h"
+
+#include "lyrics/LrsReader.h"
+#include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsText.h"
+#include "lyrics/SongFileBytes.h"
+
+#include <QFileInfo>
+
+namespace canterel {
+namespace {
+
+constexpr QByteArrayView StartMarker = "#Canterel";
+constexpr QByteArrayView EndMarker = "#End Canterel";
+
+enum class BlockResult { Read, NotRead, Broken };
+
+// The last "#Canterel" up to the last "#End Canterel", read by ParseLrs. Broken when the end
+// marker stands before the start marker.
+BlockResult ReadLyricsBlock(QByteArrayView bytes) {
+    const qsizetype start = bytes.lastIndexOf(StartMarker);
+    if (start < 0) return BlockResult::NotRead;
+    const qsizetype end = bytes.lastIndexOf(EndMarker);
+    if (end < 0) return BlockResult::NotRead;
+    if (end < start) return BlockResult::Broken;
+    return ParseLrs(DecodeLyricsText(bytes.sliced(start, end - start))) ? BlockResult::Read
+                                                                        : BlockResult::NotRead;
+}
+
+LyricsSource SearchFailed() {
+    ClearSongLyrics();
+    return LyricsSource::None;
+}
+
+} // namespace
+
+QString LyricsSourceName(LyricsSource source) {
+    switch (source) {
+    case LyricsSource::Block:
+        return QStringLiteral("block");
+    case LyricsSource::Lrs:
+        return QStringLiteral("lrs");
+    case LyricsSource::Lrc:
+        return QStringLiteral("lrc");
+    case LyricsSource::Kok:
+        return QStringLiteral("kok");
+    case LyricsSource::Lyrics3:
+        return QStringLiteral("lyrics3");
+    case LyricsSource::None:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+LyricsSource FindLyrics(const QString& songPath) {
+    {
+        const SongFileBytes song(songPath);
+        if (!song.IsReadable()) return SearchFailed();
+        switch (ReadLyricsBlock(song.Bytes())) {
+        case BlockResult::Read:
+            return LyricsSource::Block;
+        case BlockResult::Broken:
+            return SearchFailed();
+        case BlockResult::NotRead:
+            break;
+        }
+    }
+    const QString lrsPath = CompanionPath(songPath, QStringLiteral("lrs"));
+    if (QFileInfo(lrsPath).isFile()) {
+        const SongFileBytes lrs(lrsPath);
+        if (!lrs.IsReadable()) return SearchFailed();
+        switch (ReadLyricsBlock(lrs.Bytes())) {
+        case BlockResult::Read:
+            return LyricsSource::Lrs;
+        case BlockResult::Broken:
+            return SearchFailed();
+        case BlockResult::NotRead:
+            break;
+        }
+    }
+    return LyricsSource::None;
+}
+
+bool LoadLyrics(const QString& songPath) {
+    return FindLyrics(songPath) != LyricsSource::None;
+}
+
+} // namespace canterel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace canterel {
+
+// Text of a lyrics source: UTF-8 when the bytes are valid UTF-8, else the code page of the
+// user-interface language.
+QString DecodeLyricsText(QByteArrayView bytes);
+
+// The program's own blocks end their lines with CR LF; a lone LF ends no line.
+std::vector<QStringView> SplitCrLf(QStringView text);
+
+// Files made elsewhere (LRC, KOK) end their lines with CR LF or with LF alone.
+std::vector<QStringView> SplitLines(QStringView text);
+
+// The song's path up to and including its last "." followed by `extension` ("lrc" for
+// "/a/song.mp3" gives "/a/song.lrc"; a path without "." gives `extension` alone).
+QString CompanionPath(const QString& songPath, const QString& extension);
+
+} // namespace canterel

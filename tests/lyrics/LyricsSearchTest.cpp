@@ -1,0 +1,104 @@
+#include "lyrics/LyricsSearch.h"
+
+#include "LyricsTestFiles.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+using test::Crlf;
+using test::SongFolder;
+
+QByteArray Block(const char* lyricLine) {
+    return Crlf({"#Canterel", lyricLine}) + "#End Canterel\r\n";
+}
+
+class LyricsSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetLyricsModel(); }
+    SongFolder dir;
+};
+
+TEST_F(LyricsSearchTest, BlockInTheSongBeatsTheLrsFile) {
+    const QString song = dir.write("song.mp3", "audio" + Block("[1]from song") + "TAG");
+    dir.write("song.lrs", Block("[2]from lrs"));
+    EXPECT_EQ(FindLyrics(song), LyricsSource::Block);
+    EXPECT_EQ(Syllables[1].Text, "from song");
+}
+
+TEST_F(LyricsSearchTest, LrsFileWhenTheSongHasNoBlock) {
+    const QString song = dir.write("song.mp3", "audio only");
+    dir.write("song.lrs", Block("[2]from lrs"));
+    EXPECT_EQ(FindLyrics(song), LyricsSource::Lrs);
+    EXPECT_EQ(Syllables[1].Text, "from lrs");
+    EXPECT_TRUE(LoadLyrics(song));
+}
+
+TEST_F(LyricsSearchTest, MalformedBlockGoesOnToTheLrsFile) {
+    const QString song = dir.write("song.mp3", "audio" + Block("[1]a[b"));
+    dir.write("song.lrs", Block("[2]from lrs"));
+    EXPECT_EQ(FindLyrics(song), LyricsSource::Lrs);
+}
+
+TEST_F(LyricsSearchTest, LastMarkersCount) {
+    const QString song = dir.write("song.mp3", "audio" + Block("[1]first") + Block("[2]second"));
+    EXPECT_EQ(FindLyrics(song), LyricsSource::Block);
+    ASSERT_EQ(Syllables.UpperBound(), 1);
+    EXPECT_EQ(Syllables[1].Text, "second");
+}
+
+TEST_F(LyricsSearchTest, EmptyBlockEndsTheSearch) {
+    const QString song = dir.write("song.mp3", "audio#Canterel\r\n#End Canterel");
+    dir.write("song.lrs", Block("[2]from lrs"));
+    EXPECT_EQ(FindLyrics(song), LyricsSource::Block);
+    EXPECT_EQ(Syllables.UpperBound(), 0);
+}
+
+TEST_F(LyricsSearchTest, EndMarkerBeforeStartMarkerEndsTheWholeSearch) {
+    const QString song = dir.write("song.mp3", "audio" + Block("[1]a") + "#Canterel");
+    dir.write("song.lrs", Block("[2]from lrs"));
+    Syllables.Append(Syllable{"x", "x", 1, false});
+    EXPECT_EQ(FindLyrics(song), LyricsSource::None);
+    EXPECT_EQ(Syllables.UpperBound(), 0);
+}
+
+TEST_F(LyricsSearchTest, UnreadableSongEndsTheSearch) {
+    dir.write("gone.lrs", Block("[2]from lrs"));
+    EXPECT_EQ(FindLyrics(dir.path("gone.mp3")), LyricsSource::None);
+}
+
+TEST_F(LyricsSearchTest, EncodingUtf8ElseCodePage) {
+    const QString utf8 =
+        dir.write("u.mp3", "\xff\xfe" + Block("[1]Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87"));
+    EXPECT_EQ(FindLyrics(utf8), LyricsSource::Block);
+    EXPECT_EQ(Syllables[1].Text, QString::fromUtf8("Zażółć"));
+    const QString ansi = dir.write("a.mp3", Block("[1]caf\xe9"));
+    EXPECT_EQ(FindLyrics(ansi), LyricsSource::Block);
+    EXPECT_EQ(Syllables[1].Text, QString::fromUtf8("café"));
+}
+
+TEST_F(LyricsSearchTest, BadInputEndsWithoutLyrics) {
+    QByteArray large(50 * 1024 * 1024, 'x');
+    EXPECT_EQ(FindLyrics(dir.write("large.mp3", large)), LyricsSource::None);
+
+    QByteArray garbage(1024 * 1024, '\0');
+    QRandomGenerator random(7);
+    for (char& byte : garbage)
+        byte = static_cast<char>(random.bounded(256));
+    const QString noise = dir.write("noise.mp3", garbage);
+    FindLyrics(noise); // whatever it finds, it returns
+    EXPECT_EQ(
+        FindLyrics(dir.write("noise2.mp3", garbage + "#Canterel" + garbage + "#End Canterel")),
+        LyricsSource::None);
+
+    EXPECT_EQ(FindLyrics(dir.write("end.mp3", "audio#Canterel")), LyricsSource::None);
+    EXPECT_EQ(FindLyrics(dir.write("crlf.mp3", "#Canterel\r\n\r\n\r\n#End Canterel")),
+              LyricsSource::Block);
+    EXPECT_EQ(FindLyrics(dir.write("empty.mp3", "")), LyricsSource::None);
+    EXPECT_EQ(FindLyrics(dir.path("")), LyricsSource::None);
+}
+
+} // namespace
+} // namespace canterel

@@ -1,0 +1,51 @@
+// lyrics FILE: where the song's lyrics come from, then one line per syllable:
+// INDEX<TAB>TIME<TAB>LINEEND<TAB>TEXT, TIME in seconds with 3 decimals, LINEEND 1 or 0, tabs and
+// line breaks of TEXT written as \t and \n.
+#include "engine/MP3Class.h"
+#include "lyrics/GraphsReader.h"
+#include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsSearch.h"
+
+#include <QStringList>
+#include <QTextStream>
+#include <memory>
+
+namespace canterel::tool {
+namespace {
+
+QString Escaped(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    text.replace(u'\r', QStringLiteral("\\n"));
+    text.replace(u'\n', QStringLiteral("\\n"));
+    text.replace(u'\t', QStringLiteral("\\t"));
+    return text;
+}
+
+} // namespace
+
+int cmdLyrics(const QStringList& args) {
+    QTextStream out(stdout);
+    if (args.size() != 1) {
+        QTextStream(stderr) << "usage: canterel-tool lyrics FILE\n";
+        return 2;
+    }
+    const QString& path = args.first();
+    // As the song opening does: the song's information, its display settings, then its lyrics.
+    CurrentTag = std::make_unique<MP3Class>();
+    CurrentTag->setFilename(path);
+    CurrentTag->ReadFile();
+    ClearSongLyrics();
+    ResetGraphs();
+    KokLyrics = false;
+    LoadGraphs(path);
+    const LyricsSource source = FindLyrics(path);
+    out << "source: " << LyricsSourceName(source) << '\n';
+    for (int i = 1; i <= Syllables.UpperBound(); ++i) {
+        const Syllable& s = Syllables[i];
+        out << i << '\t' << QString::number(s.Time, 'f', 3) << '\t' << (s.LineEnd ? 1 : 0) << '\t'
+            << Escaped(s.Text) << '\n';
+    }
+    return 0;
+}
+
+} // namespace canterel::tool
