@@ -28,6 +28,11 @@ public:
         return a + (b - a) * fraction;
     }
 
+    // The sample written `delay` whole frames ago (1 = the latest).
+    float readWhole(int delay) const {
+        return buffer_[(position_ - static_cast<size_t>(delay)) & mask_];
+    }
+
     void write(float sample) {
         // A tail decaying in a feedback loop would otherwise end in slow denormal numbers.
         buffer_[position_] = std::fabs(sample) < 1e-20f ? 0.0f : sample;

@@ -3,7 +3,6 @@
 #include "platform/audio/effects/Effect.h"
 #include "platform/audio/effects/ParameterMailbox.h"
 
-#include <array>
 #include <vector>
 
 namespace canterel::platform::audio {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace canterel::platform::audio {
 
@@ -14,11 +15,13 @@ constexpr std::array<int, 2> DiffuserFrames{142, 379};
 constexpr float DiffuserGain = 0.6f;
 // Below this mix the tail is silent; -96 dB is the record's "off".
 constexpr float SilentMixDb = -96;
+// High frequencies decay at their own rate above about this frequency.
+constexpr double ShelfHz = 4000;
 // Brings the summed tail near the level of the dry signal at 0 dB mix.
 constexpr float OutputScale = 0.35f;
 
-float scaled(int frames44k, int sampleRate) {
-    return std::max(1.0f, std::round(static_cast<float>(frames44k) * sampleRate / 44100.0f));
+int scaled(int frames44k, int sampleRate) {
+    return std::max(1, static_cast<int>(std::lround(double(frames44k) * sampleRate / 44100.0)));
 }
 
 float decibels(float db) {
@@ -46,7 +49,7 @@ void hadamard(std::array<float, 8>& v) {
 } // namespace
 
 float ReverbEffect::Diffuser::process(float x) {
-    const float delayed = line.read(delay);
+    const float delayed = line.readWhole(delay);
     const float v = x + DiffuserGain * delayed;
     line.write(v);
     return delayed - DiffuserGain * v;
@@ -57,11 +60,11 @@ ReverbEffect::ReverbEffect(int sampleRate, int channels)
       mailbox_(ReverbParameters{}) {
     for (int i = 0; i < Lines; ++i) {
         delays_[i] = scaled(LineFrames[i], sampleRate_);
-        lines_[i] = DelayLine(static_cast<int>(delays_[i]) + 1);
+        lines_[i] = DelayLine(delays_[i] + 1);
     }
     for (size_t i = 0; i < diffusers_.size(); ++i) {
         diffusers_[i].delay = scaled(DiffuserFrames[i], sampleRate_);
-        diffusers_[i].line = DelayLine(static_cast<int>(diffusers_[i].delay) + 1);
+        diffusers_[i].line = DelayLine(diffusers_[i].delay + 1);
     }
     apply(ReverbParameters{}, 0);
 }
@@ -80,16 +83,18 @@ void ReverbEffect::apply(const ReverbParameters& p, int frames) {
     wet_.set(mix <= SilentMixDb ? 0.0f : decibels(mix) * OutputScale, frames);
     const double seconds = std::clamp(p.reverbTime, 0.001f, 3000.0f) / 1000.0;
     const double ratio = std::clamp(p.highFreqRtRatio, 0.001f, 0.999f);
+    // The shelf, from (r·s + 1) / (s + 1) by the bilinear transform: gain 1 at 0 Hz, r at the
+    // Nyquist frequency, turning over at ShelfHz.
+    const double c =
+        1 / std::tan(std::numbers::pi * std::min(ShelfHz, 0.25 * sampleRate_) / sampleRate_);
     for (int i = 0; i < Lines; ++i) {
         // -60 dB over the reverb time: each pass through a line of d frames loses 60·d/(T·fs).
         const double passes = seconds * sampleRate_ / delays_[i];
         const double low = std::pow(10.0, -3.0 / passes);
-        const double high = std::pow(10.0, -3.0 / (passes * ratio));
-        // A one-pole low-pass with gain `low` at 0 Hz and `high` at the Nyquist frequency.
-        const double r = high / low;
-        const double pole = (1 - r) / (1 + r);
-        loopGain_[i].set(static_cast<float>(low * (1 - pole)), frames);
-        loopPole_[i].set(static_cast<float>(pole), frames);
+        const double r = std::pow(10.0, -3.0 / (passes * ratio)) / low;
+        b0_[i].set(static_cast<float>(low * (1 + r * c) / (1 + c)), frames);
+        b1_[i].set(static_cast<float>(low * (1 - r * c) / (1 + c)), frames);
+        a1_[i].set(static_cast<float>((1 - c) / (1 + c)), frames);
     }
 }
 
@@ -105,8 +110,9 @@ void ReverbEffect::process(float* interleaved, int frames) {
     inGain_.finish();
     wet_.finish();
     for (int i = 0; i < Lines; ++i) {
-        loopGain_[i].finish();
-        loopPole_[i].finish();
+        b0_[i].finish();
+        b1_[i].finish();
+        a1_[i].finish();
     }
 }
 
@@ -116,7 +122,8 @@ void ReverbEffect::wake() {
         line.clear();
     for (auto& diffuser : diffusers_)
         diffuser.line.clear();
-    damped_.fill(0);
+    lastIn_.fill(0);
+    lastOut_.fill(0);
     idle_ = false;
 }
 
@@ -126,11 +133,12 @@ void ReverbEffect::tank(float input, float& left, float& right) {
         input = diffuser.process(input);
     std::array<float, Lines> v;
     for (int i = 0; i < Lines; ++i) {
-        const float out = lines_[i].read(delays_[i]);
-        float& state = damped_[i];
-        state = loopGain_[i].next() * out + loopPole_[i].next() * state;
-        if (std::fabs(state) < 1e-20f) state = 0;
-        v[i] = state;
+        const float out = lines_[i].readWhole(delays_[i]);
+        float y = b0_[i].next() * out + b1_[i].next() * lastIn_[i] - a1_[i].next() * lastOut_[i];
+        if (std::fabs(y) < 1e-20f) y = 0;
+        lastIn_[i] = out;
+        lastOut_[i] = y;
+        v[i] = y;
     }
     left = v[0] - v[2] + v[4] - v[6];
     right = v[1] - v[3] + v[5] - v[7];

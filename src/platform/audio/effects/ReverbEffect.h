@@ -6,13 +6,12 @@
 #include "platform/audio/effects/Ramp.h"
 
 #include <array>
-#include <vector>
 
 namespace canterel::platform::audio {
 
 // A feedback delay network of eight lines mixed by an orthogonal matrix. Each line loses
-// 60 dB over the reverb time at low frequencies and over time × ratio at high frequencies;
-// the tail is added to the dry signal at the reverb mix level.
+// 60 dB over the reverb time at low frequencies and over time × ratio above a few kHz; the
+// tail is added to the dry signal at the reverb mix level.
 class ReverbEffect final : public Effect {
 public:
     ReverbEffect(int sampleRate, int channels);
@@ -26,7 +25,7 @@ private:
 
     struct Diffuser {
         DelayLine line;
-        float delay = 1;
+        int delay = 1;
         float process(float x);
     };
 
@@ -40,10 +39,13 @@ private:
     ParameterMailbox<ReverbParameters> mailbox_;
     Ramp inGain_;
     Ramp wet_;
-    std::array<Ramp, Lines> loopGain_;  // input share of each line's damping filter
-    std::array<Ramp, Lines> loopPole_;  // its pole: 0 = no damping
-    std::array<float, Lines> delays_{}; // frames
-    std::array<float, Lines> damped_{};
+    // Each line's loss: a first-order shelf y = b0·x + b1·x₁ − a1·y₁.
+    std::array<Ramp, Lines> b0_;
+    std::array<Ramp, Lines> b1_;
+    std::array<Ramp, Lines> a1_;
+    std::array<int, Lines> delays_{}; // frames
+    std::array<float, Lines> lastIn_{};
+    std::array<float, Lines> lastOut_{};
     std::array<DelayLine, Lines> lines_;
     std::array<Diffuser, 2> diffusers_;
     bool idle_ = true;

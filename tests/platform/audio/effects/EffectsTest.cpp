@@ -213,15 +213,18 @@ TEST(Effects, StrongSettingsChangeAToneAndStayBounded) {
 }
 
 TEST(Effects, ReverbTailFollowsTheReverbTime) {
-    auto measureTail = [](float ms) {
-        auto effect = Make(EffectType::Reverb, ReverbParameters{0, 0, ms, 0.5f});
+    auto measureTail = [](float ms, float ratio) {
+        auto effect = Make(EffectType::Reverb, ReverbParameters{0, 0, ms, ratio});
         auto burst = Noise(0.5);
         ProcessAll(*effect, burst);
         std::vector<float> tail(2 * Rate, 0.0f);
         ProcessAll(*effect, tail);
         return Rms(tail, Rate / 2); // 0.5 s to 1 s after the burst
     };
-    EXPECT_GT(measureTail(3000), 10 * measureTail(300));
+    EXPECT_GT(measureTail(3000, 0.5f), 10 * measureTail(300, 0.5f));
+    // Even with the treble dying at once, the low part of the tail rings on.
+    EXPECT_GT(measureTail(1000, 0.001f), 1e-4);
+    EXPECT_GT(measureTail(1000, 0.999f), measureTail(1000, 0.001f));
 }
 
 // A setting that changes while a tone plays glides in: the step between neighbouring samples
