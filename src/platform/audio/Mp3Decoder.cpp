@@ -13,6 +13,19 @@ bool libraryReady() {
     return ready;
 }
 
+// Samples the synthesis filter puts before the first real one. Gapless decoding drops them
+// (with the encoder's delay) only when the file's LAME tag gives that delay.
+qint64 untaggedDelay(mpg123_handle* handle) {
+    long encoderDelay = -1;
+    double unused = 0;
+    if (mpg123_getstate(handle, MPG123_ENC_DELAY, &encoderDelay, &unused) == MPG123_OK &&
+        encoderDelay >= 0)
+        return 0;
+    mpg123_frameinfo info{};
+    if (mpg123_info(handle, &info) != MPG123_OK) return 0;
+    return info.layer == 3 ? 529 : 241;
+}
+
 } // namespace
 
 std::unique_ptr<Decoder> Mp3Decoder::open(const QString& path) {
@@ -52,7 +65,8 @@ bool Mp3Decoder::start(const QString& path) {
     mpg123_format_none(handle_);
     if (mpg123_format(handle_, rate, channels, MPG123_ENC_FLOAT_32) != MPG123_OK) return false;
     if (mpg123_scan(handle_) != MPG123_OK) return false;
-    const off_t length = mpg123_length(handle_);
+    skip_ = untaggedDelay(handle_);
+    const off_t length = mpg123_length(handle_) - skip_;
     if (length <= 0) return false;
     rate_ = static_cast<int>(rate);
     channels_ = channels;
@@ -62,10 +76,10 @@ bool Mp3Decoder::start(const QString& path) {
 
 bool Mp3Decoder::seek(qint64 frame) {
     if (frame < 0 || frame > length_) return false;
-    const off_t reached = mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET);
+    const off_t reached = mpg123_seek(handle_, static_cast<off_t>(frame + skip_), SEEK_SET);
     if (reached < 0) return false;
-    position_ = reached;
-    return reached == frame;
+    position_ = reached - skip_;
+    return position_ == frame;
 }
 
 int Mp3Decoder::read(float* interleaved, int frames) {

@@ -7,7 +7,8 @@ struct mpg123_handle_struct;
 namespace canterel::platform::audio {
 
 // MPEG audio through libmpg123. The length comes from a scan of every frame header, so lying
-// or missing VBR headers do not matter; gapless decoding drops the encoder and decoder delay.
+// or missing VBR headers do not matter; gapless decoding drops the encoder and decoder delay, or
+// the decoder delay alone where no LAME tag tells the encoder's.
 class Mp3Decoder final : public Decoder {
 public:
     static std::unique_ptr<Decoder> open(const QString& path);
@@ -28,6 +29,7 @@ private:
     int channels_ = 0;
     qint64 length_ = 0;
     qint64 position_ = 0;
+    qint64 skip_ = 0; // decoder delay left in the decoded data, dropped here
 };
 
 } // namespace canterel::platform::audio

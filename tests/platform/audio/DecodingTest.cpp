@@ -3,7 +3,11 @@
 #include "platform/audio/AudioEngine.h"
 #include "support/TestData.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -29,19 +33,22 @@ struct LengthCase {
     const char* file;
     int rate;
     int channels;
-    qint64 frames; // as mpg123 (MP3) or soxi (OGG, WAV) decode the file
+    qint64 frames;         // as mpg123 (MP3) or soxi (OGG, WAV) decode the file
+    bool untagged = false; // MP3 without a LAME tag: mpg123 keeps the decoder delay, we do not
 };
+
+constexpr qint64 DecoderDelay = 529;
 
 // Frames measured with `mpg123 -s FILE | wc -c` / (2 x channels) and `soxi -s FILE`.
 const LengthCase lengthCases[] = {
-    {"mp3/xing.mp3", 44100, 2, 89856},
+    {"mp3/xing.mp3", 44100, 2, 89856, true},
     {"mp3/no-tags.mp3", 44100, 2, 2435},
-    {"mp3/id3v1v2-combined.mp3", 44100, 2, 5760},
-    {"mp3/bad-xing.mp3", 44100, 2, 4608},
-    {"mp3/vbri.mp3", 44100, 2, 19584},
+    {"mp3/id3v1v2-combined.mp3", 44100, 2, 5760, true},
+    {"mp3/bad-xing.mp3", 44100, 2, 4608, true},
+    {"mp3/vbri.mp3", 44100, 2, 19584, true},
     {"mp3/silence-44-s-mpeg2.mp3", 24000, 2, 88433},
     {"mp3/silence-44-s-mpeg25.mp3", 12000, 2, 44217},
-    {"mp3/empty_10sec.mp3", 8000, 1, 81792},
+    {"mp3/empty_10sec.mp3", 8000, 1, 81792, true},
     {"mp3/audacious-trailing-id32-apev2.mp3", 16000, 1, 16111},
     {"cdg/Weatherly - Danny Boy.mp3", 44100, 2, 9642240},
     {"ogg/bell.oga", 44100, 2, 6151},
@@ -61,7 +68,8 @@ TEST_F(DecodingTest, LengthsMatchOtherDecoders) {
         ASSERT_TRUE(GetChannelInfo(stream, info));
         EXPECT_EQ(info.sampleRate, c.rate);
         EXPECT_EQ(info.channels, c.channels);
-        EXPECT_EQ(ChannelLength(stream), c.frames * c.channels * 4);
+        EXPECT_EQ(ChannelLength(stream),
+                  (c.frames - (c.untagged ? DecoderDelay : 0)) * c.channels * 4);
         EXPECT_TRUE(FreeStream(stream));
     }
 }
@@ -117,6 +125,31 @@ TEST_F(DecodingTest, CompressedSeekingIsSampleExact) {
             for (int i = 0; i < 64; ++i)
                 ASSERT_FLOAT_EQ(data[i], all[size_t(frame) * 2 + i]) << "sample " << i;
         }
+    }
+}
+
+// Two encodings of one click at frame 4000 (made with an outside encoder, with and without its
+// tag that names the encoder's delay). Position 0 is the first real sample: with the tag the click
+// stays at 4000; without it only the decoder's own delay can go, the encoder's 576 frames stay.
+TEST_F(DecodingTest, DecoderDelayIsRemoved) {
+    const QDir fixtures = QFileInfo(QStringLiteral(__FILE__)).dir().filePath("fixtures");
+    const struct {
+        const char* file;
+        qint64 frames;
+        int click;
+    } cases[] = {{"click-tagged.mp3", 13230, 4000},
+                 {"click-untagged.mp3", 14976 - DecoderDelay, 4576}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Handle stream = CreateFileStream(fixtures.filePath(QString::fromUtf8(c.file)),
+                                               StreamDecode | SampleFloat);
+        ASSERT_NE(stream, 0u);
+        EXPECT_EQ(ChannelLength(stream), c.frames * 4);
+        const std::vector<float> all = readAll(stream, 1);
+        const auto loud =
+            std::find_if(all.begin(), all.end(), [](float v) { return std::abs(v) > 0.3f; });
+        ASSERT_NE(loud, all.end());
+        EXPECT_NEAR(loud - all.begin(), c.click, 5);
     }
 }
 
