@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/audio/AudioTypes.h"
+
+#include <QString>
+
+// Procedures of the media engine around the current song.
+namespace canterel {
+
+// The song's playable tempo stream; 0 when no audio song is open.
+extern platform::audio::Handle Stream;
+
+// The length of `Stream` in bytes (0 without a stream).
+qint32 StreamLength();
+
+// The position of `Stream` in seconds, with the precision of a 32-bit float (0 without one).
+double GetAudioPosition();
+
+// Sets the channel's pan (-100 left .. 100 right), keeping its frequency and volume.
+void SetChannelAttribute(platform::audio::Handle channel, qint32 pan);
+
+// The temporary folder, with its trailing separator; empty when there is none.
+QString GetTempFolder();
+
+// The short form of an existing path: the path itself (no short names here); empty when the
+// path does not exist.
+QString GetShortPath(const QString& path);
+
+// A tone value 0..100 (50 neutral) as equaliser gain in whole dB, -15..15.
+qint32 SliderToGain(qint32 value);
+
+} // namespace canterel
