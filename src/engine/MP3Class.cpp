@@ -1,0 +1,171 @@
+#include "engine/MP3Class.h"
+
+#include "core/LanguageTexts.h"
+#include "core/TimeHelpers.h"
+#include "lyrics/IsMidiFile.h"
+#include "lyrics/KarTitle.h"
+#include "platform/midi/SmfFile.h"
+#include "platform/tags/AudioProbe.h"
+#include "platform/tags/Id3v1Tag.h"
+#include "platform/tags/Id3v2Tag.h"
+#include "platform/text/CodePage.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace canterel {
+
+std::unique_ptr<MP3Class> CurrentTag;
+
+namespace {
+
+namespace tags = platform::tags;
+
+// The same length the MIDI player plays: the last event of any track through the tempo map.
+double midiLength(const QString& path) {
+    const auto read = platform::midi::readSmfFile(path);
+    return read.file ? read.file->lengthSeconds() : 0.0;
+}
+
+// ID3v1 texts have no declared encoding: UTF-8 when valid, else the user's ANSI code page.
+QString id3v1Text(const QByteArray& bytes) {
+    return platform::DecodeFileText(bytes, PolishUI);
+}
+
+QString yesNo(const char* label, bool value) {
+    return QString::fromLatin1(label) + (value ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+} // namespace
+
+void MP3Class::ZeroValues() {
+    MP3Class fresh;
+    fresh.path_ = path_;
+    *this = std::move(fresh);
+}
+
+void MP3Class::setFilename(const QString& path) {
+    ZeroValues();
+    path_ = path;
+    // Shown with its extension, as Linux file managers show names.
+    displayName_ = QFileInfo(path).fileName();
+}
+
+QString MP3Class::Title() const {
+    const QString title = CutSp(title_);
+    if (title.trimmed().isEmpty()) return QFileInfo(path_).completeBaseName();
+    return title;
+}
+
+QString MP3Class::CutSp(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    while (end > 0 && (text[end - 1] == u'\0' || text[end - 1] == u'\r' || text[end - 1] == u'\n'))
+        --end;
+    return text.left(end);
+}
+
+bool MP3Class::ReadFile() {
+    if (IsMidiFile(path_)) {
+        readMidi();
+        return length_ > 0;
+    }
+    const tags::AudioProbe probe = tags::ProbeAudioFile(path_);
+    length_ = probe.seconds;
+    if (length_ == 0) return false;
+    bool recognised = true;
+    switch (probe.kind) {
+    case tags::AudioKind::Wav:
+        kind_ = QStringLiteral("WAV");
+        sampleRate_ = probe.sampleRate;
+        break;
+    case tags::AudioKind::Mpeg:
+        kind_ = QStringLiteral("MP3");
+        bitrate_ = static_cast<qint16>(probe.bitrateKbps);
+        sampleRate_ = probe.sampleRate;
+        break;
+    case tags::AudioKind::OggVorbis:
+        bitrate_ = static_cast<qint16>(probe.bitrateKbps);
+        sampleRate_ = probe.sampleRate;
+        title_ = probe.oggTitle;
+        artist_ = probe.oggArtist;
+        break;
+    case tags::AudioKind::Unknown:
+        recognised = false;
+        break;
+    }
+    channels_ = probe.channels;
+    readTitlesFromTags();
+    return recognised;
+}
+
+void MP3Class::readMidi() {
+    kind_ = QStringLiteral("MIDI");
+    MidiRead kar;
+    kar.setFilename(path_);
+    length_ = midiLength(path_);
+    title_ = kar.Title();
+    artist_ = kar.Artist();
+    if (title_.isEmpty() && artist_.isEmpty()) title_ = displayName_;
+}
+
+void MP3Class::readTitlesFromTags() {
+    const QByteArray v1 = tags::ReadId3v1Bytes(path_);
+    if (!v1.isEmpty()) {
+        const tags::Id3v1Fields fields = tags::ParseId3v1(v1);
+        title_ = id3v1Text(fields.title);
+        artist_ = id3v1Text(fields.artist);
+    }
+    if (const auto v2 = tags::ReadId3v2(path_)) {
+        title_ = v2->fields.title;
+        artist_ = v2->fields.artist;
+    }
+}
+
+void MP3Class::ReadTag() {
+    if (kind_ == QStringLiteral("MP3")) buildMpegInfo();
+    const QByteArray v1 = tags::ReadId3v1Bytes(path_);
+    if (!v1.isEmpty()) {
+        const tags::Id3v1Fields fields = tags::ParseId3v1(v1);
+        id3v1Exists_ = true;
+        title1_ = id3v1Text(fields.title);
+        artist1_ = id3v1Text(fields.artist);
+        album1_ = id3v1Text(fields.album);
+        year1_ = id3v1Text(fields.year);
+        comment1_ = id3v1Text(fields.comment);
+        track1_ = QString::number(fields.track);
+        genre1_ = GenreName(fields.genre);
+        title_ = id3v1Text(fields.title);
+        artist_ = id3v1Text(fields.artist);
+    }
+    if (const auto v2 = tags::ReadId3v2(path_)) {
+        const tags::Id3v2Fields& f = v2->fields;
+        id3v2Exists_ = true;
+        v2_ = {f.title, f.artist,   f.album,          f.year,      f.comment, f.track,
+               f.genre, f.composer, f.originalArtist, f.copyright, f.link,    f.encoder};
+        title_ = f.title;
+        artist_ = f.artist;
+    }
+}
+
+void MP3Class::buildMpegInfo() {
+    const tags::AudioProbe probe = tags::ProbeAudioFile(path_);
+    if (!probe.mpeg) return;
+    const tags::MpegStream& s = *probe.mpeg;
+    const tags::MpegFrameHeader& h = s.first;
+    const QStringList lines = {
+        QStringLiteral("Size: %1 bytes").arg(probe.fileSize),
+        QStringLiteral("Length: %1 seconds").arg(static_cast<qint64>(s.seconds)),
+        tags::MpegVersionText(h.version) + u' ' + tags::MpegLayerText(h.layer),
+        QStringLiteral("%1 kbit, %2 frames").arg(s.bitrateKbps).arg(s.frames),
+        QStringLiteral("%1Hz ").arg(h.sampleRate) + tags::MpegChannelModeText(h.channelMode),
+        yesNo("CRCs: ", h.crcProtected),
+        yesNo("Copyrighted: ", h.copyright),
+        yesNo("Original: ", h.original),
+        QStringLiteral("Emphasis: ") + tags::MpegEmphasisText(h.emphasis),
+    };
+    mpegInfo_ = lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace canterel

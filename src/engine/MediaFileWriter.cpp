@@ -1,0 +1,131 @@
+#include "engine/MediaFileWriter.h"
+
+#include "platform/tags/Id3v1Tag.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace canterel {
+namespace {
+
+// Rewrites hold the whole file in memory; larger files are refused rather than risked.
+constexpr qint64 MaxRewriteBytes = qint64(1) << 30;
+// What follows an old block is kept only when it is more than a line end and a little.
+constexpr qsizetype MinKeptTail = 4;
+
+MediaWriteResult failure(const QString& path, const QString& why) {
+    return {false, QStringLiteral("%1: %2").arg(path, why)};
+}
+
+QString systemError() {
+    return QString::fromStdString(std::generic_category().message(errno));
+}
+
+// Every byte is written or the write fails; a short write (a full disk) is a failure.
+bool writeAll(int fd, QByteArrayView bytes) {
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// The file a path names, through symbolic links, so that a link stays a link.
+QString targetOf(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+std::optional<MediaFileParts> ReadMediaFileParts(const QString& path, QString* error) {
+    QFile file(path);
+    QString why;
+    if (!file.open(QIODevice::ReadOnly))
+        why = file.errorString();
+    else if (file.size() > MaxRewriteBytes)
+        why = QStringLiteral("file too large to rewrite");
+    if (why.isEmpty()) {
+        QByteArray bytes = file.readAll();
+        if (bytes.size() == file.size()) {
+            MediaFileParts parts;
+            if (platform::tags::EndsWithId3v1(bytes)) {
+                parts.id3v1 = bytes.last(platform::tags::Id3v1TagSize);
+                bytes.chop(platform::tags::Id3v1TagSize);
+            }
+            parts.content = std::move(bytes);
+            return parts;
+        }
+        why = file.errorString();
+    }
+    if (error) *error = QStringLiteral("%1: %2").arg(path, why);
+    return std::nullopt;
+}
+
+MediaWriteResult WriteMediaFile(const QString& path, const QList<QByteArrayView>& pieces) {
+    // Plain system calls, each checked: buffered file classes can report a short write on a
+    // full disk as success.
+    const QString target = targetOf(path);
+    const QFileInfo info(target);
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    if (!temp.open()) return failure(path, temp.errorString());
+    const int fd = temp.handle();
+    for (const QByteArrayView piece : pieces) {
+        if (!writeAll(fd, piece)) return failure(path, systemError());
+    }
+    struct stat original {};
+    if (::stat(QFile::encodeName(target).constData(), &original) == 0 &&
+        ::fchmod(fd, original.st_mode & 07777) != 0)
+        return failure(path, systemError());
+    if (::fsync(fd) != 0) return failure(path, systemError());
+    if (::rename(QFile::encodeName(temp.fileName()).constData(),
+                 QFile::encodeName(target).constData()) != 0)
+        return failure(path, systemError());
+    temp.setAutoRemove(false);
+    return {true, {}};
+}
+
+MediaWriteResult
+RewriteMediaContent(const QString& path,
+                    const std::function<QByteArray(const QByteArray& content)>& compose) {
+    QString error;
+    const auto parts = ReadMediaFileParts(path, &error);
+    if (!parts) return {false, error};
+    const QByteArray content = compose(parts->content);
+    return WriteMediaFile(path, {content, parts->id3v1});
+}
+
+QByteArray ReplaceTailBlock(const QByteArray& content, QByteArrayView startMarker,
+                            QByteArrayView endMarker, QByteArrayView block) {
+    const qsizetype start = content.lastIndexOf(startMarker);
+    const qsizetype end = content.lastIndexOf(endMarker);
+    const bool complete = start >= 0 && end >= start;
+    const QByteArrayView all(content);
+    const QByteArrayView before = complete ? all.first(start) : all;
+    const QByteArrayView after = complete ? all.sliced(end + endMarker.size()) : QByteArrayView();
+    QByteArray result;
+    result.reserve(before.size() + block.size() + after.size() + 4);
+    result.append(before).append("\r\n").append(block);
+    if (after.size() > MinKeptTail) result.append(after).append("\r\n");
+    return result;
+}
+
+MediaWriteResult WriteTailBlock(const QString& path, QByteArrayView startMarker,
+                                QByteArrayView endMarker, QByteArrayView block) {
+    return RewriteMediaContent(path, [&](const QByteArray& content) {
+        return ReplaceTailBlock(content, startMarker, endMarker, block);
+    });
+}
+
+} // namespace canterel

@@ -1,0 +1,83 @@
+#pragma once
+
+// Small media files made by the engine's tests.
+#include "platform/tags/Id3v1Tag.h"
+#include "platform/tags/Id3v2Tag.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace canterel::test {
+
+inline QString writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+    return path;
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+inline QByteArray sha1(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+// MPEG-1 layer III frames, 128 kbit/s, 44100 Hz, joint stereo, original; 417 bytes each.
+inline QByteArray mpegFrames(int count) {
+    return (QByteArrayLiteral("\xFF\xFB\x90\x64") + QByteArray(413, '\0')).repeated(count);
+}
+
+inline QByteArray id3v1Tag(const char* title, const char* artist, int genre = 17, int track = 4) {
+    return platform::tags::RenderId3v1({title, artist, "Album", "1999", "Comment", track, genre});
+}
+
+// An ID3v2 tag with the given fields, as a v2.3 tag rendered for a file without one.
+inline QByteArray id3v2Tag(const QTemporaryDir& dir, const platform::tags::Id3v2Fields& fields) {
+    const QString bare = writeFile(dir.filePath("bare-for-tag.mp3"), mpegFrames(2));
+    return platform::tags::RenderId3v2(bare, fields);
+}
+
+inline void appendBigEndian32(QByteArray& bytes, quint32 n) {
+    bytes.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+}
+
+// A format-0 MIDI file, division 96, with the given track events and End of Track appended.
+inline QByteArray midiFile(const QByteArray& events, quint32 headerLength = 6) {
+    const QByteArray track = events + QByteArrayLiteral("\0\xFF\x2F\0");
+    QByteArray file = QByteArrayLiteral("MThd");
+    appendBigEndian32(file, headerLength);
+    file.append(QByteArrayLiteral("\0\0\0\x01\0\x60MTrk"));
+    appendBigEndian32(file, static_cast<quint32>(track.size()));
+    return file + track;
+}
+
+// Writes to files larger than `bytes` fail (as on a full disk) while the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace canterel::test

@@ -1,0 +1,34 @@
+// mediainfo FILE: what the program reads of a media file, one name=value line each.
+#include "engine/MP3Class.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace canterel::tool {
+
+int cmdMediaInfo(const QStringList& args) {
+    QTextStream out(stdout);
+    if (args.size() != 1) {
+        QTextStream(stderr) << "usage: canterel-tool mediainfo FILE\n";
+        return 2;
+    }
+    MP3Class info;
+    info.setFilename(args.first());
+    const bool read = info.ReadFile();
+    info.ReadTag();
+    const QString kind = info.format().isEmpty() ? QStringLiteral("other") : info.format();
+    out << "kind=" << kind << '\n'
+        << "length=" << QString::number(info.Length(), 'f', 3) << '\n'
+        << "bitrate=" << info.Bitrate() << '\n'
+        << "samplerate=" << info.samplerate() << '\n'
+        << "channels=" << info.Channels() << '\n'
+        << "title=" << info.Title() << '\n'
+        << "artist=" << info.Artist() << '\n';
+    const QString mpeg = info.MPEGInfo();
+    if (!mpeg.isEmpty())
+        out << "mpeg=" << QString(mpeg).replace(QStringLiteral("\r\n"), QStringLiteral("\nmpeg="))
+            << '\n';
+    return read ? 0 : 1;
+}
+
+} // namespace canterel::tool
