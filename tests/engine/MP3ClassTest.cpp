@@ -3,6 +3,7 @@
 #include "MP3ClassFixtures.h"
 #include "support/TestData.h"
 
+#include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -222,6 +223,41 @@ TEST(MP3Class, RealFiles) {
     EXPECT_TRUE(read);
     EXPECT_EQ(negra.Title(), "Negra Sombra");
     EXPECT_GT(negra.Length(), 200.0);
+}
+
+TEST(MP3Class, EveryRealFileReadsWithoutHarm) {
+    const QString root = test::testData(".");
+    CANTEREL_REQUIRE_TESTDATA(root);
+    const struct {
+        const char* file;
+        bool read;
+        const char* kind;
+    } cases[] = {
+        {"midi/malformed/test-corrupt-file-missing-byte.mid", false, "MIDI"},
+        {"midi/malformed/test-not-a-midi-file.mid", false, ""},
+        {"midi/malformed/test-empty-file.mid", false, ""},
+        {"midi/malformed/test-empty.mid", false, "MIDI"},
+        {"mp3/emptyfile.mp3", false, ""},
+        {"mp3/too-short.mp3", true, "MP3"},
+        {"mp3/apev2-lyricsv2.mp3", true, "MP3"},
+        {"wav/question.wav", true, "WAV"},
+        {"ogg/bell.oga", true, ""},
+        {"kar/twinkle.kar", true, "MIDI"},
+    };
+    for (const auto& c : cases) {
+        bool read = !c.read;
+        MP3Class info = readFile(test::testData(c.file), &read);
+        info.ReadTag();
+        EXPECT_EQ(read, c.read) << c.file;
+        EXPECT_EQ(info.format(), c.kind) << c.file;
+    }
+    for (const QString folder : {"midi", "midi/malformed", "kar", "mp3", "ogg", "wav"}) {
+        for (const QFileInfo& entry : QDir(test::testData(folder)).entryInfoList(QDir::Files)) {
+            MP3Class info = readFile(entry.filePath());
+            info.ReadTag();
+            EXPECT_FALSE(info.Title().isEmpty()) << entry.filePath().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -62,6 +62,19 @@ TEST(Id3v2Tag, LeadingTagSize) {
         EXPECT_EQ(LeadingId3v2Size(c.data), c.size) << c.data.left(10).toHex().constData();
 }
 
+TEST(Id3v2Tag, AbsurdFrameSizesReadAsNoFrames) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("absurd.mp3");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    // A v2.3 tag of 32 bytes whose TIT2 frame claims 2 GB.
+    file.write(QByteArrayLiteral("ID3\x03\0\0\0\0\0\x20TIT2\x7F\xFF\xFF\xFF\0\0\0abc") +
+               QByteArray(19, '\0') + QByteArrayLiteral("\xFF\xFB\x90\x64") + QByteArray(413, 0));
+    file.close();
+    const auto read = ReadId3v2(path);
+    if (read) EXPECT_TRUE(read->fields.title.isEmpty());
+}
+
 TEST(Id3v2Tag, ReadsRealTags) {
     const QString danny = test::testData("cdg/Weatherly - Danny Boy.mp3");
     CANTEREL_REQUIRE_TESTDATA(danny);
