@@ -4,10 +4,12 @@
 #include "support/TestData.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -183,6 +185,55 @@ TEST_F(DecodingTest, MalformedFilesFailOrDecodeWhatTheyHold) {
         FreeStream(stream);
     }
     EXPECT_EQ(CreateFileStream("/nonexistent/file.mp3", StreamDecode), 0u);
+}
+
+// Damaged copies made here: cut short, a header that claims far more than the file holds, noise.
+TEST_F(DecodingTest, DamagedCopiesDecodeWhatTheyHold) {
+    const QString mp3 = test::testData("mp3/xing.mp3");
+    const QString wav = test::testData("wav/question.wav");
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    CANTEREL_REQUIRE_TESTDATA(wav);
+    QTemporaryDir dir;
+    auto copy = [&](const QString& from, const QString& name, qsizetype keep,
+                    const std::function<void(QByteArray&)>& damage) {
+        QFile in(from);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll().left(keep);
+        damage(bytes);
+        QFile out(dir.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return out.fileName();
+    };
+    const auto none = [](QByteArray&) {};
+    const QString files[] = {
+        copy(mp3, "cut.mp3", 3000, none),
+        copy(wav, "cut.wav", 1000, none),
+        copy(wav, "claims.wav", 1000,
+             [](QByteArray& b) {
+                 const qsizetype data = b.indexOf("data");
+                 if (data >= 0) b.replace(data + 4, 4, QByteArray("\xf0\xff\xff\x7f", 4));
+             }),
+        copy(mp3, "noise.mp3", 0,
+             [](QByteArray& b) {
+                 quint32 x = 12345;
+                 for (int i = 0; i < 65536; ++i) {
+                     x = x * 1664525u + 1013904223u;
+                     b.append(char(x >> 24));
+                 }
+             }),
+    };
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const Handle stream = CreateFileStream(file, StreamDecode | SampleFloat);
+        if (stream == 0) continue;
+        ChannelInfo info;
+        ASSERT_TRUE(GetChannelInfo(stream, info));
+        const std::vector<float> all = readAll(stream, info.channels);
+        EXPECT_LE(qint64(all.size()) * 4, ChannelLength(stream));
+        EXPECT_LE(ChannelLength(stream), 4 * 44100 * 2 * 4) << "length bounded by the file";
+        FreeStream(stream);
+    }
 }
 
 } // namespace
