@@ -179,9 +179,9 @@ void LoadGraphs(const QString& songPath) {
     }
     const QByteArrayView bytes = file.Bytes();
     SongFileText = QString::fromLatin1(bytes);
-    const qsizetype start = bytes.lastIndexOf(StartMarker);
+    const qsizetype start = LastIndexOf(bytes, StartMarker);
     if (start < 0) return;
-    const qsizetype end = bytes.lastIndexOf(EndMarker);
+    const qsizetype end = LastIndexOf(bytes, EndMarker);
     if (end < 0) return;
     const qsizetype stop = end + EndMarker.size();
     if (stop < start) {

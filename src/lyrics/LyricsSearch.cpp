@@ -1,6 +1,9 @@
 #include "lyrics/LyricsSearch.h"
 
+#include "lyrics/KokReader.h"
+#include "lyrics/LrcReader.h"
 #include "lyrics/LrsReader.h"
+#include "lyrics/Lyrics3Reader.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
 #include "lyrics/SongFileBytes.h"
@@ -18,9 +21,9 @@ enum class BlockResult { Read, NotRead, Broken };
 // The last "#Canterel" up to the last "#End Canterel", read by ParseLrs. Broken when the end
 // marker stands before the start marker.
 BlockResult ReadLyricsBlock(QByteArrayView bytes) {
-    const qsizetype start = bytes.lastIndexOf(StartMarker);
+    const qsizetype start = LastIndexOf(bytes, StartMarker);
     if (start < 0) return BlockResult::NotRead;
-    const qsizetype end = bytes.lastIndexOf(EndMarker);
+    const qsizetype end = LastIndexOf(bytes, EndMarker);
     if (end < 0) return BlockResult::NotRead;
     if (end < start) return BlockResult::Broken;
     return ParseLrs(DecodeLyricsText(bytes.sliced(start, end - start))) ? BlockResult::Read
@@ -78,6 +81,9 @@ LyricsSource FindLyrics(const QString& songPath) {
             break;
         }
     }
+    if (LoadLrc()) return LyricsSource::Lrc;
+    if (LoadKok()) return LyricsSource::Kok;
+    if (LoadLyrics3()) return LyricsSource::Lyrics3;
     return LyricsSource::None;
 }
 

@@ -1,6 +1,7 @@
 #include "lyrics/SongFileBytes.h"
 
 #include <QFileInfo>
+#include <string_view>
 
 namespace canterel {
 
@@ -21,6 +22,13 @@ SongFileBytes::SongFileBytes(const QString& path) : file_(path) {
 
 SongFileBytes::~SongFileBytes() {
     if (map_) file_.unmap(map_);
+}
+
+qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle) {
+    const std::string_view haystack(bytes.data(), static_cast<size_t>(bytes.size()));
+    const size_t found =
+        haystack.rfind(std::string_view(needle.data(), static_cast<size_t>(needle.size())));
+    return found == std::string_view::npos ? -1 : static_cast<qsizetype>(found);
 }
 
 } // namespace canterel

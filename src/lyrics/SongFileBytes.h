@@ -28,4 +28,7 @@ private:
     bool readable_ = false;
 };
 
+// Where the last occurrence of `needle` in `bytes` begins; -1 when there is none.
+qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle);
+
 } // namespace canterel

@@ -1,6 +1,7 @@
 #include "lyrics/LyricsSearch.h"
 
 #include "LyricsTestFiles.h"
+#include "engine/MP3Class.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -97,7 +98,55 @@ TEST_F(LyricsSearchTest, BadInputEndsWithoutLyrics) {
     EXPECT_EQ(FindLyrics(dir.write("crlf.mp3", "#Canterel\r\n\r\n\r\n#End Canterel")),
               LyricsSource::Block);
     EXPECT_EQ(FindLyrics(dir.write("empty.mp3", "")), LyricsSource::None);
+    // Files shorter than the markers, and ones that end at a page boundary.
+    for (int size : {1, 2, 8, 12, 4095, 4096, 8192})
+        EXPECT_EQ(FindLyrics(dir.write("short.mp3", QByteArray(size, '#'))), LyricsSource::None);
     EXPECT_EQ(FindLyrics(dir.path("")), LyricsSource::None);
+}
+
+TEST_F(LyricsSearchTest, SourcesInTheirOrder) {
+    const QString song = dir.path("song.mp3");
+    CurrentTag = std::make_unique<MP3Class>();
+    CurrentTag->setFilename(song);
+    const QByteArray lyrics3 = "LYRICSBEGIN[00:05.00]lyrics3\r\nLYRICSEND";
+    dir.write("song.mp3", "audio" + Block("[1]block") + lyrics3);
+    dir.write("song.lrs", Block("[2]lrs"));
+    dir.write("song.lrc", "[00:03.00]lrc\n");
+    dir.write("song.kok", "kok;4,0000;\n");
+    struct Step {
+        LyricsSource source;
+        const char* text;
+        const char* removeAfter;
+    } steps[] = {
+        {LyricsSource::Block, "block", nullptr},     {LyricsSource::Lrs, "lrs", "song.lrs"},
+        {LyricsSource::Lrc, "lrc", "song.lrc"},      {LyricsSource::Kok, "kok", "song.kok"},
+        {LyricsSource::Lyrics3, "lyrics3", nullptr}, {LyricsSource::None, nullptr, nullptr}};
+    for (const Step& step : steps) {
+        test::ResetLyricsModel();
+        const LyricsSource found = FindLyrics(song);
+        EXPECT_EQ(LyricsSourceName(found), LyricsSourceName(step.source));
+        if (step.text) {
+            ASSERT_EQ(Syllables.UpperBound(), 1);
+            EXPECT_EQ(Syllables[1].Text, step.text);
+        } else {
+            EXPECT_EQ(Syllables.UpperBound(), 0);
+        }
+        EXPECT_EQ(KokLyrics, step.source == LyricsSource::Kok);
+        // Take away the source just found, so the next one shows.
+        switch (step.source) {
+        case LyricsSource::Block:
+            dir.write("song.mp3", "audio" + lyrics3);
+            break;
+        case LyricsSource::Lrs:
+        case LyricsSource::Lrc:
+        case LyricsSource::Kok:
+            QFile::remove(dir.path(step.removeAfter));
+            break;
+        default:
+            dir.write("song.mp3", "audio");
+        }
+    }
+    CurrentTag.reset();
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringView>
+
+namespace canterel {
+
+// Reads the current song's KOK file (its name with the extension "kok") into Syllables:
+// "text;time;" pairs, one lyric line per text line. On success sets KokLyrics, SongTitle and
+// WidestLine and tells the shown karaoke window. True when the file gave at least one syllable.
+bool LoadKok();
+
+// Reads a KOK text into Syllables (appending), without line texts.
+void ReadKokText(QStringView text);
+
+// Whether a KOK field is a time ("12,5000": one to four digits, a comma, four digits), and
+// its seconds rounded to three decimals (halves to even).
+bool IsKokTime(QStringView field);
+double KokTime(QStringView field);
+
+} // namespace canterel

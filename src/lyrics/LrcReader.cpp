@@ -1,0 +1,114 @@
+#include "lyrics/LrcReader.h"
+
+#include "display/Lyric.h"
+#include "engine/MP3Class.h"
+#include "lyrics/LineTexts.h"
+#include "lyrics/LrcTimeTag.h"
+#include "lyrics/LyricNotice.h"
+#include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsText.h"
+#include "lyrics/SongFileBytes.h"
+#include "lyrics/SongTitleText.h"
+#include "lyrics/WidestLine.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <vector>
+
+namespace canterel {
+namespace {
+
+// The bracketed time tags at the head of a line and the text after them.
+struct LineTags {
+    std::vector<double> times;
+    qsizetype lastTagClose = -1; // the "]" of the last time tag
+    QStringView text;
+};
+
+// Collects "[time]" tags until a bracketed text that is not a time tag, a "[" without "]", or
+// the line's last character. The text follows the last "]" looked at; after a "[" without "]"
+// it is the whole line.
+LineTags ScanLineTags(QStringView line) {
+    LineTags tags;
+    qsizetype lastClose = -1;
+    qsizetype pos = 0;
+    while (pos < line.size() - 1) {
+        const qsizetype open = line.indexOf(u'[', pos);
+        if (open < 0) break;
+        const qsizetype close = line.indexOf(u']', open + 1);
+        if (close < 0) {
+            tags.text = line;
+            return tags;
+        }
+        lastClose = close;
+        const QStringView tag = line.sliced(open + 1, close - open - 1);
+        if (!IsTimeTag(tag)) break;
+        tags.times.push_back(ParseTimeTag(tag));
+        tags.lastTagClose = close;
+        pos = close + 1;
+    }
+    tags.text = line.sliced(lastClose + 1);
+    return tags;
+}
+
+// One line tag and "<time>" word tags: one syllable per word; a word without a time is lost.
+void ReadTimedWords(QStringView line, const LineTags& tags) {
+    const QList<QStringView> words = line.split(u'<');
+    Syllables.Append(
+        Syllable{{}, words[0].mid(tags.lastTagClose + 1).toString(), tags.times[0], false});
+    for (qsizetype k = 1; k < words.size(); ++k) {
+        const QStringView word = words[k];
+        const qsizetype close = word.indexOf(u'>');
+        if (close < 0 || !IsTimeTag(word.first(close))) continue;
+        const bool lastWord = k == words.size() - 1;
+        Syllables.Append(Syllable{
+            {}, word.sliced(close + 1).toString(), ParseTimeTag(word.first(close)), lastWord});
+    }
+}
+
+void ReadLrcLine(QStringView line) {
+    const LineTags tags = ScanLineTags(line);
+    if (tags.times.empty()) return;
+    if (tags.times.size() == 1 && line.contains(u'<')) {
+        ReadTimedWords(line, tags);
+        return;
+    }
+    const QString text = tags.text.toString();
+    for (double time : tags.times)
+        Syllables.Append(Syllable{{}, text, time, true});
+}
+
+} // namespace
+
+bool ParseLrcLines(QStringView text) {
+    ClearSongLyrics();
+    for (QStringView line : SplitLines(text))
+        ReadLrcLine(line);
+    if (!Syllables.HasItems()) return false;
+    SortLyricsByTime();
+    GiveLineTexts(Syllables);
+    return true;
+}
+
+void SortLyricsByTime() {
+    auto& all = Syllables.Elements();
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Syllable& a, const Syllable& b) { return a.Time < b.Time; });
+}
+
+bool LoadLrc() {
+    if (!CurrentTag) return false;
+    const QString path = CompanionPath(CurrentTag->Filename(), QStringLiteral("lrc"));
+    bool found = false;
+    if (QFileInfo(path).isFile()) {
+        const SongFileBytes file(path);
+        if (!file.IsReadable()) return false;
+        found = ParseLrcLines(DecodeLyricsText(file.Bytes()));
+    }
+    SongTitle = GetSongTitle();
+    WidestLine = FindWidestLine();
+    if (LyricWindowShown) TellKaraokeWindow();
+    return found;
+}
+
+} // namespace canterel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringView>
+
+namespace canterel {
+
+// Reads the current song's LRC file (its name with the extension "lrc") into Syllables; sets
+// SongTitle and WidestLine and tells the shown karaoke window, also when there is no such
+// file. True when the file gave at least one syllable.
+bool LoadLrc();
+
+// Replaces Syllables with the syllables of an LRC text: "[mm:ss.xx]" line tags (one or more)
+// and "<mm:ss.xx>" word tags; sorted by time, with line texts. True when it gave any.
+bool ParseLrcLines(QStringView text);
+
+// Orders Syllables by Time; syllables of equal time keep their order.
+void SortLyricsByTime();
+
+} // namespace canterel

@@ -1,0 +1,59 @@
+#include "lyrics/Lyrics3Reader.h"
+
+#include "display/Lyric.h"
+#include "engine/MP3Class.h"
+#include "lyrics/LrcReader.h"
+#include "lyrics/LyricNotice.h"
+#include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsText.h"
+#include "lyrics/PictureTimelineBuilder.h"
+#include "lyrics/SongFileBytes.h"
+#include "lyrics/SongTitleText.h"
+#include "lyrics/WidestLine.h"
+
+#include <QFileInfo>
+
+namespace canterel {
+namespace {
+
+constexpr QByteArrayView BeginMark = "LYRICSBEGIN";
+constexpr QByteArrayView Version2End = "LYRICS200";
+constexpr QByteArrayView Version1End = "LYRICSEND";
+
+enum class Outcome { Read, NotRead, Failed };
+
+// The text from the last "LYRICSBEGIN" up to the last end mark, read by the LRC parser.
+Outcome ReadBlock(QByteArrayView bytes, QByteArrayView endMark, bool endBeforeBeginFails) {
+    const qsizetype end = LastIndexOf(bytes, endMark);
+    const qsizetype begin = LastIndexOf(bytes, BeginMark);
+    if (end < 0 || begin < 0) return Outcome::NotRead;
+    if (end < begin) return endBeforeBeginFails ? Outcome::Failed : Outcome::NotRead;
+    return ParseLrcLines(DecodeLyricsText(bytes.sliced(begin, end - begin))) ? Outcome::Read
+                                                                             : Outcome::NotRead;
+}
+
+Outcome ReadLyrics3(QByteArrayView bytes) {
+    // A version 2 end mark before the begin mark belongs to some older block; version 1 may
+    // still be there.
+    if (ReadBlock(bytes, Version2End, false) == Outcome::Read) return Outcome::Read;
+    return ReadBlock(bytes, Version1End, true);
+}
+
+} // namespace
+
+bool LoadLyrics3() {
+    if (!CurrentTag) return false;
+    const SongFileBytes file(QFileInfo(CurrentTag->Filename()).absoluteFilePath());
+    const Outcome outcome = file.IsReadable() ? ReadLyrics3(file.Bytes()) : Outcome::Failed;
+    if (outcome == Outcome::Failed) {
+        Syllables.Clear();
+        return false;
+    }
+    SongTitle = GetSongTitle();
+    BuildPictureTimeline();
+    WidestLine = FindWidestLine();
+    if (LyricWindowShown) TellKaraokeWindow();
+    return outcome == Outcome::Read;
+}
+
+} // namespace canterel
