@@ -140,12 +140,10 @@ void MP3Class::ReadTag() {
         artist_ = id3v1Text(fields.artist);
     }
     if (const auto v2 = tags::ReadId3v2(path_)) {
-        const tags::Id3v2Fields& f = v2->fields;
         id3v2Exists_ = true;
-        v2_ = {f.title, f.artist,   f.album,          f.year,      f.comment, f.track,
-               f.genre, f.composer, f.originalArtist, f.copyright, f.link,    f.encoder};
-        title_ = f.title;
-        artist_ = f.artist;
+        v2_ = v2->fields;
+        title_ = v2_.title;
+        artist_ = v2_.artist;
     }
 }
 

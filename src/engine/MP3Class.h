@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/tags/Id3v2Tag.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -76,11 +78,6 @@ public:
     qint16 SaveId3Tag(const Id3TagTexts& texts);
 
 private:
-    struct Id3v2Texts {
-        QString title, artist, album, year, comment, track, genre;
-        QString composer, originalArtist, copyright, link, encoder;
-    };
-
     void readMidi();
     void readTitlesFromTags();
     void buildMpegInfo();
@@ -95,7 +92,7 @@ private:
     QString title_, artist_;
     QString title1_, artist1_, album1_, year1_, comment1_, genre1_;
     QString track1_ = QStringLiteral("0");
-    Id3v2Texts v2_;
+    platform::tags::Id3v2Fields v2_;
     bool id3v1Exists_ = false;
     bool id3v2Exists_ = false;
     QString mpegInfo_;

@@ -3,6 +3,7 @@
 #include "MP3ClassFixtures.h"
 
 #include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -97,13 +98,24 @@ TEST_F(MediaFileWriterTest, MissingFileOrFolderIsAnError) {
     EXPECT_FALSE(WriteMediaFile(dir.filePath("no/such/folder.mp3"), {audio}).ok);
 }
 
+// A folder nobody may write into: read-only for a plain user, immutable for root (who ignores
+// permissions). False when neither can be had here.
+bool lockFolder(const QString& folder, bool lock) {
+    if (geteuid() != 0) {
+        const auto writable = lock ? QFile::Permissions() : QFile::WriteOwner;
+        return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | writable);
+    }
+    return QProcess::execute("chattr", {lock ? "+i" : "-i", folder}) == 0;
+}
+
 TEST_F(MediaFileWriterTest, ReadOnlyFolderIsAnError) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    if (!lockFolder(dir.path(), true)) GTEST_SKIP() << "cannot make a folder read-only here";
     const MediaWriteResult result = WriteTailBlock(path, Start, End, lyricsBlock("x"));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    lockFolder(dir.path(), false);
     EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.isEmpty());
     EXPECT_EQ(readFile(path), audio + tag);
+    EXPECT_EQ(folderEntries(), QStringList{"song.mp3"});
 }
 
 TEST_F(MediaFileWriterTest, KeepsPermissions) {
