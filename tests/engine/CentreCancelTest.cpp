@@ -1,9 +1,13 @@
 #include "engine/CentreCancel.h"
 
+#include "core/RecordingDialogs.h"
+
+#include <QCoreApplication>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 using canterel::CutVocal;
@@ -74,8 +78,20 @@ TEST_F(CentreCancel, OnlyWholePairsOfTheLengthAreTouched) {
     EXPECT_FLOAT_EQ(block[3], 0.9f);
 }
 
-TEST_F(CentreCancel, AMissingBlockIsSkippedWithoutWaiting) {
+// A failing block on the device thread is reported in the GUI thread's error box, once for a
+// burst of failures, while the device thread goes on at once.
+TEST_F(CentreCancel, AFailureIsReportedOnTheGuiThreadWithoutWaiting) {
+    canterel::RecordingDialogs dialogs;
+    canterel::ScopedDialogs scope(dialogs);
     VocalCut = true;
-    CutVocal(0, 0, nullptr, 0, nullptr);
-    SUCCEED();
+    std::thread device([] {
+        for (int i = 0; i < 10; ++i)
+            CutVocal(0, 0, nullptr, 8, nullptr);
+    });
+    device.join();
+    EXPECT_EQ(dialogs.messageCount(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messageCount(), 1);
+    EXPECT_TRUE(
+        dialogs.calls.front().text.startsWith(QStringLiteral("MediaMod->CutVocal at Line 2\r\n")));
 }
