@@ -31,7 +31,7 @@ QImage corner(int width, int height, bool top, bool left) {
     QPainterPath shape;
     const QRectF whole(left ? 0 : -20, top ? 0 : -20, width + 20, height + 20);
     shape.addRoundedRect(whole, r, r);
-    p.setClipPath(shape);
+    p.setClipPath(shape, Qt::IntersectClip);
     bar(p, QRectF(0, 0, width, height), top);
     if (top && left) drawGlyph(p, Glyph::Microphone, QRectF(8, 4.5, 10, 11), theme::Cyan);
     return image;

@@ -344,7 +344,7 @@ void drawFace(QPainter& p, const QRectF& box, qreal radius, Look look, const QCo
 void drawRoundButton(QPainter& p, const QRectF& box, Look look, Glyph glyph, qreal scale,
                      const QColor& accent) {
     p.save();
-    p.setClipRect(box);
+    p.setClipRect(box, Qt::IntersectClip);
     drawFace(p, box, box.width() / 2, look, accent);
     QRectF g(0, 0, box.width() * scale, box.height() * scale);
     g.moveCenter(box.center());
@@ -359,7 +359,7 @@ void drawRoundButton(QPainter& p, const QRectF& box, Look look, Glyph glyph, qre
 
 void drawPillButton(QPainter& p, const QRectF& box, Look look, Glyph glyph, const QColor& accent) {
     p.save();
-    p.setClipRect(box);
+    p.setClipRect(box, Qt::IntersectClip);
     drawFace(p, box, qMin(box.height(), box.width()) / 2, look, accent);
     const qreal side = box.height() * 0.6;
     QRectF g(0, 0, side, side);

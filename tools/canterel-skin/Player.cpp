@@ -27,6 +27,7 @@ void paintLogo(QPainter& p, const QPointF& at) {
 // Everything of the player but its buttons, so that the strips cut from it blend in exactly.
 void paintPlayerBase(QPainter& p) {
     const QPainterPath body = devicePath(Width, Height);
+    p.save();
     p.setPen(Qt::NoPen);
     p.setClipRegion(playerOutline(), Qt::IntersectClip);
     p.fillRect(QRect(0, 0, Width, Height), theme::Edge);
@@ -60,7 +61,7 @@ void paintPlayerBase(QPainter& p) {
     drawRecess(p, QRectF(158, 118, 112, 26), 8);
     drawRecess(p, QRectF(280, 121, 66, 28), 8);
     p.setPen(Qt::NoPen);
-    p.setClipping(false);
+    p.restore();
     p.setPen(QPen(QColor(8, 11, 26), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(body);
@@ -235,9 +236,9 @@ void paintPlayer(SkinWriter& out) {
     out.picture(QStringLiteral("SKIN/101"), devicePicture(Look::Normal),
                 QStringLiteral("SKIN 101 player, normal"), overlays);
     out.picture(QStringLiteral("SKIN/102"), devicePicture(Look::Lit),
-                QStringLiteral("SKIN 102 player, lit"), overlays);
+                QStringLiteral("SKIN 102 player, lit"));
     out.picture(QStringLiteral("SKIN/103"), devicePicture(Look::Pressed),
-                QStringLiteral("SKIN 103 player, pressed"), overlays);
+                QStringLiteral("SKIN 103 player, pressed"));
     out.picture(QStringLiteral("SKIN/112"), volumeBalls(), QStringLiteral("SKIN 112 volume balls"));
     out.picture(QStringLiteral("SKIN/113"), disabledCells(),
                 QStringLiteral("SKIN 113 disabled mic, record, voice"));

@@ -37,7 +37,7 @@ void sideColumn(QPainter& p, qreal x, bool mirrored, qreal top, qreal bottom) {
 // shows around the list at run time.
 void paintBase(QPainter& p) {
     p.save();
-    p.setClipPath(outline());
+    p.setClipPath(outline(), Qt::IntersectClip);
     p.fillRect(QRect(0, 0, Width, Height), theme::Base);
     sideColumn(p, 0, false, 20, DeckTop);
     sideColumn(p, Width - 15, true, 20, DeckTop);
