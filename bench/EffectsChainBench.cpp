@@ -132,6 +132,23 @@ void EffectsOnly(benchmark::State& state) {
 }
 BENCHMARK(EffectsOnly);
 
+// One voice effect (slot 1..4) or one equaliser band (0) on generated blocks.
+void SingleEffect(benchmark::State& state) {
+    const int slot = static_cast<int>(state.range(0));
+    const EffectType type = slot == 0 ? EffectType::ParamEq : *VoiceEffectType(slot);
+    auto effect = CreateEffect(type, Rate, 2);
+    effect->setParameters(slot == 0 ? EffectParameters(ParamEqParameters{125, 18, 6})
+                                    : ActiveVoiceEffect(slot, VoiceEffectValue(slot, VoiceLevel),
+                                                        effect->parameters()));
+    std::vector<float> block(2 * BlockFrames, 0.1f);
+    for (auto _ : state) {
+        effect->process(block.data(), BlockFrames);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.counters["realtime_%"] = RealtimeShare(BlockFrames);
+}
+BENCHMARK(SingleEffect)->DenseRange(0, 4)->ArgName("slot");
+
 } // namespace
 
 BENCHMARK_MAIN();

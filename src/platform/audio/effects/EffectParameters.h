@@ -13,14 +13,14 @@ struct ParamEqParameters {
 
 struct ReverbParameters {
     float inGain = 0;               // dB, -96..0
-    float reverbMix = 0;            // dB, -96..0
+    float reverbMix = 0;            // dB, -96..0; -96 silences the tail
     float reverbTime = 1000;        // ms, 0.001..3000
     float highFreqRtRatio = 0.001f; // 0.001..0.999
 };
 
 struct EchoParameters {
     float wetDryMix = 50;  // percent wet
-    float feedback = 50;   // percent
+    float feedback = 50;   // percent; the loop gain stays just below 1 at 100
     float leftDelay = 500; // ms, 1..2000
     float rightDelay = 500;
     int panDelay = 0; // 1 swaps the delays between the channels on every repeat
