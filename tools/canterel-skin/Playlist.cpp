@@ -138,8 +138,14 @@ QImage scrollArrow(Glyph glyph, bool pressed) {
     p.setBrush(pressed ? vertical(r, QColor(28, 36, 72), QColor(52, 66, 120))
                        : vertical(r, QColor(110, 128, 190), QColor(58, 72, 128)));
     p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 2, 2);
-    const QRectF g = QRectF(2, 2.5, 6, 6).translated(pressed ? 0.5 : 0, pressed ? 0.5 : 0);
-    drawGlyph(p, glyph, g, pressed ? theme::Cyan : QColor(232, 238, 250));
+    // Pixel rows rather than an anti-aliased triangle: at this size rows stay sharp.
+    const QColor ink = pressed ? theme::Cyan : QColor(236, 242, 252);
+    const int shift = pressed ? 1 : 0;
+    for (int row = 0; row < 4; ++row) {
+        const int width = 2 + 2 * row;
+        const int y = glyph == Glyph::ArrowUp ? 4 + row : 7 - row;
+        p.fillRect(QRect(5 - width / 2 + shift, y + shift, width, 1), ink);
+    }
     return image;
 }
 

@@ -1,0 +1,68 @@
+#include "platform/gfx/Surface.h"
+
+#include <cstring>
+
+namespace canterel::platform::gfx {
+
+namespace {
+
+constexpr QRgb RgbMask = 0x00ffffff;
+
+} // namespace
+
+Surface::Surface(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+    image_.fill(Qt::black);
+}
+
+Surface::Surface(const QImage& image) : image_(image.convertToFormat(QImage::Format_RGB32)) {}
+
+std::optional<QRect> Surface::resolve(const BlitRect& r) const {
+    if (image_.isNull()) return std::nullopt;
+    if (r.isWhole()) return image_.rect();
+    if (r.left < 0 || r.top < 0 || r.right > width() || r.bottom > height() || r.right <= r.left ||
+        r.bottom <= r.top)
+        return std::nullopt;
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+bool Surface::fill(QRgb colour, const BlitRect& rect) {
+    const auto area = resolve(rect);
+    if (!area) return false;
+    const QRgb value = 0xff000000 | (colour & RgbMask);
+    for (int y = area->top(); y <= area->bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(line + area->left(), line + area->left() + area->width(), value);
+    }
+    return true;
+}
+
+bool Surface::blt(const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect,
+                  Blit mode) {
+    const auto dest = resolve(destRect);
+    const auto from = source.resolve(sourceRect);
+    if (!dest || !from) return false;
+    // A blit within one surface reads the picture as it was before the blit.
+    const QImage pixels = &source == this ? image_.copy() : source.image_;
+    const bool keyed = mode == Blit::KeySource && source.key_.has_value();
+    const QRgb key = keyed ? (*source.key_ & RgbMask) : 0;
+    const bool sameSize = dest->size() == from->size();
+    for (int y = 0; y < dest->height(); ++y) {
+        const int sy =
+            from->top() + (sameSize ? y : int(qint64(y) * from->height() / dest->height()));
+        const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(sy));
+        auto* out = reinterpret_cast<QRgb*>(image_.scanLine(dest->top() + y)) + dest->left();
+        if (sameSize && !keyed) {
+            std::memcpy(out, in + from->left(), size_t(dest->width()) * sizeof(QRgb));
+            continue;
+        }
+        for (int x = 0; x < dest->width(); ++x) {
+            const int sx =
+                from->left() + (sameSize ? x : int(qint64(x) * from->width() / dest->width()));
+            const QRgb pixel = in[sx];
+            if (!keyed || (pixel & RgbMask) != key) out[x] = pixel | 0xff000000;
+        }
+    }
+    return true;
+}
+
+} // namespace canterel::platform::gfx

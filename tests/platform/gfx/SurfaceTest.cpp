@@ -1,0 +1,68 @@
+#include "platform/gfx/Surface.h"
+
+#include <gtest/gtest.h>
+
+using namespace canterel::platform::gfx;
+
+namespace {
+
+QRgb at(const Surface& s, int x, int y) {
+    return s.image().pixel(x, y) & 0xffffff;
+}
+
+} // namespace
+
+TEST(Surface, AllZeroRectangleMeansTheWholeSurface) {
+    Surface source(4, 3), target(4, 3);
+    source.fill(0x112233);
+    EXPECT_TRUE(target.blt({}, source, {}));
+    EXPECT_EQ(at(target, 3, 2), 0x112233u);
+}
+
+TEST(Surface, RefusedRectanglesDrawNothing) {
+    Surface source(4, 4), target(4, 4);
+    source.fill(0xffffff);
+    const BlitRect bad[] = {{0, 0, 5, 4}, {-1, 0, 2, 2}, {2, 0, 1, 2}, {1, 1, 1, 3}, {0, 3, 4, 2}};
+    for (const BlitRect& r : bad) {
+        EXPECT_FALSE(target.blt(r, source, {}));
+        EXPECT_FALSE(target.blt({0, 0, 1, 1}, source, r));
+        EXPECT_FALSE(target.fill(0xff0000, r));
+    }
+    EXPECT_EQ(at(target, 0, 0), 0u);
+    EXPECT_FALSE(Surface().fill(0));
+}
+
+TEST(Surface, StretchTakesTheNearestSourcePixel) {
+    Surface source(2, 1), target(4, 2);
+    source.fill(0x0000ff, {0, 0, 1, 1});
+    source.fill(0x00ff00, {1, 0, 2, 1});
+    ASSERT_TRUE(target.blt({}, source, {}));
+    EXPECT_EQ(at(target, 0, 0), 0x0000ffu);
+    EXPECT_EQ(at(target, 1, 1), 0x0000ffu);
+    EXPECT_EQ(at(target, 2, 0), 0x00ff00u);
+    EXPECT_EQ(at(target, 3, 1), 0x00ff00u);
+}
+
+TEST(Surface, SourceKeyLeavesThoseColoursOut) {
+    const QRgb key = qRgb(0, 0, 1); // the text surfaces' key colour
+    Surface text(3, 1), back(3, 1);
+    back.fill(0x445566);
+    text.fill(key);
+    text.fill(0xffffff, {1, 0, 2, 1});
+    text.setColorKey(key);
+    ASSERT_TRUE(back.blt({}, text, {}, Surface::Blit::KeySource));
+    EXPECT_EQ(at(back, 0, 0), 0x445566u);
+    EXPECT_EQ(at(back, 1, 0), 0xffffffu);
+    ASSERT_TRUE(back.blt({}, text, {}));
+    EXPECT_EQ(at(back, 0, 0), key & 0xffffff);
+}
+
+TEST(Surface, BlitWithinOneSurfaceReadsTheOldPicture) {
+    Surface s(4, 1);
+    for (int x = 0; x < 4; ++x)
+        s.fill(QRgb(x + 1), {x, 0, x + 1, 1});
+    ASSERT_TRUE(s.blt({1, 0, 4, 1}, s, {0, 0, 3, 1}));
+    EXPECT_EQ(at(s, 1, 0), 1u);
+    EXPECT_EQ(at(s, 2, 0), 2u);
+    EXPECT_EQ(at(s, 3, 0), 3u);
+}
