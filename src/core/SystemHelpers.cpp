@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
@@ -25,6 +26,11 @@ QString GetTempDir() {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/canterel-XXXXXX"));
     if (!folder.isValid()) return QDir::tempPath() + QLatin1Char('/');
     return folder.path() + QLatin1Char('/');
+}
+
+QString ProgramDataDir() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/canterel");
 }
 
 QString GetSystemDir() {

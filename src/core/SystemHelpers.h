@@ -15,6 +15,10 @@ bool FileExists(const QString& path);
 // process ends), with a trailing "/".
 QString GetTempDir();
 
+// The program's own data folder ($XDG_DATA_HOME/canterel), without a trailing "/": the saved
+// playlist and the default folders of voice recordings and songs live here.
+QString ProgramDataDir();
+
 // The folder the system's shared libraries live in, without a trailing "/".
 QString GetSystemDir();
 

@@ -17,14 +17,12 @@ bool HiveData::hasKey(QStringView path) const {
 
 QString HiveData::createKey(QStringView path) {
     const QString full = normalPath(path);
-    if (!keys_.contains(QString()))
-        keys_.insert(QString(), Key{QString(), {}});
+    if (!keys_.contains(QString())) keys_.insert(QString(), Key{QString(), {}});
     qsizetype at = 0;
     while (at >= 0 && !full.isEmpty()) {
         at = full.indexOf(QLatin1Char('\\'), at + 1);
         const QString part = at < 0 ? full : full.left(at);
-        if (!keys_.contains(part.toLower()))
-            keys_.insert(part.toLower(), Key{part, {}});
+        if (!keys_.contains(part.toLower())) keys_.insert(part.toLower(), Key{part, {}});
     }
     return keys_.value(full.toLower()).path;
 }

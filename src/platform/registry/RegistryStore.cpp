@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
+#include <map>
+#include <set>
 
 namespace canterel::platform {
 
@@ -40,7 +42,19 @@ void moveAside(const QString& path, const QString& reason) {
                  .arg(path, reason));
 }
 
-HiveData loadHive(Hive hive) {
+struct Batch {
+    int depth = 0;
+    QString folder; // the store folder the cached hives belong to
+    std::map<Hive, HiveData> hives;
+    std::set<Hive> changed;
+};
+
+Batch& batch() {
+    static Batch current;
+    return current;
+}
+
+HiveData readHive(Hive hive) {
     const QString path = HiveFilePath(hive);
     QFile file(path);
     if (!file.exists()) return {};
@@ -62,7 +76,7 @@ HiveData loadHive(Hive hive) {
     return std::move(*data);
 }
 
-bool saveHive(Hive hive, const HiveData& data) {
+bool writeHive(Hive hive, const HiveData& data) {
     if (!QDir().mkpath(RegistryFolder())) return false;
     QSaveFile file(HiveFilePath(hive));
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -70,7 +84,38 @@ bool saveHive(Hive hive, const HiveData& data) {
     return file.commit();
 }
 
+bool batching() {
+    return batch().depth > 0 && batch().folder == RegistryFolder();
+}
+
+HiveData loadHive(Hive hive) {
+    if (!batching()) return readHive(hive);
+    auto& hives = batch().hives;
+    if (!hives.count(hive)) hives[hive] = readHive(hive);
+    return hives[hive];
+}
+
+bool saveHive(Hive hive, const HiveData& data) {
+    if (!batching()) return writeHive(hive, data);
+    batch().hives[hive] = data;
+    batch().changed.insert(hive);
+    return true;
+}
+
 } // namespace
+
+RegistryBatch::RegistryBatch() {
+    if (batch().depth++ == 0) batch().folder = RegistryFolder();
+}
+
+RegistryBatch::~RegistryBatch() {
+    if (--batch().depth > 0) return;
+    Batch& ending = batch();
+    for (Hive hive : ending.changed)
+        writeHive(hive, ending.hives[hive]);
+    ending.hives.clear();
+    ending.changed.clear();
+}
 
 QString RegistryFolder() {
     const QString own = qEnvironmentVariable("CANTEREL_CONFIG_DIR");

@@ -32,6 +32,16 @@ private:
     QString path_;
 };
 
+// While a batch is alive, the hives are read once and written once, when the last batch ends,
+// instead of at every write: for saving many values together.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+};
+
 // The key when it exists. "" is the hive's root.
 std::optional<RegKey> OpenKey(Hive hive, QStringView path);
 

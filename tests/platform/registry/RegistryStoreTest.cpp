@@ -141,3 +141,24 @@ TEST(RegFile, ErrorNamesTheLine) {
 
 } // namespace
 } // namespace canterel::platform
+
+namespace canterel::platform {
+namespace {
+
+TEST_F(RegistryStoreTest, BatchWritesOnceAtTheEnd) {
+    {
+        const RegistryBatch batch;
+        const auto key = CreateKey(Hive::CurrentUser, u"b");
+        ASSERT_TRUE(key);
+        key->set(QStringLiteral("one"), {RegSz, "1"});
+        key->set(QStringLiteral("two"), {RegSz, "2"});
+        EXPECT_EQ(key->query(u"one"), (RegValue{RegSz, "1"}));
+        EXPECT_FALSE(QFile::exists(HiveFilePath(Hive::CurrentUser)));
+    }
+    const auto key = OpenKey(Hive::CurrentUser, u"b");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->query(u"two"), (RegValue{RegSz, "2"}));
+}
+
+} // namespace
+} // namespace canterel::platform

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace canterel {
+
+// A setting that only stores and returns its value: a getter `Name()` and a setter
+// `SetName(value)` over the field `Name_`.
+#define CANTEREL_SETTING(Type, Name)                                                               \
+public:                                                                                            \
+    Type Name() const {                                                                            \
+        return Name##_;                                                                            \
+    }                                                                                              \
+    void Set##Name(Type value) {                                                                   \
+        Name##_ = value;                                                                           \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    Type Name##_
+
+// Colours are stored as red + 256 green + 65536 blue.
+constexpr qint32 Rgb(int r, int g, int b) {
+    return r + 256 * g + 65536 * b;
+}
+
+// Whether the settings are written back to the store when the object goes.
+enum class ThemeRelease { Save, Discard };
+
+// Every user preference of the program, in memory between the load at start-up (construction)
+// and the save at shutdown (destruction).
+class ThemeClass {
+public:
+    explicit ThemeClass(ThemeRelease release = ThemeRelease::Save);
+    ~ThemeClass();
+    ThemeClass(const ThemeClass&) = delete;
+    ThemeClass& operator=(const ThemeClass&) = delete;
+
+    // Each stored value's name and text as the save writes it, in the order of the load.
+    std::vector<std::pair<QString, QString>> StoredValues() const;
+
+    CANTEREL_SETTING(qint32, CustomBass) = 50;
+    CANTEREL_SETTING(qint32, CustomTreble) = 50;
+    CANTEREL_SETTING(bool, CustomMix) = false;
+    CANTEREL_SETTING(bool, AutoPlay) = true;
+    CANTEREL_SETTING(qint32, CustomMixer) = 0;
+    CANTEREL_SETTING(QString, MixWindow);
+    CANTEREL_SETTING(bool, MixEffects) = false;
+    CANTEREL_SETTING(qint16, MixerDevice) = 0;
+    CANTEREL_SETTING(qint16, MixSong) = 64;
+    CANTEREL_SETTING(qint16, MixVocal) = 64;
+    CANTEREL_SETTING(QString, DSPOutWin) = QStringLiteral("100,100");
+    CANTEREL_SETTING(QString, PlaylistFontName) = QStringLiteral("MS Sans Serif");
+    CANTEREL_SETTING(qint16, PlaylistFontSize) = 8;
+    CANTEREL_SETTING(qint32, PlaylistForeColor) = Rgb(167, 180, 194);
+    CANTEREL_SETTING(qint32, PlaylistBorderColor) = Rgb(150, 157, 178);
+    CANTEREL_SETTING(qint32, PlaylistSelColor) = 0;
+    CANTEREL_SETTING(qint32, PlaylistPlayColor) = Rgb(255, 255, 255);
+    CANTEREL_SETTING(QString, DspOut) = QStringLiteral("0,50,0,50,0,50,0,50");
+    CANTEREL_SETTING(QString, EditorFont) = QStringLiteral("MS Sans Serif");
+    CANTEREL_SETTING(bool, EditorFontItalic) = false;
+    CANTEREL_SETTING(bool, EditorFontBold) = false;
+    CANTEREL_SETTING(qint32, EditorFontCharset) = 0;
+    CANTEREL_SETTING(qint32, RecordDevice) = -1;
+    CANTEREL_SETTING(qint32, RecordQuality) = 22050;
+    CANTEREL_SETTING(qint16, RecordMode) = 2;
+    CANTEREL_SETTING(qint16, RecordSynchro) = 1;
+    CANTEREL_SETTING(qint16, MidiDevice) = -1;
+    CANTEREL_SETTING(bool, RecordFolder) = false;
+    CANTEREL_SETTING(qint16, AudioDevice) = 0;
+    CANTEREL_SETTING(QString, VoiceDirectory);
+    CANTEREL_SETTING(qint16, VoiceVolume) = 33;
+    CANTEREL_SETTING(bool, KaraokeWindow) = true;
+    CANTEREL_SETTING(QString, Monitor) = QStringLiteral("Monitor 1 (primary)");
+    CANTEREL_SETTING(qint16, LyricsPicLayout) = 2;
+    CANTEREL_SETTING(QString, ImageEffect);
+    CANTEREL_SETTING(qint16, EffectSpeed) = 5;
+    CANTEREL_SETTING(QString, EffectDetail);
+    CANTEREL_SETTING(QString, ImageBorder) = QStringLiteral("None");
+    CANTEREL_SETTING(qint16, ImageSize) = 1;
+    CANTEREL_SETTING(qint16, ImageSizeX) = 640;
+    CANTEREL_SETTING(qint16, ImageSizeY) = 480;
+    CANTEREL_SETTING(qint16, ImageOffsetX) = 0;
+    CANTEREL_SETTING(qint16, ImageOffsetY) = 0;
+    CANTEREL_SETTING(qint16, ImageAlign) = 0;
+    CANTEREL_SETTING(bool, LyricsMode) = false;
+    CANTEREL_SETTING(QString, MusicPath);
+    CANTEREL_SETTING(qint16, LyricsAlignment) = 0;
+    CANTEREL_SETTING(qint16, DisplayMode) = 3;
+    CANTEREL_SETTING(bool, LyricsShowBall) = false;
+    CANTEREL_SETTING(bool, LyricsFitFont) = true;
+    CANTEREL_SETTING(bool, Scroll) = true;
+    CANTEREL_SETTING(qint32, LyricsFontCharset) = 0;
+    CANTEREL_SETTING(QString, LyricsPicPath) = QStringLiteral("default");
+    CANTEREL_SETTING(qint32, LyricsBallColor) = 255;
+    CANTEREL_SETTING(qint32, LyricsColor) = Rgb(125, 140, 189);
+    CANTEREL_SETTING(qint32, LyricsHighlightColor) = Rgb(206, 221, 253);
+    CANTEREL_SETTING(qint32, LyricsOutlineColor1) = 0;
+    CANTEREL_SETTING(qint32, LyricsOutlineColor2) = 0;
+    CANTEREL_SETTING(qint32, LyricsOutlineColor3) = 0;
+    CANTEREL_SETTING(qint32, LyricsOutlineColor4) = 0;
+    CANTEREL_SETTING(qint32, LyricsBackColor) = Rgb(65, 78, 123);
+    CANTEREL_SETTING(QString, LyricsFont) = QStringLiteral("Impact");
+    CANTEREL_SETTING(bool, LyricsFontBold) = false;
+    CANTEREL_SETTING(bool, LyricsFontItalic) = false;
+    CANTEREL_SETTING(QImage, LyricsPicture);
+    CANTEREL_SETTING(qint16, LyricsOutlineWidth) = 2;
+    CANTEREL_SETTING(bool, ShowLyricsTitle) = false;
+
+public:
+    // Stores the value, then keeps the playlist and player windows above other windows (or not)
+    // and ticks the "On top" item of the options menu. Applies it again when unchanged.
+    bool OnTop() const { return OnTop_; }
+    void SetOnTop(bool value);
+
+    // Clamps the size to 16..72, leaves the clamped size in `size` and stores it.
+    qint16 LyricsFontSize() const { return LyricsFontSize_; }
+    void SetLyricsFontSize(qint16& size);
+
+    // Stores the seconds rounded to three decimals, halves to the even neighbour.
+    double LyricsOffset() const { return LyricsOffset_; }
+    void SetLyricsOffset(double seconds);
+
+private:
+    friend class ThemeLoader;
+    void load();
+    void save() const;
+
+    bool OnTop_ = false;
+    qint16 LyricsFontSize_ = 20;
+    double LyricsOffset_ = 0;
+    ThemeRelease release_;
+};
+
+#undef CANTEREL_SETTING
+
+// The settings object: created first thing at start-up, released by the shutdown, whose release
+// writes every setting back.
+extern std::unique_ptr<ThemeClass> Theme;
+
+} // namespace canterel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+#include <array>
+
+namespace canterel {
+
+// One of the voice's four effects, as the controls window shows it and the engine applies it.
+struct VoiceEffectSlot {
+    bool On = false;
+    qint16 Level = 0; // 0 to 100, as the effect panel shows it
+    qint32 Value = 0; // the effect parameter derived from Level
+};
+
+// Index 0 reverb, 1 echo, 2 chorus, 3 flanger.
+extern std::array<VoiceEffectSlot, 4> VoiceEffectSlots;
+
+} // namespace canterel

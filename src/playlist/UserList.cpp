@@ -1,0 +1,7 @@
+#include "playlist/UserList.h"
+
+namespace canterel {
+
+UserList::UserList(QWidget* parent) : QWidget(parent) {}
+
+} // namespace canterel
