@@ -47,7 +47,7 @@ QImage stage() {
         const qreal r = 8 + random.next() * 38;
         QColor tint = tints[int(random.next() * 4) % 4];
         QRadialGradient bokeh(c, r);
-        tint.setAlpha(int(18 + random.next() * 30));
+        tint.setAlpha(int(14 + random.next() * 24));
         bokeh.setColorAt(0, tint);
         bokeh.setColorAt(0.8, tint);
         tint.setAlpha(0);

@@ -29,7 +29,7 @@ inline const std::array<PlayerButton, 15> PlayerButtons{{
     {edges(97, 118, 118, 139), Shape::Round, Glyph::Stop},
     {edges(128, 118, 147, 137), Shape::Round, Glyph::Next},
     {edges(163, 126, 177, 140), Shape::Round, Glyph::Speaker},
-    {edges(284, 138, 311, 147), Shape::Capsule, Glyph::Gear},
+    {edges(284, 138, 311, 147), Shape::Capsule, Glyph::Dots},
     {edges(322, 125, 343, 140), Shape::Capsule, Glyph::Eject},
     {edges(230, 95, 253, 110), Shape::Capsule, Glyph::Sliders},
     {edges(255, 95, 279, 110), Shape::Capsule, Glyph::List},

@@ -127,22 +127,6 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& area, const QColor& c) {
         p.drawArc(part(b, 0.3, 0.1, 0.66, 0.8), -50 * 16, 100 * 16);
         break;
     }
-    case Glyph::Gear: {
-        QPainterPath path;
-        const QPointF centre = b.center();
-        const qreal outer = b.width() * 0.5, inner = b.width() * 0.36;
-        for (int i = 0; i < 16; ++i) {
-            const qreal r = (i % 4 < 2) ? outer : inner;
-            const qreal a = (i - 0.5) * M_PI / 8;
-            const QPointF pt(centre.x() + r * qCos(a), centre.y() + r * qSin(a));
-            i == 0 ? path.moveTo(pt) : path.lineTo(pt);
-        }
-        path.closeSubpath();
-        path.addEllipse(centre, b.width() * 0.15, b.width() * 0.15);
-        path.setFillRule(Qt::OddEvenFill);
-        p.drawPath(path);
-        break;
-    }
     case Glyph::Eject:
         p.drawPolygon(polygon(b, {{0.08, 0.58}, {0.5, 0.1}, {0.92, 0.58}}));
         p.drawRect(part(b, 0.08, 0.72, 0.84, 0.18));
@@ -238,6 +222,13 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& area, const QColor& c) {
         path.addEllipse(b.center(), b.width() * 0.12, b.width() * 0.12);
         path.setFillRule(Qt::OddEvenFill);
         p.drawPath(path);
+        break;
+    }
+    case Glyph::Dots: {
+        // Three dots across the whole area (not squared): the usual mark for "settings".
+        const qreal r = qMax<qreal>(1.2, area.height() * 0.3);
+        for (int k = -1; k <= 1; ++k)
+            p.drawEllipse(QPointF(area.center().x() + k * r * 3, area.center().y()), r, r);
         break;
     }
     case Glyph::Piano:
@@ -362,7 +353,7 @@ void drawPillButton(QPainter& p, const QRectF& box, Look look, Glyph glyph, cons
     p.setClipRect(box, Qt::IntersectClip);
     drawFace(p, box, qMin(box.height(), box.width()) / 2, look, accent);
     const qreal side = box.height() * 0.6;
-    QRectF g(0, 0, side, side);
+    QRectF g(0, 0, glyph == Glyph::Dots ? box.width() * 0.6 : side, side);
     g.moveCenter(box.center());
     if (look == Look::Pressed) g.translate(0.5, 0.5);
     QColor colour = glyphColour(look);

@@ -21,7 +21,6 @@ enum class Glyph {
     Stop,
     Next,
     Speaker,
-    Gear,
     Eject,
     Sliders,
     List,
@@ -39,7 +38,8 @@ enum class Glyph {
     Plus,
     Minus,
     Disc,
-    Piano
+    Piano,
+    Dots
 };
 
 namespace theme {

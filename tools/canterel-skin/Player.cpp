@@ -144,7 +144,7 @@ QImage statusStrip(bool on) {
         const qreal side = qMin<qreal>(c.width, 8);
         QRectF g(0, 0, side, side);
         g.moveCenter(cell.center());
-        drawGlyph(p, c.glyph, g, on ? lightColour(i) : QColor(58, 70, 112));
+        drawGlyph(p, c.glyph, g, on ? lightColour(i) : QColor(72, 86, 134));
         p.restore();
     }
     return image;

@@ -69,6 +69,87 @@ void drawOverlays(QPainter& p, const Entry& e, const QRectF& at, qreal scale) {
     p.restore();
 }
 
+QImage part(const QString& name) {
+    return LoadSkinPart(name);
+}
+
+// The player as it looks while a song plays: the faces cut and laid together as the windows do.
+QImage playerInUse() {
+    QImage player = LoadResPicture(101, QStringLiteral("SKIN"));
+    if (player.isNull()) return player;
+    player = player.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&player);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QImage lights = LoadResPicture(115, QStringLiteral("SKIN"));
+    p.drawImage(QPointF(19, 72), lights, QRectF(0, 0, 5, 10));        // playing
+    p.drawImage(QPointF(19 + 33, 72), lights, QRectF(33, 0, 10, 10)); // microphone
+    const QImage balls = LoadResPicture(112, QStringLiteral("SKIN"));
+    p.drawImage(QPointF(184, 122), balls, QRectF(0, 10, 56, 10));
+    p.drawImage(QPointF(184 + 56, 122), balls, QRectF(56, 0, 25, 10));
+    p.drawImage(QPointF(7, 98), part(QStringLiteral("player-progress-track")));
+    p.drawImage(QPointF(7 + 80, 98), part(QStringLiteral("player-progress-thumb")));
+    p.drawImage(QPointF(183, 132), part(QStringLiteral("player-volume-track")));
+    p.drawImage(QPointF(183 + 52, 132), part(QStringLiteral("player-volume-thumb")));
+    p.drawImage(QPointF(304, 6), part(QStringLiteral("caption-ontop")));
+    p.drawImage(QPointF(319, 6), part(QStringLiteral("caption-minimize")));
+    p.drawImage(QPointF(333, 6), part(QStringLiteral("caption-close")));
+    const QImage lit = LoadResPicture(102, QStringLiteral("SKIN"));
+    p.drawImage(QPointF(37, 118), lit, QRectF(37, 118, 21, 21)); // the pointer rests on Play
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    p.setFont(font);
+    p.setPen(QColor(204, 217, 232));
+    p.drawText(QRectF(19, 32, 180, 24), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Moonlight Serenade"));
+    font.setPixelSize(11);
+    p.setFont(font);
+    p.drawText(QRectF(25, 50, 174, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("The Evening Band"));
+    font.setPixelSize(19);
+    p.setFont(font);
+    p.drawText(QRectF(222, 37, 71, 25), Qt::AlignCenter, QStringLiteral("01:23"));
+    font.setPixelSize(9);
+    p.setFont(font);
+    p.setPen(QColor(135, 150, 166));
+    p.drawText(QRectF(216, 72, 57, 11), Qt::AlignLeft, QStringLiteral("192 kbps"));
+    p.drawText(QRectF(264, 72, 57, 11), Qt::AlignLeft, QStringLiteral("44 kHz"));
+    return player;
+}
+
+// The karaoke window at 400 x 300 in its skin, over the default background, with a lyric line.
+QImage karaokeInUse() {
+    const int w = 400, h = 300;
+    QImage window(w, h, QImage::Format_ARGB32_Premultiplied);
+    window.fill(Qt::transparent);
+    QPainter p(&window);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setClipRegion(RoundedRegion(w, h));
+    p.drawImage(QRectF(0, 20, w, h - 37), LoadResPicture(105, QStringLiteral("BACK")));
+    p.drawImage(QRectF(25, 0, w - 45, 20), part(QStringLiteral("karaoke-top-bar")));
+    p.drawImage(QPointF(0, 0), part(QStringLiteral("karaoke-top-left")));
+    p.drawImage(QPointF(w / 2 - 33, 0), part(QStringLiteral("karaoke-top-logo")));
+    p.drawImage(QPointF(w - 20, 0), part(QStringLiteral("karaoke-top-right")));
+    p.drawImage(QRectF(15, h - 17, w - 30, 17), part(QStringLiteral("karaoke-bottom-bar")));
+    p.drawImage(QPointF(0, h - 17), part(QStringLiteral("karaoke-bottom-left")));
+    p.drawImage(QPointF(w - 15, h - 17), part(QStringLiteral("karaoke-sizer")));
+    const QImage rec = part(QStringLiteral("indicator-record"));
+    p.setClipRegion(LoadRegionFromResource(140).translated(w - rec.width() - 10, 30));
+    p.drawImage(QPointF(w - rec.width() - 10, 30), rec);
+    p.setClipping(false);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(26);
+    font.setBold(true);
+    QPainterPath line;
+    line.addText(QPointF(38, 190), font, QStringLiteral("Sing along with me"));
+    p.setPen(QPen(QColor(10, 14, 40), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(line);
+    p.fillPath(line, Qt::white);
+    p.setClipRect(QRectF(0, 0, 175, h));
+    p.fillPath(line, QColor(92, 214, 255));
+    return window;
+}
+
 QImage contactSheet(const std::vector<Entry>& entries) {
     constexpr int SheetWidth = 1500, Gap = 18, LabelHeight = 30;
     struct Placed {
@@ -77,7 +158,24 @@ QImage contactSheet(const std::vector<Entry>& entries) {
         qreal scale;
     };
     std::vector<Placed> placed;
+    const QImage mock = playerInUse();
+    const Entry inUse{QStringLiteral("in use"),
+                      QStringLiteral("the player while a song plays"),
+                      {},
+                      mock.scaled(mock.size() * 2)};
     qreal x = Gap, y = Gap + 30, rowHeight = 0;
+    const QImage karaoke = karaokeInUse();
+    const Entry karaokeEntry{QStringLiteral("in use"),
+                             QStringLiteral("the karaoke window, 400 x 300, recording"),
+                             {},
+                             karaoke};
+    if (!mock.isNull()) {
+        placed.push_back({&inUse, QRectF(QPointF(x, y), QSizeF(mock.size() * 2)), 2});
+        x += mock.width() * 2 + Gap;
+        placed.push_back({&karaokeEntry, QRectF(QPointF(x, y), QSizeF(karaoke.size())), 1});
+        x += karaoke.width() + Gap;
+        rowHeight = mock.height() * 2;
+    }
     for (const Entry& e : entries) {
         const qreal s = scaleFor(e.image);
         const QSizeF size(e.image.width() * s, e.image.height() * s);
