@@ -278,3 +278,14 @@ TEST(WindowShapes, DirectionIconsUseMagentaAsTransparent) {
         }
     }
 }
+
+TEST(WindowShapes, StatusStripBlendsIntoThePlayerFace) {
+    const QImage player = LoadResPicture(101, QStringLiteral("SKIN"));
+    const QImage off = LoadResPicture(114, QStringLiteral("SKIN"));
+    // Between the cells the strip shows exactly the face it is painted onto at (19, 72).
+    const int gaps[][2] = {{5, 9}, {15, 19}, {25, 33}, {43, 49}, {55, 60}};
+    for (const auto& gap : gaps)
+        for (int x = gap[0]; x < gap[1]; ++x)
+            for (int y = 0; y < 10; ++y)
+                EXPECT_EQ(off.pixel(x, y), player.pixel(19 + x, 72 + y)) << x << "," << y;
+}
