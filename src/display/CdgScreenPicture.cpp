@@ -1,0 +1,74 @@
+#include "display/CdgScreenPicture.h"
+
+#include "platform/text/LeadingNumber.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace canterel {
+
+QRgb CdgColorToQRgb(std::uint32_t rgb) {
+    return qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+CdgScreenPicture::CdgScreenPicture() { SetGeometry(1, 1, 300, 216, 20); }
+
+void CdgScreenPicture::SetGeometry(float scaleX, float scaleY, int width, int height, int homeTop) {
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    homeTop_ = homeTop;
+    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    image_.fill(Qt::black);
+    position_ = QPoint(0, homeTop);
+}
+
+void CdgScreenPicture::FillRect(double x1, double y1, double x2, double y2, std::uint32_t rgb) {
+    using platform::RoundHalfEven;
+    const int left = std::max(0, static_cast<int>(RoundHalfEven(std::min(x1, x2))));
+    const int top = std::max(0, static_cast<int>(RoundHalfEven(std::min(y1, y2))));
+    const int right = std::min(image_.width() - 1, static_cast<int>(RoundHalfEven(std::max(x1, x2))));
+    const int bottom =
+        std::min(image_.height() - 1, static_cast<int>(RoundHalfEven(std::max(y1, y2))));
+    if (left > right || top > bottom)
+        return;
+    const QRgb colour = CdgColorToQRgb(rgb);
+    for (int y = top; y <= bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(line + left, line + right + 1, colour);
+    }
+}
+
+void CdgScreenPicture::SetBackground(std::uint32_t rgb) { image_.fill(CdgColorToQRgb(rgb)); }
+
+// Nearest-neighbour stretch: every CD+G pixel lands on its own block, and whole rows that
+// come from the same source row are copied instead of computed again.
+void CdgScreenPicture::Blit(const QImage& screen, bool stretch) {
+    const QImage source = screen.convertToFormat(QImage::Format_RGB32);
+    const int width = stretch ? image_.width() : std::min(image_.width(), source.width());
+    const int height = stretch ? image_.height() : std::min(image_.height(), source.height());
+    std::vector<int> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columns[static_cast<size_t>(x)] =
+            stretch ? static_cast<int>(static_cast<qint64>(x) * source.width() / width) : x;
+    int previousRow = -1;
+    for (int y = 0; y < height; ++y) {
+        const int row = stretch ? static_cast<int>(static_cast<qint64>(y) * source.height() / height) : y;
+        auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        if (row == previousRow) {
+            std::memcpy(out, image_.constScanLine(y - 1), static_cast<size_t>(width) * sizeof(QRgb));
+            continue;
+        }
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(row));
+        for (int x = 0; x < width; ++x)
+            out[x] = in[columns[static_cast<size_t>(x)]];
+        previousRow = row;
+    }
+}
+
+void CdgScreenPicture::Refresh() {
+    if (refresh_)
+        refresh_();
+}
+
+} // namespace canterel
