@@ -79,11 +79,10 @@ QRectF square(const QRectF& box) {
     return {box.center().x() - side / 2, box.center().y() - side / 2, side, side};
 }
 
-void strokeLines(QPainter& p, const QRectF& b, qreal width,
+void strokeLines(QPainter& p, const QRectF& b,
                  std::initializer_list<std::pair<QPointF, QPointF>> lines) {
     for (const auto& [a, c] : lines)
         p.drawLine(at(b, a.x(), a.y()), at(b, c.x(), c.y()));
-    Q_UNUSED(width);
 }
 
 } // namespace
@@ -134,7 +133,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& area, const QColor& c) {
     case Glyph::Sliders:
         p.setPen(QPen(c, qMax<qreal>(1.0, w * 0.7), Qt::SolidLine, Qt::RoundCap));
         strokeLines(
-            p, b, w,
+            p, b,
             {{{0.2, 0.05}, {0.2, 0.95}}, {{0.5, 0.05}, {0.5, 0.95}}, {{0.8, 0.05}, {0.8, 0.95}}});
         p.setPen(Qt::NoPen);
         p.drawRoundedRect(part(b, 0.06, 0.55, 0.28, 0.2), 1, 1);
@@ -153,7 +152,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& area, const QColor& c) {
         pen.setWidthF(w * 0.8);
         p.setPen(pen);
         p.drawArc(part(b, 0.2, 0.2, 0.6, 0.52), 180 * 16, 180 * 16);
-        strokeLines(p, b, w, {{{0.5, 0.74}, {0.5, 0.92}}, {{0.3, 0.94}, {0.7, 0.94}}});
+        strokeLines(p, b, {{{0.5, 0.74}, {0.5, 0.92}}, {{0.3, 0.94}, {0.7, 0.94}}});
         break;
     case Glyph::Record:
         p.drawEllipse(part(b, 0.14, 0.14, 0.72, 0.72));
@@ -183,7 +182,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& area, const QColor& c) {
     case Glyph::Close:
         pen.setWidthF(qMax<qreal>(1.2, w));
         p.setPen(pen);
-        strokeLines(p, b, w, {{{0.15, 0.15}, {0.85, 0.85}}, {{0.85, 0.15}, {0.15, 0.85}}});
+        strokeLines(p, b, {{{0.15, 0.15}, {0.85, 0.85}}, {{0.85, 0.15}, {0.15, 0.85}}});
         break;
     case Glyph::Minimize:
         p.setBrush(Qt::NoBrush);
