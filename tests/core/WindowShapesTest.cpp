@@ -1,5 +1,6 @@
 #include "core/WindowShapes.h"
 
+#include <QDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -288,4 +289,11 @@ TEST(WindowShapes, StatusStripBlendsIntoThePlayerFace) {
         for (int x = gap[0]; x < gap[1]; ++x)
             for (int y = 0; y < 10; ++y)
                 EXPECT_EQ(off.pixel(x, y), player.pixel(19 + x, 72 + y)) << x << "," << y;
+}
+
+TEST(WindowShapes, PicturesAreDecodedWithoutATemporaryFile) {
+    const QString leftover = QDir::temp().filePath(QStringLiteral("resjpg.tmp"));
+    QFile::remove(leftover);
+    EXPECT_FALSE(LoadResPicture(105, QStringLiteral("BACK")).isNull());
+    EXPECT_FALSE(QFile::exists(leftover));
 }
