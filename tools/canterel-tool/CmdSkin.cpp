@@ -116,6 +116,47 @@ QImage playerInUse() {
     return player;
 }
 
+// The controls window on its voice page, microphone on, a voice singing into the meter.
+QImage controlsInUse() {
+    QImage window = LoadResPicture(105, QStringLiteral("SKIN"));
+    if (window.isNull()) return window;
+    window = window.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&window);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QPoint page(13, 20);
+    p.drawImage(page, LoadResPicture(106, QStringLiteral("SKIN")));
+    const QImage meterOff = part(QStringLiteral("voice-meter-off"));
+    const QImage meterOn = part(QStringLiteral("voice-meter-on"));
+    p.drawImage(page + QPoint(21, 36), meterOff);
+    p.drawImage(page + QPoint(21, 36 + 24), meterOn, QRect(0, 24, 8, 39));
+    const QImage on = part(QStringLiteral("led-on")), off = part(QStringLiteral("led-off"));
+    p.drawImage(page + QPoint(21, 113), on);
+    for (int i = 0; i < 4; ++i)
+        p.drawImage(page + QPoint(155, 29 + 20 * i), i == 0 ? on : off);
+    p.drawImage(page + QPoint(281, 114), off);
+    const QImage thumb = LoadResPicture(111, QStringLiteral("SKIN"));
+    const int thumbs[][2] = {{58, 50}, {98, 40}, {248, 33}, {288, 62}};
+    for (const auto& t : thumbs)
+        p.drawImage(page + QPoint(t[0], t[1]), thumb);
+    const QImage knob = LoadResPicture(110, QStringLiteral("SKIN"));
+    p.drawImage(QPoint(109, 171), knob);
+    p.drawImage(QPoint(109, 186), knob);
+    p.drawImage(QPoint(333, 6), part(QStringLiteral("caption-close")));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(9);
+    p.setFont(font);
+    p.setPen(QColor(167, 180, 194));
+    p.drawText(QRect(159, 169, 21, 13), Qt::AlignCenter, QStringLiteral("0"));
+    p.drawText(QRect(159, 184, 21, 13), Qt::AlignCenter, QStringLiteral("0"));
+    p.drawImage(QPoint(215, 177), part(QStringLiteral("controls-page-button")));
+    p.drawImage(QPoint(284, 177), part(QStringLiteral("controls-page-button-hot")));
+    p.setPen(QColor(64, 64, 64));
+    p.drawText(QRect(215, 177, 62, 19), Qt::AlignCenter, QStringLiteral("Effects"));
+    p.setPen(QColor(105, 138, 205));
+    p.drawText(QRect(284, 177, 62, 19), Qt::AlignCenter, QStringLiteral("MIDI"));
+    return window;
+}
+
 // The karaoke window at 400 x 300 in its skin, over the default background, with a lyric line.
 QImage karaokeInUse() {
     const int w = 400, h = 300;
@@ -151,7 +192,7 @@ QImage karaokeInUse() {
 }
 
 QImage contactSheet(const std::vector<Entry>& entries) {
-    constexpr int SheetWidth = 1500, Gap = 18, LabelHeight = 30;
+    constexpr int SheetWidth = 1560, Gap = 18, LabelHeight = 30;
     struct Placed {
         const Entry* entry;
         QRectF rect;
@@ -169,11 +210,16 @@ QImage contactSheet(const std::vector<Entry>& entries) {
                              QStringLiteral("the karaoke window, 400 x 300, recording"),
                              {},
                              karaoke};
+    const QImage controls = controlsInUse();
+    const Entry controlsEntry{
+        QStringLiteral("in use"), QStringLiteral("the controls window, voice page"), {}, controls};
     if (!mock.isNull()) {
         placed.push_back({&inUse, QRectF(QPointF(x, y), QSizeF(mock.size() * 2)), 2});
         x += mock.width() * 2 + Gap;
         placed.push_back({&karaokeEntry, QRectF(QPointF(x, y), QSizeF(karaoke.size())), 1});
         x += karaoke.width() + Gap;
+        placed.push_back({&controlsEntry, QRectF(QPointF(x, y), QSizeF(controls.size())), 1});
+        x += controls.width() + Gap;
         rowHeight = mock.height() * 2;
     }
     for (const Entry& e : entries) {
