@@ -1,0 +1,214 @@
+// The MIDI player's lyric-event readers: the song's tempo and lyric track, and the syllables of
+// a track's text events.
+#include "core/ErrorReport.h"
+#include "engine/MP3Class.h"
+#include "lyrics/LyricsModel.h"
+#include "lyrics/MidiSongData.h"
+#include "midi/MidiEq.h"
+#include "platform/text/LeadingNumber.h"
+
+#include <QFileInfo>
+
+namespace canterel {
+
+namespace {
+
+namespace smf = platform::midi;
+
+constexpr qint64 MinimumSongBytes = 1000;
+constexpr quint32 DefaultTempo = 500000; // microseconds per quarter note
+constexpr double LyricLead = 0.15;       // syllables show this much before their event
+constexpr double LastLyricTime = 600.0;  // texts from here on are not lyrics
+
+QString trimSpaces(const QString& text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString trimLeadingSpaces(const QString& text) {
+    qsizetype begin = 0;
+    while (begin < text.size() && text[begin] == u' ')
+        ++begin;
+    return text.mid(begin);
+}
+
+bool startsWithLineMark(const QString& text) {
+    return text.startsWith(u'/') || text.startsWith(u'\\');
+}
+
+// The text of a meta event as a lyric: only text events (type 1) not starting with "@" count.
+QByteArray lyricBytes(const smf::SmfEvent& event) {
+    if (!event.isMeta(smf::MetaText) || event.data.startsWith('@')) return QByteArray();
+    return event.data;
+}
+
+// Walks the text events of one track into MidiSyllables, line by line.
+class WordScanner {
+public:
+    void add(const QString& text, double time) {
+        if (trimSpaces(text) == u"/" || trimSpaces(text) == u"\\")
+            bareLineMark();
+        else if (startsWithLineMark(text))
+            markedText(trimLeadingSpaces(text.mid(1)), time);
+        else
+            plainText(text, time);
+    }
+
+private:
+    static bool isLyricTime(double time) { return time > 0 && time < LastLyricTime; }
+
+    void bareLineMark() {
+        lineTexts_.append(QString());
+        if (!MidiSyllables.HasItems()) return;
+        MidiSyllables.Last().LineEnd = true;
+        closeLine(MidiSyllables.UpperBound());
+        lineStart_ = MidiSyllables.UpperBound() + 1;
+    }
+
+    void markedText(const QString& text, double time) {
+        lineTexts_.append(text);
+        if (!isLyricTime(time) || text.isEmpty()) return;
+        if (started_) {
+            const int previousLast = MidiSyllables.UpperBound();
+            MidiSyllables.Last().LineEnd = true;
+            MidiSyllables.Append(Syllable{QString(), text, time - LyricLead, false});
+            closeLine(previousLast);
+            lineStart_ = MidiSyllables.UpperBound();
+            return;
+        }
+        // The first line: whatever came before it is dropped, and a lead-in entry gives the
+        // singer time to read it.
+        started_ = true;
+        MidiSyllables.Clear();
+        MidiSyllables.Append(Syllable{QString(), QString(), std::max(0.0, time - 2.0), true});
+        MidiSyllables.Append(Syllable{QString(), text, time, false});
+    }
+
+    void plainText(const QString& text, double time) {
+        lineTexts_.last() += text;
+        if (isLyricTime(time) && !text.isEmpty())
+            MidiSyllables.Append(Syllable{QString(), text, time - LyricLead, false});
+    }
+
+    // The line before the current one is complete: its syllables with text get its text.
+    void closeLine(int last) {
+        const QString& text = lineTexts_[lineTexts_.size() - 2];
+        for (int i = last; i >= lineStart_ && i >= 1; --i)
+            if (!MidiSyllables[i].Text.isEmpty()) MidiSyllables[i].LineText = text;
+    }
+
+    QStringList lineTexts_{QString()};
+    int lineStart_ = 1;
+    bool started_ = false;
+};
+
+// False when the header or the tempo gives no tick length; the tick values then stay.
+bool takeTempo(const QByteArray& data, float& bpm, double& msPerTick, smf::TempoMap& tempoMap) {
+    const quint32 division = BigEndianAt(data, 12, 2);
+    const qsizetype tempoAt = data.indexOf(QByteArray("\xFF\x51", 2));
+    quint32 tempo = DefaultTempo;
+    if (tempoAt >= 0 && tempoAt + 6 <= data.size()) tempo = BigEndianAt(data, tempoAt + 3, 3);
+    if (tempo == 0) return false;
+    bpm = static_cast<float>(platform::RoundHalfEven(60000000.0 / tempo, 2));
+    if (division == 0) return false;
+    msPerTick = static_cast<double>(tempo) / division / 1000.0;
+    // Lyric times follow every tempo change of the file when it can be walked; otherwise the
+    // first tempo holds throughout.
+    const auto parsed = smf::readSmf(data);
+    tempoMap = parsed.file ? parsed.file->tempoMap()
+                           : smf::TempoMap(static_cast<quint16>(division), {{0, tempo}});
+    return true;
+}
+
+} // namespace
+
+void MidiEq::ResetMain() {
+    Syllables.Clear();
+    MidiSyllables.Clear();
+    SongTitle.clear();
+}
+
+void MidiEq::ResetLyrics() {
+    MidiSyllables.Clear();
+    SongTitle.clear();
+}
+
+void MidiEq::GetWords(const QByteArray& trackData) {
+    ResetMain();
+    const std::vector<smf::SmfEvent> events = smf::readTrackEvents(trackData);
+    QList<QByteArray> raw;
+    for (const auto& event : events)
+        if (event.status == 0xFF) raw.append(lyricBytes(event));
+    const QStringList texts = DecodeMidiTexts(raw);
+
+    WordScanner scanner;
+    qsizetype next = 0;
+    for (const auto& event : events) {
+        if (event.status != 0xFF) continue;
+        const double time = platform::RoundHalfEven(lyricTempo_.secondsAt(event.tick), 3);
+        scanner.add(texts[next++], time);
+    }
+    if (MidiSyllables.HasItems())
+        MidiSyllables.Last().LineEnd = true;
+    else
+        ResetMain();
+}
+
+QByteArray MidiEq::chooseLyricTrack() const {
+    static const QByteArray wordsName("\xFF\x03\x05Words", 8);
+    static const QByteArray textEvent("\xFF\x01", 2);
+    QByteArray chosen;
+    qsizetype pos = 14;
+    for (int track = 0; track < fileTracks_ && pos + 8 <= MidiFileData.size(); ++track) {
+        const quint32 length = BigEndianAt(MidiFileData, pos + 4, 4);
+        chosen = MidiFileData.mid(pos + 8, length);
+        if (chosen.contains(wordsName) || chosen.count(textEvent) >= 50) return chosen;
+        pos += 8 + static_cast<qsizetype>(length);
+    }
+    return chosen;
+}
+
+MidiEq::SongRead MidiEq::readSong(const QString& path) {
+    if (!ReadMidiFileBytes(path, MidiFileData) || MidiFileData.size() < 14)
+        return SongRead::Unreadable;
+    fileFormat_ = static_cast<int>(BigEndianAt(MidiFileData, 8, 2));
+    fileTracks_ = static_cast<int>(BigEndianAt(MidiFileData, 10, 2));
+    return takeTempo(MidiFileData, TempoBpm, MsPerTick, lyricTempo_) ? SongRead::Read
+                                                                     : SongRead::NoTickLength;
+}
+
+bool MidiEq::ReadFile(const QString& path) {
+    const QFileInfo info(path);
+    // A missing or too short file (the player's copy when the song could not be copied) stands
+    // for the song itself.
+    const QString file = info.exists() && info.size() >= MinimumSongBytes ? path
+                         : CurrentTag                                     ? CurrentTag->Filename()
+                                                                          : QString();
+    if (readSong(file) != SongRead::Read) return false;
+    if (fileFormat_ == 1 && !LyricsFound) GetWords(chooseLyricTrack());
+    ReadChannelDefaults();
+    return true;
+}
+
+void MidiEq::Read0(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && info.size() < MinimumSongBytes) {
+        QFile::remove(path); // the converter made nothing usable
+        return;
+    }
+    ErrorReport report(QStringLiteral("MidiEq->Read0"));
+    SongRead result = SongRead::Unreadable;
+    report.step(10, [&] {
+        result = readSong(path);
+        if (result != SongRead::Read)
+            throw NumberedError(1, "MIDI file unreadable or without a tick length");
+    });
+    // Without a tick length the texts are still read, at the tick length read before.
+    if (result != SongRead::Unreadable && !LyricsFound) GetWords(chooseLyricTrack());
+}
+
+} // namespace canterel

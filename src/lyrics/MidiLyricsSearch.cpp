@@ -1,0 +1,56 @@
+#include "lyrics/MidiLyricsSearch.h"
+
+#include "lyrics/LyricsModel.h"
+#include "lyrics/WidestLine.h"
+#include "midi/MidiEq.h"
+
+namespace canterel {
+
+namespace {
+
+bool isLineMark(QChar c) {
+    return c == u'/' || c == u'\\';
+}
+
+QString withoutLineMarks(QString text) {
+    while (!text.isEmpty() && isLineMark(text.front()))
+        text.remove(0, 1);
+    while (!text.isEmpty() && isLineMark(text.back()))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString MidiLyricsOutcome::sourceName() const {
+    return fromMidi ? QStringLiteral("midi") : LyricsSourceName(textSource);
+}
+
+void TakeOverMidiSyllables() {
+    for (int i = 1; i <= MidiSyllables.UpperBound(); ++i) {
+        Syllable& syllable = MidiSyllables[i];
+        syllable.Time = std::max(0.0, syllable.Time);
+        syllable.Text = withoutLineMarks(syllable.Text);
+    }
+    Syllables = MidiSyllables;
+    MidiSyllables.Clear();
+    WidestLine = FindWidestLine();
+}
+
+MidiLyricsOutcome SearchMidiLyrics(MidiEq& player, const QString& songPath,
+                                   const QString& songCopy) {
+    MidiLyricsOutcome outcome;
+    player.ResetMain();
+    outcome.textSource = FindLyrics(songPath);
+    player.LyricsFound = outcome.textSource != LyricsSource::None;
+    if (!player.ReadFile(songCopy.isEmpty() ? songPath : songCopy) || player.LyricsFound)
+        return outcome;
+    if (!MidiSyllables.HasItems()) player.GetMidi0(songPath);
+    if (MidiSyllables.HasItems()) {
+        TakeOverMidiSyllables();
+        outcome.fromMidi = true;
+    }
+    return outcome;
+}
+
+} // namespace canterel

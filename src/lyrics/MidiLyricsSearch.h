@@ -1,0 +1,32 @@
+#pragma once
+
+#include "lyrics/LyricsSearch.h"
+
+#include <QString>
+
+namespace canterel {
+
+class MidiEq;
+
+// Where a MIDI song's lyrics came from: a text source of the lyrics search, or its MIDI data.
+struct MidiLyricsOutcome {
+    LyricsSource textSource = LyricsSource::None;
+    bool fromMidi = false;
+
+    bool found() const { return fromMidi || textSource != LyricsSource::None; }
+    // "midi" for lyrics from the MIDI data, otherwise the text source's name ("none" included).
+    QString sourceName() const;
+};
+
+// The lyrics search of a MIDI or KAR song: the text sources first (FindLyrics), then the song's
+// own lyric track (read from `songCopy`, the player's copy of the song, or the song itself when
+// empty), then a single-track copy made by the converter, then the extractor. Lyrics from the
+// MIDI data are taken over into Syllables. CurrentTag should describe the song.
+MidiLyricsOutcome SearchMidiLyrics(MidiEq& player, const QString& songPath,
+                                   const QString& songCopy = QString());
+
+// MidiSyllables into Syllables: negative times become 0, line marks at either end of a text are
+// removed, MidiSyllables is emptied and WidestLine measured afresh.
+void TakeOverMidiSyllables();
+
+} // namespace canterel

@@ -1,0 +1,33 @@
+#include "lyrics/MidiSongData.h"
+
+#include "platform/text/CodePage.h"
+
+#include <QFile>
+
+namespace canterel {
+
+bool ReadMidiFileBytes(const QString& path, QByteArray& out) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxMidiFileBytes) return false;
+    out = file.readAll();
+    return true;
+}
+
+quint32 BigEndianAt(const QByteArray& data, qsizetype pos, int count) {
+    if (pos < 0 || pos + count > data.size()) return 0;
+    quint32 value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | static_cast<quint8>(data[pos + i]);
+    return value;
+}
+
+QStringList DecodeMidiTexts(const QList<QByteArray>& texts) {
+    const auto encoding = platform::DetectEncoding(texts.join(), false);
+    QStringList decoded;
+    decoded.reserve(texts.size());
+    for (const QByteArray& text : texts)
+        decoded.append(platform::DecodeText(text, encoding));
+    return decoded;
+}
+
+} // namespace canterel

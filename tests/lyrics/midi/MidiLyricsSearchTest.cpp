@@ -1,0 +1,157 @@
+#include "lyrics/MidiLyricsSearch.h"
+
+#include "core/RecordingDialogs.h"
+#include "engine/MP3Class.h"
+#include "lyrics/LyricsModel.h"
+#include "lyrics/MidiSingleTrack.h"
+#include "lyrics/midi/MidiFixtures.h"
+#include "midi/MidiEq.h"
+#include "support/TestData.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace canterel;
+using namespace canterel::test::midi;
+
+namespace {
+
+class MidiLyricsSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Syllables.Clear();
+        MidiSyllables.Clear();
+    }
+    void TearDown() override { CurrentTag.reset(); }
+
+    // A copy of a test song in the temporary folder, as the current song.
+    QString copy(const char* relative, const QString& name) {
+        const QString source = canterel::test::testData(relative);
+        if (source.isEmpty()) return QString();
+        const QString path = dir.filePath(name);
+        QFile::copy(source, path);
+        return path;
+    }
+
+    MidiLyricsOutcome search(const QString& path) {
+        CurrentTag = std::make_unique<MP3Class>();
+        CurrentTag->setFilename(path);
+        return SearchMidiLyrics(player, path);
+    }
+
+    // The format-0 copy of a song whose lyrics are text events in its first track: only a
+    // single-track reading finds them, since the extractor reads no such texts.
+    QString formatZeroKaraoke() {
+        const QString source = canterel::test::testData("kar/twinkle.kar");
+        if (source.isEmpty()) return QString();
+        const auto song = platform::midi::readSmfFile(source);
+        return save(dir.filePath("twinkle0.kar"), platform::midi::writeSmfFormat0(*song.file));
+    }
+
+    static QString converterProgram() {
+        return QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-m2k");
+    }
+
+    QTemporaryDir dir;
+    MidiEq player;
+    RecordingDialogs dialogs;
+    ScopedDialogs scopedDialogs{dialogs};
+};
+
+SyllableArray lyricsOf(MidiEq& player, const QString& path) {
+    CurrentTag = std::make_unique<MP3Class>();
+    CurrentTag->setFilename(path);
+    Syllables.Clear();
+    SearchMidiLyrics(player, path);
+    return Syllables;
+}
+
+} // namespace
+
+TEST_F(MidiLyricsSearch, KaraokeLyricsAreTakenOverWithoutLineMarks) {
+    const QString path = copy("kar/twinkle.kar", "twinkle.kar");
+    CANTEREL_REQUIRE_TESTDATA(path);
+    const MidiLyricsOutcome outcome = search(path);
+    EXPECT_TRUE(outcome.fromMidi);
+    EXPECT_EQ(outcome.sourceName(), "midi");
+    ASSERT_EQ(Syllables.UpperBound(), 85);
+    EXPECT_FALSE(MidiSyllables.HasItems());
+    EXPECT_EQ(Syllables[2].Text, "Twin");
+    for (int i = 1; i <= Syllables.UpperBound(); ++i) {
+        EXPECT_GE(Syllables[i].Time, 0.0);
+        EXPECT_FALSE(Syllables[i].Text.startsWith('/') || Syllables[i].Text.endsWith('/')) << i;
+    }
+    EXPECT_FALSE(WidestLine.isEmpty());
+}
+
+TEST_F(MidiLyricsSearch, TextLyricsComeFirst) {
+    const QString path = copy("kar/twinkle.kar", "twinkle.kar");
+    CANTEREL_REQUIRE_TESTDATA(path);
+    save(dir.filePath("twinkle.lrs"), "#Canterel\r\n[1.5]Hel[2]lo\r\n#End Canterel\r\n");
+    const MidiLyricsOutcome outcome = search(path);
+    EXPECT_FALSE(outcome.fromMidi);
+    EXPECT_EQ(outcome.sourceName(), "lrs");
+    EXPECT_TRUE(player.LyricsFound);
+    ASSERT_EQ(Syllables.UpperBound(), 2);
+    EXPECT_EQ(Syllables[1].Text, "Hel");
+    EXPECT_FALSE(MidiSyllables.HasItems());
+}
+
+TEST_F(MidiLyricsSearch, SingleTrackCopyGivesTheSameLyrics) {
+    const QString original = copy("kar/twinkle.kar", "twinkle.kar");
+    CANTEREL_REQUIRE_TESTDATA(original);
+    if (!QFileInfo::exists(converterProgram())) GTEST_SKIP() << "converter not built";
+    ScopedSingleTrackConverter converter({converterProgram()});
+    const SyllableArray expected = lyricsOf(player, original);
+    const SyllableArray viaCopy = lyricsOf(player, formatZeroKaraoke());
+    ASSERT_EQ(viaCopy.UpperBound(), expected.UpperBound());
+    for (int i = 1; i <= expected.UpperBound(); ++i) {
+        EXPECT_EQ(viaCopy[i].Text, expected[i].Text) << i;
+        EXPECT_NEAR(viaCopy[i].Time, expected[i].Time, 1e-9) << i;
+    }
+}
+
+TEST_F(MidiLyricsSearch, MissingFailingOrHangingConverterLeadsToTheExtractor) {
+    const QString lyricEvents = copy("midi/lindaamiga.mid", "linda.mid");
+    CANTEREL_REQUIRE_TESTDATA(lyricEvents);
+    const QString hanging = save(dir.filePath("hang.sh"), "#!/bin/sh\nexec sleep 30\n");
+    QFile::setPermissions(hanging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const SingleTrackConverter converters[] = {
+        {dir.filePath("no-such-converter")},
+        {QStringLiteral("/bin/false")},
+        {hanging, std::chrono::milliseconds(300)},
+    };
+    for (const auto& c : converters) {
+        ScopedSingleTrackConverter scoped(c);
+        QElapsedTimer clock;
+        clock.start();
+        const MidiLyricsOutcome lyricEventSong = search(lyricEvents);
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(lyricEventSong.fromMidi) << qPrintable(c.program);
+        EXPECT_EQ(Syllables.UpperBound(), 139) << qPrintable(c.program);
+        // Texts in a single track are found only through the converter.
+        EXPECT_FALSE(search(formatZeroKaraoke()).found()) << qPrintable(c.program);
+        EXPECT_FALSE(Syllables.HasItems());
+    }
+}
+
+TEST_F(MidiLyricsSearch, SongsWithoutLyricsAndMalformedFilesFindNothing) {
+    const QString folder = canterel::test::testData("midi/malformed");
+    CANTEREL_REQUIRE_TESTDATA(folder);
+    ScopedSingleTrackConverter converter({converterProgram()});
+    QStringList paths;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        paths << folder + "/" + name;
+    paths << canterel::test::testData("midi/tttheme2.mid")
+          << canterel::test::testData("midi/04-FrereJacques.mid");
+    for (const QString& path : paths) {
+        const MidiLyricsOutcome outcome = search(path);
+        EXPECT_FALSE(outcome.found()) << qPrintable(path);
+        EXPECT_FALSE(Syllables.HasItems()) << qPrintable(path);
+        EXPECT_EQ(outcome.sourceName(), "none");
+    }
+}
