@@ -1,0 +1,18 @@
+#include "engine/PlaybackState.h"
+
+namespace canterel {
+
+QString CurrentFile;
+bool MidiMode = false;
+bool CdgMode = false;
+bool LyricDisplayOn = false;
+double SongLength = 0;
+qint16 CurrentIndex = -1;
+platform::audio::Handle BassEqFx = 0;
+platform::audio::Handle TrebleEqFx = 0;
+qint16 PlayState = StateStopped;
+platform::audio::Handle VoiceStream = 0;
+bool VoicePlaying = false;
+bool IsRecording = false;
+
+} // namespace canterel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/audio/AudioTypes.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// The shared state of the open song, written by the song's open and the transport and read by
+// the windows. `Stream` lives with the playback helpers, `VocalCut` and `VocalCutAvailable` with
+// the centre cancel, `CurrentTag` with the media information.
+namespace canterel {
+
+extern QString CurrentFile; // path of the open song, "" for none
+extern bool MidiMode;       // the song plays through the MIDI player
+extern bool CdgMode;        // the song shows CD+G graphics
+extern bool LyricDisplayOn; // the song shows its lyrics in the karaoke window
+extern double SongLength;   // seconds; set for MIDI songs, 0 for audio songs and after stop
+extern qint16 CurrentIndex; // playlist index of the open song, -1 for none
+
+// The song stream's 125 Hz and 10 kHz equaliser bands; the tone panel changes their gain.
+extern platform::audio::Handle BassEqFx;
+extern platform::audio::Handle TrebleEqFx;
+
+// 0 stopped, 1 playing, 2 paused.
+inline constexpr qint16 StateStopped = 0;
+inline constexpr qint16 StatePlaying = 1;
+inline constexpr qint16 StatePaused = 2;
+extern qint16 PlayState;
+
+// The recorded voice: its stream (0 for none), whether the singer switched it on, and whether a
+// voice recording is armed or running (pause and voice playback are refused meanwhile).
+extern platform::audio::Handle VoiceStream;
+extern bool VoicePlaying;
+extern bool IsRecording;
+
+} // namespace canterel
