@@ -1,20 +1,30 @@
 #include "lyrics/LyricsSettings.h"
 
+#include "core/ThemeClass.h"
+
 namespace canterel {
 
-// The settings' defaults until the settings object is in place.
+// Without a settings object (the diagnostic tool, tests) the settings' defaults apply.
+
 QFont SettingsKaraokeFont() {
-    QFont font(QStringLiteral("Impact"));
-    font.setPointSize(20);
+    if (!Theme) {
+        QFont font(QStringLiteral("Impact"));
+        font.setPointSize(20);
+        return font;
+    }
+    QFont font(Theme->LyricsFont());
+    font.setPointSize(Theme->LyricsFontSize());
+    font.setBold(Theme->LyricsFontBold());
+    font.setItalic(Theme->LyricsFontItalic());
     return font;
 }
 
 bool SettingsLyricsFitFont() {
-    return true;
+    return !Theme || Theme->LyricsFitFont();
 }
 
 QString SettingsLyricsPicture() {
-    return {};
+    return Theme ? Theme->LyricsPicPath() : QStringLiteral("default");
 }
 
 } // namespace canterel

@@ -1,7 +1,7 @@
 #include "lyrics/SongFileBytes.h"
 
 #include <QFileInfo>
-#include <string_view>
+#include <cstring>
 
 namespace canterel {
 
@@ -25,10 +25,15 @@ SongFileBytes::~SongFileBytes() {
 }
 
 qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle) {
-    const std::string_view haystack(bytes.data(), static_cast<size_t>(bytes.size()));
-    const size_t found =
-        haystack.rfind(std::string_view(needle.data(), static_cast<size_t>(needle.size())));
-    return found == std::string_view::npos ? -1 : static_cast<qsizetype>(found);
+    if (needle.isEmpty() || needle.size() > bytes.size()) return -1;
+    const char* base = bytes.data();
+    const char first = needle.front();
+    const size_t rest = static_cast<size_t>(needle.size() - 1);
+    for (qsizetype at = bytes.size() - needle.size(); at >= 0; --at) {
+        if (base[at] == first && std::memcmp(base + at + 1, needle.data() + 1, rest) == 0)
+            return at;
+    }
+    return -1;
 }
 
 } // namespace canterel

@@ -1,6 +1,7 @@
 #include "lyrics/LyricsSearch.h"
 
 #include "LyricsTestFiles.h"
+#include "core/LanguageTexts.h"
 #include "engine/MP3Class.h"
 
 #include <QRandomGenerator>
@@ -78,6 +79,12 @@ TEST_F(LyricsSearchTest, EncodingUtf8ElseCodePage) {
     const QString ansi = dir.write("a.mp3", Block("[1]caf\xe9"));
     EXPECT_EQ(FindLyrics(ansi), LyricsSource::Block);
     EXPECT_EQ(Syllables[1].Text, QString::fromUtf8("café"));
+    PolishUI = true; // the Polish user interface reads windows-1250
+    EXPECT_EQ(FindLyrics(dir.write("p.mp3", Block("[1]\xb3\xf3"
+                                                  "d\x9f"))),
+              LyricsSource::Block);
+    PolishUI = false;
+    EXPECT_EQ(Syllables[1].Text, QString::fromUtf8("łódź"));
 }
 
 TEST_F(LyricsSearchTest, BadInputEndsWithoutLyrics) {
