@@ -1,5 +1,6 @@
 #include "lyrics/MidiSongData.h"
 
+#include "core/LanguageTexts.h"
 #include "platform/text/CodePage.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ quint32 BigEndianAt(const QByteArray& data, qsizetype pos, int count) {
 }
 
 QStringList DecodeMidiTexts(const QList<QByteArray>& texts) {
-    const auto encoding = platform::DetectEncoding(texts.join(), false);
+    const auto encoding = platform::DetectEncoding(texts.join(), PolishUI);
     QStringList decoded;
     decoded.reserve(texts.size());
     for (const QByteArray& text : texts)

@@ -69,6 +69,14 @@ TEST_F(MidiLyricReader, BareLineMarksCloseTheLine) {
                      syllable("one two", "two", 1.35, true), syllable("", "three", 2.35, true)});
 }
 
+TEST_F(MidiLyricReader, TextsInTheCodePageOrUtf8) {
+    ASSERT_TRUE(player.ReadFile(karaoke(text(Second, "\\caf\xE9 ") + text(Second, "s\xF3"))));
+    EXPECT_EQ(MidiSyllables[2].Text, QString::fromUtf8("café "));
+    EXPECT_EQ(MidiSyllables[3].Text, QString::fromUtf8("só"));
+    ASSERT_TRUE(player.ReadFile(karaoke(text(Second, "\\caf\xC3\xA9 ") + text(Second, "x"))));
+    EXPECT_EQ(MidiSyllables[2].Text, QString::fromUtf8("café "));
+}
+
 TEST_F(MidiLyricReader, TextsAtZeroAndFromSixHundredSecondsAreNoLyrics) {
     ASSERT_TRUE(player.ReadFile(karaoke(text(0, "zero") + text(Second, "\\one") +
                                         text(599 * Second, "late") + text(0, "later"))));
