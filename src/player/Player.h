@@ -15,6 +15,15 @@ class Player : public QWidget {
 public:
     explicit Player(QWidget* parent = nullptr);
 
+    // The load handler, run once by Main: audio, the single-instance check, the skin and the
+    // saved position. False when this instance is to end (another one runs, or no audio).
+    bool Load();
+    // Shows the window and opens the file named on the command line; run once by Main.
+    void FormShow();
+    // The orderly end: stops the song, saves the position and every setting, unloads every
+    // other window and then this one.
+    void CloseApp();
+
     // One lamp of the state display: 0 play, 1 pause, 2 stop, 4 record, 5 voice; state 1 lit,
     // 0 dark.
     void Light(qint16 index, qint16 state);
@@ -46,6 +55,9 @@ signals:
     void LightChanged(qint16 index, qint16 state);
 
 private:
+    // The file named on the command line, kept from the load to the show.
+    QString CommandLineFile;
+
     static constexpr int LampCount = 6;
     std::array<qint16, LampCount> lamps_{};
     QString title_;

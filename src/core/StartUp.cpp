@@ -1,0 +1,52 @@
+#include "core/StartUp.h"
+
+#include "core/Forms.h"
+#include "core/SystemHelpers.h"
+#include "core/ThemeClass.h"
+#include "player/Player.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace canterel {
+
+bool HookWindows = false;
+QString UiFontName;
+qint32 UiCharset = 0;
+QString TempMidiPath;
+
+namespace {
+
+// An instance that ends during start-up writes no setting back (releasing the settings object
+// is what writes them), so the settings object is set aside unreleased and goes with the process.
+void SetSettingsAside() {
+    static const ThemeClass* const setAside = Theme.release();
+    Q_UNUSED(setAside);
+}
+
+} // namespace
+
+QString ChooseUiFont() {
+    for (const char* name : {"Tahoma", "Arial"})
+        if (FontExists(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    return QStringLiteral("MS Sans Serif");
+}
+
+void ApplyFormFont(QWidget* window) {
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        QFont font = control->font();
+        font.setFamily(UiFontName);
+        control->setFont(font);
+    }
+}
+
+QString ProgramCommandLine() {
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
+void AbandonStartUp() {
+    unload<Player>();
+    SetSettingsAside();
+}
+
+} // namespace canterel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Where the player and playlist windows stand from one run to the next: the registry values
+// "player position" (left, top, width, height in twips, then "1"/"0" for the playlist window
+// and "1"/"0" for the controls window shown) and "userlist position" (left, top, width, height).
+namespace canterel {
+
+// Whether the playlist window and the controls window are to be shown; restored at start-up
+// and written back at exit.
+extern bool ListShown;
+extern bool ControlsShown;
+
+inline const QString PlayerPositionValue = QStringLiteral("player position");
+inline const QString UserListPositionValue = QStringLiteral("userlist position");
+
+// Moves the player as "player position" says and sets ListShown and ControlsShown from it; with
+// no value, centres it on the screen shifted 2820 twips to the right and shows the playlist.
+// A value of the wrong form throws, after moving the window when its first two fields are
+// whole numbers.
+void RestorePlayerPosition(QWidget& player);
+
+// Places the playlist window as "userlist position" says, or under the player with its width
+// and 3000 twips high when there is no value. Throws on a value of the wrong form.
+void RestoreListPosition(QWidget& list, const QWidget& player);
+
+// The text of "player position" for the player where it stands now.
+QString PlayerPositionText(const QWidget& player);
+
+} // namespace canterel

@@ -1,0 +1,97 @@
+// The player window's load and show: the program's start as far as the player carries it.
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/SingleInstance.h"
+#include "core/StartUp.h"
+#include "core/ThemeClass.h"
+#include "core/WindowShapes.h"
+#include "display/Lyric.h"
+#include "engine/AudioStartup.h"
+#include "engine/clsVolume.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/Player.h"
+#include "player/PlayerPosition.h"
+#include "playlist/UserList.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <algorithm>
+#include <cstdio>
+
+namespace canterel {
+
+namespace {
+
+// Output goes to the sound card; without one, to the null device, which plays silently in real
+// time, so the program still works (and can be tried and tested) on a machine without sound.
+bool initialiseAudio() {
+    using platform::audio::OutputChoice;
+    const bool soundCard = std::any_of(AudioDeviceNames.begin(), AudioDeviceNames.end(),
+                                       [](const QString& name) { return !name.isEmpty(); });
+    if (!soundCard)
+        std::fputs("canterel: no sound card found; songs play silently on the null device\n",
+                   stderr);
+    return platform::audio::OpenOutput(soundCard ? OutputChoice::Default : OutputChoice::Null);
+}
+
+// The face and the outline of the player.
+void buildSkin(QWidget& player) {
+    const QImage face = LoadResPicture(101, QStringLiteral("SKIN"));
+    player.setFixedSize(face.size());
+    QPalette palette = player.palette();
+    palette.setBrush(QPalette::Window, QPixmap::fromImage(face));
+    player.setPalette(palette);
+    player.setAutoFillBackground(true);
+    SetWindowRegion(&player, LoadRegionFromResource(109));
+}
+
+} // namespace
+
+bool Player::Load() {
+    if (!initialiseAudio()) {
+        CurrentDialogs().messageBox(this, AppName,
+                                    QStringLiteral("Can't initialize digital sound system"),
+                                    MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+    ProbeFloatSamples();
+    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowTitle(AppName);
+    ErrorReport report(QStringLiteral("Player->Load"));
+    report.step(9, [this] {
+        ApplyFormFont(this);
+        const QFont small(QStringLiteral("Small Fonts"), 7);
+        HZLabel()->setFont(small);
+        BitLabel()->setFont(small);
+    });
+    if (!CheckPrevInstance(this, ProgramCommandLine(),
+                           [](const QString& path) { ChangeSong(path); }))
+        return false;
+    report.step(14, [this] { buildSkin(*this); });
+    report.step(15, [this] { RestorePlayerPosition(*this); });
+    report.step(16, [this] { RestoreListPosition(form<UserList>(), *this); });
+    report.step(18, [this] {
+        SetNumber(QStringLiteral("0"));
+        SetVolumeValue(1);
+    });
+    CommandLineFile = ProgramCommandLine();
+    return true;
+}
+
+void Player::FormShow() {
+    ErrorReport report(QStringLiteral("Player->FormShow"));
+    report.step(1, [this] { show(); });
+    report.step(7, [] { form<Lyric>(); });
+    report.step(9, [this] { Light(2, 1); });
+    report.step(10, [] {
+        if (Theme->OnTop()) Theme->SetOnTop(true);
+    });
+    report.step(11, [this] {
+        if (NamesFile(CommandLineFile)) ChangeSong(CommandLineFile);
+        CommandLineFile.clear();
+    });
+}
+
+} // namespace canterel

@@ -1,0 +1,191 @@
+#include "core/StartUp.h"
+
+#include "core/ErrorReport.h"
+#include "core/FileType.h"
+#include "core/Registry.h"
+#include "core/SystemHelpers.h"
+#include "platform/shell/DesktopFiles.h"
+#include "player/PlayerPosition.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedConfig_ = qgetenv("CANTEREL_CONFIG_DIR");
+        savedData_ = qgetenv("XDG_DATA_HOME");
+        savedDataDirs_ = qgetenv("XDG_DATA_DIRS");
+        qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config_.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(systemData_.path()));
+        AppName = QStringLiteral("Canterel");
+        ListShown = ControlsShown = false;
+    }
+    void TearDown() override {
+        qputenv("CANTEREL_CONFIG_DIR", savedConfig_);
+        qputenv("XDG_DATA_HOME", savedData_);
+        qputenv("XDG_DATA_DIRS", savedDataDirs_);
+    }
+
+    static QString read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static void write(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QString classes(const QString& key, const QString& name = QString()) {
+        return ReadHiveValue(Hive::ClassesRoot, key, name);
+    }
+
+    QTemporaryDir config_, data_, systemData_;
+    QByteArray savedConfig_, savedData_, savedDataDirs_;
+};
+
+TEST_F(StartUpTest, RegistersTheLyricsTypeWithAQuotedOpenCommand) {
+    RegisterFileType(QStringLiteral(".lrs"), QStringLiteral("Canterel file"));
+    const QString program = QCoreApplication::applicationFilePath();
+    EXPECT_EQ(classes(QStringLiteral(".lrs")), QStringLiteral("Canterel"));
+    EXPECT_EQ(classes(QStringLiteral(".lrs"), QStringLiteral("Content Type")),
+              QStringLiteral("Canterel file"));
+    EXPECT_EQ(classes(QStringLiteral("Canterel\\DefaultIcon")), program + QStringLiteral(",0"));
+    EXPECT_EQ(classes(QStringLiteral("Canterel\\Shell\\Open\\Command")),
+              QLatin1Char('"') + program + QStringLiteral("\" \"%1\""));
+    EXPECT_TRUE(platform::OpenKey(Hive::ClassesRoot, QStringLiteral("Canterel\\Shell\\Open")));
+
+    const QString mime = read(data_.filePath(QStringLiteral("mime/packages/canterel.xml")));
+    EXPECT_TRUE(mime.contains(QStringLiteral("<mime-type type=\"text/x-canterel-lyrics\">")));
+    EXPECT_TRUE(mime.contains(QStringLiteral("<glob pattern=\"*.lrs\"/>")));
+    EXPECT_TRUE(mime.contains(QStringLiteral("<comment>Canterel file</comment>")));
+    const QString desktop = read(data_.filePath(QStringLiteral("applications/canterel.desktop")));
+    EXPECT_TRUE(
+        desktop.contains(QStringLiteral("\nExec=\"") + program + QStringLiteral("\" %f\n")));
+    EXPECT_TRUE(desktop.contains(QStringLiteral("\nMimeType=text/x-canterel-lyrics;\n")));
+}
+
+TEST_F(StartUpTest, AnExistingRegistrationIsLeftAlone) {
+    WriteHiveValue(Hive::ClassesRoot, QStringLiteral(".lrs"), QStringLiteral("Content Type"),
+                   QStringLiteral("Other program's file"));
+    write(data_.filePath(QStringLiteral("applications/canterel.desktop")), "mine");
+    write(systemData_.filePath(QStringLiteral("mime/packages/canterel.xml")), "system");
+    RegisterFileType(QStringLiteral(".lrs"), QStringLiteral("Canterel file"));
+    EXPECT_EQ(classes(QStringLiteral(".lrs"), QStringLiteral("Content Type")),
+              QStringLiteral("Other program's file"));
+    EXPECT_EQ(classes(QStringLiteral(".lrs")), QString());
+    EXPECT_FALSE(platform::OpenKey(Hive::ClassesRoot, QStringLiteral("Canterel")));
+    EXPECT_EQ(read(data_.filePath(QStringLiteral("applications/canterel.desktop"))),
+              QStringLiteral("mine"));
+    EXPECT_FALSE(QFile::exists(data_.filePath(QStringLiteral("mime/packages/canterel.xml"))));
+}
+
+TEST(DesktopExecArgument, QuotesAsTheDesktopEntryRulesAsk) {
+    EXPECT_EQ(platform::DesktopExecArgument(QStringLiteral("/opt/my apps/canterel")),
+              QStringLiteral("\"/opt/my apps/canterel\""));
+    EXPECT_EQ(platform::DesktopExecArgument(QStringLiteral("/a\"b$c`d\\e%f")),
+              QStringLiteral("\"/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\""));
+}
+
+TEST(UiFont, IsTheFirstInstalledOfTheThree) {
+    const QString font = ChooseUiFont();
+    if (FontExists(QStringLiteral("Tahoma")))
+        EXPECT_EQ(font, QStringLiteral("Tahoma"));
+    else if (FontExists(QStringLiteral("Arial")))
+        EXPECT_EQ(font, QStringLiteral("Arial"));
+    else
+        EXPECT_EQ(font, QStringLiteral("MS Sans Serif"));
+}
+
+TEST(UiFont, GoesToEveryControlOfAWindow) {
+    UiFontName = QStringLiteral("Liberation Serif");
+    QWidget window;
+    auto* label = new QLabel(&window);
+    auto* inner = new QLabel(label);
+    ApplyFormFont(&window);
+    EXPECT_EQ(label->font().family(), UiFontName);
+    EXPECT_EQ(inner->font().family(), UiFontName);
+}
+
+TEST_F(StartUpTest, PlayerPositionMovesThePlayerAndSetsTheWindowFlags) {
+    const struct {
+        const char* stored;
+        QPoint at;
+        bool list, controls;
+    } cases[] = {
+        {"1200,900,5000,2000,0,1", {80, 60}, false, true},
+        {"1200,900,5000,2000,1,0", {80, 60}, true, false},
+        {"-1500,30,5000,2000,1", {-100, 2}, true, false},
+    };
+    for (const auto& c : cases) {
+        ListShown = ControlsShown = false;
+        SetRegValue(ProgramKey, PlayerPositionValue, QString::fromLatin1(c.stored));
+        QWidget player;
+        player.resize(275, 116);
+        RestorePlayerPosition(player);
+        EXPECT_EQ(player.pos(), c.at) << c.stored;
+        EXPECT_EQ(player.size(), QSize(275, 116)) << c.stored;
+        EXPECT_EQ(ListShown, c.list) << c.stored;
+        EXPECT_EQ(ControlsShown, c.controls) << c.stored;
+    }
+}
+
+TEST_F(StartUpTest, AFirstStartCentresThePlayerShiftedRightAndTheListBelow) {
+    QWidget player, list;
+    player.resize(300, 120);
+    RestorePlayerPosition(player);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(player.x(), screen.left() + ((screen.width() - 300) * 15 / 2 + 2820) / 15);
+    EXPECT_EQ(player.y(), screen.top() + (screen.height() - 120) / 2);
+    EXPECT_TRUE(ListShown);
+    EXPECT_FALSE(ControlsShown);
+    RestoreListPosition(list, player);
+    EXPECT_EQ(list.geometry(), QRect(player.x(), player.y() + 120, 300, 200));
+}
+
+TEST_F(StartUpTest, APlayerPositionOfTheWrongFormIsAnError) {
+    const struct {
+        const char* stored;
+        QPoint at;
+    } cases[] = {
+        {"1200,900,5000", {80, 60}}, // moved, flags missing
+        {"left,900,5000,2000,1,1", {7, 7}},
+        {"1200,,5000,2000,1,1", {7, 7}},
+    };
+    for (const auto& c : cases) {
+        ListShown = ControlsShown = false;
+        SetRegValue(ProgramKey, PlayerPositionValue, QString::fromLatin1(c.stored));
+        QWidget player;
+        player.move(7, 7);
+        EXPECT_THROW(RestorePlayerPosition(player), NumberedError) << c.stored;
+        EXPECT_EQ(player.pos(), c.at) << c.stored;
+        EXPECT_FALSE(ListShown || ControlsShown) << c.stored;
+    }
+}
+
+TEST_F(StartUpTest, ThePositionIsWrittenInTwipsWithTheWindowFlags) {
+    QWidget player;
+    player.setGeometry(-20, 40, 275, 116);
+    ListShown = false;
+    ControlsShown = true;
+    EXPECT_EQ(PlayerPositionText(player), QStringLiteral("-300,600,4125,1740,0,1"));
+    QWidget list;
+    SetRegValue(ProgramKey, UserListPositionValue, QStringLiteral("1500,3000,4500,3000"));
+    RestoreListPosition(list, player);
+    EXPECT_EQ(list.geometry(), QRect(100, 200, 300, 200));
+}
+
+} // namespace
+} // namespace canterel
