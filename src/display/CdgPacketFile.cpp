@@ -16,9 +16,9 @@ bool isTileBlock(std::uint8_t instruction) {
 
 void NormalizePacket(CdgPacket& packet) {
     const bool tile = isTileBlock(packet.bytes[1]);
-    const std::uint8_t channel =
-        tile ? static_cast<std::uint8_t>(((packet.bytes[5] >> 4) & 3) * 4 + ((packet.bytes[4] >> 4) & 3))
-             : 0;
+    const std::uint8_t channel = tile ? static_cast<std::uint8_t>(((packet.bytes[5] >> 4) & 3) * 4 +
+                                                                  ((packet.bytes[4] >> 4) & 3))
+                                      : 0;
     for (int offset = 0; offset < 23; ++offset)
         packet.bytes[offset] &= (tile && (offset == 4 || offset == 5)) ? 0x0F : 0x3F;
     packet.bytes[23] = channel;
@@ -39,10 +39,8 @@ void CdgPacketFile::Reset() {
 CdgLoadResult CdgPacketFile::Load(const QString& path) {
     CdgTimeIndex.assign(1, CdgTimeIndexEntry{});
     QFile file(path);
-    if (!QFileInfo(path).isFile())
-        return CdgLoadResult::PathNotFound;
-    if (!file.open(QIODevice::ReadOnly))
-        return CdgLoadResult::ReadFailed;
+    if (!QFileInfo(path).isFile()) return CdgLoadResult::PathNotFound;
+    if (!file.open(QIODevice::ReadOnly)) return CdgLoadResult::ReadFailed;
     const qint64 length = file.size();
     try {
         CdgPackets.assign(static_cast<size_t>(length / 24) + 1, CdgPacket{});
@@ -62,8 +60,7 @@ CdgLoadResult CdgPacketFile::Load(const QString& path) {
             CdgTimeIndex.push_back({index, PacketToSeconds(index)});
         }
     }
-    if (CdgTimeIndex.empty())
-        CdgTimeIndex.push_back({});
+    if (CdgTimeIndex.empty()) CdgTimeIndex.push_back({});
     return CdgLoadResult::Loaded;
 }
 

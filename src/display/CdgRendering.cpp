@@ -1,7 +1,6 @@
 // Drawing the CD+G screen: single pixels while the replay runs, the whole screen from its
 // bitmap when a scroll, a colour table or a seek changes everything, and the border on top.
 #include "display/CdgScreen.h"
-
 #include "platform/text/LeadingNumber.h"
 
 #include <QtEndian>
@@ -43,16 +42,17 @@ QByteArray BuildScreenBitmap(const CdgScreen& screen) {
     for (int y = 0; y < CdgScreen::Height; ++y) {
         std::uint8_t* line = pixels + (CdgScreen::Height - 1 - y) * LineBytes;
         for (int x = 0; x < CdgScreen::Width; x += 2)
-            line[x / 2] = static_cast<std::uint8_t>((screen.Pixel(x, y) << 4) | screen.Pixel(x + 1, y));
+            line[x / 2] =
+                static_cast<std::uint8_t>((screen.Pixel(x, y) << 4) | screen.Pixel(x + 1, y));
     }
     return out;
 }
 
 QImage ScreenBitmapToImage(const QByteArray& bitmap) {
     QImage image(CdgScreen::Width, CdgScreen::Height, QImage::Format_RGB32);
-    if (bitmap.size() < BitmapHeaderSize + ColourTableSize + PixelBytes)
-        return image;
-    const auto* table = reinterpret_cast<const std::uint8_t*>(bitmap.constData() + BitmapHeaderSize);
+    if (bitmap.size() < BitmapHeaderSize + ColourTableSize + PixelBytes) return image;
+    const auto* table =
+        reinterpret_cast<const std::uint8_t*>(bitmap.constData() + BitmapHeaderSize);
     QRgb colours[16];
     for (int i = 0; i < 16; ++i)
         colours[i] = qRgb(table[i * 4 + 2], table[i * 4 + 1], table[i * 4]);

@@ -21,8 +21,7 @@ enum Instruction : std::uint8_t {
 };
 
 void checkRange(int value, int low, int high) {
-    if (value < low || value > high)
-        throw std::out_of_range("CD+G screen index out of range");
+    if (value < low || value > high) throw std::out_of_range("CD+G screen index out of range");
 }
 
 } // namespace
@@ -72,7 +71,8 @@ std::uint32_t CdgScreen::CDGColorIndex(int first, int second) {
     checkRange(first, 0, 63);
     checkRange(second, 0, 63);
     const std::uint32_t red = 17u * static_cast<std::uint32_t>(first >> 2);
-    const std::uint32_t green = 17u * static_cast<std::uint32_t>(((first & 3) << 2) | (second >> 4));
+    const std::uint32_t green =
+        17u * static_cast<std::uint32_t>(((first & 3) << 2) | (second >> 4));
     const std::uint32_t blue = 17u * static_cast<std::uint32_t>(second & 15);
     return red + 256 * green + 65536 * blue;
 }
@@ -83,8 +83,7 @@ QString CdgScreen::CDGRowData(int row) {
 }
 
 void CdgScreen::Execute(const CdgPacket& packet, bool draw) {
-    if (packet.Command() != CdgGraphicsCommand)
-        return;
+    if (packet.Command() != CdgGraphicsCommand) return;
     switch (packet.Instruction()) {
     case MemoryPresetInstruction:
         if (packet.Data(1) == 0) // the repeats a disc sends after a preset are skipped
@@ -117,24 +116,26 @@ void CdgScreen::Execute(const CdgPacket& packet, bool draw) {
 
 void CdgScreen::MemoryPreset(const CdgPacket& packet, bool draw) {
     const std::uint8_t colour = packet.Data(0) & 15;
-    if (draw)
-        picture_.SetBackground(palette_[colour]);
+    if (draw) picture_.SetBackground(palette_[colour]);
     for (int y = 12; y < Height - 12; ++y)
         for (int x = 6; x < Width - 6; ++x)
             cell(x, y) = colour;
 }
 
+std::optional<CdgScreen::Tile> CdgScreen::tileOf(const CdgPacket& packet) const {
+    if (!showChannel_[packet.Channel() & 15]) return std::nullopt;
+    const Tile tile{static_cast<std::uint8_t>(packet.Data(0) & 15),
+                    static_cast<std::uint8_t>(packet.Data(1) & 15), packet.Data(2), packet.Data(3),
+                    packet.Instruction() == TileBlockXor};
+    // The bytes allow rows and columns up to 63; a tile past the grid is ignored.
+    if (tile.row >= TileRows || tile.column >= TileColumns) return std::nullopt;
+    return tile;
+}
+
 void CdgScreen::TileBlock(const CdgPacket& packet) {
-    if (!showChannel_[packet.Channel() & 15])
-        return;
-    const std::uint8_t c0 = packet.Data(0) & 15;
-    const std::uint8_t c1 = packet.Data(1) & 15;
-    const int row = packet.Data(2);
-    const int column = packet.Data(3);
-    // The bytes allow rows up to 63 and columns up to 63; anything past the grid is ignored.
-    if (row >= TileRows || column >= TileColumns)
-        return;
-    const bool xorMode = packet.Instruction() == TileBlockXor;
+    const auto tile = tileOf(packet);
+    if (!tile) return;
+    const auto [c0, c1, row, column, xorMode] = *tile;
     const int x0 = column * 6;
     for (int r = 0; r < 12; ++r) {
         const int y = row * 12 + r;
@@ -149,8 +150,7 @@ void CdgScreen::TileBlock(const CdgPacket& packet) {
         for (int k = 0; k < 6; ++k) {
             const std::uint8_t old = cell(x0 + k, y);
             std::uint8_t colour = ((bits >> (5 - k)) & 1) ? c1 : c0;
-            if (xorMode)
-                colour ^= old;
+            if (xorMode) colour ^= old;
             if (colour != old) {
                 cell(x0 + k, y) = colour;
                 drawPixel(x0 + k, y, colour);
@@ -160,15 +160,9 @@ void CdgScreen::TileBlock(const CdgPacket& packet) {
 }
 
 void CdgScreen::TileBlockToGrid(const CdgPacket& packet) {
-    if (!showChannel_[packet.Channel() & 15])
-        return;
-    const std::uint8_t c0 = packet.Data(0) & 15;
-    const std::uint8_t c1 = packet.Data(1) & 15;
-    const int row = packet.Data(2);
-    const int column = packet.Data(3);
-    if (row >= TileRows || column >= TileColumns)
-        return;
-    const bool xorMode = packet.Instruction() == TileBlockXor;
+    const auto tile = tileOf(packet);
+    if (!tile) return;
+    const auto [c0, c1, row, column, xorMode] = *tile;
     for (int r = 0; r < 12; ++r) {
         const std::uint8_t bits = packet.Data(4 + r) & 0x3F;
         for (int k = 0; k < 6; ++k) {
@@ -179,9 +173,13 @@ void CdgScreen::TileBlockToGrid(const CdgPacket& packet) {
     }
 }
 
-void CdgScreen::ScrollPreset(const CdgPacket& packet, bool draw) { scroll(packet, draw, true); }
+void CdgScreen::ScrollPreset(const CdgPacket& packet, bool draw) {
+    scroll(packet, draw, true);
+}
 
-void CdgScreen::ScrollCopy(const CdgPacket& packet, bool draw) { scroll(packet, draw, false); }
+void CdgScreen::ScrollCopy(const CdgPacket& packet, bool draw) {
+    scroll(packet, draw, false);
+}
 
 void CdgScreen::scroll(const CdgPacket& packet, bool draw, bool preset) {
     const std::uint8_t fill = packet.Data(0) & 15;
@@ -259,8 +257,8 @@ void CdgScreen::ScrollRows(bool up, bool draw, int fill) {
 }
 
 void CdgScreen::placeLeft() {
-    picture_.MoveLeft(static_cast<int>(
-        platform::RoundHalfEven(0 - scrollOffsetH_ * static_cast<double>(picture_.ScreenScaleX()))));
+    picture_.MoveLeft(static_cast<int>(platform::RoundHalfEven(
+        0 - scrollOffsetH_ * static_cast<double>(picture_.ScreenScaleX()))));
 }
 
 void CdgScreen::placeTop() {
@@ -273,8 +271,7 @@ void CdgScreen::LoadColorTable(const CdgPacket& packet, bool low, bool draw) {
     for (int k = 0; k < 8; ++k)
         palette_[static_cast<size_t>(base + k)] =
             CDGColorIndex(packet.Data(2 * k) & 0x3F, packet.Data(2 * k + 1) & 0x3F);
-    if (draw)
-        RedrawScreen();
+    if (draw) RedrawScreen();
 }
 
 } // namespace canterel

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace canterel {
 
@@ -60,6 +61,15 @@ public:
     CdgScreenPicture& Picture() { return picture_; }
 
 private:
+    // The operands of a tile block that is decoded: its channel is on and it lies on the grid.
+    struct Tile {
+        std::uint8_t c0;
+        std::uint8_t c1;
+        int row;
+        int column;
+        bool xorMode;
+    };
+    std::optional<Tile> tileOf(const CdgPacket& packet) const;
     std::uint8_t& cell(int x, int y) { return grid_[static_cast<size_t>(y * Width + x)]; }
     void scroll(const CdgPacket& packet, bool draw, bool preset);
     void ScrollColumnsPreset(bool left, std::uint8_t fill, bool draw);

@@ -12,7 +12,9 @@ QRgb CdgColorToQRgb(std::uint32_t rgb) {
     return qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-CdgScreenPicture::CdgScreenPicture() { SetGeometry(1, 1, 300, 216, 20); }
+CdgScreenPicture::CdgScreenPicture() {
+    SetGeometry(1, 1, 300, 216, 20);
+}
 
 void CdgScreenPicture::SetGeometry(float scaleX, float scaleY, int width, int height, int homeTop) {
     scaleX_ = scaleX;
@@ -27,11 +29,11 @@ void CdgScreenPicture::FillRect(double x1, double y1, double x2, double y2, std:
     using platform::RoundHalfEven;
     const int left = std::max(0, static_cast<int>(RoundHalfEven(std::min(x1, x2))));
     const int top = std::max(0, static_cast<int>(RoundHalfEven(std::min(y1, y2))));
-    const int right = std::min(image_.width() - 1, static_cast<int>(RoundHalfEven(std::max(x1, x2))));
+    const int right =
+        std::min(image_.width() - 1, static_cast<int>(RoundHalfEven(std::max(x1, x2))));
     const int bottom =
         std::min(image_.height() - 1, static_cast<int>(RoundHalfEven(std::max(y1, y2))));
-    if (left > right || top > bottom)
-        return;
+    if (left > right || top > bottom) return;
     const QRgb colour = CdgColorToQRgb(rgb);
     for (int y = top; y <= bottom; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
@@ -39,7 +41,9 @@ void CdgScreenPicture::FillRect(double x1, double y1, double x2, double y2, std:
     }
 }
 
-void CdgScreenPicture::SetBackground(std::uint32_t rgb) { image_.fill(CdgColorToQRgb(rgb)); }
+void CdgScreenPicture::SetBackground(std::uint32_t rgb) {
+    image_.fill(CdgColorToQRgb(rgb));
+}
 
 // Nearest-neighbour stretch: every CD+G pixel lands on its own block, and whole rows that
 // come from the same source row are copied instead of computed again.
@@ -53,10 +57,12 @@ void CdgScreenPicture::Blit(const QImage& screen, bool stretch) {
             stretch ? static_cast<int>(static_cast<qint64>(x) * source.width() / width) : x;
     int previousRow = -1;
     for (int y = 0; y < height; ++y) {
-        const int row = stretch ? static_cast<int>(static_cast<qint64>(y) * source.height() / height) : y;
+        const int row =
+            stretch ? static_cast<int>(static_cast<qint64>(y) * source.height() / height) : y;
         auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
         if (row == previousRow) {
-            std::memcpy(out, image_.constScanLine(y - 1), static_cast<size_t>(width) * sizeof(QRgb));
+            std::memcpy(out, image_.constScanLine(y - 1),
+                        static_cast<size_t>(width) * sizeof(QRgb));
             continue;
         }
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(row));
@@ -67,8 +73,7 @@ void CdgScreenPicture::Blit(const QImage& screen, bool stretch) {
 }
 
 void CdgScreenPicture::Refresh() {
-    if (refresh_)
-        refresh_();
+    if (refresh_) refresh_();
 }
 
 } // namespace canterel

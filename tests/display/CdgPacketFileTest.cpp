@@ -1,4 +1,5 @@
 #include "display/CdgPacketFile.h"
+
 #include "support/TestData.h"
 
 #include <QFile>
@@ -53,8 +54,8 @@ TEST(CdgPacketFile, TimeIndexListsGraphicsPacketsOnly) {
     QByteArray bytes(301 * 24, '\0');
     for (int p : {5, 9, 300})
         bytes.replace(p * 24, 24, graphicsPacket());
-    bytes[7 * 24] = '\x08';          // not graphics
-    bytes[9 * 24] = char(0xC9);      // graphics once masked
+    bytes[7 * 24] = '\x08';     // not graphics
+    bytes[9 * 24] = char(0xC9); // graphics once masked
     CdgPacketFile file;
     ASSERT_EQ(file.Load(writeFile(dir, bytes)), CdgLoadResult::Loaded);
     ASSERT_EQ(file.CdgTimeIndex.size(), 3u);

@@ -30,7 +30,9 @@ struct Fixture : ::testing::Test {
     CdgScreenPicture picture;
     CdgScreen screen{picture};
     int refreshes = 0;
-    void SetUp() override { picture.SetRefreshHandler([this] { ++refreshes; }); }
+    void SetUp() override {
+        picture.SetRefreshHandler([this] { ++refreshes; });
+    }
     std::uint32_t palette(int i) { return screen.CDGPalette(i); }
     QRgb at(int x, int y) { return picture.Image().pixel(x, y); }
 };
@@ -81,8 +83,7 @@ TEST_F(Fixture, ChannelsOtherThanZeroAndOneWaitForTheirSwitch) {
 TEST_F(Fixture, TileBlocksPastTheGridChangeNothing) {
     for (std::uint8_t row : {18, 63})
         for (std::uint8_t column : {1, 50, 63}) {
-            if (row < 18 && column < 50)
-                continue;
+            if (row < 18 && column < 50) continue;
             screen.TileBlock(tile(6, 1, 2, row, column, 63));
             screen.TileBlock(tile(38, 1, 2, row, column, 0x2A));
             screen.TileBlockToGrid(tile(6, 1, 2, row, column, 0x2A));

@@ -49,8 +49,7 @@ int render(const CdgPacketFile& file, qint64 count, double scale, const QString&
 } // namespace
 
 int cmdCdg(const QStringList& args) {
-    if (args.size() < 2)
-        return usage();
+    if (args.size() < 2) return usage();
     const QString path = args[0];
     CdgPacketFile file;
     const CdgLoadResult result = file.Load(path);
@@ -60,8 +59,7 @@ int cmdCdg(const QStringList& args) {
                             << path << '\n';
         return 1;
     }
-    if (args[1] == QLatin1String("--info"))
-        return printInfo(file, QFileInfo(path).size());
+    if (args[1] == QLatin1String("--info")) return printInfo(file, QFileInfo(path).size());
 
     qint64 packets = -1;
     double scale = 1;
@@ -74,8 +72,7 @@ int cmdCdg(const QStringList& args) {
         else
             output = args[i];
     }
-    if (packets < 0 || output.isEmpty() || !(scale > 0 && scale <= 16))
-        return usage();
+    if (packets < 0 || output.isEmpty() || !(scale > 0 && scale <= 16)) return usage();
     return render(file, packets, scale, output);
 }
 

@@ -21,8 +21,7 @@ size_t utf8Length(char lead) {
 // Converts with glibc iconv; characters the target cannot hold become "?" (or U+FFFD reading).
 QByteArray convert(const QByteArray& in, const char* to, const char* from, const QByteArray& bad) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
     const std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
     QByteArray out;
     out.reserve(in.size() * 2 + 16);
@@ -55,17 +54,14 @@ bool isValidUtf8(const QByteArray& bytes) {
             continue;
         }
         const size_t length = utf8Length(static_cast<char>(b));
-        if (length == 1 || b > 0xF4 || static_cast<size_t>(end - p) < length)
-            return false;
+        if (length == 1 || b > 0xF4 || static_cast<size_t>(end - p) < length) return false;
         char32_t code = b & (0xFF >> (length + 1));
         for (size_t i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
+            if ((p[i] & 0xC0) != 0x80) return false;
             code = (code << 6) | (p[i] & 0x3F);
         }
         const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
         p += length;
     }
     return true;
@@ -82,15 +78,13 @@ TextEncoding DetectEncoding(const QByteArray& bytes, bool polishUi) {
 }
 
 QString DecodeText(const QByteArray& bytes, TextEncoding encoding) {
-    if (encoding == TextEncoding::Utf8)
-        return QString::fromUtf8(bytes);
+    if (encoding == TextEncoding::Utf8) return QString::fromUtf8(bytes);
     const QByteArray utf8 = convert(bytes, "UTF-8", iconvName(encoding), "\xEF\xBF\xBD");
     return QString::fromUtf8(utf8);
 }
 
 QByteArray EncodeText(const QString& text, TextEncoding encoding) {
-    if (encoding == TextEncoding::Utf8)
-        return text.toUtf8();
+    if (encoding == TextEncoding::Utf8) return text.toUtf8();
     return convert(text.toUtf8(), iconvName(encoding), "UTF-8", "?");
 }
 

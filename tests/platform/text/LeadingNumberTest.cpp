@@ -1,5 +1,6 @@
-#include "platform/text/CodePage.h"
 #include "platform/text/LeadingNumber.h"
+
+#include "platform/text/CodePage.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,9 +12,9 @@ TEST(LeadingNumber, TableOfTexts) {
         const char16_t* text;
         double expected;
     } cases[] = {
-        {u" 1 2.5x", 12.5}, {u"&H1F", 31},  {u"&h1f", 31},   {u"&O17", 15},  {u"1,5", 1},
-        {u"", 0},           {u"abc", 0},    {u"-3.25", -3.25}, {u"+\t7", 7}, {u"1.2.3", 1.2},
-        {u".5", 0.5},       {u"1e3", 1000}, {u"2E-1x", 0.2}, {u"1e", 1},     {u"-", 0},
+        {u" 1 2.5x", 12.5}, {u"&H1F", 31},  {u"&h1f", 31},     {u"&O17", 15}, {u"1,5", 1},
+        {u"", 0},           {u"abc", 0},    {u"-3.25", -3.25}, {u"+\t7", 7},  {u"1.2.3", 1.2},
+        {u".5", 0.5},       {u"1e3", 1000}, {u"2E-1x", 0.2},   {u"1e", 1},    {u"-", 0},
         {u"\n 4\n2", 42},   {u"\r5", 0},
     };
     for (const auto& c : cases)
