@@ -1,5 +1,7 @@
 #include "lyrics/MidiLyricsSearch.h"
 
+#include "engine/PlaybackState.h"
+#include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/WidestLine.h"
 #include "midi/MidiEq.h"
@@ -35,6 +37,10 @@ void TakeOverMidiSyllables() {
     Syllables = MidiSyllables;
     MidiSyllables.Clear();
     WidestLine = FindWidestLine();
+    if (LyricDisplayOn) {
+        TellKaraokeWindow();
+        CurrentSyllable = 0;
+    }
 }
 
 MidiLyricsOutcome SearchMidiLyrics(MidiEq& player, const QString& songPath,

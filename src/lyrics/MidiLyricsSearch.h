@@ -26,7 +26,8 @@ MidiLyricsOutcome SearchMidiLyrics(MidiEq& player, const QString& songPath,
                                    const QString& songCopy = QString());
 
 // MidiSyllables into Syllables: negative times become 0, line marks at either end of a text are
-// removed, MidiSyllables is emptied and WidestLine measured afresh.
+// removed, MidiSyllables is emptied and WidestLine measured afresh; a song that shows its lyrics
+// tells the karaoke window and starts again from the first syllable.
 void TakeOverMidiSyllables();
 
 } // namespace canterel

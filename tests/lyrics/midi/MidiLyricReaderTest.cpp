@@ -1,3 +1,4 @@
+#include "core/RecordingDialogs.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/midi/MidiFixtures.h"
@@ -131,6 +132,18 @@ TEST_F(MidiLyricReader, ShortConverterOutputIsDeletedAndIgnored) {
     player.Read0(path);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(MidiSyllables.HasItems());
+}
+
+TEST_F(MidiLyricReader, ConverterOutputWithoutTickLengthIsReportedAndReadOn) {
+    RecordingDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    ASSERT_TRUE(player.ReadFile(karaoke(text(Second, "\\one"))));
+    const QString path =
+        song(file(0, 0, {padding() + text(Second, "\\two") + endOfTrack()}), "cntmp.tmp");
+    player.Read0(path);
+    ASSERT_EQ(dialogs.messageCount(), 1);
+    EXPECT_TRUE(dialogs.calls[0].text.contains("MidiEq->Read0 at Line 10"));
+    expectSyllables({syllable("", "", 0.0, true), syllable("", "two", 1.0, true)});
 }
 
 TEST_F(MidiLyricReader, AMissingOrShortFileStandsForTheCurrentSong) {

@@ -1,7 +1,10 @@
 #include "lyrics/MidiLyricsSearch.h"
 
+#include "core/Forms.h"
 #include "core/RecordingDialogs.h"
+#include "display/Lyric.h"
 #include "engine/MP3Class.h"
+#include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/MidiSingleTrack.h"
 #include "lyrics/midi/MidiFixtures.h"
@@ -86,6 +89,18 @@ TEST_F(MidiLyricsSearch, KaraokeLyricsAreTakenOverWithoutLineMarks) {
         EXPECT_FALSE(Syllables[i].Text.startsWith('/') || Syllables[i].Text.endsWith('/')) << i;
     }
     EXPECT_FALSE(WidestLine.isEmpty());
+}
+
+TEST_F(MidiLyricsSearch, ShownLyricsReachTheKaraokeWindow) {
+    const QString path = copy("kar/twinkle.kar", "twinkle.kar");
+    CANTEREL_REQUIRE_TESTDATA(path);
+    LyricDisplayOn = true;
+    CurrentSyllable = 7;
+    EXPECT_TRUE(search(path).fromMidi);
+    LyricDisplayOn = false;
+    EXPECT_EQ(CurrentSyllable, 0);
+    EXPECT_TRUE(isLoaded<Lyric>());
+    unload<Lyric>();
 }
 
 TEST_F(MidiLyricsSearch, TextLyricsComeFirst) {
