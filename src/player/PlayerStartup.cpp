@@ -8,8 +8,9 @@
 #include "core/WindowShapes.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
-#include "engine/clsVolume.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/mixer/NullMixer.h"
+#include "platform/mixer/SimpleMixer.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "playlist/UserList.h"
@@ -17,19 +18,23 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
-#include <algorithm>
 #include <cstdio>
 
 namespace canterel {
 
 namespace {
 
+// Whether the machine has a sound card at all: the mixer layer stands a null card in for none.
+bool soundCardPresent() {
+    const auto card = platform::CurrentMixerBackend().openCard(0);
+    return card && !dynamic_cast<const platform::NullMixerCard*>(card.get());
+}
+
 // Output goes to the sound card; without one, to the null device, which plays silently in real
 // time, so the program still works (and can be tried and tested) on a machine without sound.
 bool initialiseAudio() {
     using platform::audio::OutputChoice;
-    const bool soundCard = std::any_of(AudioDeviceNames.begin(), AudioDeviceNames.end(),
-                                       [](const QString& name) { return !name.isEmpty(); });
+    const bool soundCard = soundCardPresent();
     if (!soundCard)
         std::fputs("canterel: no sound card found; songs play silently on the null device\n",
                    stderr);
