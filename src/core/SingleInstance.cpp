@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QTimer>
@@ -124,8 +125,10 @@ bool CheckPrevInstance(QObject* owner, const QString& commandLine, PathReceiver 
     if (recorded != 0 && recorded != self &&
         platform::ChannelListening(InstanceChannelName(recorded), answerLimit)) {
         if (!NamesFile(commandLine)) return false;
-        if (platform::SendAndWait(InstanceChannelName(recorded), HandOverData(commandLine),
-                                  answerSize, handOverLimit))
+        // Made whole here: the running instance works in another folder.
+        const QString path = QFileInfo(commandLine).absoluteFilePath();
+        if (platform::SendAndWait(InstanceChannelName(recorded), HandOverData(path), answerSize,
+                                  handOverLimit))
             return false;
         // The instance on record took no path: rather than lose the file, this one runs.
     }
