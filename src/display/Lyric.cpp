@@ -1,5 +1,6 @@
 #include "display/Lyric.h"
 
+#include "core/ThemeClass.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSettings.h"
 #include "platform/text/LeadingNumber.h"
@@ -25,6 +26,11 @@ double TextWidth(const QString& text, int size) {
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
+// The song's colour, or the preference when the song sets none (-1).
+qint32 SongOr(qint32 song, qint32 preference) {
+    return song == -1 ? preference : song;
+}
+
 } // namespace
 
 Lyric::Lyric(QWidget* parent)
@@ -39,12 +45,31 @@ Lyric::~Lyric() {
 
 void Lyric::ChangeLyrics() {
     shownPicture_ = 0;
+    UpdateColors();
     const QString wanted = Graphs.Picture.isEmpty() ? SettingsLyricsPicture() : Graphs.Picture;
     if (wanted != picturePath_) SetPicture(wanted);
     if (PictureTimeline.HasItems() && PictureTimeline[1].Time == 0)
         shownPicture_ = PictureTimeline[1].Picture;
     CurrentSyllable = 0;
     update();
+}
+
+void Lyric::UpdateColors() {
+    if (!Theme) { // no preferences to fall back on: the song's own values stand
+        colors_ = {Graphs.ForeColor,
+                   Graphs.HighlightColor,
+                   {Graphs.OutlineColor1, Graphs.OutlineColor2, Graphs.OutlineColor3,
+                    Graphs.OutlineColor4},
+                   Graphs.BackColor};
+        return;
+    }
+    colors_ = {SongOr(Graphs.ForeColor, Theme->LyricsColor()),
+               SongOr(Graphs.HighlightColor, Theme->LyricsHighlightColor()),
+               {SongOr(Graphs.OutlineColor1, Theme->LyricsOutlineColor1()),
+                SongOr(Graphs.OutlineColor2, Theme->LyricsOutlineColor2()),
+                SongOr(Graphs.OutlineColor3, Theme->LyricsOutlineColor3()),
+                SongOr(Graphs.OutlineColor4, Theme->LyricsOutlineColor4())},
+               SongOr(Graphs.BackColor, Theme->LyricsBackColor())};
 }
 
 void Lyric::SetPicture(const QString& path) {

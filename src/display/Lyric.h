@@ -6,6 +6,17 @@
 
 namespace canterel {
 
+// The colours the karaoke window paints with: the song's own, or the preference where the song
+// sets none.
+struct KaraokeColors {
+    qint32 Fore = -1;
+    qint32 Highlight = -1;
+    qint32 Outline[4] = {-1, -1, -1, -1};
+    qint32 Back = -1;
+
+    bool operator==(const KaraokeColors&) const = default;
+};
+
 // True while the karaoke window is loaded and meant to be shown; the lyrics readers tell the
 // window of new lyrics only then.
 extern bool LyricWindowShown;
@@ -17,9 +28,9 @@ public:
     explicit Lyric(QWidget* parent = nullptr);
     ~Lyric() override;
 
-    // Makes the current Syllables, Graphs and Pictures take effect: the song's background
-    // picture (loaded again only when it changed), a picture timed at 0 s shown at once, the
-    // lines started afresh from the first syllable.
+    // Makes the current Syllables, Graphs and Pictures take effect: the song's colours, its
+    // background picture (loaded again only when it changed), a picture timed at 0 s shown at once,
+    // the lines started afresh from the first syllable.
     void ChangeLyrics();
 
     // Sizes the karaoke font so that WidestLine fits across the window with a small margin; the
@@ -31,14 +42,17 @@ public:
     // Index into Pictures of the timed picture on show, 0 for none.
     int ShownPicture() const { return shownPicture_; }
     int FontSize() const { return fontSize_; }
+    const KaraokeColors& Colors() const { return colors_; }
 
 private:
     void SetPicture(const QString& path);
+    void UpdateColors();
 
     QString picturePath_;
     QImage picture_;
     int shownPicture_ = 0;
     int fontSize_;
+    KaraokeColors colors_;
 };
 
 } // namespace canterel

@@ -1,6 +1,7 @@
 #include "display/Lyric.h"
 
 #include "core/Forms.h"
+#include "core/ThemeClass.h"
 #include "lyrics/LyricsModel.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,22 @@ TEST_F(LyricTest, ChangeLyricsTakesTheSongsPicturesAndStartsAgain) {
     PictureTimeline[1].Time = 1;
     window.ChangeLyrics();
     EXPECT_EQ(window.ShownPicture(), 0);
+}
+
+TEST_F(LyricTest, ChangeLyricsTakesTheSongsColoursElseThePreferences) {
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme->SetLyricsHighlightColor(0x123456);
+    Theme->SetLyricsBackColor(7);
+    Graphs.ForeColor = 255;
+    Graphs.OutlineColor2 = 0;
+    Lyric& window = form<Lyric>();
+    window.ChangeLyrics();
+    EXPECT_EQ(window.Colors().Fore, 255);
+    EXPECT_EQ(window.Colors().Highlight, 0x123456);
+    EXPECT_EQ(window.Colors().Outline[1], 0);
+    EXPECT_EQ(window.Colors().Outline[0], Theme->LyricsOutlineColor1());
+    EXPECT_EQ(window.Colors().Back, 7);
+    Theme.reset();
 }
 
 TEST_F(LyricTest, FitLyricsFollowsTheWidestLine) {
