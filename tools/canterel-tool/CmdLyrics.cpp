@@ -1,10 +1,14 @@
 // lyrics FILE: where the song's lyrics come from, then one line per syllable:
 // INDEX<TAB>TIME<TAB>LINEEND<TAB>TEXT, TIME in seconds with 3 decimals, LINEEND 1 or 0, tabs and
 // line breaks of TEXT written as \t and \n.
+#include "core/Forms.h"
 #include "engine/MP3Class.h"
 #include "lyrics/GraphsReader.h"
+#include "lyrics/IsMidiFile.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"
+#include "lyrics/MidiLyricsSearch.h"
+#include "midi/MidiEq.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -38,8 +42,10 @@ int cmdLyrics(const QStringList& args) {
     ResetGraphs();
     KokLyrics = false;
     LoadGraphs(path);
-    const LyricsSource source = FindLyrics(path);
-    out << "source: " << LyricsSourceName(source) << '\n';
+    // A MIDI song goes through the MIDI player's search, which ends with its lyric events.
+    const QString source = IsMidiFile(path) ? SearchMidiLyrics(form<MidiEq>(), path).sourceName()
+                                            : LyricsSourceName(FindLyrics(path));
+    out << "source: " << source << '\n';
     for (int i = 1; i <= Syllables.UpperBound(); ++i) {
         const Syllable& s = Syllables[i];
         out << i << '\t' << QString::number(s.Time, 'f', 3) << '\t' << (s.LineEnd ? 1 : 0) << '\t'

@@ -1,0 +1,35 @@
+#include "PrintingDialogs.h"
+
+#include <QTextStream>
+
+namespace canterel::tool {
+namespace {
+
+MessageAnswer firstButton(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::AbortRetryIgnore:
+        return MessageAnswer::Abort;
+    case MessageButtons::YesNoCancel:
+    case MessageButtons::YesNo:
+        return MessageAnswer::Yes;
+    case MessageButtons::RetryCancel:
+        return MessageAnswer::Retry;
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+        break;
+    }
+    return MessageAnswer::Ok;
+}
+
+} // namespace
+
+MessageAnswer PrintingDialogs::messageBox(QWidget*, const QString& title, const QString& text,
+                                          MessageIcon, MessageButtons buttons) {
+    QString flat = text;
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral(" / "))
+        .replace(u'\n', QStringLiteral(" / "));
+    QTextStream(stderr) << "message: " << title << ": " << flat << '\n';
+    return firstButton(buttons);
+}
+
+} // namespace canterel::tool

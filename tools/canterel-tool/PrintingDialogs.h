@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/Dialogs.h"
+
+namespace canterel::tool {
+
+// The tool runs without a user: a message box is printed to stderr and answered at once with
+// its first button, and every other dialog is cancelled.
+class PrintingDialogs final : public Dialogs {
+public:
+    MessageAnswer messageBox(QWidget* parent, const QString& title, const QString& text,
+                             MessageIcon icon, MessageButtons buttons) override;
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<QColor> colour(QWidget*, const QColor&) override { return std::nullopt; }
+    std::optional<QFont> font(QWidget*, const QFont&) override { return std::nullopt; }
+};
+
+} // namespace canterel::tool
