@@ -1,6 +1,8 @@
 #include "display/Lyric.h"
 
 #include "core/ThemeClass.h"
+#include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSettings.h"
 #include "platform/text/LeadingNumber.h"
@@ -19,6 +21,8 @@ constexpr double WideMargin = 40;
 constexpr double NarrowMargin = 30;
 constexpr int SmallestFontSize = 1;
 constexpr int LargestFontSize = 1000;
+// KOK lyrics are shown this much ahead of the music.
+constexpr double KokLead = 0.15;
 
 double TextWidth(const QString& text, int size) {
     QFont font = SettingsKaraokeFont();
@@ -70,6 +74,52 @@ void Lyric::UpdateColors() {
                 SongOr(Graphs.OutlineColor3, Theme->LyricsOutlineColor3()),
                 SongOr(Graphs.OutlineColor4, Theme->LyricsOutlineColor4())},
                SongOr(Graphs.BackColor, Theme->LyricsBackColor())};
+}
+
+void Lyric::ClearLyrics() {
+    CurrentSyllable = 0;
+    SetPicture(Graphs.Picture.isEmpty() ? SettingsLyricsPicture() : Graphs.Picture);
+    update();
+}
+
+void Lyric::ClearNewLyrics() {
+    CurrentSyllable = 0;
+    update();
+}
+
+void Lyric::LyricBorders(bool hidden) {
+    bordersHidden_ = hidden;
+}
+
+void Lyric::IsPlaying(double& position) {
+    receivedPosition_ = position;
+    ++updates_;
+    position -= Theme->LyricsOffset();
+    if (KokLyrics) position += KokLead;
+    if (position < 0) position = 0;
+
+    const int n = Syllables.UpperBound();
+    const int c = CurrentSyllable;
+    if (c >= n || Syllables[c + 1].Time > position) return;
+    if (Stream == 0 && !MidiMode) return;
+    if (c == 0 && position > Syllables[1].Time) {
+        CurrentSyllable = 1;
+        return advanceFrom(1, position);
+    }
+    advanceFrom(c, position);
+}
+
+// The first later syllable, not timed before the current one, whose time has passed.
+void Lyric::advanceFrom(int current, double position) {
+    const double from = Syllables[current].Time;
+    for (int i = current + 1; i <= Syllables.UpperBound(); ++i) {
+        const double time = Syllables[i].Time;
+        if (time >= from && time < position) {
+            CurrentSyllable = i;
+            update();
+            return;
+        }
+    }
 }
 
 void Lyric::SetPicture(const QString& path) {

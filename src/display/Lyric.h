@@ -33,6 +33,23 @@ public:
     // the lines started afresh from the first syllable.
     void ChangeLyrics();
 
+    // Blanks the lines and starts from the first syllable again with the base picture.
+    void ClearLyrics();
+    // Blanks the lines and starts from the first syllable again before new lyrics are read;
+    // the pictures stay.
+    void ClearNewLyrics();
+    // False gives the window its skin borders and size grip, true a plain rectangle.
+    void LyricBorders(bool hidden);
+    bool BordersHidden() const { return bordersHidden_; }
+
+    // One tick of the position clock: replaces `position` by the position the lyrics are shown
+    // at (minus the lyrics offset, 0.15 s ahead for KOK lyrics, never below 0) and moves the
+    // current syllable on to it, one syllable a tick.
+    void IsPlaying(double& position);
+    // The playback position the last tick passed in, and how many ticks came.
+    double ReceivedPosition() const { return receivedPosition_; }
+    int Updates() const { return updates_; }
+
     // Sizes the karaoke font so that WidestLine fits across the window with a small margin; the
     // size of the settings when there is no widest line.
     void FitLyrics();
@@ -46,12 +63,16 @@ public:
 
 private:
     void SetPicture(const QString& path);
+    void advanceFrom(int current, double position);
     void UpdateColors();
 
     QString picturePath_;
     QImage picture_;
     int shownPicture_ = 0;
     int fontSize_;
+    bool bordersHidden_ = false;
+    double receivedPosition_ = 0;
+    int updates_ = 0;
     KaraokeColors colors_;
 };
 

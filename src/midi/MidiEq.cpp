@@ -140,8 +140,12 @@ const QStringList& generalMidiNames() {
 
 } // namespace
 
-MidiEq::MidiEq(QWidget* parent) : QWidget(parent) {
+MidiEq::MidiEq(QWidget* parent)
+    : QWidget(parent), tmp_(new QWidget(this)), trn_(new QWidget(this)) {
     setObjectName(QStringLiteral("MidiEq"));
+    tmp_->setObjectName(QStringLiteral("tmp"));
+    trn_->setObjectName(QStringLiteral("trn"));
+    ResetTempoKnobs();
 }
 
 QString MidiEq::GetPatch(int program) {

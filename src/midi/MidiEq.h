@@ -3,6 +3,7 @@
 #include "platform/midi/SmfFile.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -39,6 +40,9 @@ struct ChannelStrip {
 
 inline constexpr int MidiChannelCount = 16;
 
+// The MIDI channel chosen in the controls window, -1 for none.
+extern qint16 SelectedMidiChannel;
+
 // The MIDI and controls window, which also holds the MIDI player. Its lyrics readers and the
 // channel-defaults scan live with the other lyrics readers (lyrics/Midi*.cpp).
 class MidiEq : public QWidget {
@@ -68,6 +72,33 @@ public:
     // The channel records, file defaults and strips from the bytes of MidiFileData.
     void ReadChannelDefaults();
 
+    // Takes a new MIDI or KAR song (only in MIDI mode) and starts playing it from the start:
+    // the song is opened, its lyrics searched, the knobs put to neutral, the player timer and
+    // the position clock started, the play lamp lit and the play state set to playing.
+    void ChangeMidi(const QString& path);
+    // Opens a song: its lyrics search, lyrics from its MIDI data taken over and shown.
+    void openmusic(const QString& path);
+    // Starts or resumes the song from its position; `stopAtOnce` stops it again at once.
+    void PlayMidi(bool stopAtOnce);
+    // Stops the song, keeping its position for the next start.
+    void PauseMidi();
+    // Moves the song to `seconds`, leaving it playing or paused.
+    void SetMidiPosition(double seconds);
+    // The song's position in seconds, never below 0.
+    double MidiTime() const;
+    // Stops and releases the song; the channels back to their defaults.
+    void CloseDevice();
+    // 0 stopped, 1 playing, 2 paused.
+    qint16 MidiPlayState() const { return playState_; }
+
+    // The voice panel's vocal remover shows off.
+    void ResetRemover() { vocalRemoverShown_ = false; }
+    bool VocalRemoverShown() const { return vocalRemoverShown_; }
+    // The tempo and transposition knobs back to their neutral place.
+    void ResetTempoKnobs();
+    QWidget* tmp() const { return tmp_; }
+    QWidget* trn() const { return trn_; }
+
     // The General MIDI name of a program, "Percussion" for 128, "" for any other number.
     static QString GetPatch(int program);
 
@@ -83,6 +114,14 @@ private:
     enum class SongRead { Read, Unreadable, NoTickLength };
     SongRead readSong(const QString& path);
     QByteArray chooseLyricTrack() const;
+
+    // The song's clock: where it stood when it last started or stopped, and since when it runs.
+    double songOrigin_ = 0;
+    QElapsedTimer running_;
+    qint16 playState_ = 0;
+    bool vocalRemoverShown_ = false;
+    QWidget* tmp_;
+    QWidget* trn_;
 
     int fileFormat_ = 0;
     int fileTracks_ = 0;

@@ -1,11 +1,31 @@
-// play FILE [--seconds S] [--tempo PERCENT] [--pitch SEMITONES] [--null]: plays a file through
-// the audio engine as a song plays (a tempo stream over a decoding stream) and prints the
-// position in seconds every half second and at the end.
+// play FILE [--seconds S] [--tempo PERCENT] [--pitch SEMITONES] [--null] [--trace]: plays a file
+// through the audio engine as a song plays (a tempo stream over a decoding stream) and prints the
+// position in seconds every half second and at the end. With --trace the song goes the program's
+// own way instead (its open, play and stop) and every lamp, play state and message is printed as
+// it happens, with the position handed to the karaoke window and the current syllable every
+// 100 ms.
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/RecordingDialogs.h"
+#include "core/ThemeClass.h"
+#include "display/CDG.h"
+#include "display/Lyric.h"
+#include "engine/AudioStartup.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackState.h"
+#include "engine/PositionClock.h"
+#include "engine/Transport.h"
+#include "lyrics/LyricsModel.h"
+#include "midi/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
+#include "player/Player.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTextStream>
+#include <QTimer>
 #include <optional>
 #include <thread>
 
@@ -21,6 +41,7 @@ struct PlayOptions {
     double tempo = 100;
     double pitch = 0;
     bool nullDevice = false;
+    bool trace = false;
 };
 
 std::optional<double> numberAfter(const QStringList& args, int& i) {
@@ -37,6 +58,10 @@ std::optional<PlayOptions> parse(const QStringList& args) {
         std::optional<double> value;
         if (arg == QLatin1String("--null")) {
             options.nullDevice = true;
+            continue;
+        }
+        if (arg == QLatin1String("--trace")) {
+            options.trace = true;
             continue;
         }
         if (arg == QLatin1String("--seconds") && (value = numberAfter(args, i)))
@@ -90,6 +115,138 @@ void play(audio::Handle stream, const PlayOptions& options, QTextStream& out) {
     out << position(stream) << Qt::endl;
 }
 
+// The program's own road for one song, printed as it goes.
+class SongTrace {
+public:
+    SongTrace(const PlayOptions& options, QTextStream& out) : options_(options), out_(out) {}
+
+    int run();
+
+private:
+    QString stamp() const { return QString::number(clock_.elapsed() / 1000.0, 'f', 3); }
+    void line(const QString& text) { out_ << stamp() << ' ' << text << Qt::endl; }
+    void watch();
+    void sample();
+    bool songEnded() const;
+    void listLyrics();
+
+    const PlayOptions& options_;
+    QTextStream& out_;
+    RecordingDialogs dialogs_;
+    QElapsedTimer clock_;
+    size_t messagesShown_ = 0;
+    qint16 lastState_ = StateStopped;
+    qint32 lastSyllable_ = 0;
+};
+
+QString lampName(qint16 index) {
+    static const char* const names[] = {"play", "pause", "stop", "3", "record", "voice"};
+    return index >= 0 && index < 6 ? QString::fromLatin1(names[index]) : QString::number(index);
+}
+
+QString stateName(qint16 state) {
+    static const char* const names[] = {"stopped", "playing", "paused"};
+    return state >= 0 && state < 3 ? QString::fromLatin1(names[state]) : QString::number(state);
+}
+
+// Messages and play-state changes, as soon as they happen.
+void SongTrace::watch() {
+    for (; messagesShown_ < dialogs_.calls.size(); ++messagesShown_) {
+        const RecordingDialogs::Call& call = dialogs_.calls[messagesShown_];
+        line(QStringLiteral("message \"%1\": %2")
+                 .arg(call.title, QString(call.text).replace(QStringLiteral("\r\n"), " / ")));
+    }
+    if (PlayState != lastState_) {
+        lastState_ = PlayState;
+        line(QStringLiteral("state ") + stateName(PlayState));
+    }
+    if (CurrentSyllable != lastSyllable_) {
+        lastSyllable_ = CurrentSyllable;
+        const bool timed = CurrentSyllable > 0 && CurrentSyllable <= Syllables.UpperBound();
+        line(QStringLiteral("syllable %1 at shown %2%3")
+                 .arg(CurrentSyllable)
+                 .arg(CurrentPosition, 0, 'f', 3)
+                 .arg(timed ? QStringLiteral(" (due %1)")
+                                  .arg(Syllables[CurrentSyllable].Time, 0, 'f', 3)
+                            : QString()));
+    }
+}
+
+// What the karaoke window was handed on the last tick and what it shows.
+void SongTrace::sample() {
+    const Lyric* lyric = isLoaded<Lyric>() ? &form<Lyric>() : nullptr;
+    const bool told = lyric != nullptr && lyric->Updates() > 0;
+    line(QStringLiteral("position %1 shown %2 syllable %3")
+             .arg(told ? lyric->ReceivedPosition() : CurrentPosition, 0, 'f', 3)
+             .arg(CurrentPosition, 0, 'f', 3)
+             .arg(CurrentSyllable));
+}
+
+bool SongTrace::songEnded() const {
+    if (MidiMode) return SongLength > 0 && form<MidiEq>().MidiTime() >= SongLength;
+    return PlayState == StatePlaying && Stream != 0 && !audio::ChannelPlaying(Stream);
+}
+
+void SongTrace::listLyrics() {
+    for (int i = 1; i <= Syllables.UpperBound(); ++i)
+        line(QStringLiteral("lyric %1 at %2 \"%3\"")
+                 .arg(i)
+                 .arg(Syllables[i].Time, 0, 'f', 3)
+                 .arg(Syllables[i].Text));
+}
+
+int SongTrace::run() {
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    LoadLanguage();
+    audio::OpenOutput(options_.nullDevice ? audio::OutputChoice::Null
+                                          : audio::OutputChoice::Default);
+    ProbeFloatSamples();
+    ScopedDialogs scoped(dialogs_);
+    clock_.start();
+    QObject::connect(
+        &form<Player>(), &Player::LightChanged, &form<Player>(),
+        [this](qint16 index, qint16 state) {
+            line(QStringLiteral("lamp %1 %2").arg(lampName(index), state ? "on" : "off"));
+            watch();
+        });
+
+    const bool opened = OpenName(options_.file, true);
+    watch();
+    line(QStringLiteral("open %1 -> %2").arg(options_.file, opened ? "true" : "false"));
+    listLyrics();
+    // A CD+G song waits for play, as it does in the player.
+    if ((Stream != 0 || MidiMode) && PlayState != StatePlaying) {
+        line(QStringLiteral("play"));
+        PlaySong();
+        watch();
+    }
+
+    QEventLoop loop;
+    QTimer watcher;
+    watcher.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&watcher, &QTimer::timeout, &loop, [this] { watch(); });
+    watcher.start(1);
+    QTimer sampler;
+    sampler.setTimerType(Qt::PreciseTimer);
+    const qint64 limitMs = options_.seconds < 0 ? -1 : qRound64(options_.seconds * 1000);
+    QObject::connect(&sampler, &QTimer::timeout, &loop, [&] {
+        sample();
+        if (songEnded() || (limitMs >= 0 && clock_.elapsed() >= limitMs)) loop.quit();
+    });
+    sampler.start(100);
+    if (opened && PlayState == StatePlaying) loop.exec();
+
+    line(QStringLiteral("stop"));
+    StopSong();
+    watch();
+    unload<CDG>();
+    unload<Lyric>();
+    unload<Player>();
+    audio::CloseOutput();
+    Theme.reset();
+    return opened ? 0 : 1;
+}
+
 } // namespace
 
 int cmdPlay(const QStringList& args) {
@@ -98,9 +255,10 @@ int cmdPlay(const QStringList& args) {
     const std::optional<PlayOptions> options = parse(args);
     if (!options) {
         err << "usage: canterel-tool play FILE [--seconds S] [--tempo PERCENT] "
-               "[--pitch SEMITONES] [--null]\n";
+               "[--pitch SEMITONES] [--null] [--trace]\n";
         return 2;
     }
+    if (options->trace) return SongTrace(*options, out).run();
     audio::OpenOutput(options->nullDevice ? audio::OutputChoice::Null
                                           : audio::OutputChoice::Default);
     const audio::Handle stream = openSong(*options);

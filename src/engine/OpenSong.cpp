@@ -1,0 +1,286 @@
+#include "engine/OpenSong.h"
+
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/LanguageTexts.h"
+#include "core/SystemHelpers.h"
+#include "core/ThemeClass.h"
+#include "core/WindowShapes.h"
+#include "display/CDG.h"
+#include "display/KaraokeBounds.h"
+#include "display/Lyric.h"
+#include "editor/Editor.h"
+#include "engine/AudioStartup.h"
+#include "engine/CentreCancel.h"
+#include "engine/MP3Class.h"
+#include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackState.h"
+#include "engine/PlayerHelpers.h"
+#include "engine/PositionClock.h"
+#include "engine/Transport.h"
+#include "lyrics/GraphsReader.h"
+#include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsSearch.h"
+#include "midi/MidiEq.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/text/LeadingNumber.h"
+#include "player/Player.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+namespace canterel {
+
+QString TempCopy;
+QString UnplayableSongFile;
+
+namespace audio = platform::audio;
+
+namespace {
+
+constexpr float BassCentre = 125;
+constexpr float TrebleCentre = 10000;
+constexpr float EqBandwidth = 18;
+
+bool EndsInCdg(const QString& path) {
+    return path.right(3).compare(QLatin1String("cdg"), Qt::CaseInsensitive) == 0;
+}
+
+// The same-named CD+G file beside the song: the last three characters become "cdg".
+QString CdgCompanion(const QString& path) {
+    return path.left(path.size() - 3) + QStringLiteral("cdg");
+}
+
+void TellUser(const QString& path) {
+    CurrentDialogs().messageBox(nullptr, AppName,
+                                GetText(QStringLiteral("ErrorAudioRead")) + QStringLiteral("\r\n") +
+                                    QDir::toNativeSeparators(path),
+                                MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+audio::Handle AddEqBand(float centre, qint32 tone) {
+    const audio::Handle band = audio::AddEffect(Stream, audio::EffectType::ParamEq, 0);
+    audio::SetEffectParameters(
+        band, audio::ParamEqParameters{centre, EqBandwidth, float(SliderToGain(tone))});
+    return band;
+}
+
+// The song stream: a tempo stream over a decoding stream of the temporary copy. The channel
+// count of the decoding stream, 0 when it cannot be read.
+int CreateSongStream() {
+    const audio::Handle source = audio::CreateFileStream(TempCopy, audio::StreamDecode);
+    audio::ChannelInfo info;
+    if (!audio::GetChannelInfo(source, info)) info.channels = 0;
+    Stream = audio::CreateTempoStream(source, TempoFlags | audio::TempoFreeSource);
+    if (Stream == 0) audio::FreeStream(source);
+    return info.channels;
+}
+
+void ShowOnTop(QWidget& window, bool rectangular) {
+    SetWindowZOrder(&window, FullScreen);
+    if (rectangular)
+        SetRectRegion(&window);
+    else
+        SetRoundedRegion(&window);
+}
+
+void SetRateLabels() {
+    Player& player = form<Player>();
+    const qint16 bitrate = CurrentTag->Bitrate();
+    const qint32 rate = CurrentTag->samplerate();
+    player.BitLabel()->setText(bitrate == 0 ? QString() : QString::number(bitrate) + " Kb/s");
+    player.HZLabel()->setText(rate == 0 ? QString() : QString::number(rate) + " Hz");
+}
+
+class SongOpening {
+public:
+    SongOpening(const QString& path, bool autoplay) : path_(path), autoplay_(autoplay) {}
+
+    bool run();
+
+private:
+    void audioBranch();
+    bool cdgSteps();
+    void karaokeSteps();
+    void closingSteps();
+    void midiBranch();
+
+    QString path_;
+    bool autoplay_;
+    QString companion_;
+    ErrorReport report_{QStringLiteral("MediaMod->OpenName")};
+};
+
+bool SongOpening::run() {
+    if (EndsInCdg(path_)) return false;
+    companion_ = CdgCompanion(path_);
+    SelectedMidiChannel = -1;
+    CloseSong();
+    report_.step(50, [] {
+        KokLyrics = false;
+        ClearSongLyrics();
+        ResetGraphs();
+    });
+    report_.step(60, [] {
+        if (!TempCopy.isEmpty() && QFile::exists(TempCopy)) QFile::remove(TempCopy);
+    });
+    const QFileInfo file(path_);
+    if (!file.isFile()) {
+        if (file.exists()) { // a folder, not a song
+            UnplayableSongFile = path_;
+            TellUser(path_);
+        }
+        return false;
+    }
+    report_.step(80, [] {
+        form<Player>().mmTimer()->stop();
+        StopPositionClock();
+    });
+    VocalCutAvailable = false;
+    report_.step(100, [&] {
+        CurrentTag = std::make_unique<MP3Class>();
+        CurrentTag->setFilename(path_);
+        CurrentTag->ReadFile();
+    });
+    if (CurrentTag && CurrentTag->format() == QLatin1String("MIDI"))
+        midiBranch();
+    else
+        audioBranch();
+    return true;
+}
+
+void SongOpening::audioBranch() {
+    report_.step(120, [&] {
+        TempCopy = GetTempDir() + QStringLiteral("ctq.") + QFileInfo(GetShortPath(path_)).suffix();
+        QFile::copy(path_, TempCopy);
+        MidiMode = false;
+    });
+    int channels = 0;
+    report_.step(130, [&] { channels = CreateSongStream(); });
+    if (Stream == 0) {
+        UnplayableSongFile = path_;
+        TellUser(path_);
+    } else {
+        UnplayableSongFile.clear();
+    }
+    report_.step(150, [] {
+        const double volume = form<Player>().VolumeValue() * 100;
+        audio::SetChannelAttributes(Stream, audio::KeepFrequency,
+                                    int(platform::RoundHalfEven(volume)), audio::KeepPan);
+    });
+    report_.step(160, [] {
+        BassEqFx = AddEqBand(BassCentre, Theme->CustomBass());
+        TrebleEqFx = AddEqBand(TrebleCentre, Theme->CustomTreble());
+    });
+    report_.step(170, [] {
+        VocalCut = false;
+        form<MidiEq>().ResetRemover();
+    });
+    VocalCutAvailable = channels == 2;
+    const bool hasCompanion = FileExists(companion_);
+    report_.step(190, [&] {
+        if (!hasCompanion && VocalCutAvailable) audio::AddDsp(Stream, &CutVocal, nullptr, 0);
+    });
+    report_.step(200, [] { ResetTempoKnobs(); });
+    CurrentFile = path_;
+    report_.step(220, [] { SetSongTitle(); });
+    report_.step(230, [] { SetRateLabels(); });
+    if (hasCompanion && cdgSteps()) return;
+    if (!hasCompanion) karaokeSteps();
+    closingSteps();
+}
+
+// True when the CD+G window took the song: the open ends there, without lyrics or playback.
+bool SongOpening::cdgSteps() {
+    LyricDisplayOn = false;
+    CdgMode = true;
+    bool loaded = false;
+    report_.step(300, [] { MoveToKaraokeBounds(form<CDG>()); });
+    report_.step(310, [] {
+        if (!FullScreen)
+            ShowOnTop(form<CDG>(), false);
+        else if (!FullScreenIsCdg)
+            ShowOnTop(form<CDG>(), true);
+    });
+    report_.step(320, [&] { loaded = form<CDG>().LoadCDG(companion_); });
+    return loaded;
+}
+
+void SongOpening::karaokeSteps() {
+    LyricDisplayOn = true;
+    report_.step(400, [] {
+        MoveToKaraokeBounds(form<Lyric>());
+        ShowOnTop(form<Lyric>(), FullScreen);
+    });
+    report_.step(410, [] {
+        form<Lyric>().show();
+        CdgMode = false;
+        if (isLoaded<CDG>()) form<CDG>().StopCDG();
+        if (!FullScreen) form<Lyric>().LyricBorders(false);
+    });
+    // Drawn before the lyrics are read.
+    report_.step(420, [] { form<Lyric>().repaint(); });
+    report_.step(430, [] {
+        form<Lyric>().ClearLyrics();
+        form<Lyric>().ClearNewLyrics();
+    });
+    report_.step(440, [] { LoadGraphs(CurrentTag->Filename()); });
+    report_.step(450, [] {
+        if (LoadLyrics(CurrentTag->Filename())) return;
+        if (EditorOpen && EditFile == CurrentFile) {
+            const Syllable placeholder = Syllables[0];
+            Syllables = EditSyllables;
+            Syllables[0] = placeholder;
+            EditSyllables[0] = placeholder;
+        }
+        form<Lyric>().ChangeLyrics();
+    });
+}
+
+void SongOpening::closingSteps() {
+    report_.step(500, [] { CurrentFile = CurrentTag->Filename(); });
+    // A song without a stream is not started: play would find no song open and open the
+    // playlist entry again, which is this same song.
+    if (autoplay_ && Stream != 0) PlaySong(false);
+}
+
+void SongOpening::midiBranch() {
+    MidiMode = true;
+    LyricDisplayOn = true;
+    report_.step(600, [] {
+        MoveToKaraokeBounds(form<Lyric>());
+        ShowOnTop(form<Lyric>(), FullScreen);
+        if (!FullScreen) form<Lyric>().LyricBorders(false);
+    });
+    report_.step(610, [] {
+        CdgMode = false;
+        form<Lyric>().show();
+        form<Lyric>().ClearLyrics();
+    });
+    report_.step(620, [] { LoadGraphs(CurrentTag->Filename()); });
+    report_.step(630, [] { SongLength = CurrentTag->Length(); });
+    report_.step(640, [] { ApplyMixerTone(); });
+    report_.step(650, [] { form<MidiEq>().ChangeMidi(CurrentTag->Filename()); });
+    report_.step(660, [] { SetSongTitle(); });
+    report_.step(670, [] {
+        EditFile = CurrentTag->Filename();
+        CurrentFile = EditFile;
+    });
+    report_.step(680, [] {
+        form<Lyric>().ChangeLyrics();
+        if (isLoaded<CDG>()) form<CDG>().StopCDG();
+    });
+}
+
+} // namespace
+
+bool OpenName(const QString& path, bool autoplay) {
+    return SongOpening(path, autoplay).run();
+}
+
+} // namespace canterel

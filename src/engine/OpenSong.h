@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace canterel {
+
+// The temporary copy the audio engine plays, so the song file itself stays free to be rewritten.
+// One at a time; each open deletes the previous one.
+extern QString TempCopy;
+
+// The song whose last open made no playable stream; play with no song open does not open it
+// again, so a song that cannot be decoded is never retried in a loop. Cleared by the next open
+// that yields a stream.
+extern QString UnplayableSongFile;
+
+// Makes `path` the current song: closes the previous one, reads the file's information, sets up
+// its playback (audio stream, MIDI player or CD+G window) and its lyrics, and with `autoplay`
+// starts playing it. False for a path ending in "cdg" (nothing changes then) and for a path
+// that names no file (the previous song is closed); true otherwise, also for a file that turns
+// out not to be playable, which is reported to the user.
+bool OpenName(const QString& path, bool autoplay);
+
+} // namespace canterel

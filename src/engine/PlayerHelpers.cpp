@@ -1,0 +1,35 @@
+#include "engine/PlayerHelpers.h"
+
+#include "core/Forms.h"
+#include "core/ThemeClass.h"
+#include "engine/MP3Class.h"
+#include "engine/clsVolume.h"
+#include "midi/MidiEq.h"
+#include "platform/text/LeadingNumber.h"
+#include "player/Player.h"
+
+namespace canterel {
+
+void SetSongTitle() {
+    QString title = CurrentTag->Title();
+    const QString artist = CurrentTag->Artist();
+    if (title.isEmpty()) title = CurrentTag->BaseName();
+    form<Player>().PutLabels(title, artist);
+}
+
+void ResetTempoKnobs() {
+    if (isLoaded<MidiEq>()) form<MidiEq>().ResetTempoKnobs();
+}
+
+void ApplyMixerTone() {
+    clsVolume& mixer = UseVolumeMixer();
+    if (mixer.VolBassMax() <= 0 || mixer.VolTrebleMax() <= 0) return;
+    const auto share = [](qint32 max, qint32 min, qint32 tone) {
+        return static_cast<qint32>(platform::RoundHalfEven(double(max - min) * tone / 100.0));
+    };
+    mixer.SetVolumeLevelBass(share(mixer.VolBassMax(), mixer.VolBassMin(), Theme->CustomBass()));
+    mixer.SetVolumeLevelTreble(
+        share(mixer.VolTrebleMax(), mixer.VolTrebleMin(), Theme->CustomTreble()));
+}
+
+} // namespace canterel

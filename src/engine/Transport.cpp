@@ -1,0 +1,240 @@
+#include "engine/Transport.h"
+
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "display/CDG.h"
+#include "display/Lyric.h"
+#include "editor/Editor.h"
+#include "engine/AudioPosition.h"
+#include "engine/MP3Class.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackState.h"
+#include "engine/PositionClock.h"
+#include "lyrics/LyricsModel.h"
+#include "midi/MidiEq.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/Player.h"
+#include "playlist/UserList.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace canterel {
+
+QString LastSongFile;
+
+namespace audio = platform::audio;
+
+namespace {
+
+constexpr qint16 LampPlay = 0;
+constexpr qint16 LampPause = 1;
+constexpr qint16 LampStop = 2;
+
+bool SongOpen() {
+    return Stream != 0 || MidiMode;
+}
+
+void RememberLastSong() {
+    if (SongOpen() && CurrentTag) LastSongFile = CurrentTag->Filename();
+}
+
+void StartPlayerTimer() {
+    form<Player>().mmTimer()->start();
+}
+
+// The player's song displays back to "nothing open".
+void ResetPlayerDisplays() {
+    Player& player = form<Player>();
+    player.SetProgress(0);
+    player.SetNumber(QStringLiteral("0"));
+    player.mmTimer()->stop();
+    player.PutLabels(QString(), QString());
+    player.BitLabel()->clear();
+    player.HZLabel()->clear();
+}
+
+// Entering "playing" from stopped or paused; playing again while playing starts nothing.
+void EnterPlaying() {
+    if (PlayState == StatePlaying) return;
+    PlayState = StatePlaying;
+}
+
+// The common tail of stop and close: the song and its streams are released.
+void ReleaseSong(ErrorReport& report, int line) {
+    report.step(line, [] { CurrentTag.reset(); });
+    report.step(line + 1, [] { ResetPlayerDisplays(); });
+    report.step(line + 2, [] {
+        CurrentFile.clear();
+        CurrentIndex = -1;
+    });
+    report.step(line + 3, [] {
+        form<MidiEq>().CloseDevice();
+        MidiMode = false;
+        SongLength = 0;
+    });
+    report.step(line + 4, [] { FreeMainStream(); });
+    report.step(line + 5, [] {
+        LightStopped();
+        PlayState = StateStopped;
+    });
+}
+
+// Play with no song open: the playlist's selected entry is opened and played.
+void PlaySelectedEntry(ErrorReport& report) {
+    UserList& list = form<UserList>();
+    const int index = list.MMLISTA().ListIndex();
+    if (index < 0) return;
+    if (EditorOpen && list.MMLISTA().ListPath(index) != LastSongFile) return;
+    if (list.MMLISTA().ListPath(index) == UnplayableSongFile) return;
+    report.step(80, [&] { list.fnChangeSong(static_cast<qint16>(index)); });
+}
+
+} // namespace
+
+void LightPlaying() {
+    Player& player = form<Player>();
+    player.Light(LampPause, 0);
+    player.Light(LampPlay, 1);
+    player.Light(LampStop, 0);
+}
+
+void LightPaused() {
+    Player& player = form<Player>();
+    player.Light(LampPause, 1);
+    player.Light(LampPlay, 0);
+    player.Light(LampStop, 0);
+}
+
+void LightStopped() {
+    Player& player = form<Player>();
+    player.Light(LampStop, 1);
+    player.Light(LampPause, 0);
+    player.Light(LampPlay, 0);
+}
+
+void PlaySong(bool flag) {
+    ErrorReport report(QStringLiteral("MediaMod->PlaySong"));
+    if (CdgMode) {
+        report.step(10, [] { StartStreamsCdg(); });
+        return;
+    }
+    if (!SongOpen()) {
+        PlaySelectedEntry(report);
+        return;
+    }
+    report.step(20, [&] {
+        if (MidiMode)
+            form<MidiEq>().PlayMidi(flag);
+        else
+            audio::PlayChannel(Stream);
+    });
+    report.step(30, [] {
+        if (VoiceStream != 0) audio::PlayChannel(VoiceStream);
+    });
+    report.step(40, [] { StartPlayerTimer(); });
+    report.step(50, [] { StartPositionClock(); });
+    report.step(60, [] { LightPlaying(); });
+    report.step(70, [] { EnterPlaying(); });
+}
+
+void StartStreams() {
+    if (Stream != 0) audio::PlayChannel(Stream);
+    if (VoiceStream != 0) audio::PlayChannel(VoiceStream);
+    StartPlayerTimer();
+    StartPositionClock();
+    LightPlaying();
+    EnterPlaying();
+}
+
+void StartStreamsCdg() {
+    StartStreams();
+    form<CDG>().PlayCDG();
+}
+
+void StopStreams() {
+    if (Stream == 0) return;
+    audio::StopChannel(Stream);
+    if (VoiceStream != 0) audio::StopChannel(VoiceStream);
+    LightPaused();
+    PlayState = StatePaused;
+    form<CDG>().PauseCDG();
+}
+
+void PauseSong() {
+    ErrorReport report(QStringLiteral("MediaMod->PauseSong"));
+    if (CdgMode) {
+        report.step(10, [] { StopStreams(); });
+        return;
+    }
+    if (!SongOpen() || IsRecording) return;
+    report.step(20, [] {
+        if (MidiMode)
+            form<MidiEq>().PauseMidi();
+        else
+            audio::StopChannel(Stream);
+    });
+    report.step(30, [] {
+        if (VoiceStream != 0) audio::StopChannel(VoiceStream);
+    });
+    report.step(40, [] {
+        LightPaused();
+        PlayState = StatePaused;
+    });
+}
+
+void StopSong() {
+    ErrorReport report(QStringLiteral("MediaMod->StopSong"));
+    const bool editorLoaded = isLoaded<Editor>();
+    report.step(10, [&] {
+        if (CdgMode) {
+            form<CDG>().StopCDG();
+        } else if (!editorLoaded) {
+            if (isLoaded<Lyric>()) form<Lyric>().hide();
+            LyricDisplayOn = false;
+        }
+    });
+    CurrentSyllable = 0;
+    if (editorLoaded) {
+        // The editor keeps working on the song: only back to the start.
+        report.step(20, [] {
+            if (Stream != 0) {
+                SetChannelPosition(Stream, 0);
+                audio::StopChannel(Stream);
+            } else {
+                form<MidiEq>().SetMidiPosition(0);
+                form<MidiEq>().PauseMidi();
+            }
+        });
+        return;
+    }
+    report.step(30, [] { RememberLastSong(); });
+    report.step(40, [] { StopPositionClock(); });
+    report.step(50, [] {
+        ResetGraphs();
+        ClearSongLyrics();
+        form<Lyric>().ClearLyrics();
+    });
+    ReleaseSong(report, 60);
+    report.step(70, [] { form<Lyric>().ClearLyrics(); });
+}
+
+void CloseSong() {
+    ErrorReport report(QStringLiteral("MediaMod->CloseSong"));
+    CurrentSyllable = 0;
+    report.step(10, [] { RememberLastSong(); });
+    report.step(20, [] { StopPositionClock(); });
+    report.step(30, [] {
+        if (isLoaded<Lyric>()) form<Lyric>().ClearLyrics();
+    });
+    ReleaseSong(report, 40);
+}
+
+void FreeMainStream() {
+    audio::StopChannel(Stream);
+    audio::FreeStream(Stream);
+    Stream = 0;
+}
+
+} // namespace canterel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// Play, pause, stop and close of the open song, for audio, MIDI and CD+G songs alike. A song is
+// open while `Stream` is not 0 or `MidiMode` is set (a CD+G song has its stream).
+namespace canterel {
+
+// The song that was open when a song was last stopped or closed.
+extern QString LastSongFile;
+
+// Plays or resumes the open song; with none open, opens and plays the playlist's selected
+// entry. `flag` goes to the MIDI player's start.
+void PlaySong(bool flag = false);
+// Pauses the open song; refused while a voice recording is armed or running (CD+G songs pause).
+void PauseSong();
+// Stops and closes the song; with the lyrics editor loaded it only rewinds and stops.
+void StopSong();
+// Stops and releases the song before another one is opened.
+void CloseSong();
+
+// A CD+G song's streams, the player timer and the clock start: the replay's start.
+void StartStreams();
+// StartStreams, then the CD+G replay.
+void StartStreamsCdg();
+// Pauses a CD+G song: streams stopped, replay held.
+void StopStreams();
+// Stops and frees the song stream; Stream becomes 0.
+void FreeMainStream();
+
+// The three transport lamps of the player in their call order.
+void LightPlaying();
+void LightPaused();
+void LightStopped();
+
+} // namespace canterel

@@ -1,0 +1,258 @@
+// Opening a song: its kind, its streams, its lyrics, and what a file that cannot be played does.
+#include "TransportFixture.h"
+#include "core/SystemHelpers.h"
+#include "engine/CentreCancel.h"
+#include "engine/MP3Class.h"
+#include "lyrics/LyricsModel.h"
+#include "midi/MidiEq.h"
+#include "support/TestData.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace canterel::test {
+namespace {
+
+class OpenSongTest : public TransportFixture {
+protected:
+    // Two syllables at 1 s and 2 s.
+    QString writeLrc(const QString& songPath) {
+        const QString lrc =
+            QFileInfo(songPath).path() + "/" + QFileInfo(songPath).completeBaseName() + ".lrc";
+        EXPECT_TRUE(WriteText(lrc, "[00:01.00]one\r\n[00:02.00]two\r\n"));
+        return lrc;
+    }
+
+    QString copyOf(const QString& source, const QString& name) {
+        const QString path = dir_.filePath(name);
+        EXPECT_TRUE(QFile::copy(source, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+};
+
+TEST_F(OpenSongTest, AudioSongWithLyricsAndAutoplay) {
+    const QString path = song("song.wav");
+    writeLrc(path);
+    ASSERT_TRUE(OpenName(path, true));
+    EXPECT_NE(Stream, 0u);
+    EXPECT_FALSE(MidiMode);
+    EXPECT_FALSE(CdgMode);
+    EXPECT_TRUE(LyricDisplayOn);
+    EXPECT_TRUE(VocalCutAvailable);
+    EXPECT_EQ(SongLength, 0.0);
+    EXPECT_EQ(CurrentFile, path);
+    EXPECT_EQ(PlayState, StatePlaying);
+    EXPECT_TRUE(PositionClockRunning());
+    EXPECT_TRUE(form<Lyric>().isVisible());
+    EXPECT_EQ(Syllables.UpperBound(), 2);
+    EXPECT_EQ(form<Player>().TitleText(), "song");
+    EXPECT_EQ(form<Player>().HZLabel()->text(), "44100 Hz");
+    EXPECT_EQ(TempCopy, GetTempDir() + "ctq.wav");
+    EXPECT_TRUE(QFile::exists(TempCopy));
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+TEST_F(OpenSongTest, WithoutAutoplayTheSongWaits) {
+    ASSERT_TRUE(OpenName(song("song.wav"), false));
+    EXPECT_NE(Stream, 0u);
+    EXPECT_EQ(PlayState, StateStopped);
+    EXPECT_FALSE(PositionClockRunning());
+    EXPECT_FALSE(form<Player>().mmTimer()->isActive());
+}
+
+TEST_F(OpenSongTest, MonoSongHasNoCentreCancel) {
+    ASSERT_TRUE(OpenName(song("mono.wav", 3, 1), false));
+    EXPECT_NE(Stream, 0u);
+    EXPECT_FALSE(VocalCutAvailable);
+}
+
+TEST_F(OpenSongTest, EqualiserBandsFollowTheTonePreferences) {
+    const struct {
+        qint32 bass, treble;
+        float bassGain, trebleGain;
+    } cases[] = {{50, 50, 0, 0}, {0, 100, -15, 15}, {49, 54, -1, 1}};
+    for (const auto& c : cases) {
+        Theme->SetCustomBass(c.bass);
+        Theme->SetCustomTreble(c.treble);
+        ASSERT_TRUE(OpenName(song("song.wav", 2), false));
+        audio::EffectParameters bass, treble;
+        ASSERT_TRUE(audio::GetEffectParameters(BassEqFx, bass));
+        ASSERT_TRUE(audio::GetEffectParameters(TrebleEqFx, treble));
+        const auto& b = std::get<audio::ParamEqParameters>(bass);
+        const auto& t = std::get<audio::ParamEqParameters>(treble);
+        EXPECT_EQ(b.center, 125.0f);
+        EXPECT_EQ(t.center, 10000.0f);
+        EXPECT_EQ(b.bandwidth, 18.0f);
+        EXPECT_EQ(b.gain, c.bassGain);
+        EXPECT_EQ(t.gain, c.trebleGain);
+    }
+}
+
+TEST_F(OpenSongTest, SecondSongReplacesTheFirstAndItsCopy) {
+    const QString first = song("first.wav", 2);
+    const QString second = song("second.wav", 5);
+    ASSERT_TRUE(OpenName(first, true));
+    ASSERT_TRUE(OpenName(second, false));
+    EXPECT_EQ(CurrentFile, second);
+    EXPECT_EQ(PlayState, StateStopped);
+    EXPECT_EQ(QFileInfo(TempCopy).size(), QFileInfo(second).size());
+    EXPECT_EQ(LastSongFile, first);
+}
+
+TEST_F(OpenSongTest, CdgPathIsRefusedAndTheSongPlaysOn) {
+    const QString path = song("song.wav");
+    ASSERT_TRUE(OpenName(path, true));
+    EXPECT_FALSE(OpenName(dir_.filePath("song.CDG"), true));
+    EXPECT_EQ(CurrentFile, path);
+    EXPECT_EQ(PlayState, StatePlaying);
+}
+
+TEST_F(OpenSongTest, MissingFileLeavesNoSongOpen) {
+    ASSERT_TRUE(OpenName(song("song.wav"), true));
+    EXPECT_FALSE(OpenName(dir_.filePath("gone.mp3"), true));
+    EXPECT_EQ(Stream, 0u);
+    EXPECT_EQ(CurrentFile, QString());
+    EXPECT_EQ(PlayState, StateStopped);
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+TEST_F(OpenSongTest, CdgCompanionOpensTheCdgWindowWithoutPlaying) {
+    const QString mp3 = testData("cdg/Weatherly - Danny Boy.mp3");
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    const QString path = copyOf(mp3, "Danny Boy.mp3");
+    copyOf(testData("cdg/Weatherly - Danny Boy.cdg"), "Danny Boy.cdg");
+    writeLrc(path);
+    ASSERT_TRUE(OpenName(path, true));
+    EXPECT_NE(Stream, 0u);
+    EXPECT_TRUE(CdgMode);
+    EXPECT_FALSE(LyricDisplayOn);
+    EXPECT_EQ(PlayState, StateStopped);
+    EXPECT_FALSE(PositionClockRunning());
+    EXPECT_EQ(Syllables.UpperBound(), 0); // no lyrics search
+    EXPECT_TRUE(form<CDG>().isVisible());
+    EXPECT_GT(form<CDG>().Packets().CdgPackets.size(), 60000u);
+    EXPECT_EQ(form<CDG>().ReplayState(), "stop");
+    EXPECT_EQ(CurrentFile, path);
+
+    // Play starts the streams and the replay; pause holds both, even while recording.
+    PlaySong();
+    EXPECT_EQ(PlayState, StatePlaying);
+    EXPECT_EQ(form<CDG>().ReplayState(), "play");
+    EXPECT_TRUE(PositionClockRunning());
+    IsRecording = true;
+    PauseSong();
+    EXPECT_EQ(PlayState, StatePaused);
+    EXPECT_EQ(form<CDG>().ReplayState(), "pause");
+    IsRecording = false;
+    EXPECT_FALSE(audio::ChannelPlaying(Stream));
+
+    // Stop leaves CD+G mode and closes the song.
+    StopSong();
+    EXPECT_FALSE(CdgMode);
+    EXPECT_FALSE(form<CDG>().isVisible());
+    EXPECT_EQ(Stream, 0u);
+    EXPECT_EQ(PlayState, StateStopped);
+}
+
+TEST_F(OpenSongTest, MidiSongPlaysAtOnce) {
+    const QString midi = testData("midi/04-FrereJacques.mid");
+    CANTEREL_REQUIRE_TESTDATA(midi);
+    const QString path = copyOf(midi, "frere.mid");
+    takeLamps();
+    ASSERT_TRUE(OpenName(path, false));
+    EXPECT_TRUE(MidiMode);
+    EXPECT_FALSE(CdgMode);
+    EXPECT_TRUE(LyricDisplayOn);
+    EXPECT_EQ(Stream, 0u);
+    EXPECT_FALSE(VocalCutAvailable);
+    EXPECT_GT(SongLength, 0.0);
+    EXPECT_EQ(EditFile, path);
+    EXPECT_EQ(CurrentFile, path);
+    EXPECT_EQ(PlayState, StatePlaying);
+    EXPECT_TRUE(PositionClockRunning());
+    EXPECT_TRUE(form<Player>().mmTimer()->isActive());
+    EXPECT_EQ(form<Player>().LampState(0), 1);
+
+    PauseSong();
+    EXPECT_EQ(PlayState, StatePaused);
+    const double paused = form<MidiEq>().MidiTime();
+    PositionTimerProc();
+    EXPECT_DOUBLE_EQ(form<MidiEq>().MidiTime(), paused);
+    StopSong();
+    EXPECT_FALSE(MidiMode);
+    EXPECT_EQ(SongLength, 0.0);
+    EXPECT_EQ(PlayState, StateStopped);
+}
+
+TEST_F(OpenSongTest, EditorSyllablesStandInForMissingLyrics) {
+    const QString path = song("song.wav");
+    form<Editor>();
+    EditFile = path;
+    Syllable syllable;
+    syllable.Text = "edited";
+    syllable.Time = 1.5;
+    EditSyllables.Clear();
+    EditSyllables.Append(syllable);
+    ASSERT_TRUE(OpenName(path, false));
+    ASSERT_EQ(Syllables.UpperBound(), 1);
+    EXPECT_EQ(Syllables[1].Text, "edited");
+    EditSyllables.Clear();
+    EditFile.clear();
+}
+
+// Files that cannot be played: one clear message each, the program goes on, and play with the
+// failed entry selected does not open it again.
+TEST_F(OpenSongTest, UnplayableFilesAreReportedOnceAndNeverRetried) {
+    const QString corrupt = dir_.filePath("corrupt.mp3");
+    ASSERT_TRUE(WriteText(corrupt, QByteArray(4000, '\x5A')));
+    const QString empty = dir_.filePath("empty.mp3");
+    ASSERT_TRUE(WriteText(empty, QByteArray()));
+    const QString folder = dir_.filePath("folder.mp3");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString good = song("good.wav", 3);
+
+    const struct {
+        QString path;
+        bool result;
+    } cases[] = {{corrupt, true}, {empty, true}, {folder, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        FlatList& list = form<UserList>().MMLISTA();
+        list.Clear();
+        list.AddItem("song", "", c.path);
+        list.AddItem("good", "", good);
+        dialogs_.calls.clear();
+
+        EXPECT_EQ(form<UserList>().fnChangeSong(0), c.result);
+        EXPECT_EQ(Stream, 0u);
+        EXPECT_EQ(PlayState, StateStopped);
+        ASSERT_EQ(dialogs_.messageCount(), 1);
+        EXPECT_TRUE(dialogs_.calls[0].text.contains("Cannot read the audio file."));
+        EXPECT_TRUE(dialogs_.calls[0].text.contains(QFileInfo(c.path).fileName()));
+
+        list.SetListIndex(0);
+        PlaySong();
+        EXPECT_EQ(dialogs_.messageCount(), 1);
+        EXPECT_EQ(PlayState, StateStopped);
+
+        // The program stays usable.
+        EXPECT_TRUE(form<UserList>().fnChangeSong(1));
+        EXPECT_EQ(PlayState, StatePlaying);
+        EXPECT_EQ(CurrentFile, good);
+        StopSong();
+    }
+}
+
+TEST_F(OpenSongTest, UnreadableFileIsReported) {
+    const QString path = song("locked.wav", 2);
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    if (QFile(path).open(QIODevice::ReadOnly)) GTEST_SKIP() << "permissions do not bind this user";
+    EXPECT_TRUE(OpenName(path, true));
+    EXPECT_EQ(Stream, 0u);
+    EXPECT_EQ(PlayState, StateStopped);
+    EXPECT_EQ(dialogs_.messageCount(), 1);
+}
+
+} // namespace
+} // namespace canterel::test

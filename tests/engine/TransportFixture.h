@@ -1,0 +1,106 @@
+#pragma once
+
+// A headless player for the song's open and the transport: the settings, the language, the
+// manual audio device, recorded dialogs, and songs written into a temporary folder.
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/RecordingDialogs.h"
+#include "core/ThemeClass.h"
+#include "display/CDG.h"
+#include "display/Lyric.h"
+#include "editor/Editor.h"
+#include "engine/AudioStartup.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackState.h"
+#include "engine/PositionClock.h"
+#include "engine/Transport.h"
+#include "lyrics/LyricsModel.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/Player.h"
+#include "playlist/UserList.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <utility>
+#include <vector>
+
+namespace canterel::test {
+
+namespace audio = platform::audio;
+
+// A silent 16-bit WAV song.
+inline bool WriteSilentWav(const QString& path, double seconds, int channels = 2) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (file == nullptr) return false;
+    const auto frames = static_cast<sf_count_t>(seconds * 44100);
+    const std::vector<short> data(static_cast<size_t>(frames * channels), 0);
+    const bool written = sf_writef_short(file, data.data(), frames) == frames;
+    sf_close(file);
+    return written;
+}
+
+inline bool WriteText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+class TransportFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+        LoadLanguage();
+        ASSERT_TRUE(audio::OpenOutput(audio::OutputChoice::Manual));
+        ProbeFloatSamples();
+        QObject::connect(&form<Player>(), &Player::LightChanged, &form<Player>(),
+                         [this](qint16 index, qint16 state) { lamps_.emplace_back(index, state); });
+    }
+
+    void TearDown() override {
+        IsRecording = false;
+        unload<Editor>();
+        CloseSong();
+        LastSongFile.clear();
+        UnplayableSongFile.clear();
+        CurrentPosition = 0;
+        ClearSongLyrics();
+        unload<CDG>();
+        unload<Lyric>();
+        unload<UserList>();
+        unload<Player>();
+        audio::CloseOutput();
+        Theme.reset();
+    }
+
+    QString song(const QString& name, double seconds = 12, int channels = 2) {
+        const QString path = dir_.filePath(name);
+        EXPECT_TRUE(WriteSilentWav(path, seconds, channels));
+        return path;
+    }
+
+    // Song seconds pass on the manual device.
+    static void advance(double seconds) { audio::AdvanceOutput(int(seconds * audio::OutputRate)); }
+
+    std::vector<std::pair<qint16, qint16>> takeLamps() { return std::exchange(lamps_, {}); }
+
+    QTemporaryDir dir_;
+    RecordingDialogs dialogs_;
+    ScopedDialogs scoped_{dialogs_};
+    std::vector<std::pair<qint16, qint16>> lamps_;
+};
+
+using Lamps = std::vector<std::pair<qint16, qint16>>;
+inline const Lamps PlayingLamps{{1, 0}, {0, 1}, {2, 0}};
+inline const Lamps PausedLamps{{1, 1}, {0, 0}, {2, 0}};
+inline const Lamps StoppedLamps{{2, 1}, {1, 0}, {0, 0}};
+
+} // namespace canterel::test
