@@ -5,9 +5,11 @@
 #include "core/Registry.h"
 #include "core/ThemeClass.h"
 #include "display/Lyric.h"
+#include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
+#include "midi/MidiEq.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 
@@ -37,6 +39,7 @@ void Player::CloseApp() {
     StopSong();
     SetRegValue(ProgramKey, PlayerPositionValue, PlayerPositionText(*this));
     Theme->SetKaraokeWindow(isLoaded<Lyric>());
+    if (MidiMode) form<MidiEq>().CloseDevice();
     ClearSongLyrics();
     unloadOtherWindows(this);
     Theme.reset();

@@ -6,6 +6,7 @@
 #include "core/StartUp.h"
 #include "core/ThemeClass.h"
 #include "core/WindowShapes.h"
+#include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
 #include "platform/audio/AudioEngine.h"
@@ -88,7 +89,10 @@ bool Player::Load() {
 void Player::FormShow() {
     ErrorReport report(QStringLiteral("Player->FormShow"));
     report.step(1, [this] { show(); });
-    report.step(7, [] { form<Lyric>(); });
+    report.step(7, [] {
+        form<Lyric>();
+        form<CDG>();
+    });
     report.step(9, [this] { Light(2, 1); });
     report.step(10, [] {
         if (Theme->OnTop()) Theme->SetOnTop(true);

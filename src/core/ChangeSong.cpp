@@ -1,0 +1,57 @@
+// The song a second start hands over, or the first start names: opened and played alone.
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/SingleInstance.h"
+#include "core/TimeHelpers.h"
+#include "engine/MP3Class.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackState.h"
+#include "engine/Transport.h"
+#include "engine/VerifyFile.h"
+#include "playlist/UserList.h"
+
+#include <QFileInfo>
+
+namespace canterel {
+
+namespace {
+
+// The playlist entry's text: artist and title, or the title, or the file's display name.
+QString entryText(const MP3Class& tag) {
+    const QString artist = tag.Artist();
+    const QString title = tag.Title();
+    if (!artist.isEmpty() && !title.isEmpty()) return artist + QStringLiteral(" - ") + title;
+    return title.isEmpty() ? tag.BaseName() : title;
+}
+
+} // namespace
+
+void ChangeSong(const QString& given) {
+    ErrorReport report(QStringLiteral("Docking->ChangeSong"));
+    QString path = given;
+    report.step(1, [&] { path = QFileInfo(path).absoluteFilePath(); });
+    report.step(2, [&] { path = VerifyFile(path); });
+    bool opened = false;
+    report.step(3, [&] { opened = OpenName(path, false); });
+    if (!opened) return;
+    QString text, time;
+    report.step(4, [&] {
+        if (!CurrentTag) throw NumberedError(91, "no song information");
+        text = entryText(*CurrentTag);
+        time = FormatTime(CurrentTag->Length());
+    });
+    report.step(5, [&] {
+        FlatList& list = form<UserList>().MMLISTA();
+        list.Clear();
+        list.AddItem(text, time, CurrentFile);
+        CurrentIndex = 0;
+        list.CurrentPlaying = 0;
+        list.SetListPath(0, CurrentFile);
+    });
+    report.step(6, [] {
+        if (Stream != 0) PlaySong(false);
+    });
+}
+
+} // namespace canterel

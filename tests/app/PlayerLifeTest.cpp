@@ -1,0 +1,171 @@
+// The running instance in this process: the player's load and show, a second start of the real
+// program handing files over, and the orderly end with its settings.
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/RecordingDialogs.h"
+#include "core/Registry.h"
+#include "core/ThemeClass.h"
+#include "core/WindowShapes.h"
+#include "engine/PlaybackState.h"
+#include "engine/clsVolume.h"
+#include "platform/registry/RegistryStore.h"
+#include "player/Player.h"
+#include "player/PlayerPosition.h"
+#include "playlist/FlatList.h"
+#include "playlist/UserList.h"
+#include "support/TestData.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PlayerLifeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"CANTEREL_CONFIG_DIR", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
+                                 "QT_QPA_PLATFORM", "CANTEREL_AUDIO_DEVICE"})
+            saved_.emplace_back(name, qgetenv(name));
+        QFile::setPermissions(runtime_.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config_.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("CANTEREL_AUDIO_DEVICE", "null");
+        ListShown = ControlsShown = false;
+    }
+    void TearDown() override {
+        if (isLoaded<Player>()) close();
+        for (const auto& [name, value] : saved_)
+            qputenv(name, value);
+    }
+
+    // What the program's start does before and with the player window.
+    void start() {
+        Theme = std::make_unique<ThemeClass>();
+        AppName = QStringLiteral("Canterel");
+        VolumeMixer = std::make_unique<clsVolume>();
+        LoadLanguage();
+        ASSERT_TRUE(form<Player>().Load());
+        form<Player>().FormShow();
+    }
+    void close() {
+        form<Player>().CloseApp();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(isLoaded<Player>());
+        EXPECT_FALSE(Theme);
+    }
+
+    // Starts the real program with `path` and serves this process until it has ended.
+    int handOver(const QString& path) {
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), {path});
+        const QDeadlineTimer deadline(20s);
+        while (second.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        return second.state() == QProcess::NotRunning ? second.exitCode() : -1;
+    }
+
+    QString song(const QString& media, const QString& name) {
+        const QString path = songs_.filePath(name);
+        QFile::copy(test::testData(media), path);
+        return path;
+    }
+
+    static FlatList& playlist() { return form<UserList>().MMLISTA(); }
+
+    QTemporaryDir config_, data_, runtime_, songs_;
+    std::vector<std::pair<const char*, QByteArray>> saved_;
+    RecordingDialogs dialogs_;
+    ScopedDialogs scope_{dialogs_};
+};
+
+TEST_F(PlayerLifeTest, ShowsTheSkinnedPlayer) {
+    start();
+    const Player& player = form<Player>();
+    EXPECT_TRUE(player.isVisible());
+    EXPECT_EQ(player.size(), LoadResPicture(101, QStringLiteral("SKIN")).size());
+    EXPECT_EQ(player.mask(), LoadRegionFromResource(109));
+    EXPECT_TRUE(player.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(player.LampState(2), 1);
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+TEST_F(PlayerLifeTest, ASecondStartsFileBecomesTheOnlyEntryAndPlays) {
+    const QString first = test::testData(QStringLiteral("mp3/empty_10sec.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(first);
+    start();
+    const QString a = song(QStringLiteral("mp3/empty_10sec.mp3"), QStringLiteral("a song.mp3"));
+    const QString b = song(QStringLiteral("mp3/xing.mp3"), QStringLiteral("b.mp3"));
+    const QString c = song(QStringLiteral("mp3/xing.mp3"), QStringLiteral("c.mp3"));
+    QFile lyrics(songs_.filePath(QStringLiteral("c.lrs")));
+    ASSERT_TRUE(lyrics.open(QIODevice::WriteOnly));
+    lyrics.close();
+    const struct { QString given, played; } cases[] = {{a, a}, {b, b}, {lyrics.fileName(), c}};
+    for (const auto& h : cases) {
+        ASSERT_EQ(handOver(h.given), 0) << h.given.toStdString();
+        ASSERT_EQ(playlist().ListCount(), 1) << h.given.toStdString();
+        EXPECT_EQ(playlist().ListPath(0), h.played);
+        EXPECT_EQ(playlist().CurrentPlaying, 0);
+        EXPECT_EQ(CurrentIndex, 0);
+        EXPECT_EQ(CurrentFile, h.played);
+        EXPECT_EQ(PlayState, StatePlaying) << h.given.toStdString();
+    }
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+TEST_F(PlayerLifeTest, AnEmptySettingsFolderGetsEverySettingAtExit) {
+    start();
+    close();
+    const auto key = platform::OpenKey(Hive::CurrentUser, ProgramKey);
+    ASSERT_TRUE(key);
+    const ThemeClass defaults(ThemeRelease::Discard);
+    for (const auto& [name, text] : defaults.StoredValues())
+        EXPECT_TRUE(key->query(name)) << name.toStdString();
+    const QStringList position = GetRegString(ProgramKey, PlayerPositionValue).split(',');
+    ASSERT_EQ(position.size(), 6);
+    EXPECT_EQ(position.mid(4), QStringList({"1", "0"}));
+}
+
+TEST_F(PlayerLifeTest, ACorruptSettingsFileIsKeptAsideAndTheDefaultsUsed) {
+    const QByteArray garbage("this is not a settings file\n\xff\xfe[[[");
+    QDir().mkpath(platform::RegistryFolder());
+    QFile file(platform::HiveFilePath(Hive::CurrentUser));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(garbage);
+    file.close();
+    start();
+    EXPECT_TRUE(Theme->AutoPlay());
+    QFile aside(platform::HiveFilePath(Hive::CurrentUser) + QStringLiteral(".bad"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), garbage);
+    close();
+    EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("auto play")), QStringLiteral("1"));
+}
+
+TEST_F(PlayerLifeTest, ThePlayerStandsWhereItWasLeft) {
+    SetRegValue(ProgramKey, PlayerPositionValue, QStringLiteral("1200,900,5000,2000,0,1"));
+    start();
+    EXPECT_EQ(form<Player>().pos(), QPoint(80, 60));
+    EXPECT_FALSE(ListShown);
+    EXPECT_TRUE(ControlsShown);
+    const QSize size = form<Player>().size();
+    close();
+    EXPECT_EQ(GetRegString(ProgramKey, PlayerPositionValue),
+              QStringLiteral("1200,900,%1,%2,0,1").arg(size.width() * 15).arg(size.height() * 15));
+}
+
+} // namespace
+} // namespace canterel

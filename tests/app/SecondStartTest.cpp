@@ -1,0 +1,121 @@
+// The program started while another instance runs: these tests start the real program as the
+// second instance, with this test process or another program process as the running one.
+#include "core/Registry.h"
+#include "core/SingleInstance.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/shell/LocalChannel.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SecondStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"CANTEREL_CONFIG_DIR", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
+                                 "QT_QPA_PLATFORM", "CANTEREL_AUDIO_DEVICE"})
+            saved_.emplace_back(name, qgetenv(name));
+        QFile::setPermissions(runtime_.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config_.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("CANTEREL_AUDIO_DEVICE", "null");
+    }
+    void TearDown() override {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+        for (const auto& [name, value] : saved_)
+            qputenv(name, value);
+    }
+
+    // This process becomes the running instance and collects what is handed over.
+    void runHere() {
+        ASSERT_TRUE(CheckPrevInstance(&owner_, QString(),
+                                      [this](const QString& path) { received_ << path; }));
+    }
+
+    // Starts the program and serves this process's events until it ends or `limit` passes;
+    // its exit code, or nothing while it still runs.
+    std::optional<int> start(const QStringList& arguments, std::chrono::milliseconds limit,
+                             const QString& folder = QString()) {
+        program_.setWorkingDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program_.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), arguments);
+        EXPECT_TRUE(program_.waitForStarted());
+        const QDeadlineTimer deadline(limit);
+        while (program_.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        if (program_.state() != QProcess::NotRunning) return std::nullopt;
+        return program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
+    }
+
+    QByteArray userHive() const {
+        QFile file(platform::HiveFilePath(Hive::CurrentUser));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir config_, data_, runtime_, songs_;
+    std::vector<std::pair<const char*, QByteArray>> saved_;
+    QObject owner_;
+    QStringList received_;
+    QProcess program_;
+};
+
+TEST_F(SecondStartTest, HandsItsFileOverAsAFullPathAndEnds) {
+    runHere();
+    EXPECT_EQ(start({QStringLiteral("my song.mp3")}, 10s, songs_.path()), 0);
+    EXPECT_EQ(received_, QStringList{songs_.filePath(QStringLiteral("my song.mp3"))});
+    EXPECT_EQ(RecordedInstance(), QCoreApplication::applicationPid());
+}
+
+TEST_F(SecondStartTest, WithoutAPathEndsAtOnceAndRecordsNothing) {
+    runHere();
+    const QByteArray before = userHive();
+    for (const QStringList& arguments : {QStringList(), QStringList{QStringLiteral("%1")}}) {
+        EXPECT_EQ(start(arguments, 10s), 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(userHive(), before) << arguments.join(' ').toStdString();
+    }
+    EXPECT_TRUE(received_.isEmpty());
+}
+
+TEST_F(SecondStartTest, AStaleRecordMakesTheNewStartTheRunningOne) {
+    // An instance that is gone: nothing listens at its channel, only its socket file is left.
+    constexpr qint64 gone = 999999999;
+    RecordInstance(gone);
+    QFile leftover(platform::LocalChannelPath(InstanceChannelName(gone)));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+
+    EXPECT_EQ(start({songs_.filePath(QStringLiteral("a.mp3"))}, 1s), std::nullopt);
+    const QDeadlineTimer deadline(10s);
+    while (RecordedInstance() != program_.processId() && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_EQ(RecordedInstance(), program_.processId());
+    // It runs and takes files handed over to it.
+    QDeadlineTimer answered(10s);
+    std::optional<QByteArray> answer;
+    while (!answer && !answered.hasExpired())
+        answer =
+            platform::SendAndWait(InstanceChannelName(program_.processId()),
+                                  HandOverData(songs_.filePath(QStringLiteral("b.mp3"))), 4, 1s);
+    EXPECT_EQ(answer, QByteArray(4, '\0'));
+    EXPECT_EQ(program_.state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace canterel
