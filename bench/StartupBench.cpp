@@ -18,7 +18,8 @@ using namespace std::chrono_literals;
 namespace {
 
 void BM_StartToShownWindow(benchmark::State& state) {
-    QTemporaryDir config, data, runtime;
+    // The programs are killed, so their temporary folders are left: in `temporary`.
+    QTemporaryDir config, data, runtime, temporary;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CANTEREL_CONFIG_DIR"), config.path());
@@ -26,6 +27,7 @@ void BM_StartToShownWindow(benchmark::State& state) {
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("CANTEREL_AUDIO_DEVICE"), QStringLiteral("null"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     const QString program =
         QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/canterel");

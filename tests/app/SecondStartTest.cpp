@@ -54,6 +54,10 @@ protected:
                              const QString& folder = QString()) {
         program_.setWorkingDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // A program killed at the end of a test leaves its temporary folder here.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary_.path());
+        program_.setProcessEnvironment(environment);
         program_.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), arguments);
         EXPECT_TRUE(program_.waitForStarted());
         const QDeadlineTimer deadline(limit);
@@ -69,7 +73,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QTemporaryDir config_, data_, runtime_, songs_;
+    QTemporaryDir config_, data_, runtime_, songs_, temporary_;
     std::vector<std::pair<const char*, QByteArray>> saved_;
     QObject owner_;
     QStringList received_;
