@@ -95,6 +95,9 @@ TEST_F(SecondStartTest, WithoutAPathEndsAtOnceAndRecordsNothing) {
         EXPECT_EQ(userHive(), before) << arguments.join(' ').toStdString();
     }
     EXPECT_TRUE(received_.isEmpty());
+    // The record still names this instance: a third start with a path reaches it.
+    EXPECT_EQ(start({songs_.filePath(QStringLiteral("c.mp3"))}, 10s), 0);
+    EXPECT_EQ(received_, QStringList{songs_.filePath(QStringLiteral("c.mp3"))});
 }
 
 TEST_F(SecondStartTest, AStaleRecordMakesTheNewStartTheRunningOne) {
