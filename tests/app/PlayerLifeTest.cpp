@@ -8,6 +8,7 @@
 #include "core/ThemeClass.h"
 #include "core/WindowShapes.h"
 #include "engine/PlaybackState.h"
+#include "engine/PositionClock.h"
 #include "engine/clsVolume.h"
 #include "platform/registry/RegistryStore.h"
 #include "player/Player.h"
@@ -123,6 +124,11 @@ TEST_F(PlayerLifeTest, ASecondStartsFileBecomesTheOnlyEntryAndPlays) {
         EXPECT_EQ(CurrentFile, h.played);
         EXPECT_EQ(PlayState, StatePlaying) << h.given.toStdString();
     }
+    // It plays on: the position clock moves with the audio.
+    const QDeadlineTimer playing(300ms);
+    while (!playing.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_GT(CurrentPosition, 0.1);
     EXPECT_EQ(dialogs_.messageCount(), 0);
 }
 
