@@ -26,15 +26,7 @@ QImage controlsPicture() {
     p.setBrush(vertical(QRectF(0, 0, Width, Height), theme::BodyTop, theme::BodyBottom));
     p.drawPath(body);
     p.setClipPath(body, Qt::IntersectClip);
-    p.fillRect(QRectF(0, 0, Width, 17),
-               vertical(QRectF(0, 0, 1, 17), theme::CaptionTop, theme::CaptionBottom));
-    p.fillRect(QRectF(0, 0, Width, 1), QColor(255, 255, 255, 60));
-    QLinearGradient accent(QPointF(0, 0), QPointF(Width, 0));
-    accent.setColorAt(0, QColor(92, 214, 255, 0));
-    accent.setColorAt(0.3, QColor(92, 214, 255, 200));
-    accent.setColorAt(0.7, QColor(255, 104, 170, 200));
-    accent.setColorAt(1, QColor(255, 104, 170, 0));
-    p.fillRect(QRectF(0, 17, Width, 1), accent);
+    drawCaptionStrip(p, Width, 17);
     drawGlyph(p, Glyph::Sliders, QRectF(12, 4, 9, 9), theme::Cyan);
     drawText(p, QRectF(26, 1, 120, 15), QStringLiteral("Controls"), 10, QColor(226, 234, 250),
              Qt::AlignLeft | Qt::AlignVCenter);

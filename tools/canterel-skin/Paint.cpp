@@ -40,6 +40,18 @@ QLinearGradient vertical(const QRectF& rect, const QColor& top, const QColor& bo
     return g;
 }
 
+void drawCaptionStrip(QPainter& painter, qreal width, qreal height) {
+    painter.fillRect(QRectF(0, 0, width, height),
+                     vertical(QRectF(0, 0, 1, height), theme::CaptionTop, theme::CaptionBottom));
+    painter.fillRect(QRectF(0, 0, width, 1), QColor(255, 255, 255, 60));
+    QLinearGradient accent(QPointF(0, 0), QPointF(width, 0));
+    accent.setColorAt(0, QColor(92, 214, 255, 0));
+    accent.setColorAt(0.3, QColor(92, 214, 255, 200));
+    accent.setColorAt(0.7, QColor(255, 104, 170, 200));
+    accent.setColorAt(1, QColor(255, 104, 170, 0));
+    painter.fillRect(QRectF(0, height, width, 1), accent);
+}
+
 QLinearGradient horizontal(const QRectF& rect, const QColor& left, const QColor& right) {
     QLinearGradient g(rect.topLeft(), rect.topRight());
     g.setColorAt(0, left);

@@ -70,6 +70,10 @@ QLinearGradient vertical(const QRectF& rect, const QColor& top, const QColor& bo
 QLinearGradient horizontal(const QRectF& rect, const QColor& left, const QColor& right);
 QFont uiFont(qreal pixelSize, bool bold = true);
 
+// The caption strip across the top of a device body, `height` pixels, with its light top edge and
+// the cyan-to-pink accent line beneath it.
+void drawCaptionStrip(QPainter& painter, qreal width, qreal height);
+
 // A glyph fitted into box (drawn filled and stroked in one colour).
 void drawGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour);
 QColor glyphColour(Look look);

@@ -36,15 +36,7 @@ void paintPlayerBase(QPainter& p) {
     p.setClipPath(body, Qt::IntersectClip);
 
     // Caption strip with the logo, an accent line and the well of the caption buttons.
-    p.fillRect(QRectF(0, 0, Width, 21),
-               vertical(QRectF(0, 0, 1, 21), theme::CaptionTop, theme::CaptionBottom));
-    p.fillRect(QRectF(0, 0, Width, 1), QColor(255, 255, 255, 60));
-    QLinearGradient accent(QPointF(0, 0), QPointF(Width, 0));
-    accent.setColorAt(0, QColor(92, 214, 255, 0));
-    accent.setColorAt(0.3, QColor(92, 214, 255, 200));
-    accent.setColorAt(0.7, QColor(255, 104, 170, 200));
-    accent.setColorAt(1, QColor(255, 104, 170, 0));
-    p.fillRect(QRectF(0, 21, Width, 1), accent);
+    drawCaptionStrip(p, Width, 21);
     p.fillRect(QRectF(0, 22, Width, 1), QColor(255, 255, 255, 28));
     paintLogo(p, QPointF(10, 4));
     drawRecess(p, QRectF(300, 3, 47, 16), 6);
