@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "lyrics/LineTexts.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/MidiSongData.h"
 #include "platform/midi/SmfFile.h"
@@ -169,8 +170,6 @@ bool ExtractLyrics(const QString& path) {
 
 void CopyExtractedLyrics() {
     MidiSyllables.Clear();
-    int lineStart = 1;
-    QString lineText;
     for (qsizetype i = 1; i < ExtractedLyrics.size(); ++i) {
         const ExtractedLyric& lyric = ExtractedLyrics[i];
         Syllable syllable{QString(), lyric.Text, lyric.Time / 1000000.0 - LyricLead, false};
@@ -178,14 +177,9 @@ void CopyExtractedLyrics() {
             syllable.LineEnd = true;
             syllable.Text.chop(1);
         }
-        lineText += syllable.Text;
-        MidiSyllables.Append(syllable);
-        if (!syllable.LineEnd) continue;
-        for (int s = lineStart; s <= MidiSyllables.UpperBound(); ++s)
-            MidiSyllables[s].LineText = lineText;
-        lineStart = MidiSyllables.UpperBound() + 1;
-        lineText.clear();
+        MidiSyllables.Append(std::move(syllable));
     }
+    GiveLineTexts(MidiSyllables);
 }
 
 } // namespace canterel
