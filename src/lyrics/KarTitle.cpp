@@ -1,16 +1,14 @@
 #include "lyrics/KarTitle.h"
 
+#include "lyrics/MidiSongData.h"
 #include "platform/text/CodePage.h"
 
-#include <QFile>
 #include <array>
 #include <optional>
 
 namespace canterel {
 namespace {
 
-// KAR files are small; a bigger file named like one is not read at all.
-constexpr qint64 MaxKarBytes = 64 * 1024 * 1024;
 // The "@T" texts are searched from this byte on (0-based), past the file header.
 constexpr qsizetype FirstSearchIndex = 20;
 constexpr int TitleTextsLookedAt = 3;
@@ -49,9 +47,8 @@ void MidiRead::setFilename(const QString& path) {
 }
 
 void MidiRead::ParseKarTags() {
-    QFile file(filename_);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxKarBytes) return;
-    const QByteArray data = file.readAll();
+    QByteArray data;
+    if (!ReadMidiFileBytes(filename_, data)) return;
     std::array<QString, TitleTextsLookedAt> found;
     int count = 0;
     qsizetype from = FirstSearchIndex;
