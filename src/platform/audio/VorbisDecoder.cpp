@@ -25,9 +25,7 @@ VorbisDecoder::~VorbisDecoder() {
 }
 
 bool VorbisDecoder::seek(qint64 frame) {
-    if (frame < 0 || frame > length_ || ov_pcm_seek(&file_, frame) != 0) return false;
-    position_ = frame;
-    return true;
+    return frame >= 0 && frame <= length_ && ov_pcm_seek(&file_, frame) == 0;
 }
 
 int VorbisDecoder::read(float* interleaved, int frames) {
@@ -47,7 +45,6 @@ int VorbisDecoder::read(float* interleaved, int frames) {
         }
         got += static_cast<int>(n);
     }
-    position_ += got;
     return got;
 }
 

@@ -27,7 +27,6 @@ private:
     int rate_ = 0;
     int channels_ = 0;
     qint64 length_ = 0;
-    qint64 position_ = 0;
 };
 
 } // namespace canterel::platform::audio
