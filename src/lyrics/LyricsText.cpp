@@ -9,6 +9,15 @@ QString DecodeLyricsText(QByteArrayView bytes) {
     return platform::DecodeFileText(bytes.toByteArray(), PolishUI);
 }
 
+QStringList DecodeLyricsTexts(const QList<QByteArray>& texts) {
+    const auto encoding = platform::DetectEncoding(texts.join(), PolishUI);
+    QStringList decoded;
+    decoded.reserve(texts.size());
+    for (const QByteArray& text : texts)
+        decoded.append(platform::DecodeText(text, encoding));
+    return decoded;
+}
+
 std::vector<QStringView> SplitCrLf(QStringView text) {
     std::vector<QStringView> lines;
     for (QStringView line : text.tokenize(u"\r\n"))

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace canterel {
 // Text of a lyrics source: UTF-8 when the bytes are valid UTF-8, else the code page of the
 // user-interface language.
 QString DecodeLyricsText(QByteArrayView bytes);
+
+// The texts of one source decoded together, so that one encoding serves them all: UTF-8 when
+// their bytes are valid UTF-8, otherwise the code page of the user-interface language.
+QStringList DecodeLyricsTexts(const QList<QByteArray>& texts);
 
 // The program's own blocks end their lines with CR LF; a lone LF ends no line.
 std::vector<QStringView> SplitCrLf(QStringView text);

@@ -4,6 +4,7 @@
 #include "core/ErrorReport.h"
 #include "lyrics/LineTexts.h"
 #include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsText.h"
 #include "lyrics/MidiSongData.h"
 #include "platform/midi/SmfFile.h"
 
@@ -157,7 +158,7 @@ bool ExtractLyrics(const QString& path) {
     for (const auto& [tick, tempo] : record.tempos)
         if (tempo > 0) changes.push_back({tick, tempo});
     const smf::TempoMap tempoMap(static_cast<quint16>(*division), std::move(changes));
-    const QStringList texts = DecodeMidiTexts(record.texts);
+    const QStringList texts = DecodeLyricsTexts(record.texts);
     QList<ExtractedLyric> lyrics;
     for (qsizetype i = 0; i < texts.size(); ++i)
         lyrics.append({texts[i], tempoMap.secondsAt(record.ticks[static_cast<size_t>(i)]) * 1e6});

@@ -3,6 +3,7 @@
 #include "core/ErrorReport.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsText.h"
 #include "lyrics/MidiSongData.h"
 #include "midi/MidiEq.h"
 #include "platform/text/LeadingNumber.h"
@@ -143,7 +144,7 @@ void MidiEq::GetWords(const QByteArray& trackData) {
     QList<QByteArray> raw;
     for (const auto& event : events)
         if (event.status == 0xFF) raw.append(lyricBytes(event));
-    const QStringList texts = DecodeMidiTexts(raw);
+    const QStringList texts = DecodeLyricsTexts(raw);
 
     WordScanner scanner;
     qsizetype next = 0;

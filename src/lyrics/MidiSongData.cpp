@@ -1,8 +1,5 @@
 #include "lyrics/MidiSongData.h"
 
-#include "core/LanguageTexts.h"
-#include "platform/text/CodePage.h"
-
 #include <QFile>
 
 namespace canterel {
@@ -20,15 +17,6 @@ quint32 BigEndianAt(const QByteArray& data, qsizetype pos, int count) {
     for (int i = 0; i < count; ++i)
         value = (value << 8) | static_cast<quint8>(data[pos + i]);
     return value;
-}
-
-QStringList DecodeMidiTexts(const QList<QByteArray>& texts) {
-    const auto encoding = platform::DetectEncoding(texts.join(), PolishUI);
-    QStringList decoded;
-    decoded.reserve(texts.size());
-    for (const QByteArray& text : texts)
-        decoded.append(platform::DecodeText(text, encoding));
-    return decoded;
 }
 
 } // namespace canterel

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 namespace canterel {
 
@@ -14,9 +13,5 @@ bool ReadMidiFileBytes(const QString& path, QByteArray& out);
 
 // Big-endian value of `count` bytes at a 0-based position; 0 when they do not all lie in the data.
 quint32 BigEndianAt(const QByteArray& data, qsizetype pos, int count);
-
-// Decodes the texts of one source together, so that one encoding serves them all: UTF-8 when
-// their bytes are valid UTF-8, otherwise the user interface's code page.
-QStringList DecodeMidiTexts(const QList<QByteArray>& texts);
 
 } // namespace canterel
