@@ -9,6 +9,7 @@
 #include "lyrics/SongFileBytes.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace canterel {
 namespace {
@@ -35,6 +36,22 @@ LyricsSource SearchFailed() {
     return LyricsSource::None;
 }
 
+// The lyrics block of one file: `source` when it gave lyrics, None (the search ends without
+// lyrics) when the file cannot be read or its block is broken, nothing when the search goes on.
+std::optional<LyricsSource> SearchBlockIn(const QString& path, LyricsSource source) {
+    const SongFileBytes file(path);
+    if (!file.IsReadable()) return SearchFailed();
+    switch (ReadLyricsBlock(file.Bytes())) {
+    case BlockResult::Read:
+        return source;
+    case BlockResult::Broken:
+        return SearchFailed();
+    case BlockResult::NotRead:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString LyricsSourceName(LyricsSource source) {
@@ -56,30 +73,10 @@ QString LyricsSourceName(LyricsSource source) {
 }
 
 LyricsSource FindLyrics(const QString& songPath) {
-    {
-        const SongFileBytes song(songPath);
-        if (!song.IsReadable()) return SearchFailed();
-        switch (ReadLyricsBlock(song.Bytes())) {
-        case BlockResult::Read:
-            return LyricsSource::Block;
-        case BlockResult::Broken:
-            return SearchFailed();
-        case BlockResult::NotRead:
-            break;
-        }
-    }
+    if (const auto found = SearchBlockIn(songPath, LyricsSource::Block)) return *found;
     const QString lrsPath = CompanionPath(songPath, QStringLiteral("lrs"));
     if (QFileInfo(lrsPath).isFile()) {
-        const SongFileBytes lrs(lrsPath);
-        if (!lrs.IsReadable()) return SearchFailed();
-        switch (ReadLyricsBlock(lrs.Bytes())) {
-        case BlockResult::Read:
-            return LyricsSource::Lrs;
-        case BlockResult::Broken:
-            return SearchFailed();
-        case BlockResult::NotRead:
-            break;
-        }
+        if (const auto found = SearchBlockIn(lrsPath, LyricsSource::Lrs)) return *found;
     }
     if (LoadLrc()) return LyricsSource::Lrc;
     if (LoadKok()) return LyricsSource::Kok;
