@@ -64,7 +64,6 @@ int FakeMixerBackend::addCard(const QString& name, const std::vector<SimpleEleme
 
 std::unique_ptr<SimpleMixerCard> FakeMixerBackend::openCard(int card) {
     if (card < 0 || card >= static_cast<int>(cards_.size())) return nullptr;
-    ++opened;
     return std::make_unique<FakeMixerCard>(cards_[static_cast<std::size_t>(card)]);
 }
 

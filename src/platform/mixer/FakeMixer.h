@@ -26,9 +26,6 @@ public:
 
     std::unique_ptr<SimpleMixerCard> openCard(int card) override;
 
-    // How many times a card was opened.
-    int opened = 0;
-
 private:
     std::vector<std::shared_ptr<Card>> cards_;
 };

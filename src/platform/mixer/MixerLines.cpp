@@ -82,7 +82,6 @@ std::optional<MixerControl> MixerDevice::findControl(quint32 line, quint32 contr
                                             : (playback ? PlaybackSwitch : CaptureSwitch);
             found.id = (generation_ << 12) | static_cast<quint32>((i + 1) << 4) | kind;
             found.type = control;
-            found.items = 0;
             found.shortName = e.name;
             found.longName =
                 e.name + (volumeLike ? QStringLiteral(" Volume") : QStringLiteral(" Switch"));
