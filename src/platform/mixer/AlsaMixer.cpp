@@ -17,6 +17,29 @@ std::vector<int> cardNumbers() {
     return numbers;
 }
 
+template <class T>
+using ChannelGetter = int (*)(snd_mixer_elem_t*, snd_mixer_selem_channel_id_t, T*);
+template <class T> using AllChannelsSetter = int (*)(snd_mixer_elem_t*, T);
+
+// ALSA has one call per direction for each reading and writing; these pick it. Levels are read
+// from the first channel and written to all.
+template <class T>
+std::optional<T> readFirstChannel(snd_mixer_elem_t* e, MixerDirection direction,
+                                  ChannelGetter<T> playback, ChannelGetter<T> capture) {
+    if (!e) return std::nullopt;
+    T value{};
+    const ChannelGetter<T> get = direction == MixerDirection::Playback ? playback : capture;
+    if (get(e, SND_MIXER_SCHN_FRONT_LEFT, &value) != 0) return std::nullopt;
+    return value;
+}
+
+template <class T>
+bool writeAllChannels(snd_mixer_elem_t* e, MixerDirection direction, T value,
+                      AllChannelsSetter<T> playback, AllChannelsSetter<T> capture) {
+    if (!e) return false;
+    return (direction == MixerDirection::Playback ? playback : capture)(e, value) == 0;
+}
+
 class AlsaMixerCard final : public SimpleMixerCard {
 public:
     AlsaMixerCard(snd_mixer_t* mixer, QString name) : mixer_(mixer), name_(std::move(name)) {}
@@ -48,43 +71,28 @@ public:
     }
 
     std::optional<long> volume(const QString& name, MixerDirection direction) const override {
-        snd_mixer_elem_t* e = find(name);
-        long value = 0;
-        const auto channel = SND_MIXER_SCHN_FRONT_LEFT;
-        const int failed = !e ? -1
-                           : direction == MixerDirection::Playback
-                               ? snd_mixer_selem_get_playback_volume(e, channel, &value)
-                               : snd_mixer_selem_get_capture_volume(e, channel, &value);
-        if (failed != 0) return std::nullopt;
-        return value;
+        return readFirstChannel<long>(find(name), direction, snd_mixer_selem_get_playback_volume,
+                                      snd_mixer_selem_get_capture_volume);
     }
 
     bool setVolume(const QString& name, MixerDirection direction, long value) override {
-        snd_mixer_elem_t* e = find(name);
-        if (!e) return false;
-        return (direction == MixerDirection::Playback
-                    ? snd_mixer_selem_set_playback_volume_all(e, value)
-                    : snd_mixer_selem_set_capture_volume_all(e, value)) == 0;
+        return writeAllChannels<long>(find(name), direction, value,
+                                      snd_mixer_selem_set_playback_volume_all,
+                                      snd_mixer_selem_set_capture_volume_all);
     }
 
     std::optional<bool> switchOn(const QString& name, MixerDirection direction) const override {
-        snd_mixer_elem_t* e = find(name);
-        int on = 0;
-        const auto channel = SND_MIXER_SCHN_FRONT_LEFT;
-        const int failed = !e ? -1
-                           : direction == MixerDirection::Playback
-                               ? snd_mixer_selem_get_playback_switch(e, channel, &on)
-                               : snd_mixer_selem_get_capture_switch(e, channel, &on);
-        if (failed != 0) return std::nullopt;
-        return on != 0;
+        const auto on =
+            readFirstChannel<int>(find(name), direction, snd_mixer_selem_get_playback_switch,
+                                  snd_mixer_selem_get_capture_switch);
+        if (!on) return std::nullopt;
+        return *on != 0;
     }
 
     bool setSwitch(const QString& name, MixerDirection direction, bool on) override {
-        snd_mixer_elem_t* e = find(name);
-        if (!e) return false;
-        return (direction == MixerDirection::Playback
-                    ? snd_mixer_selem_set_playback_switch_all(e, on ? 1 : 0)
-                    : snd_mixer_selem_set_capture_switch_all(e, on ? 1 : 0)) == 0;
+        return writeAllChannels<int>(find(name), direction, on ? 1 : 0,
+                                     snd_mixer_selem_set_playback_switch_all,
+                                     snd_mixer_selem_set_capture_switch_all);
     }
 
 private:
