@@ -21,43 +21,6 @@ constexpr QByteArrayView EndMarker = "\r\n#End CTRGraphs";
 // The timeline names its pictures by a 16-bit index: pictures beyond it cannot be shown.
 constexpr int MostPictures = std::numeric_limits<qint16>::max();
 
-enum class Key {
-    Artist,
-    Title,
-    Picture,
-    ForeColor,
-    HighlightColor,
-    OutlineColor1,
-    OutlineColor2,
-    OutlineColor3,
-    OutlineColor4,
-    BackColor,
-    Alignment,
-    Layout,
-    Image
-};
-
-struct KeyName {
-    Key key;
-    QStringView name;
-};
-
-constexpr KeyName Keys[] = {
-    {Key::Artist, u"ARTIST"},
-    {Key::Title, u"TITLE"},
-    {Key::Picture, u"PICTURE"},
-    {Key::ForeColor, u"FORE COLOR"},
-    {Key::HighlightColor, u"HIGHLIGHT COLOR"},
-    {Key::OutlineColor1, u"OUTLINE COLOR 1"},
-    {Key::OutlineColor2, u"OUTLINE COLOR 2"},
-    {Key::OutlineColor3, u"OUTLINE COLOR 3"},
-    {Key::OutlineColor4, u"OUTLINE COLOR 4"},
-    {Key::BackColor, u"BACK COLOR"},
-    {Key::Alignment, u"ALIGNMENT"},
-    {Key::Layout, u"LAYOUT"},
-    {Key::Image, u"IMAGE"},
-};
-
 // "#KEY=value": the first character and the one after the key are not looked at, and the value
 // must not be empty.
 bool CountsFor(QStringView line, QStringView key) {
@@ -101,52 +64,57 @@ bool ReadImage(QStringView line, const QString& folder, KaraokePicture& picture)
     return true;
 }
 
-// Sets what the line says for one key; false when its value is malformed.
-bool ReadKey(Key key, QStringView line, QStringView value, const QString& folder) {
-    switch (key) {
-    case Key::Artist:
-        Graphs.Artist = value.toString();
-        return true;
-    case Key::Title:
-        Graphs.Title = value.toString();
-        return true;
-    case Key::Picture:
-        Graphs.Picture = ResolvePath(folder, value.toString());
-        return true;
-    case Key::ForeColor:
-        return WholeNumber(value, Graphs.ForeColor);
-    case Key::HighlightColor:
-        return WholeNumber(value, Graphs.HighlightColor);
-    case Key::OutlineColor1:
-        return WholeNumber(value, Graphs.OutlineColor1);
-    case Key::OutlineColor2:
-        return WholeNumber(value, Graphs.OutlineColor2);
-    case Key::OutlineColor3:
-        return WholeNumber(value, Graphs.OutlineColor3);
-    case Key::OutlineColor4:
-        return WholeNumber(value, Graphs.OutlineColor4);
-    case Key::BackColor:
-        return WholeNumber(value, Graphs.BackColor);
-    case Key::Alignment:
-        return WholeNumber(value, Graphs.Alignment);
-    case Key::Layout:
-        return WholeNumber(value, Graphs.Layout);
-    case Key::Image: {
-        KaraokePicture picture;
-        if (!ReadImage(line, folder, picture)) return false;
-        if (Pictures.UpperBound() < MostPictures) Pictures.Append(std::move(picture));
-        return true;
-    }
-    }
+// Each reader sets what a "#KEY=value" line says; false when its value is malformed.
+using KeyReader = bool (*)(QStringView line, QStringView value, const QString& folder);
+
+template <QString SongGraphs::*Field>
+bool ReadText(QStringView, QStringView value, const QString&) {
+    Graphs.*Field = value.toString();
     return true;
 }
 
+template <auto Field> bool ReadNumber(QStringView, QStringView value, const QString&) {
+    return WholeNumber(value, Graphs.*Field);
+}
+
+bool ReadPicture(QStringView, QStringView value, const QString& folder) {
+    Graphs.Picture = ResolvePath(folder, value.toString());
+    return true;
+}
+
+bool AddImage(QStringView line, QStringView, const QString& folder) {
+    KaraokePicture picture;
+    if (!ReadImage(line, folder, picture)) return false;
+    if (Pictures.UpperBound() < MostPictures) Pictures.Append(std::move(picture));
+    return true;
+}
+
+struct Key {
+    QStringView name;
+    KeyReader read;
+};
+
+constexpr Key Keys[] = {
+    {u"ARTIST", ReadText<&SongGraphs::Artist>},
+    {u"TITLE", ReadText<&SongGraphs::Title>},
+    {u"PICTURE", ReadPicture},
+    {u"FORE COLOR", ReadNumber<&SongGraphs::ForeColor>},
+    {u"HIGHLIGHT COLOR", ReadNumber<&SongGraphs::HighlightColor>},
+    {u"OUTLINE COLOR 1", ReadNumber<&SongGraphs::OutlineColor1>},
+    {u"OUTLINE COLOR 2", ReadNumber<&SongGraphs::OutlineColor2>},
+    {u"OUTLINE COLOR 3", ReadNumber<&SongGraphs::OutlineColor3>},
+    {u"OUTLINE COLOR 4", ReadNumber<&SongGraphs::OutlineColor4>},
+    {u"BACK COLOR", ReadNumber<&SongGraphs::BackColor>},
+    {u"ALIGNMENT", ReadNumber<&SongGraphs::Alignment>},
+    {u"LAYOUT", ReadNumber<&SongGraphs::Layout>},
+    {u"IMAGE", AddImage},
+};
+
 bool ReadLine(QStringView line, const QString& folder) {
     bool wellFormed = true;
-    for (const KeyName& key : Keys) {
+    for (const Key& key : Keys) {
         if (CountsFor(line, key.name))
-            wellFormed =
-                ReadKey(key.key, line, line.sliced(key.name.size() + 2), folder) && wellFormed;
+            wellFormed = key.read(line, line.sliced(key.name.size() + 2), folder) && wellFormed;
     }
     return wellFormed;
 }
