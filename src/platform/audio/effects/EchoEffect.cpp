@@ -46,15 +46,10 @@ void EchoEffect::apply(const EchoParameters& p, int frames) {
 void EchoEffect::process(float* interleaved, int frames) {
     if (frames <= 0) return;
     if (EchoParameters p; mailbox_.take(p)) apply(p, frames);
-    if (mix_.value() == 0 && !mix_.moving()) {
-        idle_ = true;
-        return;
-    }
-    if (idle_) {
-        // Nothing was fed while switched off: start from silence rather than an old tail.
+    if (idle_.asleep(mix_)) return;
+    if (idle_.waking()) {
         for (auto& line : lines_)
             line.clear();
-        idle_ = false;
     }
     run(interleaved, frames);
     for (Ramp* r : {&mix_, &feedback_, &leftDelay_, &rightDelay_})

@@ -2,6 +2,7 @@
 
 #include "platform/audio/effects/DelayLine.h"
 #include "platform/audio/effects/Effect.h"
+#include "platform/audio/effects/IdleGate.h"
 #include "platform/audio/effects/ParameterMailbox.h"
 #include "platform/audio/effects/Ramp.h"
 
@@ -33,7 +34,7 @@ private:
     Ramp leftDelay_;
     Ramp rightDelay_;
     bool panDelay_ = false;
-    bool idle_ = true;
+    IdleGate idle_;
     std::vector<DelayLine> lines_;
     std::vector<float> delayed_;
 };

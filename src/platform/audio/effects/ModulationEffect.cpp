@@ -54,14 +54,10 @@ void ModulationEffect::apply(const ModulationParameters& p, int frames) {
 void ModulationEffect::process(float* interleaved, int frames) {
     if (frames <= 0) return;
     if (ModulationParameters p; mailbox_.take(p)) apply(p, frames);
-    if (mix_.value() == 0 && !mix_.moving()) {
-        idle_ = true;
-        return;
-    }
-    if (idle_) {
+    if (idle_.asleep(mix_)) return;
+    if (idle_.waking()) {
         for (auto& line : lines_)
             line.clear();
-        idle_ = false;
     }
     run(interleaved, frames);
     for (Ramp* r : {&mix_, &depth_, &feedback_, &delay_, &phaseShift_})

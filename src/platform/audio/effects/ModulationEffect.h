@@ -2,6 +2,7 @@
 
 #include "platform/audio/effects/DelayLine.h"
 #include "platform/audio/effects/Effect.h"
+#include "platform/audio/effects/IdleGate.h"
 #include "platform/audio/effects/ParameterMailbox.h"
 #include "platform/audio/effects/Ramp.h"
 
@@ -40,7 +41,7 @@ private:
     double increment_ = 0; // cycles per frame
     double phase_ = 0;
     bool triangle_ = false;
-    bool idle_ = true;
+    IdleGate idle_;
     std::vector<DelayLine> lines_;
 };
 

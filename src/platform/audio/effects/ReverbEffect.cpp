@@ -101,11 +101,8 @@ void ReverbEffect::apply(const ReverbParameters& p, int frames) {
 void ReverbEffect::process(float* interleaved, int frames) {
     if (frames <= 0) return;
     if (ReverbParameters p; mailbox_.take(p)) apply(p, frames);
-    if (wet_.value() == 0 && !wet_.moving()) {
-        idle_ = true;
-        return;
-    }
-    if (idle_) wake();
+    if (idle_.asleep(wet_)) return;
+    if (idle_.waking()) clearTail();
     run(interleaved, frames);
     inGain_.finish();
     wet_.finish();
@@ -116,15 +113,13 @@ void ReverbEffect::process(float* interleaved, int frames) {
     }
 }
 
-// Nothing was fed while the tail was silent: start from an empty room, not an old tail.
-void ReverbEffect::wake() {
+void ReverbEffect::clearTail() {
     for (auto& line : lines_)
         line.clear();
     for (auto& diffuser : diffusers_)
         diffuser.line.clear();
     lastIn_.fill(0);
     lastOut_.fill(0);
-    idle_ = false;
 }
 
 // One frame through the network, giving its left and right output taps.

@@ -2,6 +2,7 @@
 
 #include "platform/audio/effects/DelayLine.h"
 #include "platform/audio/effects/Effect.h"
+#include "platform/audio/effects/IdleGate.h"
 #include "platform/audio/effects/ParameterMailbox.h"
 #include "platform/audio/effects/Ramp.h"
 
@@ -30,7 +31,7 @@ private:
     };
 
     void apply(const ReverbParameters& p, int frames);
-    void wake();
+    void clearTail();
     void run(float* interleaved, int frames);
     void tank(float input, float& left, float& right);
 
@@ -48,7 +49,7 @@ private:
     std::array<float, Lines> lastOut_{};
     std::array<DelayLine, Lines> lines_;
     std::array<Diffuser, 2> diffusers_;
-    bool idle_ = true;
+    IdleGate idle_;
 };
 
 } // namespace canterel::platform::audio
