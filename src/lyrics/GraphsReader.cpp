@@ -139,25 +139,23 @@ bool ParseGraphs(QStringView block, const QString& folder) {
 }
 
 void LoadGraphs(const QString& songPath) {
-    const QString folder = QFileInfo(songPath).absolutePath();
     const SongFileBytes file(songPath);
     if (!file.IsReadable()) {
         ResetGraphs();
         return;
     }
     const QByteArrayView bytes = file.Bytes();
-    SongFileText = QString::fromLatin1(bytes);
     const qsizetype start = LastIndexOf(bytes, StartMarker);
-    if (start < 0) return;
-    const qsizetype end = LastIndexOf(bytes, EndMarker);
-    if (end < 0) return;
+    const qsizetype end = start < 0 ? -1 : LastIndexOf(bytes, EndMarker);
     const qsizetype stop = end + EndMarker.size();
-    if (stop < start) {
-        ResetGraphs();
+    if (end < 0 || stop < start) {
+        // No block: the whole file stands in its place. An end before the start resets.
+        SongFileText = QString::fromLatin1(bytes);
+        if (end >= 0) ResetGraphs();
         return;
     }
     SongFileText = DecodeLyricsText(bytes.sliced(start, stop - start));
-    if (!ParseGraphs(SongFileText, folder)) ResetGraphs();
+    if (!ParseGraphs(SongFileText, QFileInfo(songPath).absolutePath())) ResetGraphs();
 }
 
 } // namespace canterel
