@@ -1,12 +1,10 @@
 // graphs FILE: the song's display settings, one per line ("key: value"), then its picture
 // timeline, one "image: TIME<TAB>PATH<TAB>EFFECT<TAB>DETAIL<TAB>SPEED" line per picture.
-#include "engine/MP3Class.h"
-#include "lyrics/GraphsReader.h"
+#include "LoadSongAndGraphs.h"
 #include "lyrics/LyricsModel.h"
 
 #include <QStringList>
 #include <QTextStream>
-#include <memory>
 
 namespace canterel::tool {
 
@@ -16,12 +14,7 @@ int cmdGraphs(const QStringList& args) {
         QTextStream(stderr) << "usage: canterel-tool graphs FILE\n";
         return 2;
     }
-    const QString& path = args.first();
-    CurrentTag = std::make_unique<MP3Class>();
-    CurrentTag->setFilename(path);
-    CurrentTag->ReadFile();
-    ResetGraphs();
-    LoadGraphs(path);
+    LoadSongAndGraphs(args.first());
     out << "artist: " << Graphs.Artist << '\n'
         << "title: " << Graphs.Title << '\n'
         << "picture: " << Graphs.Picture << '\n'

@@ -1,9 +1,8 @@
 // lyrics FILE: where the song's lyrics come from, then one line per syllable:
 // INDEX<TAB>TIME<TAB>LINEEND<TAB>TEXT, TIME in seconds with 3 decimals, LINEEND 1 or 0, tabs and
 // line breaks of TEXT written as \t and \n.
+#include "LoadSongAndGraphs.h"
 #include "core/Forms.h"
-#include "engine/MP3Class.h"
-#include "lyrics/GraphsReader.h"
 #include "lyrics/IsMidiFile.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"
@@ -12,7 +11,6 @@
 
 #include <QStringList>
 #include <QTextStream>
-#include <memory>
 
 namespace canterel::tool {
 namespace {
@@ -34,14 +32,7 @@ int cmdLyrics(const QStringList& args) {
         return 2;
     }
     const QString& path = args.first();
-    // As the song opening does: the song's information, its display settings, then its lyrics.
-    CurrentTag = std::make_unique<MP3Class>();
-    CurrentTag->setFilename(path);
-    CurrentTag->ReadFile();
-    ClearSongLyrics();
-    ResetGraphs();
-    KokLyrics = false;
-    LoadGraphs(path);
+    LoadSongAndGraphs(path);
     // A MIDI song goes through the MIDI player's search, which ends with its lyric events.
     const QString source = IsMidiFile(path) ? SearchMidiLyrics(form<MidiEq>(), path).sourceName()
                                             : LyricsSourceName(FindLyrics(path));
