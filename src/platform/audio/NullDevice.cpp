@@ -1,45 +1,32 @@
-#include "platform/audio/OutputDevice.h"
+#include "platform/audio/DeviceThread.h"
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 
 namespace canterel::platform::audio {
 
 namespace {
 
-// Renders block after block and waits until each would have been heard: paced by the clock
-// from the start, so waiting errors do not add up.
+using Clock = std::chrono::steady_clock;
+
+// Waits after each block until it would have been heard: paced by the clock from the start, so
+// waiting errors do not add up.
 class NullDevice final : public OutputDevice {
 public:
     NullDevice(int rate, RenderFunction render)
-        : rate_(rate), render_(std::move(render)), block_(2 * DeviceBlockFrames),
-          thread_([this] { run(); }) {}
-
-    ~NullDevice() override {
-        stop_ = true;
-        thread_.join();
-    }
+        : rate_(rate),
+          thread_(std::move(render), [this](const float*, int frames) { wait(frames); }) {}
 
 private:
-    void run() {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point start = Clock::now();
-        long long frames = 0;
-        while (!stop_) {
-            std::fill(block_.begin(), block_.end(), 0.0f);
-            render_(block_.data(), DeviceBlockFrames);
-            frames += DeviceBlockFrames;
-            std::this_thread::sleep_until(start +
-                                          std::chrono::microseconds(frames * 1000000 / rate_));
-        }
+    void wait(int frames) {
+        played_ += frames;
+        std::this_thread::sleep_until(start_ +
+                                      std::chrono::microseconds(played_ * 1000000 / rate_));
     }
 
-    int rate_;
-    RenderFunction render_;
-    std::vector<float> block_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    const int rate_;
+    const Clock::time_point start_ = Clock::now();
+    long long played_ = 0;
+    DeviceThread thread_; // last: it stops before the members it uses go
 };
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace canterel::platform::audio {

@@ -1,43 +1,39 @@
-#include "platform/audio/OutputDevice.h"
+#include "platform/audio/DeviceThread.h"
 
-#include <algorithm>
-#include <atomic>
 #include <portaudio.h>
 
 namespace canterel::platform::audio {
 
 namespace {
 
+// A started PortAudio stream, with the library it keeps initialised.
+class OpenStream {
+public:
+    explicit OpenStream(PaStream* stream) : stream_(stream) {}
+    ~OpenStream() {
+        Pa_StopStream(stream_);
+        Pa_CloseStream(stream_);
+        Pa_Terminate();
+    }
+    OpenStream(const OpenStream&) = delete;
+    OpenStream& operator=(const OpenStream&) = delete;
+
+private:
+    PaStream* stream_;
+};
+
 // PortAudio in blocking mode on a thread of our own: decoding and the tempo stretcher run
 // there, outside the host's real-time callback, and the write paces the thread.
 class SoundCard final : public OutputDevice {
 public:
     SoundCard(PaStream* stream, RenderFunction render)
-        : stream_(stream), render_(std::move(render)), block_(2 * DeviceBlockFrames),
-          thread_([this] { run(); }) {}
-
-    ~SoundCard() override {
-        stop_ = true;
-        thread_.join();
-        Pa_StopStream(stream_);
-        Pa_CloseStream(stream_);
-        Pa_Terminate();
-    }
+        : stream_(stream), thread_(std::move(render), [stream](const float* stereo, int frames) {
+              Pa_WriteStream(stream, stereo, frames);
+          }) {}
 
 private:
-    void run() {
-        while (!stop_) {
-            std::fill(block_.begin(), block_.end(), 0.0f);
-            render_(block_.data(), DeviceBlockFrames);
-            Pa_WriteStream(stream_, block_.data(), DeviceBlockFrames);
-        }
-    }
-
-    PaStream* stream_;
-    RenderFunction render_;
-    std::vector<float> block_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    OpenStream stream_;
+    DeviceThread thread_; // last: it stops before the stream closes
 };
 
 } // namespace
