@@ -18,7 +18,7 @@ inline constexpr int RegionRectSize = 16;
 // header, wrong header size or type, a count that the buffer cannot hold, a reversed rectangle).
 std::optional<QRegion> ParseRegionData(QByteArrayView bytes);
 
-// The region as region data: one rectangle per band piece, in top-to-bottom, left-to-right order.
+// The region as region data: one rectangle per run of a band, top to bottom, left to right.
 QByteArray WriteRegionData(const QRegion& region);
 
 } // namespace canterel::platform::gfx
