@@ -1,24 +1,15 @@
 #include "lyrics/IsMidiFile.h"
 
+#include "LyricsTestFiles.h"
 #include "support/TestData.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace canterel {
 namespace {
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
-
 TEST(IsMidiFile, LooksOnlyAtTheFirstFourBytes) {
-    QTemporaryDir dir;
+    const test::SongFolder dir;
     const struct {
         const char* name;
         QByteArray bytes;
@@ -32,7 +23,7 @@ TEST(IsMidiFile, LooksOnlyAtTheFirstFourBytes) {
         {"lower.mid", QByteArrayLiteral("mthd\0\0\0\x06"), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsMidiFile(writeFile(dir, c.name, c.bytes)), c.midi) << c.name;
+        EXPECT_EQ(IsMidiFile(dir.write(c.name, c.bytes)), c.midi) << c.name;
 }
 
 TEST(IsMidiFile, EmptyOrMissingPathIsNotMidi) {

@@ -1,38 +1,25 @@
 #include "lyrics/KarTitle.h"
 
+#include "LyricsTestFiles.h"
+#include "lyrics/midi/MidiFixtures.h"
 #include "support/TestData.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace canterel {
 namespace {
 
-QByteArray metaEvent(int type, const QByteArray& text) {
-    QByteArray event;
-    event.append('\0').append(char(0xFF)).append(char(type)).append(char(text.size()));
-    return event + text;
-}
+using test::midi::meta;
 
 // A format-0 file with one track holding the given events.
 QByteArray midiWith(const QByteArray& events) {
-    const QByteArray track = events + QByteArrayLiteral("\0\xFF\x2F\0");
-    QByteArray file = QByteArrayLiteral("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk");
-    const auto n = static_cast<quint32>(track.size());
-    file.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
-    return file + track;
+    return test::midi::file(0, 0x60, {events + test::midi::endOfTrack()});
 }
 
 MidiRead readBytes(const QByteArray& bytes) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("song.kar");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    file.close();
+    const test::SongFolder dir;
     MidiRead reader;
-    reader.setFilename(path);
+    reader.setFilename(dir.write("song.kar", bytes));
     return reader;
 }
 
@@ -44,18 +31,16 @@ TEST(KarTitle, TitleAndArtistFromTheFirstTwoTitleTexts) {
         const char* artist;
     } cases[] = {
         {"header then two titles",
-         metaEvent(1, "@KMIDI KARAOKE FILE") + metaEvent(1, "@V0100") + metaEvent(1, "@TMY SONG") +
-             metaEvent(1, "@TBIG BAND"),
+         meta(0, 1, "@KMIDI KARAOKE FILE") + meta(0, 1, "@V0100") + meta(0, 1, "@TMY SONG") +
+             meta(0, 1, "@TBIG BAND"),
          "My Song", "Big Band"},
-        {"single title", metaEvent(1, "@Tsilent night"), "Silent Night", ""},
-        {"track names are not titles", metaEvent(3, "@TMY SONG") + metaEvent(3, "@TBAND"), "", ""},
-        {"empty first title sets nothing", metaEvent(1, "@T") + metaEvent(1, "@TBIG BAND"), "", ""},
+        {"single title", meta(0, 1, "@Tsilent night"), "Silent Night", ""},
+        {"track names are not titles", meta(0, 3, "@TMY SONG") + meta(0, 3, "@TBAND"), "", ""},
+        {"empty first title sets nothing", meta(0, 1, "@T") + meta(0, 1, "@TBIG BAND"), "", ""},
         {"only the first three occurrences count",
-         metaEvent(3, "@Tone") + metaEvent(3, "@Ttwo") + metaEvent(3, "@Tthree") +
-             metaEvent(1, "@TFOUR"),
+         meta(0, 3, "@Tone") + meta(0, 3, "@Ttwo") + meta(0, 3, "@Tthree") + meta(0, 1, "@TFOUR"),
          "", ""},
-        {"words split at blanks only", metaEvent(1, "@Tdon't STOP-me now"), "Don't Stop-me Now",
-         ""},
+        {"words split at blanks only", meta(0, 1, "@Tdon't STOP-me now"), "Don't Stop-me Now", ""},
     };
     for (const auto& c : cases) {
         const MidiRead reader = readBytes(midiWith(c.events));
@@ -65,7 +50,7 @@ TEST(KarTitle, TitleAndArtistFromTheFirstTwoTitleTexts) {
 }
 
 TEST(KarTitle, LyingEventLengthIsCutAtTheEndOfTheFile) {
-    QByteArray bytes = midiWith(metaEvent(1, "@TMY SONG"));
+    QByteArray bytes = midiWith(meta(0, 1, "@TMY SONG"));
     const qsizetype at = bytes.indexOf("@T");
     bytes[at - 1] = char(0xFF);
     bytes.truncate(at + 9);
@@ -78,7 +63,7 @@ TEST(KarTitle, MissingOrTruncatedFilesLeaveTheTextsAlone) {
     reader.setFilename(QStringLiteral("/nonexistent/song.kar"));
     EXPECT_EQ(reader.Title(), QStringLiteral("kept"));
     for (qsizetype length : {0, 3, 14, 21, 24}) {
-        const MidiRead cut = readBytes(midiWith(metaEvent(1, "@TMY SONG")).left(length));
+        const MidiRead cut = readBytes(midiWith(meta(0, 1, "@TMY SONG")).left(length));
         EXPECT_TRUE(cut.Title().isEmpty()) << length;
     }
 }
