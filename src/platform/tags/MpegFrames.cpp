@@ -1,5 +1,6 @@
 #include "platform/tags/MpegFrames.h"
 
+#include "platform/tags/Id3v1Tag.h"
 #include "platform/tags/Id3v2Tag.h"
 
 #include <array>
@@ -39,7 +40,7 @@ bool isInfoFrame(QByteArrayView frame) {
 }
 
 bool startsId3v1(QByteArrayView data, qint64 at) {
-    return data.size() - at == 128 && data.sliced(at, 3) == QByteArrayView("TAG");
+    return data.size() - at == Id3v1TagSize && EndsWithId3v1(data);
 }
 
 std::optional<MpegFrameHeader> frameAt(QByteArrayView data, qint64 at) {
