@@ -72,11 +72,8 @@ QImage indicator(const QRect& size, const QColor& colour, Glyph glyph, const QSt
     QPainter p(&image);
     prepare(p);
     const QRectF r(0, 0, size.width(), size.height());
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour.darker(220));
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    p.setBrush(vertical(r, colour.lighter(125), colour.darker(130)));
-    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), r.height() / 2 - 1, r.height() / 2 - 1);
+    drawRimmed(p, r, r.height() / 2, colour.darker(220),
+               vertical(r, colour.lighter(125), colour.darker(130)));
     drawGlyph(p, glyph, QRectF(6, 4.5, 10, 10), Qt::white);
     drawText(p, r.adjusted(17, 0, -5, 0), text, 10, Qt::white);
     return image;

@@ -269,6 +269,18 @@ QColor glyphColour(Look look) {
     return {};
 }
 
+void drawRimmed(QPainter& p, const QRectF& box, qreal radius, const QColor& rim,
+                const QBrush& face) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(rim);
+    p.drawRoundedRect(box, radius, radius);
+    const qreal inner = qMax<qreal>(0, radius - 1);
+    p.setBrush(face);
+    p.drawRoundedRect(box.adjusted(1, 1, -1, -1), inner, inner);
+    p.restore();
+}
+
 void drawRecess(QPainter& p, const QRectF& r, qreal radius) {
     p.save();
     p.setPen(Qt::NoPen);
@@ -284,11 +296,8 @@ void drawLcd(QPainter& p, const QRectF& r, qreal radius) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 40));
     p.drawRoundedRect(r.adjusted(-0.5, 0.5, 0.5, 1.5), radius + 0.5, radius + 0.5);
-    p.setBrush(QColor(6, 9, 22));
-    p.drawRoundedRect(r, radius, radius);
     const QRectF inner = r.adjusted(1, 1, -1, -1);
-    p.setBrush(vertical(inner, theme::LcdTop, theme::LcdBottom));
-    p.drawRoundedRect(inner, radius - 1, radius - 1);
+    drawRimmed(p, r, radius, QColor(6, 9, 22), vertical(inner, theme::LcdTop, theme::LcdBottom));
     // A soft reflection across the upper half of the glass.
     QLinearGradient gloss(inner.topLeft(), QPointF(inner.left(), inner.center().y()));
     gloss.setColorAt(0, QColor(120, 160, 255, 38));
@@ -325,13 +334,10 @@ Face faceFor(Look look, const QColor& accent) {
 void drawFace(QPainter& p, const QRectF& box, qreal radius, Look look, const QColor& accent) {
     const Face f = faceFor(look, accent);
     p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(f.rim);
-    p.drawRoundedRect(box, radius, radius);
     const QRectF inner = box.adjusted(1, 1, -1, -1);
     const qreal r = qMax<qreal>(0, radius - 1);
-    p.setBrush(vertical(inner, f.top, f.bottom));
-    p.drawRoundedRect(inner, r, r);
+    drawRimmed(p, box, radius, f.rim, vertical(inner, f.top, f.bottom));
+    p.setPen(Qt::NoPen);
     QLinearGradient shine(inner.topLeft(), QPointF(inner.left(), inner.center().y()));
     shine.setColorAt(0, f.shine);
     shine.setColorAt(1, QColor(255, 255, 255, 0));
@@ -377,13 +383,11 @@ void drawPillButton(QPainter& p, const QRectF& box, Look look, Glyph glyph, cons
 void drawLightPill(QPainter& p, const QRectF& box, bool lit, qreal radius) {
     p.save();
     const qreal r = radius < 0 ? box.height() / 2 : radius;
-    p.setPen(Qt::NoPen);
-    p.setBrush(lit ? theme::Cyan : QColor(20, 26, 56));
-    p.drawRoundedRect(box, r, r);
     const QRectF inner = box.adjusted(1, 1, -1, -1);
-    p.setBrush(vertical(inner, lit ? QColor(246, 250, 255) : QColor(228, 234, 246),
+    drawRimmed(p, box, r, lit ? theme::Cyan : QColor(20, 26, 56),
+               vertical(inner, lit ? QColor(246, 250, 255) : QColor(228, 234, 246),
                         lit ? QColor(196, 212, 242) : QColor(168, 182, 214)));
-    p.drawRoundedRect(inner, r - 1, r - 1);
+    p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 120));
     p.drawRoundedRect(QRectF(inner.left() + 2, inner.top() + 0.5, inner.width() - 4, 1.5), 1, 1);
     p.restore();
@@ -441,14 +445,12 @@ void drawGroupFrame(QPainter& p, const QRectF& r, const QString& caption) {
 
 void drawThumb(QPainter& p, const QRectF& box, bool vertical, bool enabled) {
     p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(8, 12, 30));
-    p.drawRoundedRect(box, 2.5, 2.5);
     const QRectF inner = box.adjusted(1, 1, -1, -1);
-    p.setBrush(canterel::skin::vertical(inner,
+    drawRimmed(p, box, 2.5, QColor(8, 12, 30),
+               canterel::skin::vertical(inner,
                                         enabled ? QColor(240, 245, 255) : QColor(130, 138, 160),
                                         enabled ? QColor(150, 168, 210) : QColor(88, 96, 120)));
-    p.drawRoundedRect(inner, 1.5, 1.5);
+    p.setPen(Qt::NoPen);
     p.setBrush(enabled ? theme::Cyan.darker(110) : QColor(70, 78, 100));
     if (vertical)
         p.drawRect(QRectF(inner.left() + 1, inner.center().y() - 0.5, inner.width() - 2, 1));

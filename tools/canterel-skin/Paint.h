@@ -78,6 +78,9 @@ void drawCaptionStrip(QPainter& painter, qreal width, qreal height);
 void drawGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour);
 QColor glyphColour(Look look);
 
+// A rounded key: a one-pixel rim of `rim` around a face filled with `face` (radius one less).
+void drawRimmed(QPainter& painter, const QRectF& box, qreal radius, const QColor& rim,
+                const QBrush& face);
 // Dark, engraved well that a button or an LCD sits in.
 void drawRecess(QPainter& painter, const QRectF& rect, qreal radius);
 // The glass display panel of the player and the panels.

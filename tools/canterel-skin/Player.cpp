@@ -207,15 +207,11 @@ QImage sliderThumb(int width) {
     QPainter p(&image);
     prepare(p);
     const QRectF r(0, 0, width, 9);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(6, 10, 26));
-    p.drawRoundedRect(r, 4.5, 4.5);
     QRadialGradient g(r.center() - QPointF(0, 1.5), width * 0.6);
     g.setColorAt(0, Qt::white);
     g.setColorAt(0.5, QColor(170, 232, 255));
     g.setColorAt(1, QColor(60, 150, 220));
-    p.setBrush(g);
-    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 3.5, 3.5);
+    drawRimmed(p, r, 4.5, QColor(6, 10, 26), g);
     return image;
 }
 

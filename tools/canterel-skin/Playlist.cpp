@@ -132,12 +132,9 @@ QImage scrollArrow(Glyph glyph, bool pressed) {
     QPainter p(&image);
     prepare(p);
     const QRectF r(0, 0, 10, 12);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(10, 14, 32));
-    p.drawRoundedRect(r, 3, 3);
-    p.setBrush(pressed ? vertical(r, QColor(28, 36, 72), QColor(52, 66, 120))
+    drawRimmed(p, r, 3, QColor(10, 14, 32),
+               pressed ? vertical(r, QColor(28, 36, 72), QColor(52, 66, 120))
                        : vertical(r, QColor(110, 128, 190), QColor(58, 72, 128)));
-    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 2, 2);
     // Pixel rows rather than an anti-aliased triangle: at this size rows stay sharp.
     const QColor ink = pressed ? theme::Cyan : QColor(236, 242, 252);
     const int shift = pressed ? 1 : 0;
@@ -154,12 +151,10 @@ QImage scrollThumb(bool pressed) {
     QPainter p(&image);
     prepare(p);
     const QRectF r(0, 0, 10, 13);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(10, 14, 32));
-    p.drawRoundedRect(r, 3, 3);
-    p.setBrush(pressed ? vertical(r, QColor(150, 228, 255), QColor(60, 150, 220))
+    drawRimmed(p, r, 3, QColor(10, 14, 32),
+               pressed ? vertical(r, QColor(150, 228, 255), QColor(60, 150, 220))
                        : vertical(r, QColor(168, 186, 236), QColor(96, 116, 184)));
-    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 2, 2);
+    p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 28, 60, 170));
     for (qreal y : {4.0, 6.0, 8.0})
         p.drawRect(QRectF(3, y, 4, 1));
