@@ -5,7 +5,6 @@
 #include "core/TimeHelpers.h"
 #include "engine/MP3Class.h"
 #include "engine/OpenSong.h"
-#include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 #include "engine/VerifyFile.h"

@@ -1,7 +1,6 @@
 #include "display/Lyric.h"
 
 #include "core/ThemeClass.h"
-#include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSettings.h"

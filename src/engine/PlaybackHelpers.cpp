@@ -2,14 +2,13 @@
 
 #include "core/SystemHelpers.h"
 #include "engine/AudioPosition.h"
+#include "engine/PlaybackState.h"
 #include "platform/audio/AudioEngine.h"
 
 #include <QFileInfo>
 #include <cmath>
 
 namespace canterel {
-
-platform::audio::Handle Stream = 0;
 
 namespace {
 // The engine's 64-bit byte counts are kept as their low 32 bits.

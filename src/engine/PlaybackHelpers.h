@@ -4,11 +4,8 @@
 
 #include <QString>
 
-// Procedures of the media engine around the current song.
+// Procedures of the media engine around the current song (`Stream`, PlaybackState.h).
 namespace canterel {
-
-// The song's playable tempo stream; 0 when no audio song is open.
-extern platform::audio::Handle Stream;
 
 // The length of `Stream` in bytes (0 without a stream).
 qint32 StreamLength();

@@ -2,6 +2,7 @@
 
 namespace canterel {
 
+platform::audio::Handle Stream = 0;
 QString CurrentFile;
 bool MidiMode = false;
 bool CdgMode = false;

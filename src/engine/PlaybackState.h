@@ -6,9 +6,12 @@
 #include <QtGlobal>
 
 // The shared state of the open song, written by the song's open and the transport and read by
-// the windows. `Stream` lives with the playback helpers, `VocalCut` and `VocalCutAvailable` with
-// the centre cancel, `CurrentTag` with the media information.
+// the windows. `VocalCut` and `VocalCutAvailable` live with the centre cancel, `CurrentTag` with
+// the media information.
 namespace canterel {
+
+// The song's playable tempo stream; 0 when no audio song is open.
+extern platform::audio::Handle Stream;
 
 extern QString CurrentFile; // path of the open song, "" for none
 extern bool MidiMode;       // the song plays through the MIDI player

@@ -8,7 +8,6 @@
 #include "engine/AudioPosition.h"
 #include "engine/MP3Class.h"
 #include "engine/OpenSong.h"
-#include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "lyrics/LyricsModel.h"

@@ -1,6 +1,7 @@
 #include "engine/PlaybackHelpers.h"
 
 #include "engine/AudioStartup.h"
+#include "engine/PlaybackState.h"
 #include "platform/audio/AudioEngine.h"
 
 #include <QDir>
