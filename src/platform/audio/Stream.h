@@ -5,7 +5,6 @@
 #include "platform/audio/ProcessingChain.h"
 #include "platform/audio/TempoStage.h"
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -14,8 +13,7 @@ namespace canterel::platform::audio {
 // One channel of the engine: a file stream over a decoder, or a tempo stream over a decoding
 // file stream. Byte counts are those of the decoded data (2 bytes a sample, 4 with the float
 // flag); a tempo stream counts in its source's frames and bytes, so song time stays song time
-// at any tempo. Everything but the play flag and the attributes is touched only under the
-// engine's lock.
+// at any tempo. Touched only under the engine's lock.
 class Stream {
 public:
     Stream(Handle handle, quint32 flags, std::unique_ptr<Decoder> decoder);
@@ -40,10 +38,10 @@ public:
     // block of the device. Stops the channel at its end.
     void mixInto(float* stereo, int frames, int deviceRate);
 
-    std::atomic<bool> playing{false};
-    std::atomic<int> frequency{0};
-    std::atomic<int> volume{100};
-    std::atomic<int> pan{0};
+    bool playing = false;
+    int frequency = 0;
+    int volume = 100;
+    int pan = 0;
 
     // The largest device block mixInto takes, and the frequency span it can play.
     static constexpr int MaxMixFrames = 1024;
