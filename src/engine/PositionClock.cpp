@@ -6,11 +6,11 @@
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "midi/MidiEq.h"
-#include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
 
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 namespace canterel {
 
@@ -38,14 +38,10 @@ QTimer& clock() {
     return *timer;
 }
 
-// The song stream's position in seconds; 0 when the engine cannot tell it (no stream), so a
-// failed query never shows as a time.
+// The song stream's position in seconds; 0 when the engine cannot tell it (a stale handle
+// answers -1), so a failed query never shows as a time.
 double StreamSeconds() {
-    const qint64 bytes = platform::audio::ChannelPosition(Stream);
-    if (bytes < 0) return 0;
-    const float seconds =
-        platform::audio::BytesToSeconds(Stream, static_cast<quint32>(bytes)); // low 32 bits
-    return seconds < 0 ? 0.0 : static_cast<double>(seconds);
+    return std::max(0.0, GetAudioPosition());
 }
 
 } // namespace
