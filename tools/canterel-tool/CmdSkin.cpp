@@ -191,6 +191,21 @@ QImage karaokeInUse() {
     return window;
 }
 
+// The first row of the sheet: the windows as they look in use, the player at twice its size.
+// Without the player's picture there is no row.
+std::vector<Entry> windowsInUse() {
+    const QImage player = playerInUse();
+    if (player.isNull()) return {};
+    const QString caption = QStringLiteral("in use");
+    return {
+        {caption,
+         QStringLiteral("the player while a song plays"),
+         {},
+         player.scaled(player.size() * 2)},
+        {caption, QStringLiteral("the karaoke window, 400 x 300, recording"), {}, karaokeInUse()},
+        {caption, QStringLiteral("the controls window, voice page"), {}, controlsInUse()}};
+}
+
 QImage contactSheet(const std::vector<Entry>& entries) {
     constexpr int SheetWidth = 1560, Gap = 18, LabelHeight = 30;
     struct Placed {
@@ -199,28 +214,12 @@ QImage contactSheet(const std::vector<Entry>& entries) {
         qreal scale;
     };
     std::vector<Placed> placed;
-    const QImage mock = playerInUse();
-    const Entry inUse{QStringLiteral("in use"),
-                      QStringLiteral("the player while a song plays"),
-                      {},
-                      mock.scaled(mock.size() * 2)};
     qreal x = Gap, y = Gap + 30, rowHeight = 0;
-    const QImage karaoke = karaokeInUse();
-    const Entry karaokeEntry{QStringLiteral("in use"),
-                             QStringLiteral("the karaoke window, 400 x 300, recording"),
-                             {},
-                             karaoke};
-    const QImage controls = controlsInUse();
-    const Entry controlsEntry{
-        QStringLiteral("in use"), QStringLiteral("the controls window, voice page"), {}, controls};
-    if (!mock.isNull()) {
-        placed.push_back({&inUse, QRectF(QPointF(x, y), QSizeF(mock.size() * 2)), 2});
-        x += mock.width() * 2 + Gap;
-        placed.push_back({&karaokeEntry, QRectF(QPointF(x, y), QSizeF(karaoke.size())), 1});
-        x += karaoke.width() + Gap;
-        placed.push_back({&controlsEntry, QRectF(QPointF(x, y), QSizeF(controls.size())), 1});
-        x += controls.width() + Gap;
-        rowHeight = mock.height() * 2;
+    const std::vector<Entry> inUse = windowsInUse();
+    if (!inUse.empty()) rowHeight = inUse.front().image.height(); // the player's height
+    for (const Entry& e : inUse) {
+        placed.push_back({&e, QRectF(QPointF(x, y), QSizeF(e.image.size())), 1});
+        x += e.image.width() + Gap;
     }
     for (const Entry& e : entries) {
         const qreal s = scaleFor(e.image);
