@@ -42,6 +42,9 @@ struct PlayOptions {
     double pitch = 0;
     bool nullDevice = false;
     bool trace = false;
+
+    // The playing time in milliseconds; -1 until the end of the song.
+    qint64 limitMs() const { return seconds < 0 ? -1 : qRound64(seconds * 1000); }
 };
 
 std::optional<double> numberAfter(const QStringList& args, int& i) {
@@ -99,7 +102,7 @@ QString position(audio::Handle stream) {
 void play(audio::Handle stream, const PlayOptions& options, QTextStream& out) {
     constexpr qint64 reportMs = 500;
     constexpr auto poll = std::chrono::milliseconds(5);
-    const qint64 limitMs = options.seconds < 0 ? -1 : qRound64(options.seconds * 1000);
+    const qint64 limitMs = options.limitMs();
     QElapsedTimer clock;
     clock.start();
     audio::PlayChannel(stream);
@@ -228,7 +231,7 @@ int SongTrace::run() {
     watcher.start(1);
     QTimer sampler;
     sampler.setTimerType(Qt::PreciseTimer);
-    const qint64 limitMs = options_.seconds < 0 ? -1 : qRound64(options_.seconds * 1000);
+    const qint64 limitMs = options_.limitMs();
     QObject::connect(&sampler, &QTimer::timeout, &loop, [&] {
         sample();
         if (songEnded() || (limitMs >= 0 && clock_.elapsed() >= limitMs)) loop.quit();
