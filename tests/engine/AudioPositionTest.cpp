@@ -1,12 +1,11 @@
 #include "engine/AudioPosition.h"
 
+#include "SilentWav.h"
 #include "core/ErrorReport.h"
 #include "platform/audio/AudioEngine.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sndfile.h>
-#include <vector>
 
 namespace canterel {
 namespace {
@@ -40,15 +39,7 @@ TEST(AudioPosition, TextAtAnAddress) {
 TEST(AudioPosition, ChannelPositionsInBytesAndSeconds) {
     QTemporaryDir dir;
     const QString path = dir.filePath("silence.wav");
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr);
-    const std::vector<short> frames(2 * 44100 * 2, 0);
-    sf_writef_short(file, frames.data(), 2 * 44100);
-    sf_close(file);
+    ASSERT_TRUE(test::WriteSilentWav(path, 2));
 
     ASSERT_TRUE(audio::OpenOutput(audio::OutputChoice::Manual));
     const audio::Handle stream = audio::CreateFileStream(path, audio::StreamDecode);

@@ -1,5 +1,6 @@
 #include "engine/PlaybackHelpers.h"
 
+#include "SilentWav.h"
 #include "engine/AudioStartup.h"
 #include "engine/PlaybackState.h"
 #include "platform/audio/AudioEngine.h"
@@ -7,8 +8,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sndfile.h>
-#include <vector>
 
 namespace canterel {
 namespace {
@@ -39,15 +38,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(audio::OpenOutput(audio::OutputChoice::Manual));
         path_ = dir_.filePath("song.wav");
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 2;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* file = sf_open(path_.toLocal8Bit().constData(), SFM_WRITE, &info);
-        ASSERT_NE(file, nullptr);
-        const std::vector<short> frames(2 * 3 * 44100, 0);
-        sf_writef_short(file, frames.data(), 3 * 44100);
-        sf_close(file);
+        ASSERT_TRUE(test::WriteSilentWav(path_, 3));
     }
     void TearDown() override {
         Stream = 0;

@@ -2,6 +2,7 @@
 
 // A headless player for the song's open and the transport: the settings, the language, the
 // manual audio device, recorded dialogs, and songs written into a temporary folder.
+#include "SilentWav.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/RecordingDialogs.h"
@@ -25,28 +26,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <utility>
 #include <vector>
 
 namespace canterel::test {
 
 namespace audio = platform::audio;
-
-// A silent 16-bit WAV song.
-inline bool WriteSilentWav(const QString& path, double seconds, int channels = 2) {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (file == nullptr) return false;
-    const auto frames = static_cast<sf_count_t>(seconds * 44100);
-    const std::vector<short> data(static_cast<size_t>(frames * channels), 0);
-    const bool written = sf_writef_short(file, data.data(), frames) == frames;
-    sf_close(file);
-    return written;
-}
 
 inline bool WriteText(const QString& path, const QByteArray& text) {
     QFile file(path);
