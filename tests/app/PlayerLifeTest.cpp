@@ -1,5 +1,6 @@
 // The running instance in this process: the player's load and show, a second start of the real
 // program handing files over, and the orderly end with its settings.
+#include "ProgramEnvironment.h"
 #include "core/ErrorReport.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
@@ -32,23 +33,9 @@ using namespace std::chrono_literals;
 
 class PlayerLifeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* name : {"CANTEREL_CONFIG_DIR", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
-                                 "QT_QPA_PLATFORM", "CANTEREL_AUDIO_DEVICE"})
-            saved_.emplace_back(name, qgetenv(name));
-        QFile::setPermissions(runtime_.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config_.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("CANTEREL_AUDIO_DEVICE", "null");
-        ListShown = ControlsShown = false;
-    }
+    void SetUp() override { ListShown = ControlsShown = false; }
     void TearDown() override {
         if (isLoaded<Player>()) close();
-        for (const auto& [name, value] : saved_)
-            qputenv(name, value);
     }
 
     // What the program's start does before and with the player window.
@@ -70,13 +57,7 @@ protected:
     // Starts the real program with `path` and serves this process until it has ended.
     int handOver(const QString& path) {
         QProcess second;
-        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        second.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), {path});
-        const QDeadlineTimer deadline(20s);
-        while (second.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
-        return second.state() == QProcess::NotRunning ? second.exitCode() : -1;
+        return test::RunProgram(second, {path}, 20s, temporary_.path()).value_or(-1);
     }
 
     QString song(const QString& media, const QString& name) {
@@ -87,8 +68,8 @@ protected:
 
     static FlatList& playlist() { return form<UserList>().MMLISTA(); }
 
-    QTemporaryDir config_, data_, runtime_, songs_;
-    std::vector<std::pair<const char*, QByteArray>> saved_;
+    test::ProgramEnvironment environment_;
+    QTemporaryDir songs_, temporary_;
     RecordingDialogs dialogs_;
     ScopedDialogs scope_{dialogs_};
 };

@@ -1,5 +1,6 @@
 // The program started while another instance runs: these tests start the real program as the
 // second instance, with this test process or another program process as the running one.
+#include "ProgramEnvironment.h"
 #include "core/Registry.h"
 #include "core/SingleInstance.h"
 #include "platform/registry/RegistryStore.h"
@@ -7,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,25 +21,11 @@ using namespace std::chrono_literals;
 
 class SecondStartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* name : {"CANTEREL_CONFIG_DIR", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
-                                 "QT_QPA_PLATFORM", "CANTEREL_AUDIO_DEVICE"})
-            saved_.emplace_back(name, qgetenv(name));
-        QFile::setPermissions(runtime_.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config_.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("CANTEREL_AUDIO_DEVICE", "null");
-    }
     void TearDown() override {
         if (program_.state() != QProcess::NotRunning) {
             program_.kill();
             program_.waitForFinished();
         }
-        for (const auto& [name, value] : saved_)
-            qputenv(name, value);
     }
 
     // This process becomes the running instance and collects what is handed over.
@@ -48,24 +34,9 @@ protected:
                                       [this](const QString& path) { received_ << path; }));
     }
 
-    // Starts the program and serves this process's events until it ends or `limit` passes;
-    // its exit code, or nothing while it still runs.
     std::optional<int> start(const QStringList& arguments, std::chrono::milliseconds limit,
                              const QString& folder = QString()) {
-        program_.setWorkingDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
-        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // A program killed at the end of a test leaves its temporary folder here.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), temporary_.path());
-        program_.setProcessEnvironment(environment);
-        program_.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), arguments);
-        EXPECT_TRUE(program_.waitForStarted());
-        const QDeadlineTimer deadline(limit);
-        while (program_.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
-        if (program_.state() != QProcess::NotRunning) return std::nullopt;
-        return program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
+        return test::RunProgram(program_, arguments, limit, temporary_.path(), folder);
     }
 
     QByteArray userHive() const {
@@ -73,8 +44,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QTemporaryDir config_, data_, runtime_, songs_, temporary_;
-    std::vector<std::pair<const char*, QByteArray>> saved_;
+    test::ProgramEnvironment environment_;
+    QTemporaryDir songs_, temporary_;
     QObject owner_;
     QStringList received_;
     QProcess program_;
