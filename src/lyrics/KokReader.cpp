@@ -1,14 +1,11 @@
 #include "lyrics/KokReader.h"
 
-#include "display/Lyric.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LineTexts.h"
 #include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
 #include "lyrics/SongFileBytes.h"
-#include "lyrics/SongTitleText.h"
-#include "lyrics/WidestLine.h"
 
 #include <QFileInfo>
 
@@ -72,9 +69,7 @@ bool LoadKok() {
     if (!Syllables.HasItems()) return false;
     GiveLineTexts(Syllables);
     KokLyrics = true;
-    SongTitle = GetSongTitle();
-    WidestLine = FindWidestLine();
-    if (LyricWindowShown) TellKaraokeWindow();
+    FinishLyricsLoad();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "lyrics/LrcReader.h"
 
-#include "display/Lyric.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LineTexts.h"
 #include "lyrics/LrcTimeTag.h"
@@ -8,8 +7,6 @@
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
 #include "lyrics/SongFileBytes.h"
-#include "lyrics/SongTitleText.h"
-#include "lyrics/WidestLine.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -105,9 +102,7 @@ bool LoadLrc() {
         if (!file.IsReadable()) return false;
         found = ParseLrcLines(DecodeLyricsText(file.Bytes()));
     }
-    SongTitle = GetSongTitle();
-    WidestLine = FindWidestLine();
-    if (LyricWindowShown) TellKaraokeWindow();
+    FinishLyricsLoad();
     return found;
 }
 

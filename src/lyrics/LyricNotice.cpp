@@ -2,7 +2,10 @@
 
 #include "core/Forms.h"
 #include "display/Lyric.h"
+#include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSettings.h"
+#include "lyrics/SongTitleText.h"
+#include "lyrics/WidestLine.h"
 
 namespace canterel {
 
@@ -14,6 +17,12 @@ void TellKaraokeWindow() {
     Lyric& window = form<Lyric>();
     if (SettingsLyricsFitFont()) window.FitLyrics();
     window.ChangeLyrics();
+}
+
+void FinishLyricsLoad() {
+    SongTitle = GetSongTitle();
+    WidestLine = FindWidestLine();
+    if (LyricWindowShown) TellKaraokeWindow();
 }
 
 } // namespace canterel

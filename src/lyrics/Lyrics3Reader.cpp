@@ -1,6 +1,5 @@
 #include "lyrics/Lyrics3Reader.h"
 
-#include "display/Lyric.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LrcReader.h"
 #include "lyrics/LyricNotice.h"
@@ -8,8 +7,6 @@
 #include "lyrics/LyricsText.h"
 #include "lyrics/PictureTimelineBuilder.h"
 #include "lyrics/SongFileBytes.h"
-#include "lyrics/SongTitleText.h"
-#include "lyrics/WidestLine.h"
 
 #include <QFileInfo>
 
@@ -49,10 +46,8 @@ bool LoadLyrics3() {
         Syllables.Clear();
         return false;
     }
-    SongTitle = GetSongTitle();
     BuildPictureTimeline();
-    WidestLine = FindWidestLine();
-    if (LyricWindowShown) TellKaraokeWindow();
+    FinishLyricsLoad();
     return outcome == Outcome::Read;
 }
 
