@@ -49,7 +49,6 @@ bool CDG::LoadCDG(const QString& file) {
     const CdgLoadResult result = file_.Load(file);
     if (result == CdgLoadResult::Loaded) {
         screen_.ClearScreen();
-        screen_.ClearScreen();
         placeCover();
         show();
         if (isLoaded<Lyric>()) form<Lyric>().hide();
@@ -73,7 +72,6 @@ bool CDG::LoadCDG(const QString& file) {
 void CDG::PlayCDG() {
     if (!CdgMode) return;
     replayState_ = StatePlay;
-    playFinished_ = false;
     StartStreams();
 }
 

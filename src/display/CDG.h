@@ -33,9 +33,7 @@ public:
 
     const QString& ReplayState() const { return replayState_; }
     std::int32_t CurrentPacket() const { return currentPacket_; }
-    bool PlayFinished() const { return playFinished_; }
     const CdgPacketFile& Packets() const { return file_; }
-    CdgScreen& Screen() { return screen_; }
     // The black cover over the screen until the song's first border preset arrives.
     QWidget* bPic() const { return cover_; }
 
@@ -49,7 +47,6 @@ private:
     QWidget* cover_;
     QString replayState_;
     std::int32_t currentPacket_ = 0;
-    bool playFinished_ = false;
 };
 
 } // namespace canterel
