@@ -51,7 +51,8 @@ QByteArray lyricBytes(const smf::SmfEvent& event) {
 class WordScanner {
 public:
     void add(const QString& text, double time) {
-        if (trimSpaces(text) == u"/" || trimSpaces(text) == u"\\")
+        const QString bare = trimSpaces(text);
+        if (bare == u"/" || bare == u"\\")
             bareLineMark();
         else if (startsWithLineMark(text))
             markedText(trimLeadingSpaces(text.mid(1)), time);
