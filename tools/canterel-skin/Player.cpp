@@ -22,8 +22,6 @@ void paintLogo(QPainter& p, const QPointF& at) {
                QStringLiteral("Canterel"));
 }
 
-} // namespace
-
 // Everything of the player but its buttons, so that the strips cut from it blend in exactly.
 void paintPlayerBase(QPainter& p) {
     const QPainterPath body = devicePath(Width, Height);
@@ -58,8 +56,6 @@ void paintPlayerBase(QPainter& p) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(body);
 }
-
-namespace {
 
 QImage basePicture() {
     QImage image = canvas(Width, Height);
