@@ -1,5 +1,6 @@
 #include "platform/gfx/Surface.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace canterel::platform::gfx {

@@ -1,6 +1,9 @@
 #include "platform/text/LeadingNumber.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace canterel::platform {
