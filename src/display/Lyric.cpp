@@ -34,6 +34,11 @@ qint32 SongOr(qint32 song, qint32 preference) {
     return song == -1 ? preference : song;
 }
 
+// The song's own background picture, else the preference.
+QString BasePicture() {
+    return Graphs.Picture.isEmpty() ? SettingsLyricsPicture() : Graphs.Picture;
+}
+
 } // namespace
 
 Lyric::Lyric(QWidget* parent)
@@ -49,8 +54,7 @@ Lyric::~Lyric() {
 void Lyric::ChangeLyrics() {
     shownPicture_ = 0;
     UpdateColors();
-    const QString wanted = Graphs.Picture.isEmpty() ? SettingsLyricsPicture() : Graphs.Picture;
-    if (wanted != picturePath_) SetPicture(wanted);
+    picturePath_ = BasePicture();
     if (PictureTimeline.HasItems() && PictureTimeline[1].Time == 0)
         shownPicture_ = PictureTimeline[1].Picture;
     CurrentSyllable = 0;
@@ -77,7 +81,7 @@ void Lyric::UpdateColors() {
 
 void Lyric::ClearLyrics() {
     CurrentSyllable = 0;
-    SetPicture(Graphs.Picture.isEmpty() ? SettingsLyricsPicture() : Graphs.Picture);
+    picturePath_ = BasePicture();
     update();
 }
 
@@ -119,11 +123,6 @@ void Lyric::advanceFrom(int current, double position) {
             return;
         }
     }
-}
-
-void Lyric::SetPicture(const QString& path) {
-    picturePath_ = path;
-    picture_ = path.isEmpty() ? QImage() : QImage(path);
 }
 
 void Lyric::FitLyrics() {

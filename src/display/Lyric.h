@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -29,8 +28,8 @@ public:
     ~Lyric() override;
 
     // Makes the current Syllables, Graphs and Pictures take effect: the song's colours, its
-    // background picture (loaded again only when it changed), a picture timed at 0 s shown at once,
-    // the lines started afresh from the first syllable.
+    // background picture, a picture timed at 0 s shown at once, the lines started afresh from the
+    // first syllable.
     void ChangeLyrics();
 
     // Blanks the lines and starts from the first syllable again with the base picture.
@@ -62,12 +61,10 @@ public:
     const KaraokeColors& Colors() const { return colors_; }
 
 private:
-    void SetPicture(const QString& path);
     void advanceFrom(int current, double position);
     void UpdateColors();
 
     QString picturePath_;
-    QImage picture_;
     int shownPicture_ = 0;
     int fontSize_;
     bool bordersHidden_ = false;
