@@ -88,8 +88,6 @@ public:
     double MidiTime() const;
     // Stops and releases the song; the channels back to their defaults.
     void CloseDevice();
-    // 0 stopped, 1 playing, 2 paused.
-    qint16 MidiPlayState() const { return playState_; }
 
     // The voice panel's vocal remover shows off.
     void ResetRemover() { vocalRemoverShown_ = false; }
