@@ -4,6 +4,26 @@ namespace canterel::platform {
 
 namespace {
 
+// The key of an element's volume or switch in the card's maps.
+QString slot(const QString& element, MixerDirection direction) {
+    return element + (direction == MixerDirection::Playback ? QStringLiteral("/playback")
+                                                            : QStringLiteral("/capture"));
+}
+
+// A card holds only the volumes and switches its elements have: others read and write as absent.
+template <class T> std::optional<T> readSlot(const QMap<QString, T>& values, const QString& key) {
+    const auto found = values.constFind(key);
+    if (found == values.cend()) return std::nullopt;
+    return *found;
+}
+
+template <class T> bool writeSlot(QMap<QString, T>& values, const QString& key, T value) {
+    const auto found = values.find(key);
+    if (found == values.end()) return false;
+    *found = value;
+    return true;
+}
+
 class FakeMixerCard final : public SimpleMixerCard {
 public:
     explicit FakeMixerCard(std::shared_ptr<FakeMixerBackend::Card> card) : card_(std::move(card)) {}
@@ -12,29 +32,19 @@ public:
     std::vector<SimpleElement> elements() const override { return card_->elements; }
 
     std::optional<long> volume(const QString& element, MixerDirection direction) const override {
-        const QString key = FakeMixerBackend::slot(element, direction);
-        if (!card_->volumes.contains(key)) return std::nullopt;
-        return card_->volumes.value(key);
+        return readSlot(card_->volumes, slot(element, direction));
     }
 
     bool setVolume(const QString& element, MixerDirection direction, long value) override {
-        const QString key = FakeMixerBackend::slot(element, direction);
-        if (!card_->volumes.contains(key)) return false;
-        card_->volumes[key] = value;
-        return true;
+        return writeSlot(card_->volumes, slot(element, direction), value);
     }
 
     std::optional<bool> switchOn(const QString& element, MixerDirection direction) const override {
-        const QString key = FakeMixerBackend::slot(element, direction);
-        if (!card_->switches.contains(key)) return std::nullopt;
-        return card_->switches.value(key);
+        return readSlot(card_->switches, slot(element, direction));
     }
 
     bool setSwitch(const QString& element, MixerDirection direction, bool on) override {
-        const QString key = FakeMixerBackend::slot(element, direction);
-        if (!card_->switches.contains(key)) return false;
-        card_->switches[key] = on;
-        return true;
+        return writeSlot(card_->switches, slot(element, direction), on);
     }
 
 private:
@@ -42,11 +52,6 @@ private:
 };
 
 } // namespace
-
-QString FakeMixerBackend::slot(const QString& element, MixerDirection direction) {
-    return element + (direction == MixerDirection::Playback ? QStringLiteral("/playback")
-                                                            : QStringLiteral("/capture"));
-}
 
 int FakeMixerBackend::addCard(const QString& name, const std::vector<SimpleElement>& elements) {
     auto card = std::make_shared<Card>();

@@ -22,8 +22,6 @@ public:
     int addCard(const QString& name, const std::vector<SimpleElement>& elements);
     Card& card(int number) { return *cards_.at(static_cast<std::size_t>(number)); }
 
-    static QString slot(const QString& element, MixerDirection direction);
-
     std::unique_ptr<SimpleMixerCard> openCard(int card) override;
 
 private:
