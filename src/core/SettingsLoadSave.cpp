@@ -6,6 +6,7 @@
 #include "core/ThemeClass.h"
 #include "core/VoiceEffectSlots.h"
 #include "core/WindowShapes.h"
+#include "engine/VoiceEffectParameters.h"
 #include "engine/clsVolume.h"
 #include "platform/text/LeadingNumber.h"
 
@@ -71,11 +72,8 @@ std::optional<std::array<VoiceEffectSlot, 4>> effectSlots(const QString& text) {
         if (level < std::numeric_limits<qint16>::min() ||
             level > std::numeric_limits<qint16>::max())
             return std::nullopt;
-        const auto floorDiv = [level](int d) {
-            return static_cast<qint32>(std::floor(level / double(d)));
-        };
-        const qint32 values[] = {20 - floorDiv(5), floorDiv(2), level, floorDiv(10)};
-        effects[i] = {(*numbers)[2 * i] != 0, static_cast<qint16>(level), values[i]};
+        effects[i] = {(*numbers)[2 * i] != 0, static_cast<qint16>(level),
+                      VoiceEffectValue(static_cast<int>(i) + 1, level)};
     }
     return effects;
 }

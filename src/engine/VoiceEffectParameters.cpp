@@ -1,5 +1,7 @@
 #include "engine/VoiceEffectParameters.h"
 
+#include <cmath>
+
 namespace canterel {
 
 using platform::audio::EchoParameters;
@@ -87,15 +89,19 @@ std::optional<EffectType> VoiceEffectType(int slot) {
 }
 
 int VoiceEffectValue(int slot, int level) {
+    // Rounded down, also for a negative level read from the settings.
+    const auto share = [level](int divisor) {
+        return static_cast<int>(std::floor(level / static_cast<double>(divisor)));
+    };
     switch (slot) {
     case 1:
-        return 20 - level / 5;
+        return 20 - share(5);
     case 2:
-        return level / 2;
+        return share(2);
     case 3:
         return level;
     case 4:
-        return level / 10;
+        return share(10);
     default:
         return 0;
     }

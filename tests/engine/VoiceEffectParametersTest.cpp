@@ -19,7 +19,8 @@ TEST(VoiceEffectParameters, ValuesFromLevels) {
         int slot, level, value;
     };
     const Case cases[] = {{1, 0, 20},  {1, 100, 0},  {1, 54, 10}, {2, 0, 0},  {2, 99, 49},
-                          {3, 37, 37}, {4, 100, 10}, {4, 19, 1},  {5, 50, 0}, {0, 50, 0}};
+                          {3, 37, 37}, {4, 100, 10}, {4, 19, 1},  {5, 50, 0}, {0, 50, 0},
+                          {1, -3, 21}, {2, -3, -2},  {4, -1, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(VoiceEffectValue(c.slot, c.level), c.value) << c.slot << " " << c.level;
 }
