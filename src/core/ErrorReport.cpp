@@ -8,7 +8,8 @@ namespace canterel {
 QString AppName = QStringLiteral("Canterel");
 
 QString SupportAddress() {
-    return QStringLiteral("support@example.org");
+    const QString configured = GetRegString(ProgramKey, QStringLiteral("support address"));
+    return configured.isEmpty() ? QStringLiteral("support@example.org") : configured;
 }
 
 void ShowErrorMessage(const QString& location) {

@@ -1,7 +1,10 @@
 #include "core/ErrorReport.h"
 
 #include "core/RecordingDialogs.h"
+#include "core/Registry.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace canterel {
@@ -21,6 +24,19 @@ TEST(ErrorReport, ShowsThreeLinesTitledWithTheProductName) {
     EXPECT_EQ(lines[0], QStringLiteral("Docking->ChangeSong at Line 7"));
     EXPECT_EQ(lines[1], QStringLiteral("If you want to learn more about this error"));
     EXPECT_EQ(lines[2], QStringLiteral("send error description to ") + SupportAddress());
+}
+
+TEST(ErrorReport, SupportAddressComesFromTheSettings) {
+    QTemporaryDir config;
+    const QByteArray saved = qgetenv("CANTEREL_CONFIG_DIR");
+    qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config.path()));
+    const QString placeholder = SupportAddress();
+    EXPECT_FALSE(placeholder.isEmpty());
+    SetRegValue(ProgramKey, QStringLiteral("support address"), QStringLiteral("help@songs.test"));
+    EXPECT_EQ(SupportAddress(), QStringLiteral("help@songs.test"));
+    SetRegValue(ProgramKey, QStringLiteral("support address"), QString());
+    EXPECT_EQ(SupportAddress(), placeholder);
+    qputenv("CANTEREL_CONFIG_DIR", saved);
 }
 
 TEST(ErrorReport, PositiveFailureShowsOneBoxAndGoesOn) {
