@@ -54,12 +54,6 @@ void ResetPlayerDisplays() {
     player.HZLabel()->clear();
 }
 
-// Entering "playing" from stopped or paused; playing again while playing starts nothing.
-void EnterPlaying() {
-    if (PlayState == StatePlaying) return;
-    PlayState = StatePlaying;
-}
-
 // The common tail of stop and close: the song and its streams are released.
 void ReleaseSong(ErrorReport& report, int line) {
     report.step(line, [] { CurrentTag.reset(); });
@@ -135,7 +129,7 @@ void PlaySong(bool flag) {
     report.step(40, [] { StartPlayerTimer(); });
     report.step(50, [] { StartPositionClock(); });
     report.step(60, [] { LightPlaying(); });
-    report.step(70, [] { EnterPlaying(); });
+    report.step(70, [] { PlayState = StatePlaying; });
 }
 
 void StartStreams() {
@@ -144,7 +138,7 @@ void StartStreams() {
     StartPlayerTimer();
     StartPositionClock();
     LightPlaying();
-    EnterPlaying();
+    PlayState = StatePlaying;
 }
 
 void StartStreamsCdg() {
