@@ -1,40 +1,45 @@
 #include "platform/mixer/MixerLines.h"
 
-#include <QStringList>
+#include <algorithm>
 
 namespace canterel::platform {
 
 namespace {
 
-// The element that stands for a line, and for its bass and treble controls.
-QStringList elementNames(quint32 line, quint32 control) {
-    if (line == DstSpeakers && control == ControlBass) return {QStringLiteral("Bass")};
-    if (line == DstSpeakers && control == ControlTreble) return {QStringLiteral("Treble")};
+// The element that stands for a line, and for its bass and treble controls; empty for none.
+QString elementName(quint32 line, quint32 control) {
+    if (line == DstSpeakers && control == ControlBass) return QStringLiteral("Bass");
+    if (line == DstSpeakers && control == ControlTreble) return QStringLiteral("Treble");
     if (control == ControlBass || control == ControlTreble) return {};
     switch (line) {
     case DstSpeakers:
-        return {QStringLiteral("Master")};
+        return QStringLiteral("Master");
     case DstWaveIn:
-        return {QStringLiteral("Capture")};
+        return QStringLiteral("Capture");
     case SrcWaveOut:
-        return {QStringLiteral("PCM")};
+        return QStringLiteral("PCM");
     case SrcMicrophone:
-        return {QStringLiteral("Mic")};
+        return QStringLiteral("Mic");
     case SrcSynthesizer:
-        return {QStringLiteral("Synth")};
+        return QStringLiteral("Synth");
     case SrcLine:
-        return {QStringLiteral("Line")};
+        return QStringLiteral("Line");
     case SrcCompactDisc:
-        return {QStringLiteral("CD")};
+        return QStringLiteral("CD");
     case SrcTelephone:
-        return {QStringLiteral("Phone")};
+        return QStringLiteral("Phone");
     case SrcAuxiliary:
-        return {QStringLiteral("Aux")};
+        return QStringLiteral("Aux");
     case SrcDigital:
-        return {QStringLiteral("IEC958")};
+        return QStringLiteral("IEC958");
     default:
         return {};
     }
+}
+
+// Volume, bass and treble are levels of a range; mute is a switch.
+bool isLevel(quint32 control) {
+    return control == ControlVolume || control == ControlBass || control == ControlTreble;
 }
 
 } // namespace
@@ -64,37 +69,40 @@ QString MixerDevice::productName() const {
 }
 
 std::optional<MixerControl> MixerDevice::findControl(quint32 line, quint32 control) const {
-    const bool volumeLike =
-        control == ControlVolume || control == ControlBass || control == ControlTreble;
-    if (!volumeLike && control != ControlMute) return std::nullopt;
-    for (const QString& name : elementNames(line, control)) {
-        for (std::size_t i = 0; i < elements_.size() && i < 0xFF; ++i) {
-            const SimpleElement& e = elements_[i];
-            if (e.name.compare(name, Qt::CaseInsensitive) != 0) continue;
-            // The recording destination works on capture controls; every other line on its
-            // playback controls, or on its capture controls when it has no others.
-            const bool playback =
-                line != DstWaveIn && (volumeLike ? e.playbackVolume : e.playbackSwitch);
-            const bool has = playback || (volumeLike ? e.captureVolume : e.captureSwitch);
-            if (!has) return std::nullopt;
-            MixerControl found;
-            const quint32 kind = volumeLike ? (playback ? PlaybackVolume : CaptureVolume)
-                                            : (playback ? PlaybackSwitch : CaptureSwitch);
-            found.id = (generation_ << 12) | static_cast<quint32>((i + 1) << 4) | kind;
-            found.type = control;
-            found.shortName = e.name;
-            found.longName =
-                e.name + (volumeLike ? QStringLiteral(" Volume") : QStringLiteral(" Switch"));
-            if (volumeLike) {
-                found.minimum = static_cast<qint32>(playback ? e.playbackMin : e.captureMin);
-                found.maximum = static_cast<qint32>(playback ? e.playbackMax : e.captureMax);
-            } else {
-                found.maximum = 1;
-            }
-            return found;
-        }
+    const QString name = elementName(line, control);
+    if ((!isLevel(control) && control != ControlMute) || name.isEmpty()) return std::nullopt;
+    // Identifiers hold the element's number in one byte.
+    const std::size_t searched = std::min<std::size_t>(elements_.size(), 0xFF);
+    for (std::size_t i = 0; i < searched; ++i) {
+        if (elements_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return controlOf(i, line, control);
     }
     return std::nullopt;
+}
+
+std::optional<MixerControl> MixerDevice::controlOf(std::size_t index, quint32 line,
+                                                   quint32 control) const {
+    const SimpleElement& e = elements_[index];
+    const bool volumeLike = isLevel(control);
+    // The recording destination works on capture controls; every other line on its playback
+    // controls, or on its capture controls when it has no others.
+    const bool playback = line != DstWaveIn && (volumeLike ? e.playbackVolume : e.playbackSwitch);
+    const bool has = playback || (volumeLike ? e.captureVolume : e.captureSwitch);
+    if (!has) return std::nullopt;
+    MixerControl found;
+    const quint32 kind = volumeLike ? (playback ? PlaybackVolume : CaptureVolume)
+                                    : (playback ? PlaybackSwitch : CaptureSwitch);
+    found.id = (generation_ << 12) | static_cast<quint32>((index + 1) << 4) | kind;
+    found.type = control;
+    found.shortName = e.name;
+    found.longName = e.name + (volumeLike ? QStringLiteral(" Volume") : QStringLiteral(" Switch"));
+    if (volumeLike) {
+        found.minimum = static_cast<qint32>(playback ? e.playbackMin : e.captureMin);
+        found.maximum = static_cast<qint32>(playback ? e.playbackMax : e.captureMax);
+    } else {
+        found.maximum = 1;
+    }
+    return found;
 }
 
 std::optional<qint64> MixerDevice::value(quint32 controlId) const {

@@ -59,6 +59,8 @@ private:
     explicit MixerDevice(std::unique_ptr<SimpleMixerCard> card);
     // The element index and kind of a control of this device; nothing for another device's.
     std::optional<std::pair<std::size_t, quint32>> decode(quint32 controlId) const;
+    // The control of the index-th element that serves `line`; nothing when it has none.
+    std::optional<MixerControl> controlOf(std::size_t index, quint32 line, quint32 control) const;
 
     enum Kind : quint32 { PlaybackVolume = 1, PlaybackSwitch, CaptureVolume, CaptureSwitch };
 
