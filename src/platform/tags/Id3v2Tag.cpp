@@ -22,10 +22,6 @@ QString fromTagLib(const TagLib::String& text) {
     return QString::fromStdString(text.to8Bit(true));
 }
 
-QByteArray encodedPath(const QString& path) {
-    return QFile::encodeName(path);
-}
-
 QString frameText(const TagLib::ID3v2::Tag& tag, const char* id) {
     const TagLib::ID3v2::FrameList& frames = tag.frameList(id);
     return frames.isEmpty() ? QString() : fromTagLib(frames.front()->toString());
@@ -98,7 +94,7 @@ QByteArray toQByteArray(const TagLib::ByteVector& bytes) {
 } // namespace
 
 std::optional<Id3v2Read> ReadId3v2(const QString& path) {
-    const QByteArray name = encodedPath(path);
+    const QByteArray name = QFile::encodeName(path);
     TagLib::MPEG::File file(name.constData(), false);
     if (!file.isValid() || !file.hasID3v2Tag()) return std::nullopt;
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
@@ -115,7 +111,7 @@ qint64 LeadingId3v2Size(QByteArrayView data) {
 }
 
 QByteArray RenderId3v2(const QString& path, const Id3v2Fields& fields) {
-    const QByteArray name = encodedPath(path);
+    const QByteArray name = QFile::encodeName(path);
     TagLib::MPEG::File file(name.constData(), false);
     const bool present = file.isValid() && file.hasID3v2Tag();
     TagLib::ID3v2::Tag scratch;
