@@ -1,10 +1,9 @@
 #include "core/ErrorReport.h"
 
+#include "TemporaryFolderVariable.h"
 #include "core/RecordingDialogs.h"
 #include "core/Registry.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace canterel {
@@ -27,16 +26,13 @@ TEST(ErrorReport, ShowsThreeLinesTitledWithTheProductName) {
 }
 
 TEST(ErrorReport, SupportAddressComesFromTheSettings) {
-    QTemporaryDir config;
-    const QByteArray saved = qgetenv("CANTEREL_CONFIG_DIR");
-    qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config.path()));
+    const test::TemporaryFolderVariable config("CANTEREL_CONFIG_DIR");
     const QString placeholder = SupportAddress();
     EXPECT_FALSE(placeholder.isEmpty());
     SetRegValue(ProgramKey, QStringLiteral("support address"), QStringLiteral("help@songs.test"));
     EXPECT_EQ(SupportAddress(), QStringLiteral("help@songs.test"));
     SetRegValue(ProgramKey, QStringLiteral("support address"), QString());
     EXPECT_EQ(SupportAddress(), placeholder);
-    qputenv("CANTEREL_CONFIG_DIR", saved);
 }
 
 TEST(ErrorReport, PositiveFailureShowsOneBoxAndGoesOn) {

@@ -1,7 +1,7 @@
 #include "core/Registry.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "TemporaryFolderVariable.h"
+
 #include <gtest/gtest.h>
 
 namespace canterel {
@@ -9,20 +9,13 @@ namespace {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = qgetenv("CANTEREL_CONFIG_DIR");
-        qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(dir_.path()));
-    }
-    void TearDown() override { qputenv("CANTEREL_CONFIG_DIR", saved_); }
-
     static void putRaw(const QString& name, const platform::RegValue& value) {
         const auto key = platform::CreateKey(Hive::CurrentUser, ProgramKey);
         ASSERT_TRUE(key);
         ASSERT_TRUE(key->set(name, value));
     }
 
-    QTemporaryDir dir_;
-    QByteArray saved_;
+    test::TemporaryFolderVariable config_{"CANTEREL_CONFIG_DIR"};
 };
 
 TEST_F(RegistryTest, TextsRoundTrip) {

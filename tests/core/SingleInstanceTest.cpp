@@ -1,13 +1,12 @@
 #include "core/SingleInstance.h"
 
+#include "TemporaryFolderVariable.h"
 #include "core/Registry.h"
 #include "platform/shell/LocalChannel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QLocalSocket>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <thread>
@@ -61,17 +60,6 @@ TEST(HandOverRecord, OnlyEmptyAndPlaceholderNameNoFile) {
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedConfig_ = qgetenv("CANTEREL_CONFIG_DIR");
-        savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config_.path()));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-    }
-    void TearDown() override {
-        qputenv("CANTEREL_CONFIG_DIR", savedConfig_);
-        qputenv("XDG_RUNTIME_DIR", savedRuntime_);
-    }
-
     // Becomes the running instance, receiving into `received_`.
     void run() {
         ASSERT_TRUE(CheckPrevInstance(&owner_, QString(),
@@ -95,10 +83,8 @@ protected:
         return answer;
     }
 
-    QTemporaryDir config_;
-    QTemporaryDir runtime_;
-    QByteArray savedConfig_;
-    QByteArray savedRuntime_;
+    test::TemporaryFolderVariable config_{"CANTEREL_CONFIG_DIR"};
+    test::TemporaryFolderVariable runtime_{"XDG_RUNTIME_DIR"};
     QObject owner_;
     QStringList received_;
 };

@@ -1,5 +1,6 @@
 #include "core/StartUp.h"
 
+#include "TemporaryFolderVariable.h"
 #include "core/ErrorReport.h"
 #include "core/FileType.h"
 #include "core/Registry.h"
@@ -13,7 +14,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -23,21 +23,9 @@ namespace {
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedConfig_ = qgetenv("CANTEREL_CONFIG_DIR");
-        savedData_ = qgetenv("XDG_DATA_HOME");
-        savedDataDirs_ = qgetenv("XDG_DATA_DIRS");
-        qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config_.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(systemData_.path()));
         AppName = QStringLiteral("Canterel");
         ListShown = ControlsShown = false;
     }
-    void TearDown() override {
-        qputenv("CANTEREL_CONFIG_DIR", savedConfig_);
-        qputenv("XDG_DATA_HOME", savedData_);
-        qputenv("XDG_DATA_DIRS", savedDataDirs_);
-    }
-
     static QString read(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -52,8 +40,9 @@ protected:
         return ReadHiveValue(Hive::ClassesRoot, key, name);
     }
 
-    QTemporaryDir config_, data_, systemData_;
-    QByteArray savedConfig_, savedData_, savedDataDirs_;
+    test::TemporaryFolderVariable config_{"CANTEREL_CONFIG_DIR"};
+    test::TemporaryFolderVariable data_{"XDG_DATA_HOME"};
+    test::TemporaryFolderVariable systemData_{"XDG_DATA_DIRS"};
 };
 
 TEST_F(StartUpTest, RegistersTheLyricsTypeWithAQuotedOpenCommand) {

@@ -1,3 +1,4 @@
+#include "TemporaryFolderVariable.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/MonitorList.h"
@@ -23,10 +24,6 @@ namespace {
 class ThemeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedConfig_ = qgetenv("CANTEREL_CONFIG_DIR");
-        savedData_ = qgetenv("XDG_DATA_HOME");
-        qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config_.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
         PolishUI = false;
         platform::SimpleElement master;
         master.name = QStringLiteral("Master");
@@ -41,8 +38,6 @@ protected:
         unload<UserList>();
         unload<MENUS>();
         PolishUI = false;
-        qputenv("CANTEREL_CONFIG_DIR", savedConfig_);
-        qputenv("XDG_DATA_HOME", savedData_);
     }
 
     static void store(const char* name, const QString& text) {
@@ -52,10 +47,8 @@ protected:
         return GetRegString(ProgramKey, QString::fromLatin1(name));
     }
 
-    QTemporaryDir config_;
-    QTemporaryDir data_;
-    QByteArray savedConfig_;
-    QByteArray savedData_;
+    test::TemporaryFolderVariable config_{"CANTEREL_CONFIG_DIR"};
+    test::TemporaryFolderVariable data_{"XDG_DATA_HOME"};
     platform::FakeMixerBackend backend_;
     platform::ScopedMixerBackend scope_{backend_};
 };
