@@ -55,7 +55,6 @@ public:
 
     // Drawing of the whole screen.
     void RedrawScreen();
-    void RefreshScreen() { RedrawScreen(); }
     void ClearScreen();
 
     CdgScreenPicture& Picture() { return picture_; }
