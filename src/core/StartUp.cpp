@@ -15,17 +15,6 @@ QString UiFontName;
 qint32 UiCharset = 0;
 QString TempMidiPath;
 
-namespace {
-
-// An instance that ends during start-up writes no setting back (releasing the settings object
-// is what writes them), so the settings object is set aside unreleased and goes with the process.
-void SetSettingsAside() {
-    static const ThemeClass* const setAside = Theme.release();
-    Q_UNUSED(setAside);
-}
-
-} // namespace
-
 QString ChooseUiFont() {
     for (const char* name : {"Tahoma", "Arial"})
         if (FontExists(QString::fromLatin1(name))) return QString::fromLatin1(name);
@@ -46,7 +35,8 @@ QString ProgramCommandLine() {
 
 void AbandonStartUp() {
     unload<Player>();
-    SetSettingsAside();
+    if (Theme) Theme->DiscardChanges();
+    Theme.reset();
 }
 
 } // namespace canterel

@@ -42,6 +42,10 @@ public:
     // Each stored value's name and text as the save writes it, in the order of the load.
     std::vector<std::pair<QString, QString>> StoredValues() const;
 
+    // The release writes nothing back: an instance that ends during start-up leaves the stored
+    // settings as they are.
+    void DiscardChanges() { release_ = ThemeRelease::Discard; }
+
     CANTEREL_SETTING(qint32, CustomBass) = 50;
     CANTEREL_SETTING(qint32, CustomTreble) = 50;
     CANTEREL_SETTING(bool, CustomMix) = false;
