@@ -38,7 +38,10 @@ BENCHMARK(BM_LoadAndIndex)->Unit(benchmark::kMillisecond);
 
 void BM_FullRedrawFullHd(benchmark::State& state) {
     CdgPacketFile file;
-    file.Load(songPath);
+    if (file.Load(songPath) != CdgLoadResult::Loaded) {
+        state.SkipWithError("test media missing");
+        return;
+    }
     CdgScreenPicture picture;
     picture.SetGeometry(1920 / 300.0f, 1080 / 216.0f, 1920, 1080, 0);
     CdgScreen screen(picture);
