@@ -1,3 +1,17 @@
+# With Ninja, moc runs again only when a file it read last time changes, so a header added to a
+# folder would never be looked at: when the folder's list of files changes, make it run again.
+function(canterel_refresh_moc name sources)
+    set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${name}.sources")
+    set(previous "")
+    if(EXISTS "${list_file}")
+        file(READ "${list_file}" previous)
+    endif()
+    if(NOT previous STREQUAL sources)
+        file(WRITE "${list_file}" "${sources}")
+        file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp")
+    endif()
+endfunction()
+
 # One static library per folder of src/: every .cpp below the folder belongs to it, so adding a
 # file needs no CMake edit.
 function(canterel_library name dir)
@@ -5,6 +19,7 @@ function(canterel_library name dir)
          "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc")
     if(sources)
         add_library(${name} STATIC ${sources})
+        canterel_refresh_moc(${name} "${sources}")
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
         target_link_libraries(${name} PUBLIC ${ARGN})
     else()
