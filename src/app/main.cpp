@@ -42,12 +42,5 @@ int main(int argc, char** argv) {
     // The process ends when its last window, the player, is unloaded.
     QObject::connect(&canterel::form<canterel::Player>(), &QObject::destroyed, &app,
                      &QCoreApplication::quit);
-    const int code = QApplication::exec();
-    // The window manager closed the player: the end is the same orderly one, so nothing is lost
-    // and no hidden instance stays behind to take the files of later starts.
-    if (canterel::isLoaded<canterel::Player>()) {
-        canterel::form<canterel::Player>().CloseApp();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return code;
+    return QApplication::exec();
 }

@@ -1,9 +1,12 @@
 #include "display/Lyric.h"
 
+#include "core/Forms.h"
 #include "core/ThemeClass.h"
+#include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSettings.h"
+#include "midi/MidiEq.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QFontMetricsF>
@@ -110,6 +113,17 @@ void Lyric::IsPlaying(double& position) {
         return advanceFrom(1, position);
     }
     advanceFrom(c, position);
+}
+
+void Lyric::GetLastPos() {
+    double position = MidiMode ? form<MidiEq>().MidiTime() : GetAudioPosition();
+    position -= Theme->LyricsOffset();
+    if (KokLyrics) position += KokLead;
+    int found = 0;
+    for (int i = 1; i <= Syllables.UpperBound(); ++i)
+        if (Syllables[i].Time < position) found = i;
+    CurrentSyllable = found;
+    update();
 }
 
 // The first later syllable, not timed before the current one, whose time has passed.

@@ -45,6 +45,8 @@ public:
     // at (minus the lyrics offset, 0.15 s ahead for KOK lyrics, never below 0) and moves the
     // current syllable on to it, one syllable a tick.
     void IsPlaying(double& position);
+    // Finds the syllable being sung again after a seek moved the song.
+    void GetLastPos();
     // The playback position the last tick passed in, and how many ticks came.
     double ReceivedPosition() const { return receivedPosition_; }
     int Updates() const { return updates_; }

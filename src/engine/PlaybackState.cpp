@@ -15,5 +15,6 @@ qint16 PlayState = StateStopped;
 platform::audio::Handle VoiceStream = 0;
 bool VoicePlaying = false;
 bool IsRecording = false;
+bool MicrophoneOn = false;
 
 } // namespace canterel

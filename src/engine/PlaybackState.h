@@ -35,5 +35,7 @@ extern qint16 PlayState;
 extern platform::audio::Handle VoiceStream;
 extern bool VoicePlaying;
 extern bool IsRecording;
+// The voice panel's microphone switch is on; recording is refused while it is off.
+extern bool MicrophoneOn;
 
 } // namespace canterel

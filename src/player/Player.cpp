@@ -1,36 +1,178 @@
 #include "player/Player.h"
 
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/ThemeClass.h"
+#include "player/MENUS.h"
+#include "player/MySlider.h"
+#include "player/PlayerShutdown.h"
+#include "player/TimeNumbers.h"
+#include "player/Tip.h"
+#include "player/navButton.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace canterel {
 
+bool Muted = false;
+qint16 LitSkinButton = 0;
+
 namespace {
+
 constexpr int PlayerTimerMs = 500;
+constexpr int TypedNumberMs = 100;
+
+QLabel* displayLabel(QWidget* parent, const char* name, const QRect& place, const QColor& ink) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, ink);
+    label->setPalette(colours);
+    return label;
 }
+
+navButton* captionButton(QWidget* parent, const char* name, qint16 kind, int x) {
+    auto* button = new navButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->SetButtonType(kind);
+    button->move(x, 6);
+    return button;
+}
+
+// The modifier mask of the key table: 1 Shift, 2 Ctrl, 4 Alt.
+int modifierMask(Qt::KeyboardModifiers modifiers) {
+    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) |
+           (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0) |
+           (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+// The virtual-key code of a letter or digit key; keypad digits are 96 to 105. 0 for others.
+int virtualKey(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return event.modifiers().testFlag(Qt::KeypadModifier) ? 96 + key - Qt::Key_0 : key;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    return 0;
+}
+
+} // namespace
 
 Player::Player(QWidget* parent)
-    : QWidget(parent), bitLabel_(new QLabel(this)), hzLabel_(new QLabel(this)),
-      mmTimer_(new QTimer(this)) {
-    bitLabel_->setObjectName(QStringLiteral("BitLabel"));
-    hzLabel_->setObjectName(QStringLiteral("HZLabel"));
+    : QWidget(parent),
+      tLab(displayLabel(this, "tLab", {19, 32, 180, 24}, QColor(204, 217, 232))),
+      aLab(displayLabel(this, "aLab", {25, 50, 174, 24}, QColor(204, 217, 232))),
+      BitLabel_(displayLabel(this, "BitLabel", {216, 72, 57, 11}, QColor(135, 150, 166))),
+      HZLabel_(displayLabel(this, "HZLabel", {264, 72, 57, 11}, QColor(135, 150, 166))),
+      NUMS_(new TimeNumbers(this)), Progress_(new MySlider(this)), Volume_(new MySlider(this)),
+      bOnTop_(captionButton(this, "bOnTop", 2, 304)),
+      bMinimize_(captionButton(this, "bMinimize", 1, 319)),
+      bClose_(captionButton(this, "bClose", 0, 333)), Tip_(new Tip(this)),
+      mmTimer_(new QTimer(this)), NumList_(new QTimer(this)) {
+    setObjectName(QStringLiteral("Player"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    NUMS_->setObjectName(QStringLiteral("NUMS"));
+    Progress_->setObjectName(QStringLiteral("Progress"));
+    Volume_->setObjectName(QStringLiteral("Volume"));
+    Volume_->SetVolume(true);
     mmTimer_->setObjectName(QStringLiteral("mmTimer"));
     mmTimer_->setInterval(PlayerTimerMs);
+    NumList_->setObjectName(QStringLiteral("NumList"));
+    NumList_->setInterval(TypedNumberMs);
+    connect(mmTimer_, &QTimer::timeout, this, &Player::mmTimerTick);
+    connect(NumList_, &QTimer::timeout, this, &Player::NumListTick);
+    connect(Progress_, &MySlider::Update, this, &Player::ProgressUpdate);
+    connect(Volume_, &MySlider::Update, this, &Player::VolumeUpdate);
+    connect(bClose_, &navButton::Click, this, &Player::CloseApp);
+    connect(bOnTop_, &navButton::Click, this, [] { Theme->SetOnTop(!Theme->OnTop()); });
+    connect(bMinimize_, &navButton::Click, this, &QWidget::showMinimized);
 }
 
-void Player::Light(qint16 index, qint16 state) {
-    if (index < 0 || index >= LampCount) return;
-    lamps_[static_cast<size_t>(index)] = state;
-    emit LightChanged(index, state);
+void Player::paintEvent(QPaintEvent* event) {
+    QPainter(this).drawImage(event->rect(), face_, event->rect());
 }
 
-qint16 Player::LampState(qint16 index) const {
-    return index >= 0 && index < LampCount ? lamps_[static_cast<size_t>(index)] : 0;
+void Player::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() != Qt::NoButton) return;
+    pointerOverButtons(event->position().toPoint());
 }
 
-void Player::PutLabels(const QString& title, const QString& artist) {
-    title_ = title;
-    artist_ = artist;
+void Player::pointerOverButtons(const QPoint& at) {
+    const qint16 button = ButtonAt(at);
+    if (button == 0) {
+        if (LitSkinButton != 0) SetButton(0, LitSkinButton);
+        LitSkinButton = 0;
+        return;
+    }
+    if (!Tip_->Busy()) {
+        const QRect box = ButtonBox(button).translated(mapToGlobal(QPoint(0, 0)));
+        Tip_->Create(ButtonTip(button), box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+    }
+    if (LitSkinButton == button) return;
+    if (LitSkinButton != 0) SetButton(0, LitSkinButton);
+    SetButton(1, button);
+}
+
+void Player::mousePressEvent(QMouseEvent* event) {
+    if (!FullScreen) raise();
+    Tip_->Hide();
+    if (event->button() == Qt::RightButton) {
+        form<MENUS>().PlayerMenu()->popup(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    const qint16 button = ButtonAt(event->position().toPoint());
+    if (button == 0) return;
+    if (button == qint16(PlayerButton::Mute) || button == qint16(PlayerButton::Record))
+        FireButton(button);
+    SetButton(2, button);
+}
+
+void Player::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    for (qint16 id = 1; id <= SkinButtonCount; ++id) {
+        if (id == qint16(PlayerButton::Mute) || id == qint16(PlayerButton::Record)) continue;
+        if (ButtonRegions[size_t(id)].contains(at)) {
+            FireButton(id);
+            return;
+        }
+    }
+}
+
+void Player::keyPressEvent(QKeyEvent* event) {
+    const int key = virtualKey(*event);
+    if (key == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    KeyDown(key, modifierMask(event->modifiers()));
+}
+
+// The window manager's close is the orderly end too, so nothing is lost.
+void Player::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (!AppClosing) CloseApp();
+}
+
+double Player::VolumeValue() const {
+    return Volume_->value();
+}
+
+void Player::SetProgress(double value) {
+    Progress_->setValue(static_cast<float>(value));
+}
+
+void Player::SetNumber(const QString& number) {
+    NUMS_->SetNumber(number);
 }
 
 } // namespace canterel

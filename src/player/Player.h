@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -9,65 +11,167 @@ class QTimer;
 
 namespace canterel {
 
-// The player window, the program's main window; one instance, reached through form<Player>().
+class MySlider;
+class TimeNumbers;
+class Tip;
+class navButton;
+
+// The player's fifteen skin buttons, numbered as their hit regions are.
+enum class PlayerButton : qint16 {
+    Previous = 1,
+    Play,
+    Pause,
+    Stop,
+    Next,
+    Mute,
+    Preferences,
+    FileOpen,
+    Controls,
+    UserList,
+    SwitchMicrophone,
+    Record,
+    YourVoice,
+    Editor,
+    Fullscreen,
+};
+inline constexpr int SkinButtonCount = 15;
+
+// Whether a skin button's window is not part of the program yet: its tooltip says so and it
+// does nothing.
+bool LaterButton(qint16 id);
+
+// The sound card's master output is muted by the player's mute button.
+extern bool Muted;
+// The skin button whose look SetButton painted last; 0 for none.
+extern qint16 LitSkinButton;
+// Seconds the recorded voice plays ahead of the song (behind when negative).
+extern float VoiceOffset;
+
+// The byte the song stream is moved to for a position slider value: the nearest, halves to even.
+qint32 SeekBytes(float value, qint32 streamLength);
+
+// The player window, the program's main window: a picture of a device cut to shape, whose
+// fifteen areas act as buttons. One instance, reached through form<Player>().
 class Player : public QWidget {
     Q_OBJECT
 public:
     explicit Player(QWidget* parent = nullptr);
 
+    // The disabled look of a latching button: 1 microphone, 2 record, 3 voice.
+    void LightOut(qint16 index);
+    // Status light 0 playing, 1 paused, 2 stopped, 3 microphone, 4 recording, 5 voice; state 1
+    // on, 0 off.
+    void Light(qint16 index, qint16 state);
+    // Paints button id (1 to 15) normal (0), lit (1) or pressed (2); mute and record show
+    // pressed while they are on.
+    void SetButton(qint16 look, qint16 id);
+    // The title and the artist on the display, each shortened with "..." to 180 pixels.
+    void PutLabels(const QString& title, const QString& artist);
+    // Shows the tag or MIDI information of the playlist's selected entry.
+    void getinfo();
     // The load handler, run once by Main: audio, the single-instance check, the skin and the
     // saved position. False when this instance is to end (another one runs, or no audio).
     bool Load();
+    // The skin: pictures, button regions and tips, the window's shape; run once by the load.
+    void LoadSkin();
     // Shows the window and opens the file named on the command line; run once by Main.
     void FormShow();
+    // Next and previous playlist entry: the first that opens, walking from the open one.
+    void DALEJ();
+    void WSTECZ();
     // The orderly end: stops the song, saves the position and every setting, unloads every
     // other window and then this one.
     void CloseApp();
+    // The volume slider as a whole percent.
+    qint16 GetVolume() const;
 
-    // One lamp of the state display: 0 play, 1 pause, 2 stop, 4 record, 5 voice; state 1 lit,
-    // 0 dark.
-    void Light(qint16 index, qint16 state);
+    // The commands of the skin buttons and of the keys (virtual-key code, modifier mask 1 Shift,
+    // 2 Ctrl, 4 Alt).
+    void FireButton(qint16 id);
+    void KeyDown(int keyCode, int shift);
+    // One tick of the player timer and of the typed-number timer.
+    void mmTimerTick();
+    void NumListTick();
+
+    // The skin button under a point of the window; 0 for none.
+    qint16 ButtonAt(const QPoint& at) const;
+    QRect ButtonBox(qint16 id) const;
+    QString ButtonTip(qint16 id) const;
+
+    // Whether a status light is on.
     qint16 LampState(qint16 index) const;
+    // What the window shows now (its persistent drawing).
+    const QImage& Face() const { return face_; }
+    QString TitleText() const;
+    QString ArtistText() const;
 
-    // The song display's two lines; two empty texts clear it.
-    void PutLabels(const QString& title, const QString& artist);
-    QString TitleText() const { return title_; }
-    QString ArtistText() const { return artist_; }
+    // Paints the volume balls strip with its first `lit` of 81 pixels lit.
+    void DrawVolumeBalls(int lit);
 
     // The open song's bit rate and sample rate as the media engine writes them.
-    QLabel* BitLabel() const { return bitLabel_; }
-    QLabel* HZLabel() const { return hzLabel_; }
+    QLabel* BitLabel() const { return BitLabel_; }
+    QLabel* HZLabel() const { return HZLabel_; }
+    MySlider& Progress() const { return *Progress_; }
+    MySlider& Volume() const { return *Volume_; }
+    TimeNumbers& NUMS() const { return *NUMS_; }
+    Tip& CursorTip() const { return *Tip_; }
+    navButton& bClose() const { return *bClose_; }
+    navButton& bMinimize() const { return *bMinimize_; }
+    navButton& bOnTop() const { return *bOnTop_; }
 
     // The volume slider, 0 to 1.
-    double VolumeValue() const { return volume_; }
-    void SetVolumeValue(double value) { volume_ = value; }
-
+    double VolumeValue() const;
+    // The progress slider and the time display ("0" shows 00:00), as the engine resets them.
+    void SetProgress(double value);
+    void SetNumber(const QString& number);
     // The 500 ms timer of the progress, the time display and the end of the song.
     QTimer* mmTimer() const { return mmTimer_; }
-
-    // The progress slider and the time display ("0" shows 00:00).
-    int ProgressValue() const { return progress_; }
-    void SetProgress(int value) { progress_ = value; }
-    QString Number() const { return number_; }
-    void SetNumber(const QString& number) { number_ = number; }
+    // The 100 ms timer that ends a typed playlist number.
+    QTimer* NumList() const { return NumList_; }
 
 signals:
     void LightChanged(qint16 index, qint16 state);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void placeControls();
+    void copyToFace(const QImage& source, const QRect& from, const QPoint& to);
+    void pointerOverButtons(const QPoint& at);
+    void ProgressUpdate(float value);
+    void VolumeUpdate(float value);
+    QString fitted(const QString& text, int pointSize) const;
+
     // The file named on the command line, kept from the load to the show.
     QString CommandLineFile;
 
-    static constexpr int LampCount = 6;
-    std::array<qint16, LampCount> lamps_{};
-    QString title_;
-    QString artist_;
-    QLabel* bitLabel_;
-    QLabel* hzLabel_;
+    QImage face_;
+    QImage SkinNormal, SkinLit, SkinPressed;
+    QImage sld, disab;
+    std::array<QImage, 2> state_pic;
+    std::array<QRegion, SkinButtonCount + 1> ButtonRegions;
+    std::array<QString, SkinButtonCount + 1> ButtonTips;
+    std::array<qint16, 6> lamps_{};
+
+    QLabel* tLab;
+    QLabel* aLab;
+    QLabel* BitLabel_;
+    QLabel* HZLabel_;
+    TimeNumbers* NUMS_;
+    MySlider* Progress_;
+    MySlider* Volume_;
+    navButton* bOnTop_;
+    navButton* bMinimize_;
+    navButton* bClose_;
+    Tip* Tip_;
     QTimer* mmTimer_;
-    double volume_ = 1.0;
-    int progress_ = 0;
-    QString number_ = QStringLiteral("0");
+    QTimer* NumList_;
 };
 
 } // namespace canterel

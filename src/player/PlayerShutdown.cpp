@@ -1,6 +1,7 @@
 // The program's orderly end, driven by the player window.
 #include "player/PlayerShutdown.h"
 
+#include "core/ErrorReport.h"
 #include "core/Forms.h"
 #include "core/Registry.h"
 #include "core/ThemeClass.h"
@@ -15,7 +16,7 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <vector>
+#include <QTimer>
 
 namespace canterel {
 
@@ -34,21 +35,39 @@ void unloadOtherWindows(const QWidget* player) {
 
 } // namespace
 
+std::vector<ShutdownStep> ShutdownSteps(Player& player) {
+    QPointer<Player> window(&player);
+    return {
+        {10, [] { AppClosing = true; }},
+        {20, [] { StopSong(); }},
+        {40, [window] { SetRegValue(ProgramKey, PlayerPositionValue, PlayerPositionText(*window)); }},
+        {50, [window] { window->mmTimer()->stop(); }},
+        {60, [] { Theme->SetKaraokeWindow(isLoaded<Lyric>()); }},
+        {70, [] {
+             if (MidiMode) form<MidiEq>().CloseDevice();
+         }},
+        {80, [] { ClearSongLyrics(); }},
+        {90, [window] { unloadOtherWindows(window); }},
+        {100, [] { Theme.reset(); }},
+        {110, [] { StopPositionClock(); }},
+        {120, [] { FreeMainStream(); }},
+        // Unloaded once the caller (a button or menu of this window) has returned; the process
+        // ends with its last window.
+        {130, [window] {
+             window->hide();
+             window->deleteLater();
+         }},
+    };
+}
+
+void RunShutdown(const std::vector<ShutdownStep>& steps) {
+    ErrorReport report(QStringLiteral("Player->CloseApp"));
+    for (const ShutdownStep& step : steps)
+        report.step(step.line, step.run);
+}
+
 void Player::CloseApp() {
-    AppClosing = true;
-    StopSong();
-    SetRegValue(ProgramKey, PlayerPositionValue, PlayerPositionText(*this));
-    Theme->SetKaraokeWindow(isLoaded<Lyric>());
-    if (MidiMode) form<MidiEq>().CloseDevice();
-    ClearSongLyrics();
-    unloadOtherWindows(this);
-    Theme.reset();
-    StopPositionClock();
-    FreeMainStream();
-    // Unloaded once the caller (a button or menu of this window) has returned; the process ends
-    // with its last window.
-    hide();
-    deleteLater();
+    RunShutdown(ShutdownSteps(*this));
 }
 
 } // namespace canterel

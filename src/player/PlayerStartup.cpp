@@ -5,7 +5,6 @@
 #include "core/SingleInstance.h"
 #include "core/StartUp.h"
 #include "core/ThemeClass.h"
-#include "core/WindowShapes.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
@@ -13,12 +12,12 @@
 #include "platform/mixer/NullMixer.h"
 #include "platform/mixer/SimpleMixer.h"
 #include "player/Player.h"
+#include "player/MySlider.h"
 #include "player/PlayerPosition.h"
+#include "player/TimeNumbers.h"
 #include "playlist/UserList.h"
 
 #include <QLabel>
-#include <QPalette>
-#include <QPixmap>
 #include <cstdio>
 
 namespace canterel {
@@ -40,17 +39,6 @@ bool initialiseAudio() {
         std::fputs("canterel: no sound card found; songs play silently on the null device\n",
                    stderr);
     return platform::audio::OpenOutput(soundCard ? OutputChoice::Default : OutputChoice::Null);
-}
-
-// The face and the outline of the player.
-void buildSkin(QWidget& player) {
-    const QImage face = LoadResPicture(101, QStringLiteral("SKIN"));
-    player.setFixedSize(face.size());
-    QPalette palette = player.palette();
-    palette.setBrush(QPalette::Window, QPixmap::fromImage(face));
-    player.setPalette(palette);
-    player.setAutoFillBackground(true);
-    SetWindowRegion(&player, LoadRegionFromResource(109));
 }
 
 } // namespace
@@ -75,12 +63,12 @@ bool Player::Load() {
     if (!CheckPrevInstance(this, ProgramCommandLine(),
                            [](const QString& path) { ChangeSong(path); }))
         return false;
-    report.step(14, [this] { buildSkin(*this); });
+    report.step(14, [this] { LoadSkin(); });
     report.step(15, [this] { RestorePlayerPosition(*this); });
     report.step(16, [this] { RestoreListPosition(form<UserList>(), *this); });
     report.step(18, [this] {
-        SetNumber(QStringLiteral("0"));
-        SetVolumeValue(1);
+        NUMS().SetNumber(QStringLiteral("00:00"));
+        Volume().setValue(1);
     });
     CommandLineFile = ProgramCommandLine();
     return true;

@@ -1,0 +1,74 @@
+#include "engine/SongChoice.h"
+
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/SystemHelpers.h"
+#include "core/ThemeClass.h"
+#include "engine/VerifyFile.h"
+#include "midi/MidiEq.h"
+#include "player/Player.h"
+#include "playlist/UserList.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace canterel {
+
+QString TypedNumber;
+qint16 TypedNumberTicks = 0;
+
+namespace {
+
+QString openFilter() {
+    return GetText(QStringLiteral("FilterOpenAudio")) +
+           QStringLiteral(" (*.mp3 *.ogg *.mid *.midi *.cdg *.kar *.lrs *.lrc *.kok)");
+}
+
+} // namespace
+
+void OpenSong() {
+    ErrorReport report(QStringLiteral("MediaMod->OpenSong"));
+    SelectedMidiChannel = -1;
+    QStringList chosen;
+    report.step(2, [&] {
+        chosen = CurrentDialogs().openFileNames(
+            &form<Player>(), QStringLiteral("CTR: ") + GetText(QStringLiteral("DialogAddFiles")),
+            Theme->MusicPath(), openFilter());
+    });
+    if (chosen.isEmpty()) return;
+    report.step(4, [&] { Theme->SetMusicPath(QFileInfo(chosen.first()).absolutePath()); });
+    FlatList& list = form<UserList>().MMLISTA();
+    report.step(6, [&] { list.Clear(); });
+    bool first = true;
+    for (const QString& file : chosen) {
+        if (!FileExists(file)) continue;
+        report.step(8, [&] { list.AddItem(QString(), QString(), VerifyFile(file)); });
+        if (first) report.step(9, [] { form<UserList>().fnChangeSong(0); });
+        first = false;
+    }
+}
+
+void AddTypedDigit(qint16 key) {
+    const QString digit = QString::number(key - 96);
+    QTimer* timer = form<Player>().NumList();
+    if (timer->isActive()) {
+        if (!(TypedNumber.isEmpty() && digit == QStringLiteral("0"))) TypedNumber += digit;
+        return;
+    }
+    if (digit == QStringLiteral("0")) return;
+    TypedNumber = digit;
+    TypedNumberTicks = 0;
+    timer->start();
+}
+
+void ApplyTypedNumber() {
+    const int n = TypedNumber.toInt();
+    TypedNumber.clear();
+    TypedNumberTicks = 0;
+    if (n >= 1 && n <= form<UserList>().MMLISTA().ListCount())
+        form<UserList>().fnChangeSong(qint16(n - 1));
+}
+
+} // namespace canterel

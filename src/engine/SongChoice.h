@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The player's open dialog and the playlist number typed on the keyboard.
+namespace canterel {
+
+// The digits of the playlist number being typed; "" when none.
+extern QString TypedNumber;
+// Ticks of the player's typed-number timer since the number's first digit.
+extern qint16 TypedNumberTicks;
+
+// The open dialog: the chosen songs replace the playlist and the first one plays.
+void OpenSong();
+
+// One digit key, in the keypad's numbering (96 for "0" .. 105 for "9"): the first non-zero digit
+// starts a number and the player's typed-number timer; later ones are appended.
+void AddTypedDigit(qint16 key);
+// Plays entry n (numbered from 1) of the playlist for the typed number n, when there is one.
+void ApplyTypedNumber();
+
+} // namespace canterel

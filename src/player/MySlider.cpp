@@ -1,0 +1,128 @@
+#include "player/MySlider.h"
+
+#include "engine/PlaybackState.h"
+#include "platform/text/LeadingNumber.h"
+#include "player/Player.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace canterel {
+
+MySlider::MySlider(QWidget* parent) : QWidget(parent), THUMB(new QLabel(this)) {
+    THUMB->setObjectName(QStringLiteral("THUMB"));
+    THUMB->installEventFilter(this);
+}
+
+bool MySlider::locked() const {
+    return IsRecording && !volume_;
+}
+
+int MySlider::travel() const {
+    return width() - THUMB->width();
+}
+
+int MySlider::ThumbLeft() const {
+    return THUMB->x();
+}
+
+void MySlider::placeThumb(int left) {
+    THUMB->move(left, THUMB->y());
+}
+
+void MySlider::DrawBalls() {
+    if (auto* player = qobject_cast<Player*>(parentWidget()))
+        player->DrawVolumeBalls(static_cast<int>(std::floor(value_ * 81)));
+}
+
+void MySlider::SetValue(double value) {
+    setValue(static_cast<float>(value));
+    emit Update(value_);
+}
+
+void MySlider::setValue(float value) {
+    if (value == value_) return;
+    value_ = value;
+    placeThumb(static_cast<int>(std::floor(travel() * value_)));
+    if (volume_) DrawBalls();
+}
+
+void MySlider::SetSliderImage(const QPixmap& picture) {
+    sliderImage_ = picture;
+    if (picture.isNull()) return;
+    resize(picture.size());
+    update();
+}
+
+void MySlider::SetThumbImage(const QPixmap& picture) {
+    thumbImage_ = picture;
+    if (picture.isNull()) return;
+    THUMB->setPixmap(picture);
+    THUMB->resize(picture.size());
+}
+
+void MySlider::paintEvent(QPaintEvent*) {
+    if (sliderImage_.isNull()) return;
+    QPainter(this).drawPixmap(0, 0, sliderImage_);
+}
+
+void MySlider::resizeEvent(QResizeEvent*) {
+    emit Resize();
+}
+
+void MySlider::mousePressEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    if (locked()) {
+        emit MouseDown(event->button(), event->modifiers(), at.x(), at.y());
+        return;
+    }
+    if (event->button() != Qt::LeftButton || width() <= 0) return;
+    value_ = static_cast<float>(at.x() / width());
+    placeThumb(static_cast<int>(std::floor(travel() * value_)));
+    emit Update(value_);
+}
+
+bool MySlider::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != THUMB) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        thumbPressed(static_cast<QMouseEvent&>(*event));
+        return true;
+    case QEvent::MouseMove:
+        thumbMoved(static_cast<QMouseEvent&>(*event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        thumbReleased(static_cast<QMouseEvent&>(*event));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MySlider::thumbPressed(const QMouseEvent& event) {
+    if (event.button() != Qt::LeftButton || locked()) return;
+    grabOffset_ = static_cast<int>(platform::RoundHalfEven(event.position().x()));
+    dragging_ = true;
+}
+
+void MySlider::thumbMoved(const QMouseEvent& event) {
+    const double x = event.position().x();
+    if (!dragging_ || x == grabOffset_ || travel() <= 0) return;
+    int left = static_cast<int>(platform::RoundHalfEven(THUMB->x() - (grabOffset_ - x)));
+    left = std::clamp(left, 0, travel());
+    value_ = static_cast<float>(left) / static_cast<float>(travel());
+    placeThumb(left);
+    if (!volume_) return;
+    DrawBalls();
+    emit Update(value_);
+}
+
+void MySlider::thumbReleased(const QMouseEvent& event) {
+    dragging_ = false;
+    if (locked() || event.button() != Qt::LeftButton) return;
+    emit Update(value_);
+}
+
+} // namespace canterel

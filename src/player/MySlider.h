@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+
+namespace canterel {
+
+// A picture track with a thumb the user drags along it; its value (0 left end .. 1 right end)
+// is the thumb's relative place. With `Volume` on it also paints the player's volume balls and
+// reports every step of a drag; otherwise it reports once, on release, and is locked while a
+// voice recording runs.
+class MySlider : public QWidget {
+    Q_OBJECT
+public:
+    explicit MySlider(QWidget* parent = nullptr);
+
+    // Paints the volume balls of the player that holds the slider for the current value.
+    void DrawBalls();
+    // Sets the value and reports it (Update), also when it did not change.
+    void SetValue(double value);
+    float value() const { return value_; }
+    // Moves the thumb; reports nothing.
+    void setValue(float value);
+
+    const QPixmap& SliderImage() const { return sliderImage_; }
+    // The track; the control takes its size.
+    void SetSliderImage(const QPixmap& picture);
+    const QPixmap& ThumbImage() const { return thumbImage_; }
+    void SetThumbImage(const QPixmap& picture);
+    bool Volume() const { return volume_; }
+    void SetVolume(bool on) { volume_ = on; }
+
+    // The thumb's left edge, in the control's pixels.
+    int ThumbLeft() const;
+
+signals:
+    // The user moved the slider, or SetValue was called.
+    void Update(float value);
+    // A click on the track that the recording lock refused.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
+    void Resize();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool locked() const;
+    int travel() const;
+    void placeThumb(int left);
+    void thumbPressed(const QMouseEvent& event);
+    void thumbMoved(const QMouseEvent& event);
+    void thumbReleased(const QMouseEvent& event);
+
+    QPixmap sliderImage_;
+    QPixmap thumbImage_;
+    bool volume_ = false;
+    float value_ = 0;
+    bool dragging_ = false;
+    int grabOffset_ = 0;
+    QLabel* THUMB;
+};
+
+} // namespace canterel

@@ -1,0 +1,161 @@
+// What the player's skin buttons, keys and information command do.
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "editor/Editor.h"
+#include "engine/PlaybackState.h"
+#include "engine/SongChoice.h"
+#include "engine/Transport.h"
+#include "engine/clsVolume.h"
+#include "player/InfoTag.h"
+#include "player/Player.h"
+#include "player/TimeNumbers.h"
+#include "playlist/UserList.h"
+
+namespace canterel {
+
+std::unique_ptr<MP3Class> InfoTag;
+qint16 InfoIndex = -1;
+
+namespace {
+
+bool songOpen() {
+    return Stream != 0 || MidiMode;
+}
+
+void toggleMute(Player& player) {
+    Muted = !Muted;
+    UseVolumeMixer().SetVolumeMute(Muted);
+    player.SetButton(Muted ? 2 : 0, qint16(PlayerButton::Mute));
+}
+
+void toggleTimeStyle(TimeNumbers& time) {
+    time.SetStyle(time.Style() == ElapsedStyle ? RemainingStyle : ElapsedStyle);
+}
+
+// A failing command of a skin button: a plain box, and the procedure goes on.
+void reportButtonFailure(int line) {
+    CurrentDialogs().messageBox(nullptr, AppName, ErrorLocation(QStringLiteral("Player->FireButton"), line),
+                                MessageIcon::Critical, MessageButtons::Ok);
+}
+
+} // namespace
+
+bool LaterButton(qint16 id) {
+    switch (PlayerButton(id)) {
+    case PlayerButton::Preferences:
+    case PlayerButton::Controls:
+    case PlayerButton::UserList:
+    case PlayerButton::SwitchMicrophone:
+    case PlayerButton::Record:
+    case PlayerButton::YourVoice:
+    case PlayerButton::Editor:
+    case PlayerButton::Fullscreen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Player::FireButton(qint16 id) {
+    if (id != qint16(PlayerButton::Record)) SetButton(0, id);
+    const auto command = [&] {
+        switch (PlayerButton(id)) {
+        case PlayerButton::Previous:
+            if (!IsRecording) WSTECZ();
+            break;
+        case PlayerButton::Play:
+            PlaySong(false);
+            break;
+        case PlayerButton::Pause:
+            PauseSong();
+            break;
+        case PlayerButton::Stop:
+            StopSong();
+            break;
+        case PlayerButton::Next:
+            if (!IsRecording) DALEJ();
+            break;
+        case PlayerButton::Mute:
+            if (!IsRecording) toggleMute(*this);
+            break;
+        case PlayerButton::FileOpen:
+            if (!IsRecording && !EditorOpen) OpenSong();
+            break;
+        default: // the windows of these buttons are not part of the program yet
+            break;
+        }
+    };
+    try {
+        command();
+    } catch (...) {
+        reportButtonFailure(id);
+    }
+}
+
+void Player::KeyDown(int keyCode, int shift) {
+    ErrorReport report(QStringLiteral("Player->KeyDown"));
+    if (keyCode >= 96 && keyCode <= 105) report.step(1, [&] { AddTypedDigit(qint16(keyCode)); });
+    if (keyCode >= 48 && keyCode <= 57) report.step(2, [&] { AddTypedDigit(qint16(keyCode + 48)); });
+    const bool ctrl = shift == 2, alt = shift == 4;
+    switch (keyCode) {
+    case 'K':
+        report.step(10, [this] {
+            if (!songOpen())
+                CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("DetailsNoMedia")),
+                                            MessageIcon::Information, MessageButtons::Ok);
+        });
+        return;
+    case 'V':
+        report.step(20, [] { StopSong(); });
+        return;
+    case 'X':
+        report.step(30, [] { PlaySong(false); });
+        return;
+    case 'Z':
+        report.step(50, [this] {
+            if (!IsRecording) WSTECZ();
+        });
+        return;
+    case 'B':
+        report.step(60, [this] {
+            if (!IsRecording) DALEJ();
+        });
+        return;
+    default:
+        break;
+    }
+    if (keyCode == 'C' && !alt) {
+        report.step(40, [] { PauseSong(); });
+    } else if (keyCode == 'O' && ctrl) {
+        report.step(70, [] {
+            if (!IsRecording && !EditorOpen) OpenSong();
+        });
+    } else if (keyCode == '3' && alt) {
+        report.step(80, [this] {
+            if (!IsRecording) getinfo();
+        });
+    } else if (keyCode == 'T' && ctrl) {
+        report.step(160, [this] { toggleTimeStyle(NUMS()); });
+    }
+}
+
+void Player::getinfo() {
+    ErrorReport report(QStringLiteral("Player->GetInfo"));
+    FlatList& list = form<UserList>().MMLISTA();
+    const int row = list.ListIndex();
+    if (row == -1) return;
+    bool read = false;
+    report.step(10, [&] {
+        InfoTag = std::make_unique<MP3Class>();
+        InfoTag->setFilename(list.ListPath(row));
+        read = InfoTag->ReadFile();
+    });
+    if (!read) return;
+    InfoIndex = qint16(row);
+    // The tag editor and the MIDI information window that show InfoTag are not part of the
+    // program yet.
+}
+
+} // namespace canterel

@@ -1,0 +1,74 @@
+// The position and volume sliders: seeking every stream of the song, and the song's volume.
+#include "core/Forms.h"
+#include "core/TimeHelpers.h"
+#include "display/Lyric.h"
+#include "engine/AudioPosition.h"
+#include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackState.h"
+#include "engine/PositionClock.h"
+#include "midi/MidiEq.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/text/LeadingNumber.h"
+#include "player/MySlider.h"
+#include "player/Player.h"
+#include "player/TimeNumbers.h"
+
+#include <cmath>
+
+namespace canterel {
+
+namespace audio = platform::audio;
+
+float VoiceOffset = 0;
+
+namespace {
+
+// The voice follows the song, VoiceOffset seconds ahead.
+void placeVoice(double songSeconds) {
+    if (!VoicePlaying || VoiceStream == 0) return;
+    const qint64 bytes =
+        audio::SecondsToBytes(VoiceStream, static_cast<float>(songSeconds + VoiceOffset));
+    audio::SeekChannel(VoiceStream, std::max<qint64>(0, bytes));
+}
+
+} // namespace
+
+qint32 SeekBytes(float value, qint32 streamLength) {
+    return static_cast<qint32>(platform::RoundHalfEven(double(value) * streamLength));
+}
+
+void Player::ProgressUpdate(float value) {
+    double length = 0;
+    if (Stream != 0) {
+        length = Bytes2Seconds(Stream, StreamLength());
+        SetChannelPosition(Stream, SeekBytes(value, StreamLength()));
+        placeVoice(GetAudioPosition());
+    } else if (MidiMode) {
+        length = SongLength;
+        form<MidiEq>().SetMidiPosition(double(value) * SongLength);
+        placeVoice(form<MidiEq>().MidiTime());
+    } else {
+        return;
+    }
+    // The lyrics, the clock and the time display take the new place at once.
+    if (isLoaded<Lyric>()) form<Lyric>().GetLastPos();
+    PositionTimerProc();
+    const bool elapsed = NUMS().Style() == ElapsedStyle;
+    NUMS().SetNumber(FormatTime(std::max(0.0, elapsed ? CurrentPosition : length - CurrentPosition)));
+}
+
+void Player::VolumeUpdate(float value) {
+    if (Stream != 0) {
+        const int volume = static_cast<int>(platform::RoundHalfEven(double(value) * 100));
+        audio::SetChannelAttributes(Stream, audio::KeepFrequency, volume, audio::KeepPan);
+    }
+}
+
+qint16 Player::GetVolume() const {
+    const double v = Volume().value();
+    if (Stream != 0) return static_cast<qint16>(platform::RoundHalfEven(v * 100));
+    const double w = v > 0.2 ? (1 - v) * 1.2 : v;
+    return static_cast<qint16>(platform::RoundHalfEven(35000 * w - 10000));
+}
+
+} // namespace canterel

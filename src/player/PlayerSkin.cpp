@@ -1,0 +1,191 @@
+// The player's skin: its pictures and button regions, the looks of the buttons, the status
+// lights and the song's labels.
+#include "core/ErrorReport.h"
+#include "core/LanguageTexts.h"
+#include "core/WindowShapes.h"
+#include "engine/PlaybackState.h"
+#include "player/MySlider.h"
+#include "player/Player.h"
+#include "player/TimeNumbers.h"
+#include "player/navButton.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+
+namespace canterel {
+
+namespace {
+
+const QString SkinType = QStringLiteral("SKIN");
+
+// The status lights: x offset and width of each cell in the 69 x 10 strip.
+struct LightCell {
+    int x, width;
+};
+constexpr std::array<LightCell, 6> LightCells{{{0, 5}, {9, 6}, {19, 6}, {33, 10}, {49, 6}, {60, 9}}};
+constexpr QPoint StatusStripAt(19, 72);
+constexpr QSize StatusStripSize(69, 10);
+constexpr QPoint BallsAt(184, 122);
+constexpr int BallsWidth = 81;
+constexpr int LightHeight = 10;
+constexpr QSize DisabledCell(23, 15);
+constexpr int LabelWidth = 180;
+
+const char* const ButtonTipKeys[] = {"Previous",   "Play",    "Pause",   "Stop",
+                                     "Next",       "Mute",    "Preferences", "FileOpen",
+                                     "Controls",   "UserList", "SwitchMicrophone", "Record",
+                                     "YourVoice",  "Editor",  "Fullscreen"};
+
+QImage skinPicture(int id) {
+    return LoadResPicture(id, SkinType).convertToFormat(QImage::Format_RGB32);
+}
+
+QPixmap part(const QString& name) {
+    return QPixmap::fromImage(LoadSkinPart(name));
+}
+
+bool latched(qint16 id) {
+    return (id == qint16(PlayerButton::Mute) && Muted) ||
+           (id == qint16(PlayerButton::Record) && IsRecording);
+}
+
+} // namespace
+
+void Player::LoadSkin() {
+    for (int i = 1; i <= SkinButtonCount; ++i) {
+        ButtonTips[size_t(i)] = GetText(QLatin1String(ButtonTipKeys[i - 1]));
+        if (LaterButton(qint16(i)))
+            ButtonTips[size_t(i)] += QStringLiteral(" ") + GetText(QStringLiteral("NotYet"));
+        ButtonRegions[size_t(i)] = LoadRegionFromResource(120 + i);
+    }
+    sld = skinPicture(112);
+    disab = skinPicture(113);
+    state_pic = {skinPicture(114), skinPicture(115)};
+    bClose_->setToolTip(GetText(QStringLiteral("Close")));
+    bMinimize_->setToolTip(GetText(QStringLiteral("Minimize")));
+    bOnTop_->setToolTip(GetText(QStringLiteral("OnTop")));
+    SkinNormal = skinPicture(101);
+    setFixedSize(SkinNormal.size());
+    face_ = SkinNormal;
+    copyToFace(state_pic[0], QRect(QPoint(0, 0), StatusStripSize), StatusStripAt);
+    SkinLit = skinPicture(102);
+    SkinPressed = skinPicture(103);
+    SetWindowRegion(this, LoadRegionFromResource(109));
+    placeControls();
+    LightOut(2);
+}
+
+// The sliders and the time display sit on the skin with its pictures.
+void Player::placeControls() {
+    Progress_->SetSliderImage(part(QStringLiteral("player-progress-track")));
+    Progress_->SetThumbImage(part(QStringLiteral("player-progress-thumb")));
+    Progress_->move(7, 98);
+    Volume_->SetSliderImage(part(QStringLiteral("player-volume-track")));
+    Volume_->SetThumbImage(part(QStringLiteral("player-volume-thumb")));
+    Volume_->move(183, 132);
+    const QRect time(222, 37, 71, 25);
+    NUMS_->SetImage(QPixmap::fromImage(SkinNormal.copy(time)));
+    NUMS_->setGeometry(time);
+}
+
+void Player::copyToFace(const QImage& source, const QRect& from, const QPoint& to) {
+    QPainter p(&face_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(to, source, from);
+    p.end();
+    update(QRect(to, from.size()));
+}
+
+QRect Player::ButtonBox(qint16 id) const {
+    if (id < 1 || id > SkinButtonCount) return {};
+    return ButtonRegions[size_t(id)].boundingRect();
+}
+
+QString Player::ButtonTip(qint16 id) const {
+    if (id < 1 || id > SkinButtonCount) return {};
+    return ButtonTips[size_t(id)];
+}
+
+qint16 Player::ButtonAt(const QPoint& at) const {
+    for (qint16 id = 1; id <= SkinButtonCount; ++id)
+        if (ButtonRegions[size_t(id)].contains(at)) return id;
+    return 0;
+}
+
+void Player::SetButton(qint16 look, qint16 id) {
+    if (id == qint16(PlayerButton::SwitchMicrophone) && IsRecording) return;
+    if (id == qint16(PlayerButton::Record) && !MicrophoneOn) return;
+    if (id == qint16(PlayerButton::YourVoice) && IsRecording) return;
+    if (id < 1 || id > SkinButtonCount) return;
+    const QImage* source = look == 2 ? &SkinPressed : look == 1 ? &SkinLit : &SkinNormal;
+    if (id == qint16(PlayerButton::Mute) || id == qint16(PlayerButton::Record))
+        source = latched(id) ? &SkinPressed : look == 2 ? &SkinNormal : source;
+    const QRect box = ButtonBox(id);
+    copyToFace(*source, box, box.topLeft());
+    LitSkinButton = id;
+}
+
+void Player::Light(qint16 index, qint16 state) {
+    if (index < 0 || index >= qint16(LightCells.size())) return;
+    const LightCell cell = LightCells[size_t(index)];
+    copyToFace(state_pic[state == 1 ? 1 : 0], QRect(cell.x, 0, cell.width, LightHeight),
+               StatusStripAt + QPoint(cell.x, 0));
+    lamps_[size_t(index)] = state;
+    emit LightChanged(index, state);
+}
+
+qint16 Player::LampState(qint16 index) const {
+    return index >= 0 && index < qint16(lamps_.size()) ? lamps_[size_t(index)] : 0;
+}
+
+void Player::LightOut(qint16 index) {
+    static const QPoint places[] = {{293, 95}, {318, 95}, {318, 70}};
+    if (index < 1 || index > 3) return;
+    copyToFace(disab, QRect(QPoint((index - 1) * DisabledCell.width(), 0), DisabledCell),
+               places[index - 1]);
+}
+
+void Player::DrawVolumeBalls(int lit) {
+    copyToFace(sld, QRect(0, LightHeight, lit, LightHeight), BallsAt);
+    copyToFace(sld, QRect(lit, 0, BallsWidth - lit, LightHeight), BallsAt + QPoint(lit, 0));
+}
+
+// The text as it fits in the label's 180 pixels at this size: cut, with "...", when too wide.
+QString Player::fitted(const QString& text, int pointSize) const {
+    QFont font = tLab->font();
+    font.setPointSize(pointSize);
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= LabelWidth) return text;
+    QString cut = text;
+    const QString dots = QStringLiteral("...");
+    while (!cut.isEmpty() && metrics.horizontalAdvance(cut + dots) > LabelWidth)
+        cut.chop(1);
+    return cut + dots;
+}
+
+void Player::PutLabels(const QString& title, const QString& artist) {
+    ErrorReport report(QStringLiteral("Player->PutLabels"));
+    report.step(10, [&] {
+        QFont font = tLab->font();
+        font.setPointSize(13);
+        tLab->setFont(font);
+        tLab->setText(fitted(title, 13));
+    });
+    report.step(20, [&] {
+        QFont font = aLab->font();
+        font.setPointSize(11);
+        aLab->setFont(font);
+        aLab->setText(fitted(artist, 11));
+    });
+}
+
+QString Player::TitleText() const {
+    return tLab->text();
+}
+
+QString Player::ArtistText() const {
+    return aLab->text();
+}
+
+} // namespace canterel

@@ -1,0 +1,140 @@
+// The player timer (progress, time display, the end of a song), the typed playlist number, and
+// next and previous over the playlist.
+#include "core/ErrorReport.h"
+#include "core/ThemeClass.h"
+#include "core/TimeHelpers.h"
+#include "editor/Editor.h"
+#include "engine/AudioPosition.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackState.h"
+#include "engine/PositionClock.h"
+#include "engine/SongChoice.h"
+#include "engine/Transport.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/MySlider.h"
+#include "player/Player.h"
+#include "player/SongList.h"
+#include "player/TimeNumbers.h"
+
+#include <QTimer>
+
+namespace canterel {
+
+namespace {
+
+constexpr int TypedNumberWait = 10; // ticks of 100 ms after the first digit
+
+// The open song's length in seconds: the MIDI song's, or the song stream's.
+double songSeconds() {
+    if (MidiMode) return SongLength;
+    if (Stream == 0) return 0;
+    const qint64 bytes = platform::audio::ChannelLength(Stream);
+    return bytes > 0 ? platform::audio::BytesToSeconds(Stream, bytes) : 0;
+}
+
+// The row that holds the open song: CurrentIndex while it still does, else the first row with
+// the song's path (rows may have moved since it opened), else CurrentIndex.
+int playingRow(const SongList& list) {
+    if (CurrentFile.isEmpty() || list.ListPath(CurrentIndex) == CurrentFile) return CurrentIndex;
+    for (int row = 0; row < list.ListCount(); ++row)
+        if (list.ListPath(row) == CurrentFile) return row;
+    return CurrentIndex;
+}
+
+// Opens one row with automatic play; on success it is the current row.
+bool openRow(SongList& list, int row) {
+    CurrentIndex = qint16(row);
+    list.SetCurrentPlaying(row);
+    if (!OpenName(list.ListPath(row), true)) return false;
+    CurrentIndex = qint16(row);
+    return true;
+}
+
+} // namespace
+
+void Player::mmTimerTick() {
+    const double length = songSeconds();
+    // A song of no length has no progress and no end to reach.
+    if (length > 0) {
+        Progress().setValue(static_cast<float>(CurrentPosition / length));
+        if (CurrentPosition >= length) {
+            SongList& list = CurrentSongList();
+            if (list.ListCount() == 1 && list.ListPath(0) == CurrentFile) {
+                StopSong();
+                return;
+            }
+            if (Theme && Theme->AutoPlay())
+                DALEJ();
+            else
+                StopSong();
+        }
+    }
+    const double shown = NUMS().Style() == ElapsedStyle ? CurrentPosition : length - CurrentPosition;
+    NUMS().SetNumber(FormatTime(std::max(0.0, shown)));
+}
+
+void Player::NumListTick() {
+    ++TypedNumberTicks;
+    if (TypedNumberTicks <= TypedNumberWait) return;
+    NumList()->stop();
+    ApplyTypedNumber();
+}
+
+void Player::DALEJ() {
+    ErrorReport report(QStringLiteral("Player->Next"));
+    if (EditorOpen) {
+        report.step(10, [] { StopSong(); });
+        return;
+    }
+    SongList& list = CurrentSongList();
+    const int count = list.ListCount();
+    if (count == 0) {
+        report.step(20, [] { CloseSong(); });
+        return;
+    }
+    if (count == 1) {
+        if (list.ListPath(0) == CurrentFile) return;
+        bool opened = false;
+        report.step(30, [&] { opened = openRow(list, 0); });
+        if (!opened) report.step(40, [] { CloseSong(); });
+        return;
+    }
+    int start = playingRow(list) + 1;
+    if (start >= count) start = 0;
+    for (int row = start; row < count; ++row) {
+        bool opened = false;
+        report.step(50, [&] { opened = openRow(list, row); });
+        if (opened) return;
+    }
+    report.step(60, [] { CloseSong(); });
+}
+
+void Player::WSTECZ() {
+    ErrorReport report(QStringLiteral("Player->Previous"));
+    if (EditorOpen) {
+        report.step(10, [] { StopSong(); });
+        return;
+    }
+    SongList& list = CurrentSongList();
+    const int count = list.ListCount();
+    if (count == 0) {
+        report.step(20, [] { CloseSong(); });
+        return;
+    }
+    if (count == 1) {
+        bool opened = false;
+        report.step(30, [&] { opened = openRow(list, 0); });
+        if (!opened) report.step(40, [] { CloseSong(); });
+        return;
+    }
+    int start = playingRow(list) - 1;
+    if (start < 0 || start >= count) start = count - 1;
+    for (int row = start; row >= 0; --row) {
+        bool opened = false;
+        report.step(50, [&] { opened = openRow(list, row); });
+        if (opened) return;
+    }
+    report.step(60, [] { CloseSong(); });
+}
+
+} // namespace canterel

@@ -1,0 +1,41 @@
+#include "player/SongList.h"
+
+#include "core/Forms.h"
+#include "playlist/UserList.h"
+
+namespace canterel {
+
+namespace {
+
+// The playlist window's list control.
+class PlaylistRows final : public SongList {
+public:
+    int ListCount() const override { return list().ListCount(); }
+    QString ListPath(int index) const override { return list().ListPath(index); }
+    void SetCurrentPlaying(int index) override { list().CurrentPlaying = qint16(index); }
+
+private:
+    static FlatList& list() { return form<UserList>().MMLISTA(); }
+};
+
+SongList*& inUse() {
+    static PlaylistRows playlist;
+    static SongList* current = &playlist;
+    return current;
+}
+
+} // namespace
+
+SongList& CurrentSongList() {
+    return *inUse();
+}
+
+ScopedSongList::ScopedSongList(SongList& list) : previous_(inUse()) {
+    inUse() = &list;
+}
+
+ScopedSongList::~ScopedSongList() {
+    inUse() = previous_;
+}
+
+} // namespace canterel

@@ -1,0 +1,201 @@
+// The player's own controls: the image slider, the time display, the caption and picture
+// buttons and the cursor tooltip.
+#include "engine/PlaybackState.h"
+#include "player/Ed_Button.h"
+#include "player/MySlider.h"
+#include "player/TimeNumbers.h"
+#include "core/Forms.h"
+#include "player/Tip.h"
+#include "player/navButton.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+QPixmap plain(int width, int height, Qt::GlobalColor colour) {
+    QPixmap picture(width, height);
+    picture.fill(colour);
+    return picture;
+}
+
+void mouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+class MySliderTest : public ::testing::Test {
+protected:
+    MySliderTest() {
+        slider_.SetSliderImage(plain(207, 9, Qt::darkBlue));
+        slider_.SetThumbImage(plain(13, 9, Qt::white));
+        QObject::connect(&slider_, &MySlider::Update, [this](float v) { updates_.push_back(v); });
+        QObject::connect(&slider_, &MySlider::MouseDown, [this] { ++refusedClicks_; });
+    }
+    ~MySliderTest() override { IsRecording = false; }
+    QWidget& thumb() { return *slider_.findChild<QWidget*>(QStringLiteral("THUMB")); }
+    void drag(double from, double to, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(thumb(), QEvent::MouseButtonPress, {from, 4}, button);
+        mouse(thumb(), QEvent::MouseMove, {to, 4}, button);
+        mouse(thumb(), QEvent::MouseButtonRelease, {to, 4}, button);
+    }
+
+    MySlider slider_;
+    std::vector<float> updates_;
+    int refusedClicks_ = 0;
+};
+
+TEST_F(MySliderTest, ValueAndTrackClicksPlaceTheThumbOverTheTravel) {
+    EXPECT_EQ(slider_.size(), QSize(207, 9));
+    slider_.setValue(0.5f);
+    EXPECT_EQ(slider_.ThumbLeft(), 97); // Int(194 x 0.5)
+    EXPECT_TRUE(updates_.empty());
+    slider_.SetValue(0.5);
+    EXPECT_EQ(updates_, std::vector<float>{0.5f}); // reported even unchanged
+    updates_.clear();
+    mouse(slider_, QEvent::MouseButtonPress, {103.5, 4}, Qt::LeftButton);
+    EXPECT_EQ(updates_, std::vector<float>{0.5f}); // X over the whole width
+    mouse(slider_, QEvent::MouseButtonPress, {180, 4}, Qt::RightButton);
+    mouse(slider_, QEvent::MouseButtonPress, {0, 4}, Qt::LeftButton);
+    EXPECT_EQ(slider_.value(), 0.f);
+    EXPECT_EQ(slider_.ThumbLeft(), 0);
+    EXPECT_EQ(updates_.size(), 2u);
+}
+
+TEST_F(MySliderTest, ADragReportsOnReleaseAndStopsAtTheEnds) {
+    drag(5, 400);
+    EXPECT_EQ(slider_.value(), 1.f);
+    EXPECT_EQ(slider_.ThumbLeft(), 194);
+    EXPECT_EQ(updates_, std::vector<float>{1.f});
+    drag(5, -500);
+    EXPECT_EQ(slider_.value(), 0.f);
+    updates_.clear();
+    slider_.SetVolume(true); // the volume slider reports every step and the release
+    drag(5, 102);
+    EXPECT_EQ(updates_.size(), 2u);
+    EXPECT_FLOAT_EQ(slider_.value(), 97.f / 194);
+}
+
+TEST_F(MySliderTest, ARecordingLocksThePositionSliderOnly) {
+    IsRecording = true;
+    drag(5, 100);
+    mouse(slider_, QEvent::MouseButtonPress, {150, 4}, Qt::LeftButton);
+    EXPECT_EQ(slider_.value(), 0.f);
+    EXPECT_TRUE(updates_.empty());
+    EXPECT_EQ(refusedClicks_, 1);
+    slider_.SetVolume(true);
+    mouse(slider_, QEvent::MouseButtonPress, {103.5, 4}, Qt::LeftButton);
+    EXPECT_EQ(slider_.value(), 0.5f);
+}
+
+TEST(TimeNumbersTest, ShowsElapsedOrRemainingTimeAndAClickSwitches) {
+    TimeNumbers time;
+    time.resize(71, 25);
+    int menus = 0;
+    QObject::connect(&time, &TimeNumbers::PopMenu, [&] { ++menus; });
+    EXPECT_EQ(time.Shown(), QStringLiteral("00:00"));
+    time.SetNumber(QStringLiteral("0"));
+    EXPECT_EQ(time.Number(), QStringLiteral("00:00"));
+    time.SetNumber(QStringLiteral("02:10"));
+    EXPECT_EQ(time.Shown(), QStringLiteral("02:10"));
+    const QImage elapsed = time.Face();
+    mouse(time, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+    EXPECT_EQ(time.Style(), RemainingStyle);
+    EXPECT_EQ(time.Face(), elapsed); // unchanged until the next different text
+    time.SetNumber(QStringLiteral("02:09"));
+    const QImage minus = time.Face();
+    time.SetNumber(QStringLiteral("00:00"));
+    time.SetStyle(ElapsedStyle);
+    time.SetNumber(QStringLiteral("02:09"));
+    EXPECT_NE(time.Face(), minus); // "-02:09" against "02:09"
+    time.SetNumber(QStringLiteral("61:05")); // over an hour: minutes go on counting
+    EXPECT_EQ(time.Shown(), QStringLiteral("61:05"));
+    mouse(time, QEvent::MouseButtonPress, {10, 10}, Qt::RightButton);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(time.Style(), ElapsedStyle);
+}
+
+TEST(NavButtonTest, LightsOnHoverAndClicksOnAnyRelease) {
+    navButton button;
+    int clicks = 0;
+    QObject::connect(&button, &navButton::Click, [&] { ++clicks; });
+    EXPECT_EQ(button.size(), QSize(11, 10));
+    EXPECT_FALSE(button.Look().isNull());
+    const QImage normal = button.Look().toImage();
+    mouse(button, QEvent::MouseMove, {5, 5}, Qt::NoButton);
+    EXPECT_TRUE(button.Hot());
+    EXPECT_NE(button.Look().toImage(), normal);
+    mouse(button, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    EXPECT_FALSE(button.Hot());
+    EXPECT_EQ(button.Look().toImage(), normal);
+    mouse(button, QEvent::MouseButtonRelease, {50, 50}, Qt::LeftButton);
+    mouse(button, QEvent::MouseButtonRelease, {5, 5}, Qt::RightButton);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(EdButtonTest, LooksCaptionColoursAndKeys) {
+    QWidget host;
+    Ed_Button button(&host);
+    button.SetNormal(plain(40, 16, Qt::gray));
+    button.SetCaption(QStringLiteral("Go"));
+    EXPECT_EQ(button.size(), QSize(40, 16));
+    EXPECT_EQ(button.CaptionColour(), QColor(64, 64, 64));
+    mouse(button, QEvent::MouseMove, {5, 5}, Qt::NoButton); // no hot picture: normal, blue text
+    EXPECT_EQ(button.CaptionColour(), QColor(105, 138, 205));
+    EXPECT_EQ(button.Face().pixelColor(0, 0), QColor(Qt::gray));
+    int clicks = 0;
+    QObject::connect(&button, &Ed_Button::Click, [&] { ++clicks; });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&button, &enter);
+    EXPECT_EQ(clicks, 1);
+    // An arrow goes on to the host window, once.
+    int hostKeys = 0;
+    struct Counter : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress) ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &hostKeys;
+    host.installEventFilter(&counter);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(&button, &right);
+    EXPECT_EQ(hostKeys, 1);
+    EXPECT_EQ(clicks, 1);
+    button.SetDis(plain(40, 16, Qt::black));
+    button.SetEnabled(false);
+    EXPECT_EQ(button.Face().pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_NE(button.CaptionColour(), QColor(64, 64, 64));
+}
+
+TEST(TipTest, ShowsAfterTheRestBelowThePointerAndGoesWhenItLeaves) {
+    Tip tip;
+    tip.Create(QStringLiteral("Play"), 100, 100, 130, 130);
+    const QPoint inside(110, 110);
+    for (int tick = 0; tick < 4; ++tick)
+        tip.Tick(inside);
+    EXPECT_FALSE(tip.Busy());
+    tip.Tick({100, 110}); // on the edge: does not show
+    EXPECT_FALSE(tip.Busy());
+    tip.Tick(inside);
+    ASSERT_TRUE(tip.Busy());
+    frmTip& window = form<frmTip>();
+    EXPECT_EQ(window.Label1()->text(), QStringLiteral(" Play "));
+    EXPECT_EQ(window.pos(), QPoint(110, 130));
+    tip.Tick({130, 130}); // the edge keeps a shown tip
+    EXPECT_TRUE(tip.Busy());
+    tip.Create(QStringLiteral("Other"), 0, 0, 10, 10); // ignored while shown
+    tip.Tick({131, 110});
+    EXPECT_FALSE(tip.Busy());
+    EXPECT_FALSE(isLoaded<frmTip>());
+    EXPECT_FALSE(tip.Armed());
+}
+
+} // namespace
+} // namespace canterel

@@ -1,0 +1,145 @@
+// What the player's buttons and keys do, and what a running recording refuses.
+#include "PlayerFixture.h"
+#include "core/WindowShapes.h"
+#include "player/InfoTag.h"
+#include "player/TimeNumbers.h"
+
+namespace canterel::test {
+namespace {
+
+class PlayerCommandsTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        path_ = song(QStringLiteral("a.wav"));
+        FlatList& list = form<UserList>().MMLISTA();
+        list.AddItem(QString(), QString(), path_);
+        list.SetListIndex(0);
+    }
+    static void key(int code, int shift = 0) { player().KeyDown(code, shift); }
+
+    QString path_;
+};
+
+TEST_F(PlayerCommandsTest, TransportButtonsPlayPauseAndStop) {
+    player().FireButton(qint16(PlayerButton::Play)); // no song open: the selected entry plays
+    EXPECT_EQ(CurrentFile, path_);
+    EXPECT_EQ(PlayState, StatePlaying);
+    EXPECT_EQ(player().LampState(0), 1);
+    player().FireButton(qint16(PlayerButton::Pause));
+    EXPECT_EQ(PlayState, StatePaused);
+    EXPECT_EQ(player().LampState(1), 1);
+    player().FireButton(qint16(PlayerButton::Stop));
+    EXPECT_EQ(PlayState, StateStopped);
+    EXPECT_EQ(player().LampState(2), 1);
+    EXPECT_TRUE(CurrentFile.isEmpty());
+}
+
+TEST_F(PlayerCommandsTest, MuteLatchesTheButtonWhileOn) {
+    const QRect box = player().ButtonBox(qint16(PlayerButton::Mute));
+    const QImage pressed = LoadResPicture(103, QStringLiteral("SKIN"))
+                               .convertToFormat(QImage::Format_RGB32)
+                               .copy(box);
+    player().FireButton(qint16(PlayerButton::Mute));
+    EXPECT_TRUE(Muted);
+    EXPECT_EQ(player().Face().copy(box), pressed);
+    player().FireButton(qint16(PlayerButton::Mute));
+    EXPECT_FALSE(Muted);
+    EXPECT_NE(player().Face().copy(box), pressed);
+}
+
+TEST_F(PlayerCommandsTest, TheKeyTable) {
+    key('X');
+    EXPECT_EQ(PlayState, StatePlaying);
+    key('C', 4); // Alt+C is the controls window, not pause
+    EXPECT_EQ(PlayState, StatePlaying);
+    for (const int shift : {0, 1, 2}) {
+        key('X');
+        key('C', shift);
+        EXPECT_EQ(PlayState, StatePaused) << shift;
+    }
+    key('V');
+    EXPECT_EQ(PlayState, StateStopped);
+
+    key('K'); // no song: the details need one
+    ASSERT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_EQ(dialogs_.calls.back().text, GetText(QStringLiteral("DetailsNoMedia")));
+
+    key('O'); // the open dialog wants Ctrl
+    key('O', 4);
+    EXPECT_EQ(dialogs_.calls.size(), 1u);
+    dialogs_.fileAnswers.push_back({});
+    key('O', 2);
+    EXPECT_EQ(dialogs_.calls.size(), 2u);
+
+    TimeNumbers& time = player().NUMS();
+    key('T', 2);
+    EXPECT_EQ(time.Style(), RemainingStyle);
+    key('T', 3); // Ctrl+Shift is not Ctrl
+    EXPECT_EQ(time.Style(), RemainingStyle);
+    key('T', 2);
+    EXPECT_EQ(time.Style(), ElapsedStyle);
+}
+
+TEST_F(PlayerCommandsTest, DigitsOfBothKeyboardsTypeAPlaylistNumber) {
+    key(96); // a leading 0 is ignored
+    EXPECT_FALSE(player().NumList()->isActive());
+    key(49); // main keyboard 1
+    key(98); // keypad 2
+    key('3', 4); // Alt+3 types its digit too
+    EXPECT_EQ(TypedNumber, QStringLiteral("123"));
+    EXPECT_TRUE(player().NumList()->isActive());
+    for (int tick = 0; tick < 11; ++tick)
+        player().NumListTick();
+    EXPECT_FALSE(player().NumList()->isActive());
+    EXPECT_TRUE(TypedNumber.isEmpty());
+    EXPECT_TRUE(CurrentFile.isEmpty()); // no row 123
+
+    key(97);
+    for (int tick = 0; tick < 11; ++tick)
+        player().NumListTick();
+    EXPECT_EQ(CurrentFile, path_);
+}
+
+TEST_F(PlayerCommandsTest, ARecordingRefusesTheCommandsThatWouldDisturbIt) {
+    const QString other = song(QStringLiteral("b.wav"));
+    form<UserList>().MMLISTA().AddItem(QString(), QString(), other);
+    ASSERT_TRUE(form<UserList>().fnChangeSong(0));
+    IsRecording = true;
+    for (const auto id : {PlayerButton::Previous, PlayerButton::Next, PlayerButton::Mute,
+                          PlayerButton::FileOpen})
+        player().FireButton(qint16(id));
+    for (const int code : {'Z', 'B'})
+        key(code);
+    key('O', 2);
+    key('3', 4);
+    EXPECT_EQ(CurrentFile, path_);
+    EXPECT_FALSE(Muted);
+    EXPECT_TRUE(dialogs_.calls.empty());
+    player().FireButton(qint16(PlayerButton::Pause)); // the engine refuses a pause itself
+    EXPECT_EQ(PlayState, StatePlaying);
+    player().FireButton(qint16(PlayerButton::Stop)); // stop still reaches the engine
+    EXPECT_EQ(PlayState, StateStopped);
+}
+
+TEST_F(PlayerCommandsTest, InformationIsReadForTheSelectedEntryOnly) {
+    InfoIndex = -1;
+    form<UserList>().MMLISTA().SetListIndex(-1);
+    player().getinfo();
+    EXPECT_EQ(InfoIndex, -1);
+    form<UserList>().MMLISTA().SetListIndex(0);
+    player().getinfo();
+    EXPECT_EQ(InfoIndex, 0);
+    EXPECT_EQ(InfoTag->format(), QStringLiteral("WAV"));
+}
+
+TEST_F(PlayerCommandsTest, TheWindowManagersCloseIsTheOrderlyEnd) {
+    player().close();
+    EXPECT_TRUE(AppClosing);
+    EXPECT_FALSE(Theme);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<Player>());
+}
+
+} // namespace
+} // namespace canterel::test

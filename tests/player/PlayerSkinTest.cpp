@@ -1,0 +1,163 @@
+// The player's skin: which button a point hits, the looks SetButton paints, the status lights,
+// the pointer's hover, press and release, and the song labels.
+#include "PlayerFixture.h"
+#include "core/WindowShapes.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace canterel::test {
+namespace {
+
+class PlayerSkinTest : public PlayerFixture {
+protected:
+    static QImage skin(int id) {
+        return LoadResPicture(id, QStringLiteral("SKIN")).convertToFormat(QImage::Format_RGB32);
+    }
+    static QImage shown(const QRect& box) { return player().Face().copy(box); }
+    static QImage look(int id, const QRect& box) { return skin(id).copy(box); }
+
+    static void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+                      Qt::MouseButtons held) {
+        QMouseEvent event(type, at, player().mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&player(), &event);
+    }
+    static void move(const QPoint& at) { mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
+    static void press(const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonPress, at, button, button);
+    }
+    static void release(const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+    static QPoint centre(PlayerButton id) { return player().ButtonBox(qint16(id)).center(); }
+};
+
+TEST_F(PlayerSkinTest, EachButtonsCentreHitsItAndPointsOffTheButtonsHitNothing) {
+    const QRect boxes[] = {{7, 116, 22, 22},  {37, 118, 21, 21},  {67, 118, 21, 21},
+                           {97, 118, 21, 21}, {128, 118, 19, 19}, {163, 126, 14, 14},
+                           {284, 138, 27, 9}, {322, 125, 21, 15}, {230, 95, 23, 15},
+                           {255, 95, 24, 15}, {293, 95, 23, 15},  {318, 95, 24, 15},
+                           {318, 70, 23, 15}, {318, 48, 23, 15},  {318, 27, 23, 15}};
+    for (qint16 id = 1; id <= SkinButtonCount; ++id) {
+        const QRect& box = boxes[id - 1];
+        EXPECT_EQ(player().ButtonBox(id), box) << id;
+        EXPECT_EQ(player().ButtonAt(box.center()), id) << id;
+    }
+    // Outside the outline, on the display and in a button box's corner outside its round shape.
+    for (const QPoint at : {QPoint(0, 0), QPoint(352, 149), QPoint(-3, 60), QPoint(100, 40),
+                            QPoint(7, 116), QPoint(400, 120)})
+        EXPECT_EQ(player().ButtonAt(at), 0) << at.x() << "," << at.y();
+    EXPECT_EQ(player().size(), QSize(353, 150));
+    EXPECT_EQ(player().mask(), LoadRegionFromResource(109));
+}
+
+TEST_F(PlayerSkinTest, SetButtonPaintsTheLookOfTheButtonsState) {
+    enum Source { Normal = 101, Lit = 102, Pressed = 103, Unchanged = 0 };
+    const struct {
+        PlayerButton id;
+        qint16 look;
+        bool muted, recording, microphone;
+        Source expected;
+    } cases[] = {
+        {PlayerButton::Play, 0, false, false, false, Normal},
+        {PlayerButton::Play, 1, false, false, false, Lit},
+        {PlayerButton::Play, 2, false, false, false, Pressed},
+        {PlayerButton::Mute, 1, false, false, false, Lit},
+        {PlayerButton::Mute, 0, true, false, false, Pressed},
+        {PlayerButton::Mute, 1, true, false, false, Pressed},
+        {PlayerButton::Mute, 2, false, false, false, Normal},
+        {PlayerButton::Mute, 2, true, false, false, Pressed},
+        {PlayerButton::Record, 1, false, false, false, Unchanged}, // microphone off: disabled
+        {PlayerButton::Record, 1, false, false, true, Lit},
+        {PlayerButton::Record, 0, false, true, true, Pressed},
+        {PlayerButton::Record, 2, false, false, true, Normal},
+        {PlayerButton::SwitchMicrophone, 1, false, true, true, Unchanged},
+        {PlayerButton::YourVoice, 1, false, true, true, Unchanged},
+        {PlayerButton::YourVoice, 1, false, false, false, Lit},
+    };
+    for (const auto& c : cases) {
+        player().LoadSkin();
+        LitSkinButton = 0;
+        Muted = c.muted;
+        IsRecording = c.recording;
+        MicrophoneOn = c.microphone;
+        const QRect box = player().ButtonBox(qint16(c.id));
+        const QImage before = shown(box);
+        player().SetButton(c.look, qint16(c.id));
+        const QImage expected = c.expected == Unchanged ? before : look(c.expected, box);
+        EXPECT_EQ(shown(box), expected) << int(c.id) << " look " << c.look;
+        EXPECT_EQ(LitSkinButton, c.expected == Unchanged ? 0 : qint16(c.id)) << int(c.id);
+    }
+    player().SetButton(1, 19); // beyond the buttons: nothing
+    EXPECT_EQ(LitSkinButton, qint16(PlayerButton::YourVoice));
+}
+
+TEST_F(PlayerSkinTest, LightsAndTheDisabledRecordButtonComeFromTheirStrips) {
+    const QImage on = skin(115), off = skin(114);
+    EXPECT_EQ(shown({19, 72, 69, 10}), off);
+    EXPECT_EQ(shown(player().ButtonBox(qint16(PlayerButton::Record)).adjusted(0, 0, -1, 0)),
+              skin(113).copy(23, 0, 23, 15));
+    player().Light(3, 1);
+    EXPECT_EQ(shown({19 + 33, 72, 10, 10}), on.copy(33, 0, 10, 10));
+    EXPECT_EQ(shown({19 + 49, 72, 20, 10}), off.copy(49, 0, 20, 10));
+    EXPECT_EQ(player().LampState(3), 1);
+    player().Light(3, 0);
+    EXPECT_EQ(shown({19, 72, 69, 10}), off);
+}
+
+TEST_F(PlayerSkinTest, HoverLightsOneButtonAtATimeAndArmsItsTip) {
+    move(centre(PlayerButton::Play));
+    EXPECT_EQ(shown(player().ButtonBox(2)), look(102, player().ButtonBox(2)));
+    EXPECT_TRUE(player().CursorTip().Armed());
+    move(centre(PlayerButton::Pause));
+    EXPECT_EQ(shown(player().ButtonBox(2)), look(101, player().ButtonBox(2)));
+    EXPECT_EQ(shown(player().ButtonBox(3)), look(102, player().ButtonBox(3)));
+    move({150, 60});
+    EXPECT_EQ(shown(player().ButtonBox(3)), look(101, player().ButtonBox(3)));
+    EXPECT_EQ(LitSkinButton, 0);
+}
+
+TEST_F(PlayerSkinTest, TheButtonUnderTheReleaseFiresAndMuteFiresOnThePress) {
+    const QString path = song(QStringLiteral("a.wav"));
+    ASSERT_TRUE(OpenName(path, true));
+    press(centre(PlayerButton::Play));
+    EXPECT_EQ(shown(player().ButtonBox(2)), look(103, player().ButtonBox(2)));
+    release(centre(PlayerButton::Pause)); // pressed on Play, released on Pause: Pause fires
+    EXPECT_EQ(PlayState, StatePaused);
+    EXPECT_EQ(shown(player().ButtonBox(2)), look(103, player().ButtonBox(2)));
+    press(centre(PlayerButton::Play));
+    release({150, 60}); // beside every button: nothing
+    EXPECT_EQ(PlayState, StatePaused);
+
+    press(centre(PlayerButton::Mute));
+    EXPECT_TRUE(Muted);
+    EXPECT_EQ(shown(player().ButtonBox(6)), look(103, player().ButtonBox(6)));
+    release(centre(PlayerButton::Mute));
+    EXPECT_TRUE(Muted);
+    press(centre(PlayerButton::Stop), Qt::RightButton); // the menu, never a command
+    EXPECT_TRUE(form<MENUS>().PlayerMenu()->isVisible());
+    form<MENUS>().PlayerMenu()->hide();
+    release(centre(PlayerButton::Stop), Qt::RightButton);
+    EXPECT_EQ(PlayState, StatePaused);
+}
+
+TEST_F(PlayerSkinTest, LabelsShortenWithDotsToFitTheirWidth) {
+    const QString shortTitle = QStringLiteral("Short song");
+    const QString longTitle = QStringLiteral("A very long song title that never fits the display");
+    player().PutLabels(shortTitle, longTitle);
+    EXPECT_EQ(player().TitleText(), shortTitle);
+    const QString artist = player().ArtistText();
+    ASSERT_TRUE(artist.endsWith(QStringLiteral("...")));
+    EXPECT_TRUE(longTitle.startsWith(artist.chopped(3)));
+    QFont font = player().findChild<QLabel*>(QStringLiteral("aLab"))->font();
+    EXPECT_EQ(font.pointSize(), 11);
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(artist), 180);
+    // One character more would not fit.
+    const QString longer = longTitle.left(artist.size() - 2) + QStringLiteral("...");
+    EXPECT_GT(QFontMetrics(font).horizontalAdvance(longer), 180);
+}
+
+} // namespace
+} // namespace canterel::test

@@ -1,0 +1,161 @@
+// Next, previous and the end of a song: which row opens, and when the song just stops.
+#include "PlayerFixture.h"
+#include "core/Registry.h"
+#include "core/TimeHelpers.h"
+#include "player/MySlider.h"
+#include "player/SongList.h"
+#include "player/TimeNumbers.h"
+
+#include <vector>
+
+namespace canterel::test {
+namespace {
+
+// Rows named by letters; a row whose song is missing fails to open.
+class Rows final : public SongList {
+public:
+    std::vector<QString> paths;
+    int playing = -1;
+    int ListCount() const override { return int(paths.size()); }
+    QString ListPath(int index) const override {
+        return index >= 0 && index < ListCount() ? paths[size_t(index)] : QString();
+    }
+    void SetCurrentPlaying(int index) override { playing = index; }
+};
+
+class SongAdvanceTest : public PlayerFixture {
+protected:
+    // Rows from a pattern: "o" a song that opens, "x" one that fails.
+    void rows(const std::string& pattern) {
+        rows_.paths.clear();
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            const QString name = QStringLiteral("list%1-row%2.wav").arg(++lists_).arg(i);
+            rows_.paths.push_back(pattern[i] == 'o' ? song(name, 3) : dir_.filePath(name));
+        }
+    }
+    void openRow(int row) {
+        ASSERT_TRUE(OpenName(rows_.paths[size_t(row)], true));
+        CurrentIndex = qint16(row);
+    }
+    int openRowIndex() const {
+        for (int i = 0; i < rows_.ListCount(); ++i)
+            if (!CurrentFile.isEmpty() && rows_.paths[size_t(i)] == CurrentFile) return i;
+        return -1;
+    }
+
+    int lists_ = 0;
+    Rows rows_;
+    ScopedSongList scopedRows_{rows_};
+};
+
+TEST_F(SongAdvanceTest, NextAndPreviousOpenTheFirstRowThatOpens) {
+    const struct {
+        const char* pattern;
+        int current; // the open row, -1 for none
+        bool next;
+        int opened; // the row open after, -1 when the song was closed
+    } cases[] = {
+        {"ooooo", 2, true, 3},   {"ooooo", 4, true, 0},  {"oooxx", 2, true, -1},
+        {"oxoxo", 0, true, 2},   {"ooooo", -1, true, 0}, {"ooooo", 2, false, 1},
+        {"ooooo", 0, false, 4},  {"xxooo", 2, false, -1}, {"ooooo", -1, false, 4},
+        {"o", -1, true, 0},      {"o", 0, true, 0},       {"o", 0, false, 0},
+        {"x", -1, true, -1},     {"", -1, true, -1},      {"", -1, false, -1},
+    };
+    for (const auto& c : cases) {
+        const std::string pattern = c.pattern;
+        rows(pattern);
+        CloseSong();
+        if (c.current >= 0) openRow(c.current);
+        c.next ? player().DALEJ() : player().WSTECZ();
+        const std::string label = pattern + (c.next ? " next from " : " previous from ") +
+                                  std::to_string(c.current);
+        EXPECT_EQ(openRowIndex(), c.opened) << label;
+        EXPECT_EQ(CurrentIndex, c.opened) << label;
+        if (c.opened >= 0) {
+            EXPECT_EQ(PlayState, StatePlaying) << label;
+        }
+    }
+}
+
+TEST_F(SongAdvanceTest, TheWalkStartsFromTheRowReallyPlaying) {
+    rows("ooooo");
+    openRow(3);
+    std::swap(rows_.paths[1], rows_.paths[3]); // the list was sorted: the song moved to row 1
+    player().DALEJ();
+    EXPECT_EQ(CurrentIndex, 2);
+    rows_.paths.resize(2); // rows were removed under the open row
+    CurrentIndex = 4;
+    CurrentFile = QStringLiteral("gone");
+    player().WSTECZ();
+    EXPECT_EQ(CurrentIndex, 1);
+}
+
+TEST_F(SongAdvanceTest, TheEndOfASongAdvancesOrStops) {
+    const struct {
+        const char* pattern;
+        bool autoPlay;
+        int after; // the open row after the end, -1 stopped
+    } cases[] = {{"oo", true, 1}, {"oo", false, -1}, {"o", true, -1}};
+    for (const auto& c : cases) {
+        rows(c.pattern);
+        Theme->SetAutoPlay(c.autoPlay);
+        openRow(0);
+        CurrentPosition = 3.5;
+        player().mmTimerTick();
+        EXPECT_EQ(openRowIndex(), c.after) << c.pattern << c.autoPlay;
+    }
+}
+
+TEST_F(SongAdvanceTest, ATickShowsProgressAndTimeAndASongOfNoLengthNeitherMovesNorEnds) {
+    rows("oo");
+    openRow(0);
+    CurrentPosition = 1.5;
+    player().mmTimerTick();
+    EXPECT_FLOAT_EQ(player().Progress().value(), 0.5f);
+    EXPECT_EQ(player().NUMS().Number(), QStringLiteral("00:01"));
+    player().NUMS().SetStyle(RemainingStyle);
+    player().mmTimerTick();
+    EXPECT_EQ(player().NUMS().Number(), QStringLiteral("00:01"));
+
+    FreeMainStream(); // a MIDI song whose length could not be read
+    MidiMode = true;
+    SongLength = 0;
+    player().Progress().setValue(0);
+    CurrentPosition = 7;
+    player().mmTimerTick();
+    EXPECT_EQ(player().Progress().value(), 0.f);
+    EXPECT_EQ(openRowIndex(), 0);
+    MidiMode = false;
+}
+
+TEST_F(SongAdvanceTest, SeekingMovesTheStreamToTheRoundedByteAndShowsTheNewTime) {
+    const struct {
+        float value;
+        qint32 length, bytes;
+    } cases[] = {{0.5f, 11, 6}, {0.5f, 9, 4}, {0.25f, 10, 2}, {1.f, 1000, 1000}, {0.f, 7, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SeekBytes(c.value, c.length), c.bytes) << c.value << " of " << c.length;
+
+    rows("o");
+    openRow(0);
+    player().Progress().SetValue(0.5);
+    EXPECT_NEAR(CurrentPosition, 1.5, 0.01);
+    EXPECT_EQ(player().NUMS().Number(), QStringLiteral("00:01"));
+}
+
+TEST_F(SongAdvanceTest, AShutdownStepThatFailsStopsNeitherTheSettingsNorTheEnd) {
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Save);
+    rows("o");
+    openRow(0);
+    std::vector<ShutdownStep> steps = ShutdownSteps(player());
+    steps.insert(steps.begin() + 2, {30, [] { throw NumberedError(5, "a step fails"); }});
+    RunShutdown(steps);
+    EXPECT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_FALSE(Theme);
+    EXPECT_FALSE(GetRegString(ProgramKey, QStringLiteral("player position")).isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<Player>());
+}
+
+} // namespace
+} // namespace canterel::test
