@@ -32,6 +32,8 @@ public:
     bool Volume() const { return volume_; }
     void SetVolume(bool on) { volume_ = on; }
 
+    // Whether the user holds the thumb.
+    bool Dragging() const { return dragging_; }
     // The thumb's left edge, in the control's pixels.
     int ThumbLeft() const;
 

@@ -40,9 +40,8 @@ QLabel* displayLabel(QWidget* parent, const char* name, const QRect& place, cons
 }
 
 navButton* captionButton(QWidget* parent, const char* name, qint16 kind, int x) {
-    auto* button = new navButton(parent);
+    auto* button = new navButton(kind, parent);
     button->setObjectName(QLatin1String(name));
-    button->SetButtonType(kind);
     button->move(x, 6);
     return button;
 }

@@ -56,7 +56,8 @@ void Player::mmTimerTick() {
     const double length = songSeconds();
     // A song of no length has no progress and no end to reach.
     if (length > 0) {
-        Progress().setValue(static_cast<float>(CurrentPosition / length));
+        // A thumb the user holds stays under the pointer.
+        if (!Progress().Dragging()) Progress().setValue(static_cast<float>(CurrentPosition / length));
         if (CurrentPosition >= length) {
             SongList& list = CurrentSongList();
             if (list.ListCount() == 1 && list.ListPath(0) == CurrentFile) {

@@ -21,10 +21,13 @@ constexpr int RightMargin = 4;   // 60 twips
 } // namespace
 
 frmTip::frmTip(QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // A plain tool window, not a tooltip popup: a popup would take the mouse while it shows.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
       label_(new QLabel(this)) {
     setObjectName(QStringLiteral("frmTip"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::ToolTipBase);
     setStyleSheet(QStringLiteral("frmTip { border: 1px solid palette(window-text); }"));

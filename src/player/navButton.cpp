@@ -15,7 +15,8 @@ constexpr int HoverWatchMs = 100;
 constexpr QSize Size(11, 10);
 } // namespace
 
-navButton::navButton(QWidget* parent) : QWidget(parent), Timer1(new QTimer(this)) {
+navButton::navButton(qint16 kind, QWidget* parent)
+    : QWidget(parent), buttonType_(kind), Timer1(new QTimer(this)) {
     Timer1->setInterval(HoverWatchMs);
     connect(Timer1, &QTimer::timeout, this, &navButton::watchPointer);
     setMouseTracking(true);

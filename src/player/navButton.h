@@ -12,7 +12,8 @@ namespace canterel {
 class navButton : public QWidget {
     Q_OBJECT
 public:
-    explicit navButton(QWidget* parent = nullptr);
+    // A button of the kind, showing that kind's normal look.
+    explicit navButton(qint16 kind = 0, QWidget* parent = nullptr);
 
     qint16 ButtonType() const { return buttonType_; }
     // The new glyph shows from the next pointer movement or press.

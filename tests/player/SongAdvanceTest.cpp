@@ -6,6 +6,7 @@
 #include "player/SongList.h"
 #include "player/TimeNumbers.h"
 
+#include <QMouseEvent>
 #include <vector>
 
 namespace canterel::test {
@@ -113,6 +114,17 @@ TEST_F(SongAdvanceTest, ATickShowsProgressAndTimeAndASongOfNoLengthNeitherMovesN
     player().mmTimerTick();
     EXPECT_FLOAT_EQ(player().Progress().value(), 0.5f);
     EXPECT_EQ(player().NUMS().Number(), QStringLiteral("00:01"));
+    QWidget& thumb = *player().Progress().findChild<QWidget*>(QStringLiteral("THUMB"));
+    QMouseEvent hold(QEvent::MouseButtonPress, QPointF(3, 3), thumb.mapToGlobal(QPointF(3, 3)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&thumb, &hold);
+    CurrentPosition = 2.4;
+    player().mmTimerTick(); // the thumb the user holds stays put
+    EXPECT_FLOAT_EQ(player().Progress().value(), 0.5f);
+    QMouseEvent let(QEvent::MouseButtonRelease, QPointF(3, 3), thumb.mapToGlobal(QPointF(3, 3)),
+                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&thumb, &let);
+    CurrentPosition = 1.5;
     player().NUMS().SetStyle(RemainingStyle);
     player().mmTimerTick();
     EXPECT_EQ(player().NUMS().Number(), QStringLiteral("00:01"));
