@@ -33,6 +33,16 @@ const std::array Effects{
     Effect{"Wipe Diagonal", &t::WipeDiagonal, &p::WipeDiagonal},
     Effect{"Wipe Blinds", &t::WipeBlinds, &p::WipeBlinds},
     Effect{"Wipe Strips", &t::WipeStrips, &p::WipeStrips},
+    Effect{"Push Side", &t::PushSide, &p::PushSide},
+    Effect{"Push Bar", &t::PushBar, &p::PushBar},
+    Effect{"Push Strips", &t::PushStrips, &p::PushStrips},
+    Effect{"Stretch Side", &t::StretchSide, &p::StretchSide},
+    Effect{"Stretch Diagonal", &t::StretchDiagonal, &p::StretchDiagonal},
+    Effect{"Stretch Zoom", &t::StretchZoom, &p::StretchZoom},
+    Effect{"Stretch Box", &t::StretchBox, &p::StretchBox},
+    Effect{"Stretch Barn Door", &t::StretchBarnDoor, &p::StretchBarnDoor},
+    Effect{"Custom Checkboard", &t::CustomCheckboard, &p::CustomCheckboard},
+    Effect{"Poker", &t::Poker, &p::Poker},
 };
 
 const Effect* FindEffect(const QString& name) {

@@ -20,6 +20,16 @@ TransitionPlan WipeBox(TransitionStage& st);
 TransitionPlan WipeDiagonal(TransitionStage& st);
 TransitionPlan WipeBlinds(TransitionStage& st);
 TransitionPlan WipeStrips(TransitionStage& st);
+TransitionPlan PushSide(TransitionStage& st);
+TransitionPlan PushBar(TransitionStage& st);
+TransitionPlan PushStrips(TransitionStage& st);
+TransitionPlan StretchSide(TransitionStage& st);
+TransitionPlan StretchDiagonal(TransitionStage& st);
+TransitionPlan StretchZoom(TransitionStage& st);
+TransitionPlan StretchBox(TransitionStage& st);
+TransitionPlan StretchBarnDoor(TransitionStage& st);
+TransitionPlan CustomCheckboard(TransitionStage& st);
+TransitionPlan Poker(TransitionStage& st);
 
 namespace preview {
 TransitionPlan SlideBar(TransitionStage& st);
@@ -35,6 +45,16 @@ TransitionPlan WipeBox(TransitionStage& st);
 TransitionPlan WipeDiagonal(TransitionStage& st);
 TransitionPlan WipeBlinds(TransitionStage& st);
 TransitionPlan WipeStrips(TransitionStage& st);
+TransitionPlan PushSide(TransitionStage& st);
+TransitionPlan PushBar(TransitionStage& st);
+TransitionPlan PushStrips(TransitionStage& st);
+TransitionPlan StretchSide(TransitionStage& st);
+TransitionPlan StretchDiagonal(TransitionStage& st);
+TransitionPlan StretchZoom(TransitionStage& st);
+TransitionPlan StretchBox(TransitionStage& st);
+TransitionPlan StretchBarnDoor(TransitionStage& st);
+TransitionPlan CustomCheckboard(TransitionStage& st);
+TransitionPlan Poker(TransitionStage& st);
 } // namespace preview
 
 } // namespace canterel::transitions

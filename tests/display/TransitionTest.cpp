@@ -46,22 +46,25 @@ struct WindowRun {
     double NewShare() const {
         const QImage& image = background.image();
         qint64 fresh = 0;
-        for (int y = 0; y < image.height(); ++y)
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < image.width(); ++x)
-                fresh += IsNew(image.pixel(x, y));
+                fresh += IsNew(line[x]);
+        }
         return double(fresh) / (qint64(image.width()) * image.height());
     }
     // Every pixel is the new picture's own pixel of the same place, or within `slack` pixels of
     // it where a last frame stretches what it overshot.
     bool NewInPlace(int slack = 0) const {
         const QImage& image = background.image();
-        for (int y = 0; y < image.height(); ++y)
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < image.width(); ++x) {
-                const QPoint off = Origin(image.pixel(x, y)) - QPoint(x, y);
-                if (!IsNew(image.pixel(x, y)) || std::abs(off.x()) > slack ||
-                    std::abs(off.y()) > slack)
+                const QPoint off = Origin(line[x]) - QPoint(x, y);
+                if (!IsNew(line[x]) || std::abs(off.x()) > slack || std::abs(off.y()) > slack)
                     return false;
             }
+        }
         return true;
     }
 };
@@ -114,13 +117,19 @@ TEST(TransitionTest, EmptyAreaOrNoStepSkipsTheEffect) {
 }
 
 TEST(TransitionTest, FrameCountsInTheWindow) {
-    using Row = std::tuple<const char*, const char*, int, int>;
-    for (const auto& [effect, detail, speed, frames] :
-         {Row{"Slide Bar", "Horizontal1", 5, 80}, Row{"Slide Side", "Left", 1, 1581},
-          Row{"Wipe Side", "Left", 10, 80}, Row{"Wipe Side", "Left", 1, 791},
-          Row{"Wipe Blinds", "Horizontal", 1, 21}, Row{"Wipe Blinds", "Vertical", 10, 21},
-          Row{"Wipe Cross", "Outside", 10, 78}}) {
-        WindowRun run(effect, detail, speed);
+    using Row = std::tuple<const char*, const char*, int, int, int, int>;
+    for (const auto& [effect, detail, speed, w, h, frames] :
+         {Row{"Slide Bar", "Horizontal1", 5, 640, 443, 80},
+          Row{"Slide Side", "Left", 1, 640, 443, 1581},
+          Row{"Wipe Side", "Left", 10, 640, 443, 80}, Row{"Wipe Side", "Left", 1, 640, 443, 791},
+          Row{"Wipe Blinds", "Horizontal", 1, 640, 443, 21},
+          Row{"Wipe Blinds", "Vertical", 10, 640, 443, 21},
+          Row{"Wipe Cross", "Outside", 10, 640, 443, 78},
+          Row{"Push Side", "Left", 10, 640, 443, 40}, Row{"Push Side", "Left", 1, 640, 443, 396},
+          Row{"Push Side", "Top", 10, 640, 443, 37}, Row{"Push Side", "Bottom", 1, 640, 443, 365},
+          Row{"Stretch Side", "Left", 10, 640, 480, 37},
+          Row{"Custom Checkboard", "Left", 5, 640, 455, 22}}) {
+        WindowRun run(effect, detail, speed, w, h);
         run.Run();
         EXPECT_EQ(run.frames, frames) << effect << " " << detail << " speed " << speed;
     }
@@ -134,7 +143,12 @@ TEST(TransitionTest, FrameCountsInThePreview) {
           Row{"Slide Cross", "Outside", 27}, Row{"Slide Cross", "Inside", 27},
           Row{"Slide Diagonal", "Left Top", 56}, Row{"Wipe Diagonal", "Right Top", 56},
           Row{"Wipe Blinds", "Horizontal", 11}, Row{"Wipe Strips", "Horizontal", 57},
-          Row{"Wipe Strips", "Vertical", 41}})
+          Row{"Wipe Strips", "Vertical", 41}, Row{"Push Side", "Left", 112},
+          Row{"Push Side", "Top", 81}, Row{"Push Strips", "Horizontal", 113},
+          Row{"Push Strips", "Vertical", 81}, Row{"Stretch Side", "Right", 112},
+          Row{"Stretch Diagonal", "Bottom Left", 56}, Row{"Stretch Box", "Outside", 55},
+          Row{"Custom Checkboard", "Top", 25}, Row{"Poker", "Vertical", 80},
+          Row{"Poker", "Horizontal", 112}})
         EXPECT_EQ(PreviewFrames(effect, detail), frames) << effect << " " << detail;
 }
 
@@ -164,6 +178,16 @@ TEST(TransitionTest, FirstFrameOldLastFrameNew) {
         {"Wipe Diagonal", {"Left Top", "Bottom Left", "Right Top", "Bottom Right"}},
         {"Wipe Blinds", {"Horizontal", "Vertical"}},
         {"Wipe Strips", {"Horizontal", "Vertical"}},
+        {"Push Side", {"Left", "Right", "Top", "Bottom"}},
+        {"Push Bar", {"Horizontal", "Vertical"}},
+        {"Push Strips", {"Horizontal", "Vertical"}},
+        {"Stretch Side", {"Left", "Right", "Top", "Bottom"}},
+        {"Stretch Diagonal", {"Left Top", "Bottom Left", "Right Top", "Bottom Right"}},
+        {"Stretch Zoom", {""}},
+        {"Stretch Box", {"Outside", "Inside"}},
+        {"Stretch Barn Door", {"Horizontal1", "Horizontal2", "Vertical1", "Vertical2"}},
+        {"Custom Checkboard", {"Left", "Right", "Top", "Bottom"}},
+        {"Poker", {"Vertical", "Horizontal"}},
     };
     for (const auto& [effect, details] : effects) {
         for (const QString& detail : details) {
@@ -172,9 +196,11 @@ TEST(TransitionTest, FirstFrameOldLastFrameNew) {
             EXPECT_LT(run.NewShare(), 0.5) << effect << " " << qPrintable(detail);
             run.Run();
             // Closing doors overshoot the middle by up to one advance and stretch it there.
-            const bool closingDoors = QLatin1String(effect) == QLatin1String("Slide Barn Door") &&
-                                      detail.endsWith(QLatin1Char('2'));
-            EXPECT_TRUE(run.NewInPlace(closingDoors ? 9 : 0)) << effect << " " << qPrintable(detail);
+            const QLatin1String name(effect);
+            const bool closingDoors = detail.endsWith(QLatin1Char('2')) &&
+                                      name.endsWith(QLatin1String("Barn Door"));
+            const int slack = !closingDoors ? 0 : name.startsWith(QLatin1String("Slide")) ? 9 : 17;
+            EXPECT_TRUE(run.NewInPlace(slack)) << effect << " " << qPrintable(detail);
         }
     }
 }
@@ -246,6 +272,85 @@ TEST(TransitionTest, WipeStripsBandsAndItsUnshownLastFrame) {
         EXPECT_TRUE(last.show);
     EXPECT_FALSE(last.show);
     EXPECT_TRUE(run.NewInPlace());
+}
+
+TEST(TransitionTest, SlowStretchFirstFrames) {
+    // At speed 1 in 301 x 216 the first advance is under half a pixel.
+    WindowRun side("Stretch Side", "Left", 1, 301, 216);
+    side.Run(1);
+    EXPECT_EQ(side.NewShare(), 0.0);
+    WindowRun corner("Stretch Diagonal", "Left Top", 1, 301, 216);
+    corner.Run(1);
+    EXPECT_NEAR(corner.NewShare(), 1.0 / (301 * 216), 1e-12);
+    EXPECT_TRUE(IsNew(corner.background.image().pixel(0, 0)));
+    // Outside their lists they show the whole new picture at once and still run their frames.
+    for (const char* effect : {"Stretch Side", "Stretch Diagonal"}) {
+        WindowRun run(effect, "Middle", 10);
+        run.Run(1);
+        EXPECT_TRUE(run.NewInPlace()) << effect;
+        EXPECT_FALSE(run.Run());
+        EXPECT_GT(run.frames, 10) << effect;
+    }
+    WindowRun box("Stretch Box", "Middle", 10);
+    box.Run();
+    EXPECT_GT(box.frames, 10);
+    EXPECT_EQ(box.NewShare(), 0.0);
+}
+
+TEST(TransitionTest, StretchZoomRunsItsThreePhases) {
+    WindowRun run("Stretch Zoom", "", 10, 320, 220);
+    // Phase one fills the area with the squeezed picture; its end is the whole area.
+    int grow = 0;
+    while (run.NewShare() < 1.0 && run.Run(1))
+        ++grow;
+    EXPECT_GT(grow, 5);
+    // The zoom in magnifies the middle: the corners show pixels from near the centre.
+    run.Run(grow);
+    const QPoint corner = Origin(run.background.image().pixel(0, 0));
+    EXPECT_GT(corner.x(), 40);
+    EXPECT_GT(corner.y(), 25);
+    // The zoom out always ends on the new picture unscaled.
+    EXPECT_FALSE(run.Run());
+    EXPECT_TRUE(run.NewInPlace());
+}
+
+TEST(TransitionTest, CheckerboardCellsAndPokerPhases) {
+    // A 640 x 455 area has cells of 91; halfway the bricks are half full.
+    WindowRun board("Custom Checkboard", "Left", 5, 640, 455);
+    board.Run(11);
+    EXPECT_NEAR(board.NewShare(), 0.5, 0.03);
+    // A cell under one pixel would never fill: the effect is left out.
+    EXPECT_FALSE(WindowRun("Custom Checkboard", "Left", 10, 300, 4).HasFrames());
+    // Poker "Vertical" at the end of its first phase: upper half is the old picture's lower
+    // half, lower half the new picture's upper half.
+    WindowRun poker("Poker", "Vertical", 10);
+    const float half = 443 / 2.0f;
+    while (poker.transition->stage->b < half)
+        poker.Run(1);
+    const QImage& image = poker.background.image();
+    EXPECT_FALSE(IsNew(image.pixel(10, 0)));
+    EXPECT_GE(Origin(image.pixel(10, 0)).y(), 215);
+    EXPECT_TRUE(IsNew(image.pixel(10, 442)));
+    EXPECT_LE(Origin(image.pixel(10, 442)).y(), 228);
+}
+
+int FirstPreviewPause(const char* effect, const char* detail, int speed) {
+    Surface box(PreviewWidth, PreviewHeight);
+    Transition t = PreparePreview(effect, detail, Tagged(112, 80, false), Tagged(112, 80, true),
+                                  box, speed);
+    return t.plan().pauseMs;
+}
+
+TEST(TransitionTest, PreviewPausesFollowTheSpeed) {
+    EXPECT_EQ(FirstPreviewPause("Slide Bar", "Horizontal1", 10), 3);
+    EXPECT_EQ(FirstPreviewPause("Slide Bar", "Horizontal1", 1), 12);
+    EXPECT_EQ(FirstPreviewPause("Slide Side", "Left", 8), 4); // 1.5 x 3, half to even
+    EXPECT_EQ(FirstPreviewPause("Wipe Blinds", "Vertical", 1), 100);
+    int speed = 10;
+    for (int pause : {2, 3, 4, 6, 8, 9, 10, 12, 14, 15})
+        EXPECT_EQ(FirstPreviewPause("Push Bar", "Horizontal", speed--), pause);
+    for (int s : {1, 5, 10})
+        EXPECT_EQ(FirstPreviewPause("Custom Checkboard", "Left", s), 30);
 }
 
 TEST(TransitionTest, PreviewShowsOnlyTheTopLeftOfALargePicture) {
