@@ -134,7 +134,9 @@ TEST_F(DecodingTest, CompressedSeekingIsSampleExact) {
 // tag that names the encoder's delay). Position 0 is the first real sample: with the tag the click
 // stays at 4000; without it only the decoder's own delay can go, the encoder's 576 frames stay.
 TEST_F(DecodingTest, DecoderDelayIsRemoved) {
-    const QDir fixtures = QFileInfo(QStringLiteral(__FILE__)).dir().filePath("fixtures");
+    // The compiler may name this file relative to the build folder (a compiler cache does).
+    const QString self = QDir(QStringLiteral(CANTEREL_BINARY_DIR)).filePath(QStringLiteral(__FILE__));
+    const QDir fixtures = QFileInfo(self).dir().filePath("fixtures");
     const struct {
         const char* file;
         qint64 frames;
