@@ -40,6 +40,16 @@ BENCHMARK_CAPTURE(BM_TransitionFrameFullHd, WipeBoxInside, "Wipe Box", "Inside")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TransitionFrameFullHd, WipeStrips, "Wipe Strips", "Vertical")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TransitionFrameFullHd, PushStrips, "Push Strips", "Vertical")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TransitionFrameFullHd, StretchZoom, "Stretch Zoom", "")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TransitionFrameFullHd, StretchBoxInside, "Stretch Box", "Inside")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TransitionFrameFullHd, StretchBarnDoor, "Stretch Barn Door", "Horizontal1")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TransitionFrameFullHd, Checkerboard, "Custom Checkboard", "Left")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
