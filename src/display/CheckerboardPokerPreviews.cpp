@@ -9,7 +9,7 @@ TransitionPlan CustomCheckboard(TransitionStage& st) {
     BltWhole(st.Work, st.From);
     // The fill width runs from 0 to 24, one pixel a frame, in cells of 24 whatever the speed.
     return [&st, dir, p = 0]() mutable {
-        const auto piece = [&st](const Area& r) { Blt(st.Work, r, st.To, r); };
+        const auto piece = [&st](const Area& r) { CopyInPlace(st.Work, st.To, r); };
         switch (dir) {
         case 0:
             for (int x = -12; x <= 112; x += 24)

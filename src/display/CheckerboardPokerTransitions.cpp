@@ -14,7 +14,7 @@ TransitionPlan CustomCheckboard(TransitionStage& st) {
         const int W = st.W, H = st.H;
         const double half = cell / 2.0;
         p = Advance(p, 2 * st.Step);
-        const auto piece = [&st](const Area& r) { Blt(st.Work, r, st.To, r); };
+        const auto piece = [&st](const Area& r) { CopyInPlace(st.Work, st.To, r); };
         // A loop of single-precision values, its end fixed when it starts.
         const auto up = [](float from, float to, int step, auto body) {
             for (float v = from; v <= to; v += step) body(v);

@@ -90,15 +90,8 @@ TransitionPlan SlideBarnDoor(TransitionStage& st) {
 
 TransitionPlan SlideCross(TransitionStage& st) {
     const int dir = DirectionIndex(st.Detail, {"Outside", "Inside"});
-    // The counters move at the top of a frame and the end is tested before it is drawn: here
-    // they move ahead for the first frame and after each frame for the next.
-    const auto advance = [&st] {
-        st.s = Advance(st.s, 1.46);
-        st.c += 2;
-        return !(st.s >= 40 && st.c >= 56);
-    };
-    if (!advance()) return {};
-    return [&st, dir, advance] {
+    if (!AdvanceToMiddle(st)) return {};
+    return [&st, dir] {
         const int c = st.c;
         const float s = st.s;
         Surface& ws = st.Work;
@@ -120,7 +113,7 @@ TransitionPlan SlideCross(TransitionStage& st) {
         }
         // Another direction draws nothing: the box keeps the old picture until the end.
         if (dir >= 0) st.Present();
-        return TransitionFrame{advance(), dir >= 0, 5 * st.D};
+        return TransitionFrame{AdvanceToMiddle(st), dir >= 0, 5 * st.D};
     };
 }
 

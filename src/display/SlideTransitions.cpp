@@ -23,44 +23,44 @@ TransitionPlan SlideBar(TransitionStage& st) {
             Blt(ws, Area(Rnd(a), 0, W, Rnd(h2)).leftAtMostRight(), st.From,
                 Area(0, 0, Rnd(W - a), Rnd(h2)).rightAtLeastLeft());
             const Area newTop = Area(0, 0, Rnd(a), Rnd(h2)).rightAtMost(W);
-            Blt(ws, newTop, st.To, newTop);
+            CopyInPlace(ws, st.To, newTop);
             Blt(ws, Area(0, Rnd(h2), Rnd(W - a), H).rightAtLeastLeft(), st.From,
                 Area(Rnd(a), Rnd(h2), W, H).leftAtMostRight());
             const Area newBottom = Area(Rnd(W - a), Rnd(h2), W, H).leftAtLeast(0);
-            Blt(ws, newBottom, st.To, newBottom);
+            CopyInPlace(ws, st.To, newBottom);
             break;
         }
         case 1: { // the new halves slide in from the right (top) and left (bottom)
             const Area oldTop(0, 0, Rnd(W - a), Rnd(h2));
-            Blt(ws, oldTop, st.From, oldTop);
+            CopyInPlace(ws, st.From, oldTop);
             Blt(ws, Area(Rnd(W - a), 0, W, Rnd(h2)).leftAtLeast(0), st.To,
                 Area(0, 0, Rnd(a), Rnd(h2)).rightAtMost(W));
             Blt(ws, Area(0, Rnd(h2), Rnd(a), H).rightAtMost(W), st.To,
                 Area(Rnd(W - a), Rnd(h2), W, H).leftAtLeast(0));
             const Area oldBottom(Rnd(a), Rnd(h2), W, H);
-            Blt(ws, oldBottom, st.From, oldBottom);
+            CopyInPlace(ws, st.From, oldBottom);
             break;
         }
         case 2: { // the old left half slides down, the right half up
             Blt(ws, Area(0, Rnd(b), Rnd(w2), H).topAtMostBottom(), st.From,
                 Area(0, 0, Rnd(w2), Rnd(H - b)).bottomAtLeastTop());
             const Area newLeft = Area(0, 0, Rnd(w2), Rnd(b)).bottomAtMost(H);
-            Blt(ws, newLeft, st.To, newLeft);
+            CopyInPlace(ws, st.To, newLeft);
             Blt(ws, Area(Rnd(w2), 0, W, Rnd(H - b)).bottomAtLeastTop(), st.From,
                 Area(Rnd(w2), Rnd(b), W, H).topAtMostBottom());
             const Area newRight = Area(Rnd(w2), Rnd(H - b), W, H).topAtLeast(0);
-            Blt(ws, newRight, st.To, newRight);
+            CopyInPlace(ws, st.To, newRight);
             break;
         }
         default: { // the old left half slides up, the right half down
             Blt(ws, Area(0, 0, Rnd(w2), Rnd(H - b)).bottomAtLeastTop(), st.From,
                 Area(0, Rnd(b), Rnd(w2), H).topAtMostBottom());
             const Area newLeft = Area(0, Rnd(H - b), Rnd(w2), H).topAtLeast(0);
-            Blt(ws, newLeft, st.To, newLeft);
+            CopyInPlace(ws, st.To, newLeft);
             Blt(ws, Area(Rnd(w2), Rnd(b), W, H).topAtMostBottom(), st.From,
                 Area(Rnd(w2), 0, W, Rnd(H - b)).bottomAtLeastTop());
             const Area newRight = Area(Rnd(w2), 0, W, Rnd(b)).bottomAtMost(H);
-            Blt(ws, newRight, st.To, newRight);
+            CopyInPlace(ws, st.To, newRight);
             break;
         }
         }
@@ -90,7 +90,7 @@ TransitionPlan SlideBarnDoor(TransitionStage& st) {
             Blt(ws, Area(Rnd(w2 + a), 0, W, H).leftAtMostRight(), st.From,
                 Area(Rnd(w2), 0, Rnd(W - a), H).rightAtLeastLeft());
             const Area gap = Area(Rnd(w2 - a), 0, Rnd(w2 + a), H).leftAtLeast(0).rightAtMost(W);
-            Blt(ws, gap, st.To, gap);
+            CopyInPlace(ws, st.To, gap);
             break;
         }
         case 1: { // the new halves close in from the sides
@@ -99,16 +99,16 @@ TransitionPlan SlideBarnDoor(TransitionStage& st) {
             Blt(ws, Area(Rnd(W - a), 0, W, H).leftAtLeast(0), st.To,
                 Area(Rnd(w2), 0, Rnd(w2 + a), H).rightAtMost(W));
             const Area middle = Area(Rnd(a), 0, Rnd(W - a), H).leftAtLeast(0).rightAtMost(W);
-            Blt(ws, middle, st.From, middle);
+            CopyInPlace(ws, st.From, middle);
             break;
         }
         case 2: { // the new picture is uncovered from the middle line
             const Area top = Area(0, 0, W, Rnd(h2 - b)).bottomAtLeast(0);
-            Blt(ws, top, st.From, top);
+            CopyInPlace(ws, st.From, top);
             const Area bottom(0, Rnd(h2 + b), W, H);
-            Blt(ws, bottom, st.From, bottom);
+            CopyInPlace(ws, st.From, bottom);
             const Area band = Area(0, Rnd(h2 - b), W, Rnd(h2 + b)).topAtLeast(0).bottomAtMost(H);
-            Blt(ws, band, st.To, band);
+            CopyInPlace(ws, st.To, band);
             break;
         }
         default: { // the new halves close in from the top and bottom
@@ -117,7 +117,7 @@ TransitionPlan SlideBarnDoor(TransitionStage& st) {
             Blt(ws, Area(0, Rnd(H - b), W, H).topAtLeast(0), st.To,
                 Area(0, Rnd(h2), W, Rnd(h2 + b)).bottomAtMost(H));
             const Area middle = Area(0, Rnd(b), W, Rnd(H - b)).topAtLeast(0).bottomAtMost(H);
-            Blt(ws, middle, st.From, middle);
+            CopyInPlace(ws, st.From, middle);
             break;
         }
         }

@@ -32,6 +32,15 @@ TransitionPlan CustomCheckboard(TransitionStage& st);
 TransitionPlan Poker(TransitionStage& st);
 
 namespace preview {
+// The cross, box and diagonal previews move 2 pixels across and 1.46 down a frame. Where the end
+// is tested at the top of a frame, before drawing, the counters move ahead: once for the first
+// frame and after each frame for the next. False once both have reached the box's middle.
+inline bool AdvanceToMiddle(TransitionStage& st) {
+    st.s = Advance(st.s, 1.46);
+    st.c += 2;
+    return !(st.s >= 40 && st.c >= 56);
+}
+
 TransitionPlan SlideBar(TransitionStage& st);
 TransitionPlan SlideBarnDoor(TransitionStage& st);
 TransitionPlan SlideCross(TransitionStage& st);

@@ -52,6 +52,8 @@ inline BlitRect Whole(const Surface& surface) { return {0, 0, surface.width(), s
 void Blt(Surface& dest, const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect);
 // The whole source stretched over the whole destination.
 void BltWhole(Surface& dest, const Surface& source);
+// A rectangle of a picture copied to the same place.
+inline void CopyInPlace(Surface& dest, const Surface& to, const BlitRect& r) { Blt(dest, r, to, r); }
 
 // The pixels a transition moves per frame, from the drawing area and the speed.
 struct TransitionSteps {

@@ -4,12 +4,6 @@
 
 namespace canterel::transitions::preview {
 
-namespace {
-
-void Uncover(Surface& dest, const Surface& to, const BlitRect& r) { Blt(dest, r, to, r); }
-
-} // namespace
-
 TransitionPlan WipeSide(TransitionStage& st) {
     const int dir = DirectionIndex(st.Detail, {"Left", "Right", "Top", "Bottom"});
     if (dir < 0) return {};
@@ -92,32 +86,26 @@ TransitionPlan WipeBarnDoor(TransitionStage& st) {
 
 TransitionPlan WipeCross(TransitionStage& st) {
     const int dir = DirectionIndex(st.Detail, {"Inside", "Outside"});
-    // The end is tested at the top of a frame, before drawing: the counters move ahead.
-    const auto advance = [&st] {
-        st.s = Advance(st.s, 1.46);
-        st.c += 2;
-        return !(st.s >= 40 && st.c >= 56);
-    };
-    if (!advance()) return {};
-    return [&st, dir, advance] {
+    if (!AdvanceToMiddle(st)) return {};
+    return [&st, dir] {
         const int c = st.c;
         const float s = st.s;
         Surface& ws = st.Work;
         if (dir == 0) {
             BltWhole(ws, st.From);
-            Uncover(ws, st.To, Area(0, 0, c, Rnd(s)));
-            Uncover(ws, st.To, Area(112 - c, 0, 112, Rnd(s)));
-            Uncover(ws, st.To, Area(0, Rnd(80 - s), c, 80));
-            Uncover(ws, st.To, Area(112 - c, Rnd(80 - s), 112, 80));
+            CopyInPlace(ws, st.To, Area(0, 0, c, Rnd(s)));
+            CopyInPlace(ws, st.To, Area(112 - c, 0, 112, Rnd(s)));
+            CopyInPlace(ws, st.To, Area(0, Rnd(80 - s), c, 80));
+            CopyInPlace(ws, st.To, Area(112 - c, Rnd(80 - s), 112, 80));
         } else if (dir == 1) {
             BltWhole(ws, st.To);
-            Uncover(ws, st.From, Area(0, 0, 56 - c, 40 - Int(s)));
-            Uncover(ws, st.From, Area(56 + c, 0, 112, Rnd(40 - s)));
-            Uncover(ws, st.From, Area(0, Int(s) + 40, 56 - c, 80));
-            Uncover(ws, st.From, Area(56 + c, Int(s) + 40, 112, 80));
+            CopyInPlace(ws, st.From, Area(0, 0, 56 - c, 40 - Int(s)));
+            CopyInPlace(ws, st.From, Area(56 + c, 0, 112, Rnd(40 - s)));
+            CopyInPlace(ws, st.From, Area(0, Int(s) + 40, 56 - c, 80));
+            CopyInPlace(ws, st.From, Area(56 + c, Int(s) + 40, 112, 80));
         }
         if (dir >= 0) st.Present();
-        return TransitionFrame{advance(), dir >= 0, 5 * st.D};
+        return TransitionFrame{AdvanceToMiddle(st), dir >= 0, 5 * st.D};
     };
 }
 
@@ -130,7 +118,7 @@ TransitionPlan WipeBox(TransitionStage& st) {
         c += 2;
         if (dir == 0) {
             BltWhole(st.Work, st.To);
-            Uncover(st.Work, st.From, Area(c, Rnd(s), 112 - c, Rnd(80 - s)));
+            CopyInPlace(st.Work, st.From, Area(c, Rnd(s), 112 - c, Rnd(80 - s)));
             st.Present();
         } else if (dir == 1) {
             const int L = 0, T = 0;
@@ -153,10 +141,10 @@ TransitionPlan WipeDiagonal(TransitionStage& st) {
         const bool draws = s > 0 || c != 0;
         if (draws) {
             switch (dir) {
-            case 0: Uncover(ws, st.To, Area(0, 0, c, Rnd(s))); break;
-            case 1: Uncover(ws, st.To, Area(0, Rnd(80 - s), c, 80)); break;
-            case 2: Uncover(ws, st.To, Area(112 - c, 0, 112, Rnd(s))); break;
-            case 3: Uncover(ws, st.To, Area(112 - c, Rnd(80 - s), 112, 80)); break;
+            case 0: CopyInPlace(ws, st.To, Area(0, 0, c, Rnd(s))); break;
+            case 1: CopyInPlace(ws, st.To, Area(0, Rnd(80 - s), c, 80)); break;
+            case 2: CopyInPlace(ws, st.To, Area(112 - c, 0, 112, Rnd(s))); break;
+            case 3: CopyInPlace(ws, st.To, Area(112 - c, Rnd(80 - s), 112, 80)); break;
             default: BltWhole(ws, st.To); break;
             }
             st.Present();
@@ -178,7 +166,7 @@ TransitionPlan WipeBlinds(TransitionStage& st) {
         for (c = 0;; c += 10) {
             const Area slat = dir == 0 ? Area(c, 0, Rnd(c + s + 1), 80).rightAtMost(112)
                                        : Area(0, c, 112, Rnd(c + s + 1)).bottomAtMost(80);
-            Uncover(st.Work, st.To, slat);
+            CopyInPlace(st.Work, st.To, slat);
             if (dir == 0 ? slat.right >= 112 : slat.bottom >= 80) break;
         }
         c = 0;
@@ -197,13 +185,13 @@ TransitionPlan WipeStrips(TransitionStage& st) {
         Surface& ws = st.Work;
         if (dir == 0) {
             for (int y = 0; y <= 80; y += 16) {
-                Uncover(ws, st.To, Area(0, y, c, y + 8));
-                Uncover(ws, st.To, Area(112 - c, y + 8, 112, y + 16));
+                CopyInPlace(ws, st.To, Area(0, y, c, y + 8));
+                CopyInPlace(ws, st.To, Area(112 - c, y + 8, 112, y + 16));
             }
         } else {
             for (int y = 0; y <= 112; y += 16) {
-                Uncover(ws, st.To, Area(y, 0, y + 8, c).rightAtMost(112));
-                Uncover(ws, st.To, Area(y + 8, 80 - c, y + 16, 80).rightAtMost(112));
+                CopyInPlace(ws, st.To, Area(y, 0, y + 8, c).rightAtMost(112));
+                CopyInPlace(ws, st.To, Area(y + 8, 80 - c, y + 16, 80).rightAtMost(112));
             }
         }
         st.Present();

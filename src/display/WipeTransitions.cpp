@@ -4,13 +4,6 @@
 
 namespace canterel::transitions {
 
-namespace {
-
-// One rectangle of the new picture copied to the same place.
-void Uncover(Surface& dest, const Surface& to, const BlitRect& r) { Blt(dest, r, to, r); }
-
-} // namespace
-
 TransitionPlan WipeSide(TransitionStage& st) {
     const int dir = DirectionIndex(st.Detail, {"Left", "Right", "Top", "Bottom"});
     if (dir < 0) return {};
@@ -24,10 +17,10 @@ TransitionPlan WipeSide(TransitionStage& st) {
             b = std::min(Advance(b, 2 * st.Step), float(H));
         Surface& bg = *st.Target;
         switch (dir) {
-        case 0: Uncover(bg, st.To, Area(0, 0, Rnd(a), H)); break;
-        case 1: Uncover(bg, st.To, Area(Rnd(W - a), 0, W, H)); break;
-        case 2: Uncover(bg, st.To, Area(0, 0, W, Rnd(b))); break;
-        default: Uncover(bg, st.To, Area(0, Rnd(H - b), W, H)); break;
+        case 0: CopyInPlace(bg, st.To, Area(0, 0, Rnd(a), H)); break;
+        case 1: CopyInPlace(bg, st.To, Area(Rnd(W - a), 0, W, H)); break;
+        case 2: CopyInPlace(bg, st.To, Area(0, 0, W, Rnd(b))); break;
+        default: CopyInPlace(bg, st.To, Area(0, Rnd(H - b), W, H)); break;
         }
         return TransitionFrame{a < W && b < H};
     };
@@ -46,14 +39,14 @@ TransitionPlan WipeBar(TransitionStage& st) {
             a = std::min(Advance(a, 4 * st.Step), float(W));
             Blt(ws, Area(Rnd(W - a), 0, W, h2), st.To, Area(0, 0, Rnd(a), h2));
             Blt(ws, Area(0, h2, Rnd(a), H), st.To, Area(Rnd(W - a), h2, W, H));
-            Uncover(ws, st.From, Area(0, 0, Rnd(W - a), h2));
-            Uncover(ws, st.From, Area(Rnd(a), h2, W, H));
+            CopyInPlace(ws, st.From, Area(0, 0, Rnd(W - a), h2));
+            CopyInPlace(ws, st.From, Area(Rnd(a), h2, W, H));
         } else { // the left half enters from the bottom, the right half from the top
             b = std::min(Advance(b, 2.5 * st.Step), float(H));
             Blt(ws, Area(0, Rnd(H - b), w2, H), st.To, Area(0, 0, w2, Rnd(b)));
             Blt(ws, Area(w2, 0, W, Rnd(b)), st.To, Area(w2, Rnd(H - b), W, H));
-            Uncover(ws, st.From, Area(0, 0, w2, Rnd(H - b)));
-            Uncover(ws, st.From, Area(w2, Rnd(b), W, H));
+            CopyInPlace(ws, st.From, Area(0, 0, w2, Rnd(H - b)));
+            CopyInPlace(ws, st.From, Area(w2, Rnd(b), W, H));
         }
         st.Present();
         return TransitionFrame{a < W && b < H};
@@ -75,15 +68,15 @@ TransitionPlan WipeBarnDoor(TransitionStage& st) {
         const double w2 = W / 2.0, h2 = H / 2.0;
         Surface& bg = *st.Target;
         switch (dir) {
-        case 0: Uncover(bg, st.To, Area(Rnd(w2 - a), 0, Rnd(w2 + a), H).clip(W, H)); break;
+        case 0: CopyInPlace(bg, st.To, Area(Rnd(w2 - a), 0, Rnd(w2 + a), H).clip(W, H)); break;
         case 1:
-            Uncover(bg, st.To, Area(0, 0, Rnd(a), H).clip(W, H));
-            Uncover(bg, st.To, Area(Rnd(W - a), 0, W, H).clip(W, H));
+            CopyInPlace(bg, st.To, Area(0, 0, Rnd(a), H).clip(W, H));
+            CopyInPlace(bg, st.To, Area(Rnd(W - a), 0, W, H).clip(W, H));
             break;
-        case 2: Uncover(bg, st.To, Area(0, Rnd(h2 - b), W, Rnd(h2 + b)).clip(W, H)); break;
+        case 2: CopyInPlace(bg, st.To, Area(0, Rnd(h2 - b), W, Rnd(h2 + b)).clip(W, H)); break;
         default:
-            Uncover(bg, st.To, Area(0, 0, W, Rnd(b)).clip(W, H));
-            Uncover(bg, st.To, Area(0, Rnd(H - b), W, H).clip(W, H));
+            CopyInPlace(bg, st.To, Area(0, 0, W, Rnd(b)).clip(W, H));
+            CopyInPlace(bg, st.To, Area(0, Rnd(H - b), W, H).clip(W, H));
             break;
         }
         return TransitionFrame{a < W / 2.0f + 5 && b < H / 2.0f + 5};
@@ -116,16 +109,16 @@ TransitionPlan WipeCross(TransitionStage& st) {
         Surface& ws = st.Work;
         if (dir == 0) { // the new picture grows from the four corners
             BltWhole(ws, st.From);
-            Uncover(ws, st.To, Area(0, 0, Rnd(a), Rnd(b)));
-            Uncover(ws, st.To, Area(Rnd(W - a), 0, W, Rnd(b)));
-            Uncover(ws, st.To, Area(0, Rnd(H - b), Rnd(a), H));
-            Uncover(ws, st.To, Area(Rnd(W - a), Rnd(H - b), W, H));
+            CopyInPlace(ws, st.To, Area(0, 0, Rnd(a), Rnd(b)));
+            CopyInPlace(ws, st.To, Area(Rnd(W - a), 0, W, Rnd(b)));
+            CopyInPlace(ws, st.To, Area(0, Rnd(H - b), Rnd(a), H));
+            CopyInPlace(ws, st.To, Area(Rnd(W - a), Rnd(H - b), W, H));
         } else { // a cross of the new picture widens; the old one shrinks into the corners
             BltWhole(ws, st.To);
-            Uncover(ws, st.From, Area(0, 0, Rnd(w2 - a), Rnd(h2 - b)));
-            Uncover(ws, st.From, Area(Rnd(w2 + a), 0, W, Rnd(h2 - b)));
-            Uncover(ws, st.From, Area(0, Rnd(h2 + b), Rnd(w2 - a), H));
-            Uncover(ws, st.From, Area(Rnd(w2 + a), Rnd(h2 + b), W, H));
+            CopyInPlace(ws, st.From, Area(0, 0, Rnd(w2 - a), Rnd(h2 - b)));
+            CopyInPlace(ws, st.From, Area(Rnd(w2 + a), 0, W, Rnd(h2 - b)));
+            CopyInPlace(ws, st.From, Area(0, Rnd(h2 + b), Rnd(w2 - a), H));
+            CopyInPlace(ws, st.From, Area(Rnd(w2 + a), Rnd(h2 + b), W, H));
         }
         st.Present();
         return TransitionFrame{advance()};
@@ -142,11 +135,11 @@ TransitionPlan WipeBox(TransitionStage& st) {
         b = Advance(b, st.StepY);
         const double w2 = W / 2.0, h2 = H / 2.0;
         if (dir == 0) { // a box of the new picture grows from the centre
-            Uncover(*st.Target, st.To,
+            CopyInPlace(*st.Target, st.To,
                     Area(Rnd(w2 - a), Rnd(h2 - b), Rnd(w2 + a), Rnd(h2 + b)).clip(W, H));
         } else if (dir == 1) { // the old picture shrinks into a centred box
             BltWhole(st.Work, st.To);
-            Uncover(st.Work, st.From, Area(Rnd(a), Rnd(b), Rnd(W - a), Rnd(H - b)));
+            CopyInPlace(st.Work, st.From, Area(Rnd(a), Rnd(b), Rnd(W - a), Rnd(H - b)));
             st.Present();
         }
         // Another direction draws nothing and ends after the usual frames.
@@ -166,10 +159,10 @@ TransitionPlan WipeDiagonal(TransitionStage& st) {
         Surface& ws = st.Work;
         BltWhole(ws, st.From);
         switch (dir) {
-        case 0: Uncover(ws, st.To, Area(0, 0, Rnd(a), Rnd(b))); break;
-        case 1: Uncover(ws, st.To, Area(0, Rnd(H - b), Rnd(a), H)); break;
-        case 2: Uncover(ws, st.To, Area(Rnd(W - a), 0, W, Rnd(b))); break;
-        case 3: Uncover(ws, st.To, Area(Rnd(W - a), Rnd(H - b), W, H)); break;
+        case 0: CopyInPlace(ws, st.To, Area(0, 0, Rnd(a), Rnd(b))); break;
+        case 1: CopyInPlace(ws, st.To, Area(0, Rnd(H - b), Rnd(a), H)); break;
+        case 2: CopyInPlace(ws, st.To, Area(Rnd(W - a), 0, W, Rnd(b))); break;
+        case 3: CopyInPlace(ws, st.To, Area(Rnd(W - a), Rnd(H - b), W, H)); break;
         default: BltWhole(ws, st.To); break; // the rectangle keeps its set-up value, the whole
         }
         st.Present();
@@ -190,7 +183,7 @@ TransitionPlan WipeBlinds(TransitionStage& st) {
         for (a = 0;; a += 20) {
             const Area slat = dir == 0 ? Area(Rnd(a), 0, Rnd(b + a + 1), H).clip(W, H)
                                        : Area(0, Rnd(a), W, Rnd(b + a + 1)).clip(W, H);
-            Uncover(st.Work, st.To, slat);
+            CopyInPlace(st.Work, st.To, slat);
             if ((dir == 0 ? slat.right == W : slat.bottom == H)) break;
         }
         st.Present();
@@ -212,14 +205,14 @@ TransitionPlan WipeStrips(TransitionStage& st) {
         if (dir == 0) { // bands across, halves wiped in from the left and from the right
             a = Advance(a, 2 * st.Step);
             for (float y = 0; y <= H; y += band) {
-                Uncover(st.Work, st.To, Area(0, Rnd(y), Rnd(a), Rnd(half + y)).clip(W, H));
-                Uncover(st.Work, st.To, Area(Rnd(W - a), Rnd(half + y), W, Rnd(band + y)).clip(W, H));
+                CopyInPlace(st.Work, st.To, Area(0, Rnd(y), Rnd(a), Rnd(half + y)).clip(W, H));
+                CopyInPlace(st.Work, st.To, Area(Rnd(W - a), Rnd(half + y), W, Rnd(band + y)).clip(W, H));
             }
         } else { // bands down, halves wiped in from the top and from the bottom
             a = Advance(a, 1.5 * st.Step);
             for (float y = 0; y <= W; y += band) {
-                Uncover(st.Work, st.To, Area(Rnd(y), 0, Rnd(half + y), Rnd(a)).clip(W, H));
-                Uncover(st.Work, st.To, Area(Rnd(half + y), Rnd(H - a), Rnd(band + y), H).clip(W, H));
+                CopyInPlace(st.Work, st.To, Area(Rnd(y), 0, Rnd(half + y), Rnd(a)).clip(W, H));
+                CopyInPlace(st.Work, st.To, Area(Rnd(half + y), Rnd(H - a), Rnd(band + y), H).clip(W, H));
             }
         }
         st.Present();
