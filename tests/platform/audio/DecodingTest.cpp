@@ -134,9 +134,8 @@ TEST_F(DecodingTest, CompressedSeekingIsSampleExact) {
 // tag that names the encoder's delay). Position 0 is the first real sample: with the tag the click
 // stays at 4000; without it only the decoder's own delay can go, the encoder's 576 frames stay.
 TEST_F(DecodingTest, DecoderDelayIsRemoved) {
-    // The compiler may name this file relative to the build folder (a compiler cache does).
-    const QString self = QDir(QStringLiteral(CANTEREL_BINARY_DIR)).filePath(QStringLiteral(__FILE__));
-    const QDir fixtures = QFileInfo(self).dir().filePath("fixtures");
+    // Not __FILE__: a compiler cache may make it relative to a folder the test does not run in.
+    const QDir fixtures(QStringLiteral(CANTEREL_TESTS_DIR "/platform/audio/fixtures"));
     const struct {
         const char* file;
         qint64 frames;
