@@ -50,6 +50,31 @@ bool openRow(SongList& list, int row) {
     return true;
 }
 
+// With the lyrics editor open next and previous only rewind; with no rows they close the song.
+// True when there are rows to walk.
+bool walkable(ErrorReport& report, const SongList& list) {
+    if (EditorOpen) {
+        report.step(10, [] { StopSong(); });
+        return false;
+    }
+    if (list.ListCount() > 0) return true;
+    report.step(20, [] { CloseSong(); });
+    return false;
+}
+
+bool openWalkedRow(ErrorReport& report, SongList& list, int row) {
+    bool opened = false;
+    report.step(50, [&] { opened = openRow(list, row); });
+    return opened;
+}
+
+// The only row of the list opens, or the song closes.
+void openOnlyRow(ErrorReport& report, SongList& list) {
+    bool opened = false;
+    report.step(30, [&] { opened = openRow(list, 0); });
+    if (!opened) report.step(40, [] { CloseSong(); });
+}
+
 } // namespace
 
 void Player::mmTimerTick() {
@@ -83,58 +108,33 @@ void Player::NumListTick() {
 
 void Player::DALEJ() {
     ErrorReport report(QStringLiteral("Player->Next"));
-    if (EditorOpen) {
-        report.step(10, [] { StopSong(); });
-        return;
-    }
     SongList& list = CurrentSongList();
+    if (!walkable(report, list)) return;
     const int count = list.ListCount();
-    if (count == 0) {
-        report.step(20, [] { CloseSong(); });
-        return;
-    }
     if (count == 1) {
-        if (list.ListPath(0) == CurrentFile) return;
-        bool opened = false;
-        report.step(30, [&] { opened = openRow(list, 0); });
-        if (!opened) report.step(40, [] { CloseSong(); });
+        if (list.ListPath(0) != CurrentFile) openOnlyRow(report, list);
         return;
     }
     int start = playingRow(list) + 1;
     if (start >= count) start = 0;
-    for (int row = start; row < count; ++row) {
-        bool opened = false;
-        report.step(50, [&] { opened = openRow(list, row); });
-        if (opened) return;
-    }
+    for (int row = start; row < count; ++row)
+        if (openWalkedRow(report, list, row)) return;
     report.step(60, [] { CloseSong(); });
 }
 
 void Player::WSTECZ() {
     ErrorReport report(QStringLiteral("Player->Previous"));
-    if (EditorOpen) {
-        report.step(10, [] { StopSong(); });
-        return;
-    }
     SongList& list = CurrentSongList();
+    if (!walkable(report, list)) return;
     const int count = list.ListCount();
-    if (count == 0) {
-        report.step(20, [] { CloseSong(); });
-        return;
-    }
     if (count == 1) {
-        bool opened = false;
-        report.step(30, [&] { opened = openRow(list, 0); });
-        if (!opened) report.step(40, [] { CloseSong(); });
+        openOnlyRow(report, list);
         return;
     }
     int start = playingRow(list) - 1;
     if (start < 0 || start >= count) start = count - 1;
-    for (int row = start; row >= 0; --row) {
-        bool opened = false;
-        report.step(50, [&] { opened = openRow(list, row); });
-        if (opened) return;
-    }
+    for (int row = start; row >= 0; --row)
+        if (openWalkedRow(report, list, row)) return;
     report.step(60, [] { CloseSong(); });
 }
 
