@@ -36,7 +36,7 @@ void ShrinkToWidth(const QString& text, double limit) {
 
 void Lyric::PaintTitle() {
     UpdateColors();
-    SongTitle = GetSongTitle();
+    SongTitle = CurrentSongTitle();
     if (SongTitle.isEmpty() || TitleShown != 0) return;
     const DrawingScope drawing(*this);
     auto [first, second] = TitleLines(SongTitle);
