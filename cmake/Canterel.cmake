@@ -49,10 +49,8 @@ function(canterel_test name dir)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock canterel_testsupport)
-    # Absolute paths: __FILE__ is relative to the build folder when the compiler cache rewrites
-    # paths, and a test's working folder is not the build folder.
     target_compile_definitions(${name} PRIVATE CANTEREL_TESTDATA="${CANTEREL_TESTDATA}"
-        CANTEREL_BINARY_DIR="${PROJECT_BINARY_DIR}" CANTEREL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests")
+        CANTEREL_BINARY_DIR="${PROJECT_BINARY_DIR}" CANTEREL_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
