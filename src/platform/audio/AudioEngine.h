@@ -9,7 +9,7 @@
 
 // The audio engine's operations, one function each. Calls come from the GUI thread. A worker
 // thread decodes, stretches and mixes the playing channels (with their effects and DSP
-// callbacks) some 140 ms ahead of the device; the device thread only copies that mix out.
+// callbacks) some 190 ms ahead of the device; the device thread only copies that mix out.
 // Positions are those being heard: the mix made ahead and the card's output latency are not
 // counted. Positions, lengths and the play flag are read without waiting on the audio path.
 // A call with handle 0 or an unknown handle fails and changes nothing.

@@ -8,8 +8,8 @@
 namespace canterel::platform::audio {
 
 namespace {
-// About 140 ms made ahead: a slow disk read or a busy moment of the worker goes unheard.
-constexpr int RingTarget = 6144;
+// About 190 ms made ahead: a slow disk read or a busy moment of the worker goes unheard.
+constexpr int RingTarget = 8192;
 constexpr int RingCapacity = 4 * 8192;
 } // namespace
 
