@@ -8,6 +8,7 @@
 #include "core/Registry.h"
 #include "core/WindowShapes.h"
 #include "display/KaraokeBounds.h"
+#include "display/LyricWindowPosition.h"
 #include "platform/text/LeadingNumber.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
@@ -29,8 +30,6 @@ constexpr int DefaultWidthTwips = 5640;
 constexpr int MinWidthTwips = 4500;
 constexpr int IndicatorMargin = 10;
 constexpr int IndicatorTopWindowed = 30;
-
-const QString KaraokePositionValue = QStringLiteral("karaoke window position");
 
 // The frame pieces BRD(0) to BRD(5) by their skin pictures.
 const char* const FramePieces[6] = {"karaoke-top-bar",   "cdg-top-logo",     "karaoke-top-left",
