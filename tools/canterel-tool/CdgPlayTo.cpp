@@ -17,8 +17,10 @@
 #include "player/Player.h"
 #include "playlist/UserList.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +71,31 @@ void playUntil(CDG& window, Session& session, double seconds, double rate) {
     window.Replay().Tick();
 }
 
+// The event loop runs, the window's timer driving the replay, until the song reaches `seconds`.
+void playInRealTime(double seconds) {
+    QEventLoop loop;
+    QTimer watch;
+    watch.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        if (Stream == 0 || !audio::ChannelPlaying(Stream) || GetAudioPosition() >= seconds)
+            loop.quit();
+    });
+    watch.start(1);
+    loop.exec();
+}
+
+// The newest graphics packet shown against the newest one due, in milliseconds: 0 when the
+// screen is in step with the audio, negative when it lags behind, positive when it runs ahead.
+double graphicsDriftMs(const CdgPacketFile& file, std::int32_t applied, std::int32_t due) {
+    const auto newestBefore = [&file](std::int32_t end) {
+        std::int32_t newest = 0;
+        for (const CdgTimeIndexEntry& entry : file.CdgTimeIndex)
+            if (entry.Packet < end) newest = entry.Packet;
+        return newest;
+    };
+    return (newestBefore(applied) - newestBefore(due + 1)) * 1000.0 / CdgPacketsPerSecond;
+}
+
 } // namespace
 
 int PlayCdgTo(const CdgPlayToOptions& options) {
@@ -76,7 +103,8 @@ int PlayCdgTo(const CdgPlayToOptions& options) {
     Session session;
     Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
     LoadLanguage();
-    if (!audio::OpenOutput(audio::OutputChoice::Manual)) {
+    if (!audio::OpenOutput(options.realtime ? audio::OutputChoice::Null
+                                            : audio::OutputChoice::Manual)) {
         err << "no audio output\n";
         return 1;
     }
@@ -88,7 +116,7 @@ int PlayCdgTo(const CdgPlayToOptions& options) {
         return 1;
     }
     CDG& window = form<CDG>();
-    window.SetClock([&session] { return session.now; });
+    if (!options.realtime) window.SetClock([&session] { return session.now; });
     window.setMinimumSize(1, 1);
     window.resize(static_cast<int>(std::lround(300 * options.scale)),
                   static_cast<int>(std::lround(216 * options.scale)) + BarsHeight);
@@ -102,14 +130,18 @@ int PlayCdgTo(const CdgPlayToOptions& options) {
     } else {
         PlaySong();
     }
-    playUntil(window, session, options.playTo, options.tempo / 100);
+    if (options.realtime)
+        playInRealTime(options.playTo);
+    else
+        playUntil(window, session, options.playTo, options.tempo / 100);
 
     const double heard = GetAudioPosition();
     const std::int32_t packets = window.CurrentPacket();
+    const auto due = static_cast<std::int32_t>(std::floor(heard * CdgPacketsPerSecond));
     QTextStream(stdout) << "audio=" << QString::number(heard, 'f', 3) << '\n'
                         << "packets=" << packets << '\n'
                         << "drift_ms="
-                        << QString::number(((packets - 1) / double(CdgPacketsPerSecond) - heard) * 1000, 'f', 1)
+                        << QString::number(graphicsDriftMs(window.Packets(), packets, due), 'f', 1)
                         << '\n';
     if (!window.ScreenImage().save(options.output, "PNG")) {
         err << "cannot write " << options.output << '\n';

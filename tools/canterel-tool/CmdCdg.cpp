@@ -1,5 +1,5 @@
 // cdg FILE --info | cdg FILE --packet N [--scale S] OUT.png
-// | cdg SONG --play-to SECONDS [--seek-to T] [--tempo PERCENT] [--scale S] OUT.png
+// | cdg SONG --play-to SECONDS [--seek-to T] [--tempo PERCENT] [--scale S] [--realtime] OUT.png
 #include "CdgPlayTo.h"
 #include "display/CdgPacketFile.h"
 #include "display/CdgScreen.h"
@@ -17,7 +17,7 @@ int usage() {
     QTextStream(stderr) << "usage: canterel-tool cdg FILE --info\n"
                            "       canterel-tool cdg FILE --packet N [--scale S] OUT.png\n"
                            "       canterel-tool cdg SONG --play-to SECONDS [--seek-to T] "
-                           "[--tempo PERCENT] [--scale S] OUT.png\n";
+                           "[--tempo PERCENT] [--scale S] [--realtime] OUT.png\n";
     return 2;
 }
 
@@ -70,6 +70,8 @@ int playTo(const QStringList& args) {
             options.tempo = number(i);
         else if (args[i] == QLatin1String("--scale"))
             options.scale = number(i);
+        else if (args[i] == QLatin1String("--realtime"))
+            options.realtime = true;
         else if (!args[i].startsWith(QLatin1String("--")) && options.output.isEmpty())
             options.output = args[i];
         else
