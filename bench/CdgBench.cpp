@@ -57,12 +57,6 @@ BENCHMARK(BM_FullRedrawFullHd)->Unit(benchmark::kMillisecond);
 class NoHost : public CdgReplayHost {
 public:
     std::int64_t NowMs() override { return 0; }
-    std::optional<double> AudioPosition() override { return std::nullopt; }
-    void StartAudio() override {}
-    void HideCover() override {}
-    void ScreenChanged() override {}
-    void ArmTimer(std::int64_t) override {}
-    void LogInformation(const QString&) override {}
 };
 
 // From the start (forward, from the last full-screen preset) or from the end back to the

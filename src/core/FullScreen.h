@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/KaraokeBounds.h"
+
 #include <QtGlobal>
 
 namespace canterel {
@@ -13,12 +15,7 @@ extern bool FullScreenIsLyric;
 extern bool FullScreenPlayerUp;
 
 // Where the windows stood before full screen, in twips.
-struct SavedBounds {
-    qint32 Left = 0;
-    qint32 Top = 0;
-    qint32 Width = 0;
-    qint32 Height = 0;
-};
+using SavedBounds = KaraokeRect;
 extern SavedBounds SavedKaraokeBounds;
 extern SavedBounds SavedListBounds;
 extern qint32 SavedPlayerLeft;

@@ -9,7 +9,6 @@
 namespace canterel {
 namespace {
 
-constexpr int BorderPresetInstruction = 2;
 // One tick works at most this long before it lets pending input run.
 constexpr std::int64_t BatchMs = 4;
 // How often a batch looks at the clock, in packets applied.

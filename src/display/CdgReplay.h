@@ -10,7 +10,8 @@
 namespace canterel {
 
 // What the replay needs of the world around it: a clock, the song's audio, a timer and the
-// window. The CD+G window supplies the real ones; tests supply fakes.
+// window. The CD+G window supplies the real ones; tests and the benchmark supply a clock and
+// leave out what they do not watch (no audio, nothing to show, no timer, no log).
 class CdgReplayHost {
 public:
     virtual ~CdgReplayHost() = default;
@@ -18,17 +19,17 @@ public:
     virtual std::int64_t NowMs() = 0;
     // The song's audio position in seconds of song time while its audio plays; none while it
     // does not (no stream, paused, past its end).
-    virtual std::optional<double> AudioPosition() = 0;
+    virtual std::optional<double> AudioPosition() { return std::nullopt; }
     // Starts the song's and the voice's audio, the player's timer and the position clock.
-    virtual void StartAudio() = 0;
+    virtual void StartAudio() {}
     // The black cover over the screen goes away.
-    virtual void HideCover() = 0;
+    virtual void HideCover() {}
     // Packets changed the screen picture: show it.
-    virtual void ScreenChanged() = 0;
+    virtual void ScreenChanged() {}
     // Calls Tick once after `delayMs` (0: as soon as pending input has run); -1 cancels.
-    virtual void ArmTimer(std::int64_t delayMs) = 0;
+    virtual void ArmTimer(std::int64_t) {}
     // One information entry in the application's log.
-    virtual void LogInformation(const QString& text) = 0;
+    virtual void LogInformation(const QString&) {}
 };
 
 inline const QString ReplayStop = QStringLiteral("stop");

@@ -7,18 +7,7 @@
 namespace canterel {
 namespace {
 
-enum : int {
-    AnyInstruction = -1,
-    MemoryPresetInstruction = 1,
-    BorderPresetInstruction = 2,
-    TileBlockNormal = 6,
-    ScrollPresetInstruction = 20,
-    ScrollCopyInstruction = 24,
-    TransparentColour = 28,
-    LoadColorTableLow = 30,
-    LoadColorTableHigh = 31,
-    TileBlockXor = 38,
-};
+constexpr int AnyInstruction = -1;
 
 // A full-screen preset; its repeats (data[1] not 0) do not count.
 bool isMemoryPreset(const CdgPacket& packet) {

@@ -2,11 +2,15 @@
 // stop, the end of the packets, the cover, and graphics that follow the audio at any tempo.
 #include "display/CdgReplay.h"
 
+#include "CdgTestFiles.h"
+
 #include <gtest/gtest.h>
-#include <map>
 
 namespace canterel {
 namespace {
+
+using test::graphics;
+using test::makeFile;
 
 class FakeHost : public CdgReplayHost {
 public:
@@ -27,32 +31,11 @@ public:
     QStringList log;
 };
 
-CdgPacket graphics(std::uint8_t instruction, std::uint8_t data0 = 0) {
-    CdgPacket packet;
-    packet.bytes[0] = CdgGraphicsCommand;
-    packet.bytes[1] = instruction;
-    packet.bytes[4] = data0;
-    return packet;
-}
-
-// `count` packets, the given ones graphics, with their time index.
-CdgPacketFile makeFile(int count, const std::map<int, CdgPacket>& packets) {
-    CdgPacketFile file;
-    file.CdgPackets.assign(static_cast<size_t>(count) + 1, CdgPacket{});
-    file.CdgTimeIndex.clear();
-    for (const auto& [index, packet] : packets) {
-        file.CdgPackets[static_cast<size_t>(index)] = packet;
-        file.CdgTimeIndex.push_back({index, PacketToSeconds(index)});
-    }
-    if (file.CdgTimeIndex.empty()) file.CdgTimeIndex.push_back({});
-    return file;
-}
-
 // A tile block at every packet from `from` to `to`.
-std::map<int, CdgPacket> tilesEverywhere(int from, int to) {
-    std::map<int, CdgPacket> packets;
+std::vector<std::pair<int, CdgPacket>> tilesEverywhere(int from, int to) {
+    std::vector<std::pair<int, CdgPacket>> packets;
     for (int i = from; i <= to; ++i)
-        packets[i] = graphics(6);
+        packets.emplace_back(i, test::graphics(TileBlockNormal));
     return packets;
 }
 
@@ -128,7 +111,7 @@ TEST_F(CdgReplayTest, StopGoesBackToTheStart) {
 }
 
 TEST_F(CdgReplayTest, RunningPastTheLastPacketFinishesButKeepsPlaying) {
-    use(makeFile(30, {{0, graphics(6)}, {10, graphics(6)}}));
+    use(makeFile(30, {{0, graphics(TileBlockNormal)}, {10, graphics(TileBlockNormal)}}));
     replay().Play();
     EXPECT_FALSE(replay().PlayFinished());
     EXPECT_EQ(host_.armed, 34) << "the timer sleeps through the packets without graphics";
@@ -143,7 +126,7 @@ TEST_F(CdgReplayTest, RunningPastTheLastPacketFinishesButKeepsPlaying) {
 }
 
 TEST_F(CdgReplayTest, TheFirstBorderPresetOfEveryPlayHidesTheCover) {
-    use(makeFile(100, {{0, graphics(2, 0x25)}, {1, graphics(2)}, {50, graphics(2)}}));
+    use(makeFile(100, {{0, graphics(BorderPresetInstruction, {0x25})}, {1, graphics(BorderPresetInstruction)}, {50, graphics(BorderPresetInstruction)}}));
     replay().Play();
     EXPECT_EQ(host_.coverHides, 1);
     host_.now = 4;

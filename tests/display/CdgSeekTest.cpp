@@ -2,6 +2,7 @@
 // same packet, forward and backward, on the real songs and on small hand-made files.
 #include "display/CdgReplay.h"
 
+#include "CdgTestFiles.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -9,26 +10,13 @@
 namespace canterel {
 namespace {
 
+using test::graphics;
+using test::makeFile;
+
 class NoHost : public CdgReplayHost {
 public:
     std::int64_t NowMs() override { return 0; }
-    std::optional<double> AudioPosition() override { return std::nullopt; }
-    void StartAudio() override {}
-    void HideCover() override {}
-    void ScreenChanged() override {}
-    void ArmTimer(std::int64_t) override {}
-    void LogInformation(const QString&) override {}
 };
-
-CdgPacket graphics(std::uint8_t instruction, std::initializer_list<std::uint8_t> data = {}) {
-    CdgPacket packet;
-    packet.bytes[0] = CdgGraphicsCommand;
-    packet.bytes[1] = instruction;
-    int i = 4;
-    for (std::uint8_t d : data)
-        packet.bytes[static_cast<size_t>(i++)] = d;
-    return packet;
-}
 
 // A tile block of colour `c1` over colour 0 at (row, column), a full pattern.
 CdgPacket tile(int row, int column, std::uint8_t c1) {
@@ -44,17 +32,6 @@ CdgPacket colourTable(bool low, std::uint8_t a, std::uint8_t b) {
         packet.bytes[static_cast<size_t>(5 + 2 * k)] = b;
     }
     return packet;
-}
-
-CdgPacketFile makeFile(int count, const std::vector<std::pair<int, CdgPacket>>& packets) {
-    CdgPacketFile file;
-    file.CdgPackets.assign(static_cast<size_t>(count) + 1, CdgPacket{});
-    file.CdgTimeIndex.clear();
-    for (const auto& [index, packet] : packets) {
-        file.CdgPackets[static_cast<size_t>(index)] = packet;
-        file.CdgTimeIndex.push_back({index, PacketToSeconds(index)});
-    }
-    return file;
 }
 
 // Two screens with one model: the one the seek rebuilds and one replayed from the start.
