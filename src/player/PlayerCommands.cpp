@@ -1,8 +1,10 @@
 // What the player's skin buttons, keys and information command do.
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/FullScreen.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
+#include "display/CDG.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
 #include "engine/SongChoice.h"
@@ -51,7 +53,6 @@ bool LaterButton(qint16 id) {
     case PlayerButton::Record:
     case PlayerButton::YourVoice:
     case PlayerButton::Editor:
-    case PlayerButton::Fullscreen:
         return true;
     default:
         return false;
@@ -82,6 +83,9 @@ void Player::FireButton(qint16 id) {
             break;
         case PlayerButton::FileOpen:
             if (!IsRecording && !EditorOpen) OpenSong();
+            break;
+        case PlayerButton::Fullscreen:
+            if (!FullScreen && (LyricDisplayOn || (CdgMode && !CdgWindowOpen))) ToggleFullScreen();
             break;
         default: // the windows of these buttons are not part of the program yet
             break;

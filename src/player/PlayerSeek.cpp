@@ -1,6 +1,7 @@
 // The position and volume sliders: seeking every stream of the song, and the song's volume.
 #include "core/Forms.h"
 #include "core/TimeHelpers.h"
+#include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioPosition.h"
 #include "engine/PlaybackHelpers.h"
@@ -38,6 +39,10 @@ qint32 SeekBytes(float value, qint32 streamLength) {
 }
 
 void Player::ProgressUpdate(float value) {
+    if (CdgMode) {
+        form<CDG>().MoveCDG(value);
+        return;
+    }
     double length = 0;
     if (Stream != 0) {
         length = Bytes2Seconds(Stream, StreamLength());

@@ -5,6 +5,7 @@
 
 #include "core/TimeHelpers.h"
 #include "engine/AudioPosition.h"
+#include "player/TimeNumbers.h"
 #include "support/TestData.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ TEST_F(CdgPlaybackTest, SeeksMoveGraphicsAndAudioTogether) {
         form<CDG>().MoveCDG(progress);
         EXPECT_EQ(form<CDG>().ReplayState(), "play");
         EXPECT_NEAR(GetAudioPosition(), entry.Time, 0.01);
-        EXPECT_EQ(form<Player>().Number(), FormatTime(progress * length));
+        EXPECT_EQ(form<Player>().NUMS().Number(), FormatTime(progress * length));
         EXPECT_GE(form<CDG>().CurrentPacket(), entry.Packet);
         expectDecoderFrame();
         playFor(1);

@@ -1,5 +1,6 @@
 // What the player's buttons and keys do, and what a running recording refuses.
 #include "PlayerFixture.h"
+#include "core/FullScreen.h"
 #include "core/WindowShapes.h"
 #include "player/InfoTag.h"
 #include "player/TimeNumbers.h"
@@ -120,6 +121,18 @@ TEST_F(PlayerCommandsTest, ARecordingRefusesTheCommandsThatWouldDisturbIt) {
     EXPECT_EQ(PlayState, StatePlaying);
     player().FireButton(qint16(PlayerButton::Stop)); // stop still reaches the engine
     EXPECT_EQ(PlayState, StateStopped);
+}
+
+TEST_F(PlayerCommandsTest, FullscreenPutsTheKaraokeWindowOnTheMonitorOnlyFromItsPlace) {
+    player().FireButton(qint16(PlayerButton::Fullscreen)); // nothing shows lyrics yet
+    EXPECT_FALSE(FullScreen);
+    ASSERT_TRUE(form<UserList>().fnChangeSong(0));
+    player().FireButton(qint16(PlayerButton::Fullscreen));
+    EXPECT_TRUE(FullScreen);
+    player().FireButton(qint16(PlayerButton::Fullscreen)); // never back from here
+    EXPECT_TRUE(FullScreen);
+    ToggleFullScreen();
+    EXPECT_FALSE(FullScreen);
 }
 
 TEST_F(PlayerCommandsTest, InformationIsReadForTheSelectedEntryOnly) {
