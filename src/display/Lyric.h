@@ -78,6 +78,8 @@ public:
 
     // --- Fitting (LyricFitting.cpp) ---
     void FitLyrics();
+    // Moves the lines on by one without waiting for a syllable (not presented); 1 does nothing.
+    void FadeLyrics(int skip);
 
     // --- Background and pictures (LyricBackground.cpp) ---
     void SetPicture();
