@@ -17,8 +17,7 @@ namespace {
 class CDGTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        unload<CDG>();
-        unload<Lyric>();
+        UnloadAllForms();
         CdgMode = false;
     }
 
