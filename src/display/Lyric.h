@@ -12,6 +12,10 @@
 class QTimer;
 
 namespace canterel {
+class TransitionRunner;
+}
+
+namespace canterel {
 
 // True while the karaoke window is loaded and meant to be shown; the lyrics readers tell the
 // window of new lyrics only then.
@@ -83,9 +87,13 @@ public:
     void SetPicture();
     void SetBackground(bool skipRepaint, bool updateBorders);
     void ChangePic(int index);
-    // Shows timed picture `index`, loaded by ChangePic, at once. The picture transitions take
-    // this step over.
+
+    // --- Transitions (LyricTransition.cpp) ---
+    // Changes the background to timed picture `index`, loaded by ChangePic, through the
+    // picture's effect, one frame per timer firing while the clock goes on painting the lyrics.
+    // Without an effect, a time, or a playing song the picture is shown at once.
     void PlayTransition(int index);
+    bool TransitionActive() const { return TransitionRunning; }
 
     // --- Title (LyricTitle.cpp) ---
     void PaintTitle();
@@ -154,6 +162,11 @@ private:
     // Where a frame of the drawing area is presented, in client coordinates.
     BlitRect presentRect() const;
     bool songOpen() const;
+    // The drawing area, with the position clock's timer restarted; without keepBackground the
+    // next picture is first stretched over it.
+    BlitRect StopClockAndBlit(bool keepBackground);
+    // Ends a running transition where it stands and releases its pictures.
+    void CancelTransition();
 
     platform::gfx::Presenter presenter_;
     Surface PictureSurface;
@@ -178,6 +191,7 @@ private:
     LyricLines lines_;
     KaraokeColorTable colors_;
     QTimer* LastTimer;
+    TransitionRunner* transitions_;
     bool bordersHidden_ = false;
     double receivedPosition_ = 0;
     int updates_ = 0;

@@ -94,6 +94,7 @@ void Lyric::SwitchClock(const QString& mode) {
 
 void Lyric::GetLastPos() {
     if (!DisplayReady || !songOpen()) return;
+    CancelTransition();
     SwitchClock(QStringLiteral("off"));
     const ClockOnAtExit clockOn;
     const double position = MidiMode ? form<MidiEq>().MidiTime() : GetAudioPosition();
@@ -133,6 +134,7 @@ void Lyric::clearLines() {
 }
 
 void Lyric::ChangeLyrics() {
+    CancelTransition();
     CurrentPicture = 0;
     UpdateColors();
     const QString wanted =
@@ -151,6 +153,7 @@ void Lyric::ChangeLyrics() {
 }
 
 void Lyric::ClearLyrics() {
+    CancelTransition();
     clearLines();
     CurrentSyllable = 0;
     Fading = false;
@@ -162,6 +165,7 @@ void Lyric::ClearLyrics() {
 }
 
 void Lyric::ClearNewLyrics() {
+    CancelTransition();
     clearLines();
     CurrentSyllable = 0;
     Fading = false;
