@@ -24,7 +24,6 @@
 
 namespace canterel {
 
-bool LyricWindowShown = false;
 QFont KaraokeFont;
 
 namespace {
@@ -111,6 +110,7 @@ Lyric::Lyric(QWidget* parent)
     const TwipBounds bounds = LyricWindowPosition(placement);
 
     LyricWindowShown = true;
+    PutKaraokeWindow(this);
     setGeometry(ToPixels(bounds.Left), ToPixels(bounds.Top), ToPixels(bounds.Width),
                 ToPixels(bounds.Height));
     // Mended: the clock that was stopped for the load runs again, or the lyrics would stand
@@ -120,6 +120,7 @@ Lyric::Lyric(QWidget* parent)
 
 Lyric::~Lyric() {
     CancelTransition();
+    TakeAwayKaraokeWindow(this);
     LyricWindowShown = false;
     savePosition();
     FullScreen = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/LyricLines.h"
+#include "lyrics/LyricNotice.h"
 #include "platform/gfx/Presenter.h"
 #include "platform/gfx/Surface.h"
 
@@ -17,10 +18,6 @@ class TransitionRunner;
 
 namespace canterel {
 
-// True while the karaoke window is loaded and meant to be shown; the lyrics readers tell the
-// window of new lyrics only then.
-extern bool LyricWindowShown;
-
 // The karaoke text font: the window measures and draws lyrics and titles with it; fitting the
 // text to the window changes its size.
 extern QFont KaraokeFont;
@@ -28,7 +25,7 @@ extern QFont KaraokeFont;
 // The karaoke window: shows the lyrics of `Syllables` over the song's background pictures. Every
 // frame is composed in off-screen surfaces and presented through the window's presenter; the
 // window's paint event only shows what was presented.
-class Lyric : public QWidget {
+class Lyric : public QWidget, public KaraokeNotice {
     Q_OBJECT
 public:
     using Surface = platform::gfx::Surface;
@@ -45,7 +42,9 @@ public:
     // After a seek, a stop or an edit: shows the picture and the lines of the playback position.
     void GetLastPos();
     // The song's new lyrics and display settings are in place.
-    void ChangeLyrics();
+    void ChangeLyrics() override;
+    // How many times the window has been told of new lyrics.
+    int LyricsChanges() const { return lyricsChanges_; }
     // The song was closed, stopped or replaced.
     void ClearLyrics();
     // New lyrics are about to be read; the pictures stay.
@@ -81,7 +80,9 @@ public:
     static int LineHeight();
 
     // --- Fitting (LyricFitting.cpp) ---
-    void FitLyrics();
+    void FitLyrics() override;
+    // Moves the lines on by one without waiting for a syllable (not presented); 1 does nothing.
+    void FadeLyrics(int skip);
 
     // --- Background and pictures (LyricBackground.cpp) ---
     void SetPicture();
@@ -195,6 +196,7 @@ private:
     bool bordersHidden_ = false;
     double receivedPosition_ = 0;
     int updates_ = 0;
+    int lyricsChanges_ = 0;
 };
 
 // Holds the window's Drawing flag for one drawing operation and always clears it at the end,

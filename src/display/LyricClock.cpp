@@ -135,6 +135,7 @@ void Lyric::clearLines() {
 
 void Lyric::ChangeLyrics() {
     CancelTransition();
+    ++lyricsChanges_;
     CurrentPicture = 0;
     UpdateColors();
     const QString wanted =
