@@ -29,6 +29,7 @@ public:
         // Tempo streams first: they read from their sources.
         std::erase_if(streams, [](const auto& entry) { return entry.second->tempo() != nullptr; });
         streams.clear();
+        sources.clear();
     }
 
     Handle newHandle() {
@@ -61,10 +62,13 @@ public:
         for (const auto& [handle, stream] : streams) {
             if (!stream->decoding()) stream->mixInto(stereo, frames, OutputRate);
         }
+        for (const auto& [handle, source] : sources)
+            source->render(stereo, frames);
     }
 
     std::mutex lock;
     std::map<Handle, std::unique_ptr<Stream>> streams;
+    std::map<Handle, std::shared_ptr<RenderSource>> sources;
     Handle nextHandle = 1;
     ManualDevice* manual = nullptr;
     std::unique_ptr<OutputDevice> device; // last, so it stops before the streams go
@@ -101,9 +105,9 @@ void CloseOutput() {
     engine().close();
 }
 
-bool AdvanceOutput(int frames) {
+bool AdvanceOutput(int frames, float* stereo) {
     if (!engine().manual || frames < 0) return false;
-    engine().manual->advance(frames);
+    engine().manual->advance(frames, stereo);
     return true;
 }
 
@@ -324,6 +328,21 @@ bool RemoveDsp(Handle channel, Handle dsp) {
     Stream* stream = e.find(channel);
     return stream && stream->chain().holds(dsp) && !stream->chain().effect(dsp) &&
            stream->chain().remove(dsp);
+}
+
+Handle AddRenderSource(std::shared_ptr<RenderSource> source) {
+    Engine& e = engine();
+    std::lock_guard guard(e.lock);
+    if (!source || !e.device) return 0;
+    const Handle handle = e.newHandle();
+    e.sources.emplace(handle, std::move(source));
+    return handle;
+}
+
+bool RemoveRenderSource(Handle source) {
+    Engine& e = engine();
+    std::lock_guard guard(e.lock);
+    return e.sources.erase(source) > 0;
 }
 
 int ReadChannelData(Handle channel, float* interleaved, int frames) {

@@ -4,6 +4,7 @@
 #include "platform/audio/effects/EffectParameters.h"
 
 #include <QString>
+#include <memory>
 
 // The audio engine's operations, one function each. Every call comes from the GUI thread; the
 // device thread only mixes the playing channels and runs their effects and DSP callbacks.
@@ -22,8 +23,9 @@ enum class OutputChoice {
 bool OpenOutput(OutputChoice choice = OutputChoice::Default);
 // Stops output and frees every stream.
 void CloseOutput();
-// The manual device consumes `frames` frames of the mix; false for any other device.
-bool AdvanceOutput(int frames);
+// The manual device consumes `frames` frames of the mix, copied into `stereo` (interleaved,
+// 2 x frames floats) when given; false for any other device.
+bool AdvanceOutput(int frames, float* stereo = nullptr);
 // Whether a stream of 32-bit float samples can be made (the start-up probe).
 bool FloatSamplesAvailable();
 
@@ -70,6 +72,18 @@ bool GetEffectParameters(Handle effect, EffectParameters& parameters);
 bool RemoveEffect(Handle channel, Handle effect);
 Handle AddDsp(Handle channel, DspCallback callback, void* user, int priority);
 bool RemoveDsp(Handle channel, Handle dsp);
+
+// A source rendered as the device pulls it, not decoded ahead (a synthesizer whose events
+// follow the frames heard). render adds `frames` stereo frames at OutputRate to the block; it
+// runs on the device thread, under the engine's lock, and must not call the engine.
+class RenderSource {
+public:
+    virtual ~RenderSource() = default;
+    virtual void render(float* stereo, int frames) = 0;
+};
+// Mixes the source after the streams until it is removed or the output closes.
+Handle AddRenderSource(std::shared_ptr<RenderSource> source);
+bool RemoveRenderSource(Handle source);
 
 // Pulls the next `frames` frames of a decoding stream through its effects and DSP, as 32-bit
 // floats whatever the stream's byte format; the frames read, -1 on failure.

@@ -24,11 +24,12 @@ std::unique_ptr<OutputDevice> OpenSoundCard(int rate, RenderFunction render);
 // Consumes the mix in real time without a sound card, so positions advance as if heard.
 std::unique_ptr<OutputDevice> OpenNullDevice(int rate, RenderFunction render);
 
-// For tests: consumes the mix only when told, on the caller's thread.
+// For tests and offline rendering: consumes the mix only when told, on the caller's thread,
+// copying it out when asked.
 class ManualDevice final : public OutputDevice {
 public:
     explicit ManualDevice(RenderFunction render);
-    void advance(int frames);
+    void advance(int frames, float* stereo = nullptr);
 
 private:
     RenderFunction render_;
