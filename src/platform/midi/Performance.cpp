@@ -96,10 +96,6 @@ bool isNote(const SmfEvent& event) {
 
 std::shared_ptr<Performance> Performance::Create(const SynthSettings& settings, QString& error) {
     quietFluidSynth();
-    if (settings.soundFont.isEmpty()) {
-        error = QStringLiteral("no SoundFont found");
-        return nullptr;
-    }
     std::shared_ptr<Performance> p(new Performance);
     p->settings_ = new_fluid_settings();
     fluid_settings_setstr(p->settings_, "player.timing-source", "sample");
@@ -113,12 +109,12 @@ std::shared_ptr<Performance> Performance::Create(const SynthSettings& settings, 
         error = QStringLiteral("the synthesizer cannot be started");
         return nullptr;
     }
-    if (fluid_synth_sfload(p->synth_, settings.soundFont.toLocal8Bit().constData(), 1) ==
-        FLUID_FAILED) {
-        error = QStringLiteral("the SoundFont %1 cannot be loaded").arg(settings.soundFont);
-        return nullptr;
-    }
     p->synthOutput_ = std::make_unique<SynthOutput>(p->synth_);
+    if (settings.soundFont.isEmpty())
+        error = QStringLiteral("no General MIDI SoundFont was found");
+    else if (fluid_synth_sfload(p->synth_, settings.soundFont.toLocal8Bit().constData(), 1) ==
+             FLUID_FAILED)
+        error = QStringLiteral("the SoundFont %1 cannot be loaded").arg(settings.soundFont);
     return p;
 }
 
@@ -132,16 +128,21 @@ bool Performance::load(const QByteArray& smf) {
     std::lock_guard guard(lock_);
     dropPlayerLocked();
     releaseAllLocked();
+    rules_ = ChannelRules();
+    song_.clear();
+    events_.clear();
+    division_ = 0;
+    length_ = 0;
+    tempoMap_ = TempoMap();
+    songSeconds_ = 0;
     const SmfReadResult read = readSmf(smf);
     if (!read.file) return false;
     song_ = smf;
-    events_.clear();
     for (SmfEvent& event : read.file->mergedEvents())
         if (event.isChannel() && !isNote(event)) events_.push_back(std::move(event));
     division_ = read.file->division;
     length_ = read.file->lastTick();
     tempoMap_ = read.file->tempoMap();
-    songSeconds_ = 0;
     return true;
 }
 

@@ -31,14 +31,16 @@ struct SynthSettings {
 // while the device thread renders; one lock keeps them apart.
 class Performance final : public audio::RenderSource {
 public:
-    // A synthesizer with the SoundFont loaded; nullptr, with `error` set, when it cannot be.
+    // A synthesizer with the SoundFont loaded; nullptr when no synthesizer can be made. Without
+    // its SoundFont it plays silently, keeping the song's time, and `error` says why.
     static std::shared_ptr<Performance> Create(const SynthSettings& settings, QString& error);
     ~Performance() override;
     Performance(const Performance&) = delete;
     Performance& operator=(const Performance&) = delete;
 
     // Takes a standard MIDI file (the player gives it a single track) as the song; stops and
-    // forgets the previous one. False when it cannot be read.
+    // forgets the previous one with its channel rules. False (and no song) when it cannot be
+    // read.
     bool load(const QByteArray& smf);
     int division() const;
     std::uint32_t lengthTicks() const;

@@ -161,7 +161,8 @@ TEST(SoundFont, TheEnvironmentChoosesOrDeniesIt) {
     qputenv("CANTEREL_SOUNDFONT", "/nonexistent/none.sf2");
     EXPECT_EQ(FindSoundFont(), QString());
     QString error;
-    EXPECT_EQ(Performance::Create({FindSoundFont(), false}, error), nullptr);
+    const auto silent = Performance::Create({FindSoundFont(), false}, error);
+    ASSERT_TRUE(silent) << "it still keeps a song's time";
     EXPECT_FALSE(error.isEmpty());
     qunsetenv("CANTEREL_SOUNDFONT");
     EXPECT_FALSE(FindSoundFont().isEmpty()) << "timgm6mb-soundfont is installed with the tools";
