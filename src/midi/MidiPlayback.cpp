@@ -91,18 +91,14 @@ void MidiEq::CloseDevice() {
         ZeroVariables();
         DeviceOpen = false;
     }
-    for (ChannelStrip& strip : panel)
+    for (ChannelStrip& strip : song_.panel)
         strip.channelEnabled = false;
     ResetTempoKnobs();
 }
 
 void MidiEq::ZeroVariables() {
     MidiSyllables.Clear();
-    for (MidiChannelSetting& channel : MidiChannelSettings) {
-        channel.Balance = 64;
-        channel.Volume = 0;
-        channel.Instrument = 0;
-    }
+    song_.ClearChannelValues();
     ResetTempoKnobs();
 }
 
@@ -117,24 +113,16 @@ void MidiEq::GetCustomMidi(const QString& path) {
 }
 
 void MidiEq::openmusic(const QString& path) {
-    LyricsFound = false;
+    song_.LyricsFound = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CloseDevice();
-    QByteArray file;
-    ReadMidiFileBytes(path, file);
-    CustomMidiText = SettingsBlockText(file);
+    GetCustomMidi(path);
     Initialize();
-    // The synthesizer plays our own reading of the MIDI data as one track, so that it, the
-    // clock and the lyrics count the same ticks; the settings block never reaches it.
-    const midi::SmfReadResult song = midi::readSmf(MidiDataBeforeSettings(file));
-    if (performance_) performance_->load(song.file ? midi::writeSmfFormat0(*song.file) : QByteArray());
-    GetMidiAll(song.file ? &*song.file : nullptr);
-    SetMasterTempo(1.0);
-    MidiPosition = 0;
-    setMasterVolume(static_cast<int>(std::floor(form<Player>().VolumeValue() * 100)));
+    // The lyrics search reads and parses the song once, through the model; an error there
+    // ends only the lyrics.
     ErrorReport lyrics(QStringLiteral("MidiEq->openmusic"));
     lyrics.step(0, [&] {
-        if (!SearchMidiLyrics(*this, path).fromMidi || !LyricDisplayOn) return;
+        if (!SearchMidiLyrics(song_, path).fromMidi || !LyricDisplayOn) return;
         Lyric& window = form<Lyric>();
         window.ClearLyrics();
         window.ClearNewLyrics();
@@ -143,6 +131,14 @@ void MidiEq::openmusic(const QString& path) {
         CurrentSyllable = 0;
     });
     if (lyrics.failures() > 0) ResetMain();
+    // The synthesizer plays that parse of the MIDI data as one track, so that it, the clock and
+    // the lyrics count the same ticks; the settings block never reaches it.
+    const std::optional<midi::SmfFile>& song = song_.SongFile;
+    if (performance_) performance_->load(song ? midi::writeSmfFormat0(*song) : QByteArray());
+    GetMidiAll(song ? &*song : nullptr);
+    SetMasterTempo(1.0);
+    MidiPosition = 0;
+    setMasterVolume(static_cast<int>(std::floor(form<Player>().VolumeValue() * 100)));
     DeviceOpen = true;
     QApplication::restoreOverrideCursor();
 }
@@ -163,7 +159,7 @@ void MidiEq::fixChannelRules() {
     if (!performance_) return;
     performance_->unfixAll();
     for (int c = 0; c < MidiChannelCount; ++c) {
-        const MidiChannelSetting& channel = MidiChannelSettings[c];
+        const MidiChannelSetting& channel = song_.MidiChannelSettings[c];
         if (isAbsent(channel)) continue;
         using Fixed = midi::ChannelRules::Fixed;
         if (channel.InstrumentSet) performance_->fix(c, Fixed::Program, channel.Instrument);
@@ -176,7 +172,7 @@ void MidiEq::SetChannels() {
     if (!performance_) return;
     fixChannelRules();
     for (int c = 0; c < MidiChannelCount; ++c) {
-        const MidiChannelSetting& channel = MidiChannelSettings[c];
+        const MidiChannelSetting& channel = song_.MidiChannelSettings[c];
         if (isAbsent(channel)) continue;
         if (channel.InstrumentSet) performance_->send(midi::MidiMessage::program(c, channel.Instrument));
         if (channel.VolumeSet)
@@ -269,7 +265,7 @@ double MidiEq::MasterTempo() const {
 void MidiEq::TransposeChannels(int semitones) {
     if (!performance_) return;
     for (int c = 0; c < MidiChannelCount; ++c)
-        if (c != midi::DrumChannel && !isAbsent(MidiChannelSettings[c]))
+        if (c != midi::DrumChannel && !isAbsent(song_.MidiChannelSettings[c]))
             performance_->setTransposition(c, semitones);
 }
 
