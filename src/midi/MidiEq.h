@@ -21,6 +21,7 @@ class MidiEq : public QWidget {
 
 public:
     explicit MidiEq(QWidget* parent = nullptr);
+    ~MidiEq() override;
 
     // The song it plays, with the file's data and readers.
     MidiSong& Song() { return song_; }

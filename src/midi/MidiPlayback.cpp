@@ -61,6 +61,10 @@ std::uint32_t MidiEq::tickOf(qint32 musicTime) const {
                                       MusicTimePerQuarter);
 }
 
+MidiEq::~MidiEq() {
+    audio::RemoveRenderSource(synthSource_);
+}
+
 void MidiEq::Initialize() {
     if (!performance_) {
         QString problem;

@@ -292,10 +292,13 @@ void Performance::deliverRaw(const MidiMessage& message) {
     (portOutput_ ? portOutput_ : synthOutput_)->send(message);
 }
 
+// Notes are let go, sustain too; then their sound is cut, so that a pause is silent at once
+// even for instruments that would ring on for seconds.
 void Performance::releaseAllLocked() {
     for (int c = 0; c < ChannelCount; ++c) {
         deliverRaw(MidiMessage::controller(c, ControllerSustain, 0));
         deliverRaw(MidiMessage::controller(c, ControllerAllNotesOff, 0));
+        deliverRaw(MidiMessage::controller(c, ControllerAllSoundOff, 0));
     }
     rules_.forgetNotes();
 }
