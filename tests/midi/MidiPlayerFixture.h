@@ -2,51 +2,20 @@
 
 // A headless player for MIDI songs: settings, language, the manual audio device (whose mix is
 // kept), recorded dialogs, and songs written into a temporary folder.
-#include "core/Forms.h"
-#include "core/LanguageTexts.h"
-#include "core/RecordingDialogs.h"
-#include "core/ThemeClass.h"
-#include "display/CDG.h"
-#include "display/Lyric.h"
-#include "engine/AudioStartup.h"
-#include "engine/OpenSong.h"
-#include "engine/PlaybackState.h"
-#include "engine/Transport.h"
-#include "lyrics/LyricsModel.h"
+#include "engine/TransportFixture.h"
 #include "midi/MidiEq.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/midi/AudioMeasures.h"
 #include "platform/midi/SongBuilder.h"
-#include "player/Player.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <vector>
 
 namespace canterel::test {
 
-namespace audio = platform::audio;
-
-class MidiPlayerFixture : public ::testing::Test {
+class MidiPlayerFixture : public TransportFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-        LoadLanguage();
-        ASSERT_TRUE(audio::OpenOutput(audio::OutputChoice::Manual));
-        ProbeFloatSamples();
-    }
-
     void TearDown() override {
-        CloseSong();
-        ClearSongLyrics();
-        unload<CDG>();
-        unload<Lyric>();
+        TransportFixture::TearDown();
         unload<MidiEq>();
-        unload<Player>();
-        audio::CloseOutput();
-        Theme.reset();
     }
 
     QString write(const QString& name, const QByteArray& bytes) {
@@ -75,9 +44,6 @@ protected:
         return platform::midi::test::PeakDb(heard_, frame, framesHeard());
     }
 
-    QTemporaryDir dir_;
-    RecordingDialogs dialogs_;
-    ScopedDialogs scoped_{dialogs_};
     std::vector<float> heard_;
 };
 
