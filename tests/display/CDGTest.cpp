@@ -227,6 +227,14 @@ TEST_F(CDGTest, RightClickOnTheScreenPopsUpTheMenu) {
     EXPECT_FALSE(form<MENUS>().mnCDG()->isVisible());
 }
 
+TEST_F(CDGTest, CloseCdgUnloadsTheWindow) {
+    ASSERT_TRUE(form<CDG>().LoadCDG(writeSmallFile()));
+    form<CDG>().CloseCDG();
+    EXPECT_FALSE(CdgMode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<CDG>());
+}
+
 TEST_F(CDGTest, CloseLeavesCdgMode) {
     CDG& window = form<CDG>();
     ASSERT_TRUE(window.LoadCDG(writeSmallFile()));
