@@ -53,8 +53,9 @@ public:
     // CustomMidiText.
     static qint32 GetMidiPoint(const QString& path);
     void GetCustomMidi(const QString& path);
-    // Loads the song (its MIDI data before any settings block), its lyrics, its length and
-    // tempo label.
+    // Loads the song (its MIDI data before any settings block), its lyrics (the karaoke
+    // window's lines cleared for them; the readers' own notices to the window wait), its length
+    // and tempo label.
     void openmusic(const QString& path);
     // The master volume from the player's volume slider.
     void SetMidiVolume();
@@ -65,7 +66,8 @@ public:
     void PlayMidi(bool StopAfter);
     // Takes a new MIDI or KAR song (only in MIDI mode) and starts playing it from the start:
     // the song is opened, its lyrics searched, the knobs put to neutral, the player timer and
-    // the position clock started, the play lamp lit and the play state set to playing.
+    // the position clock started, the play lamp lit and the play state set to playing. The
+    // song's open (OpenName) then tells the karaoke window of the lyrics, once.
     void ChangeMidi(const QString& path);
     // Stops the song, keeping its position for the next start.
     void PauseMidi();

@@ -7,6 +7,7 @@
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
+#include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/MidiLyricsSearch.h"
 #include "lyrics/MidiSongData.h"
@@ -126,12 +127,13 @@ void MidiEq::openmusic(const QString& path) {
     // ends only the lyrics.
     ErrorReport lyrics(QStringLiteral("MidiEq->openmusic"));
     lyrics.step(0, [&] {
+        // The song's open tells the karaoke window of the lyrics once, after the whole search.
+        const HeldKaraokeNotice held;
         if (!SearchMidiLyrics(song_, path).fromMidi || !LyricDisplayOn) return;
         Lyric& window = form<Lyric>();
         window.ClearLyrics();
         window.ClearNewLyrics();
         if (Theme->LyricsFitFont()) window.FitLyrics();
-        window.ChangeLyrics();
         CurrentSyllable = 0;
     });
     if (lyrics.failures() > 0) ResetMain();
@@ -222,7 +224,6 @@ void MidiEq::ChangeMidi(const QString& path) {
         form<Player>().Light(2, 0);
         PlayState = StatePlaying;
     });
-    if (LyricDisplayOn) report.step(9, [&] { form<Lyric>().ChangeLyrics(); });
     QApplication::restoreOverrideCursor();
 }
 
