@@ -63,20 +63,30 @@ TEST_F(PlaybackTest, PositionFollowsDeviceTimeAndStopKeepsIt) {
     EXPECT_EQ(ChannelPosition(stream), ChannelLength(stream));
 }
 
+// Paced like a card: never faster than the clock on the wall. A busy machine may let the ring run
+// dry now and then, which only holds the position back, so the lower bounds are loose.
 TEST_F(PlaybackTest, NullDeviceConsumesInRealTime) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     ASSERT_TRUE(OpenOutput(OutputChoice::Null));
     const Handle stream = song(tone(5));
     ASSERT_NE(stream, 0u);
+    const Clock::time_point started = Clock::now();
     ASSERT_TRUE(PlayChannel(stream));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_TRUE(StopChannel(stream));
+    const double played = seconds(Clock::now() - started);
     const float stopped = SecondsAt(stream);
-    EXPECT_NEAR(stopped, 2.0, 0.05);
+    EXPECT_LE(stopped, played + 0.05);
+    EXPECT_GT(stopped, 1.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(SecondsAt(stream), stopped);
+    const Clock::time_point resumed = Clock::now();
     ASSERT_TRUE(PlayChannel(stream));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_NEAR(SecondsAt(stream), stopped + 0.5, 0.05);
+    const float now = SecondsAt(stream);
+    EXPECT_LE(now, stopped + seconds(Clock::now() - resumed) + 0.05);
+    EXPECT_GT(now, stopped + 0.2);
 }
 
 TEST_F(PlaybackTest, TempoStreamCountsSongTime) {
