@@ -82,6 +82,7 @@ class AboutTest : public ::testing::Test {
 protected:
     RecordingUrlOpener opener;
     ScopedUrlOpener scoped{opener};
+    void SetUp() override { LoadLanguage(); }
     void TearDown() override { PolishUI = false; }
 };
 
@@ -90,9 +91,9 @@ TEST_F(AboutTest, ShowsItsLinesAppModal) {
     EXPECT_EQ(window.mem(0)->text(), "512 MB (50 %) Free physical memory");
     EXPECT_EQ(window.mem(1)->text(), "Linux   6.1.0");
     EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(window.windowTitle(), GetText("AboutWindowCaption"));
-    EXPECT_EQ(window.web(0)->text(), GetText("Homepage"));
-    EXPECT_EQ(window.web(1)->text(), GetText("Support"));
+    EXPECT_EQ(window.windowTitle(), "AboutCanterel");
+    EXPECT_EQ(window.web(0)->text(), "Homepage");
+    EXPECT_EQ(window.web(1)->text(), "Support");
     EXPECT_TRUE(opener.opened.empty()) << "nothing opens without a click";
 }
 
@@ -142,8 +143,9 @@ TEST_F(AboutTest, FeedbackShowsAndOpensItsAddresses) {
     SetRegValue(ProgramKey, "support address", "help@example.net");
     {
         Feedback window;
-        EXPECT_EQ(window.windowTitle(), GetText("FeedbackCaption"));
-        EXPECT_EQ(window.Lab(0)->text(), GetText("FeedbackInfo1"));
+        EXPECT_EQ(window.windowTitle(), "Feedback & Support");
+        EXPECT_EQ(window.Header(1)->text(), "Support");
+        EXPECT_TRUE(window.Lab(1)->text().startsWith("Please send any bug report"));
         EXPECT_EQ(window.addr(0)->text(), "https://example.org/canterel/");
         EXPECT_EQ(window.addr(1)->text(), "help@example.net");
         EXPECT_EQ(window.addr(0)->cursor().shape(), Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 // about [--shot ABOUT.png] [--feedback-shot FEEDBACK.png]: the about window's memory and system
 // lines and the addresses its links would open, one name=value line each; nothing is opened.
 // The shots draw the about and feedback windows.
+#include "core/LanguageTexts.h"
 #include "core/WebAddresses.h"
 #include "dialogs/About.h"
 #include "dialogs/AboutLines.h"
@@ -33,6 +34,7 @@ int cmdAbout(const QStringList& args) {
             return 2;
         }
     }
+    LoadLanguage();
     QTextStream out(stdout);
     out << "memory=" << MemoryLine(ReadMemoryFigures()) << '\n'
         << "system=" << ReadSystemLine() << '\n'
