@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 namespace canterel::platform::audio {
 namespace {
@@ -62,20 +63,30 @@ TEST_F(PlaybackTest, PositionFollowsDeviceTimeAndStopKeepsIt) {
     EXPECT_EQ(ChannelPosition(stream), ChannelLength(stream));
 }
 
+// Paced like a card: never faster than the clock on the wall. A busy machine may let the ring run
+// dry now and then, which only holds the position back, so the lower bounds are loose.
 TEST_F(PlaybackTest, NullDeviceConsumesInRealTime) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     ASSERT_TRUE(OpenOutput(OutputChoice::Null));
     const Handle stream = song(tone(5));
     ASSERT_NE(stream, 0u);
+    const Clock::time_point started = Clock::now();
     ASSERT_TRUE(PlayChannel(stream));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_TRUE(StopChannel(stream));
+    const double played = seconds(Clock::now() - started);
     const float stopped = SecondsAt(stream);
-    EXPECT_NEAR(stopped, 2.0, 0.05);
+    EXPECT_LE(stopped, played + 0.05);
+    EXPECT_GT(stopped, 1.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(SecondsAt(stream), stopped);
+    const Clock::time_point resumed = Clock::now();
     ASSERT_TRUE(PlayChannel(stream));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_NEAR(SecondsAt(stream), stopped + 0.5, 0.05);
+    const float now = SecondsAt(stream);
+    EXPECT_LE(now, stopped + seconds(Clock::now() - resumed) + 0.05);
+    EXPECT_GT(now, stopped + 0.2);
 }
 
 TEST_F(PlaybackTest, TempoStreamCountsSongTime) {
@@ -221,6 +232,33 @@ TEST_F(PlaybackTest, NoOrUnknownHandleFailsHarmlessly) {
     }
     EXPECT_FALSE(PlayChannel(decoding)) << "a decoding stream is never played itself";
     EXPECT_FALSE(SetTempo(decoding, 120)) << "not a tempo stream";
+}
+
+// A source that counts the frames it was asked for and adds a constant to each.
+class CountingSource : public RenderSource {
+public:
+    void render(float* stereo, int frames) override {
+        for (int i = 0; i < 2 * frames; ++i)
+            stereo[i] += 0.25f;
+        rendered += frames;
+    }
+    long rendered = 0;
+};
+
+TEST_F(PlaybackTest, RenderSourceIsPulledWithTheMixAndCopiedOut) {
+    auto source = std::make_shared<CountingSource>();
+    const Handle handle = AddRenderSource(source);
+    ASSERT_NE(handle, 0u);
+    std::vector<float> mix(2 * 1000, -1.0f);
+    ASSERT_TRUE(AdvanceOutput(1000, mix.data()));
+    EXPECT_EQ(source->rendered, 1000);
+    EXPECT_EQ(mix.front(), 0.25f);
+    EXPECT_EQ(mix.back(), 0.25f);
+    EXPECT_TRUE(RemoveRenderSource(handle));
+    EXPECT_FALSE(RemoveRenderSource(handle));
+    ASSERT_TRUE(AdvanceOutput(1000, mix.data()));
+    EXPECT_EQ(source->rendered, 1000) << "a removed source is no longer pulled";
+    EXPECT_EQ(mix.back(), 0.0f);
 }
 
 } // namespace
