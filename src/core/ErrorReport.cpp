@@ -1,16 +1,11 @@
 #include "core/ErrorReport.h"
 
 #include "core/Dialogs.h"
-#include "core/Registry.h"
+#include "core/WebAddresses.h"
 
 namespace canterel {
 
 QString AppName = QStringLiteral("Canterel");
-
-QString SupportAddress() {
-    const QString configured = GetRegString(ProgramKey, QStringLiteral("support address"));
-    return configured.isEmpty() ? QStringLiteral("support@example.org") : configured;
-}
 
 void ShowErrorMessage(const QString& location) {
     const QString text = location +

@@ -8,10 +8,6 @@ namespace canterel {
 // The product name; `Main` sets it at start-up. Title of the error box and other message boxes.
 extern QString AppName;
 
-// The address the error box asks the user to write to: the setting "support address", or a
-// placeholder.
-QString SupportAddress();
-
 // The error box: a modal critical message with an OK button, titled `AppName`, naming the
 // failed place and where to send a description. Returns when the user closes it.
 void ShowErrorMessage(const QString& location);

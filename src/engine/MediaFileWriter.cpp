@@ -46,6 +46,17 @@ QString targetOf(const QString& path) {
     return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
 }
 
+// Whether the permission bits that apply to this user allow writing. The bits are read rather
+// than asked of the system, so a song or folder marked read-only stays untouched even for the
+// administrator, whom the system would let through. A path that does not exist permits it.
+bool permitsWriting(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return errno == ENOENT;
+    if (info.st_uid == ::geteuid()) return (info.st_mode & S_IWUSR) != 0;
+    if (info.st_gid == ::getegid()) return (info.st_mode & S_IWGRP) != 0;
+    return (info.st_mode & S_IWOTH) != 0;
+}
+
 } // namespace
 
 std::optional<MediaFileParts> ReadMediaFileParts(const QString& path, QString* error) {
@@ -77,6 +88,9 @@ MediaWriteResult WriteMediaFile(const QString& path, const QList<QByteArrayView>
     // full disk as success.
     const QString target = targetOf(path);
     const QFileInfo info(target);
+    // The rename would replace a song the user may not write, so such a song is refused.
+    if (!permitsWriting(target) || !permitsWriting(info.absolutePath()))
+        return failure(path, QStringLiteral("no permission to write"));
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                         QStringLiteral(".XXXXXX"));
     if (!temp.open()) return failure(path, temp.errorString());

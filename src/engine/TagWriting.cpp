@@ -91,11 +91,13 @@ qint16 MP3Class::SaveId3Tag(const Id3TagTexts& t) {
     const qint64 oldV2Size = tags::LeadingId3v2Size(parts->content);
     const QByteArray newV2 = writeV2 ? tags::RenderId3v2(path_, askedV2) : QByteArray();
     const QByteArrayView audio = QByteArrayView(parts->content).sliced(v2Written ? oldV2Size : 0);
-    WriteMediaFile(path_, {newV2, audio, newV1});
+    // A refused write (a song the user may not write) fails both tags even when the file
+    // already held what was asked.
+    const bool wrote = WriteMediaFile(path_, {newV2, audio, newV1}).ok;
 
-    const bool v1Ok = tags::ReadId3v1Bytes(path_) == newV1;
+    const bool v1Ok = wrote && tags::ReadId3v1Bytes(path_) == newV1;
     const auto backV2 = tags::ReadId3v2(path_);
-    const bool v2Ok = writeV2 ? backV2 && backV2->fields == askedV2 : !backV2;
+    const bool v2Ok = wrote && (writeV2 ? backV2 && backV2->fields == askedV2 : !backV2);
     if (v1Written && !v1Ok && v2Written && !v2Ok) return Id3TagsNotWritten;
     if (v1Written && !v1Ok) return Id3v1NotWritten;
     if (v2Written && !v2Ok) return Id3v2NotWritten;

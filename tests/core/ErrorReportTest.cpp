@@ -3,6 +3,7 @@
 #include "TemporaryFolderVariable.h"
 #include "core/RecordingDialogs.h"
 #include "core/Registry.h"
+#include "core/WebAddresses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "platform/tags/Id3v2Tag.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <memory>
 #include <taglib/id3v2frame.h>
 #include <taglib/id3v2header.h>
@@ -87,6 +88,63 @@ void applyFields(TagLib::ID3v2::Tag& tag, const Id3v2Fields& f) {
     setTextFrame(tag, "TENC", f.encoder);
 }
 
+quint32 bigEndian(QByteArrayView bytes, bool syncSafe) {
+    quint32 n = 0;
+    for (const char c : bytes) n = syncSafe ? (n << 7) | (quint8(c) & 0x7F) : (n << 8) | quint8(c);
+    return n;
+}
+
+QString decodeText(QByteArrayView body) {
+    if (body.isEmpty()) return {};
+    const QByteArrayView text = body.sliced(1);
+    QString decoded;
+    switch (body.front()) {
+    case 0: decoded = QString::fromLatin1(text); break;
+    case 1: decoded = QStringDecoder(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless)(text); break;
+    case 2: decoded = QStringDecoder(QStringDecoder::Utf16BE)(text); break;
+    default: decoded = QString::fromUtf8(text); break;
+    }
+    while (decoded.endsWith(QChar(0))) decoded.chop(1);
+    return decoded.replace(QChar(0), QLatin1Char(' '));
+}
+
+// The genre frame's text as stored. The tag library rewrites genres such as "(17)Rock" into
+// their names when it reads them, which would hide what was written; nullopt where the frame
+// cannot be read plainly (unsynchronised, compressed or encrypted), and the library's reading
+// stands.
+std::optional<QString> storedGenre(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray head = file.read(HeaderSize);
+    if (LeadingId3v2Size(head) == 0) return std::nullopt;
+    const QByteArray tag = head + file.read(bigEndian(QByteArrayView(head).sliced(6, 4), true));
+    const int version = quint8(tag[3]);
+    const quint8 flags = quint8(tag[5]);
+    if (flags & 0x80) return std::nullopt; // whole-tag unsynchronisation
+    const bool v22 = version == 2;
+    const qsizetype frameHeader = v22 ? 6 : 10;
+    qsizetype at = HeaderSize;
+    if (!v22 && (flags & 0x40) && tag.size() >= at + 4)
+        at += version == 4 ? bigEndian(QByteArrayView(tag).sliced(at, 4), true)
+                           : 4 + bigEndian(QByteArrayView(tag).sliced(at, 4), false);
+    while (at + frameHeader <= tag.size()) {
+        const QByteArrayView header = QByteArrayView(tag).sliced(at, frameHeader);
+        if (header.front() == '\0') break; // padding
+        const QByteArrayView id = header.first(v22 ? 3 : 4);
+        const quint32 length = v22 ? bigEndian(header.sliced(3, 3), false)
+                                   : bigEndian(header.sliced(4, 4), version == 4);
+        if (length > quint32(tag.size() - at - frameHeader)) break;
+        if (id == "TCON" || (v22 && id == "TCO")) {
+            const quint8 formatFlags = v22 ? 0 : quint8(header[9]);
+            const quint8 unreadable = version == 4 ? 0x0F : 0xE0;
+            if (formatFlags & unreadable) return std::nullopt;
+            return decodeText(QByteArrayView(tag).sliced(at + frameHeader, length));
+        }
+        at += frameHeader + length;
+    }
+    return std::nullopt;
+}
+
 QByteArray toQByteArray(const TagLib::ByteVector& bytes) {
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -98,7 +156,9 @@ std::optional<Id3v2Read> ReadId3v2(const QString& path) {
     TagLib::MPEG::File file(name.constData(), false);
     if (!file.isValid() || !file.hasID3v2Tag()) return std::nullopt;
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
-    return Id3v2Read{fieldsOf(*tag), static_cast<int>(tag->header()->majorVersion())};
+    Id3v2Read read{fieldsOf(*tag), static_cast<int>(tag->header()->majorVersion())};
+    if (const auto genre = storedGenre(path)) read.fields.genre = *genre;
+    return read;
 }
 
 qint64 LeadingId3v2Size(QByteArrayView data) {
