@@ -81,7 +81,7 @@ void PlaySelectedEntry(ErrorReport& report) {
     if (index < 0) return;
     if (EditorOpen && list.MMLISTA().ListPath(index) != LastSongFile) return;
     if (list.MMLISTA().ListPath(index) == UnplayableSongFile) return;
-    report.step(80, [&] { list.fnChangeSong(static_cast<qint16>(index)); });
+    report.step(80, [&] { list.fnChangeSong(index); });
 }
 
 } // namespace

@@ -16,7 +16,7 @@ public:
 
     // Marks the entry as playing and opens it with automatic play; when the open succeeds the
     // entry becomes the current one (CurrentIndex). The open's result.
-    bool fnChangeSong(qint16 index);
+    bool fnChangeSong(int index);
 
 private:
     FlatList* list_;
