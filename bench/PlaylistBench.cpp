@@ -38,6 +38,16 @@ void BM_AddSongsReadingTags(benchmark::State& state) {
 }
 BENCHMARK(BM_AddSongsReadingTags)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The list's own share of adding: rows given their texts, no file read.
+void BM_AddSongsGivenTexts(benchmark::State& state) {
+    for (auto _ : state) {
+        FlatList list;
+        FillWithoutTags(list, SongCount);
+        benchmark::DoNotOptimize(list.ListCount());
+    }
+}
+BENCHMARK(BM_AddSongsGivenTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_SortAndDrawPage(benchmark::State& state) {
     FlatList list;
     FillWithoutTags(list, SongCount);
