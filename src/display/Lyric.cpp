@@ -1,147 +1,217 @@
 #include "display/Lyric.h"
 
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/Registry.h"
 #include "core/ThemeClass.h"
+#include "display/KaraokeBounds.h"
+#include "display/LyricWindowPosition.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSettings.h"
-#include "platform/text/LeadingNumber.h"
+#include "player/Player.h"
+#include "player/PlayerPosition.h"
+#include "playlist/UserList.h"
 
-#include <QFontMetricsF>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace canterel {
 
 bool LyricWindowShown = false;
+QFont KaraokeFont;
 
 namespace {
 
-// Room left and right of the widest line: a fitted line ends between these two margins.
-constexpr double TextPadding = 16;
-constexpr double WideMargin = 40;
-constexpr double NarrowMargin = 30;
-constexpr int SmallestFontSize = 1;
-constexpr int LargestFontSize = 1000;
-// KOK lyrics are shown this much ahead of the music.
-constexpr double KokLead = 0.15;
+// The karaoke windows never get smaller than this while the user sizes them (pixels) ...
+constexpr int TrackingWidth = 301;
+constexpr int TrackingHeight = 253;
+// ... and the resize handler snaps them back to at least this (twips).
+constexpr int MinimumWidthTwips = 5100;
+constexpr int MinimumHeightTwips = 2400;
+// The skin's bars above and below the drawing area, and the size grip's corner.
+constexpr int TopBar = 20;
+constexpr int BottomBar = 17;
+constexpr int GripSize = 17;
+// The lyrics vanish this long after the last line began.
+constexpr int LastLineMs = 6000;
+// Height of the player and playlist windows together when they are not there to be measured.
+constexpr int StackedWindowsTwips = 4800;
 
-double TextWidth(const QString& text, int size) {
-    QFont font = SettingsKaraokeFont();
-    font.setPointSize(size);
-    return QFontMetricsF(font).horizontalAdvance(text);
+int ToTwips(int pixels) {
+    return pixels * TwipsPerPixel;
 }
 
-// The song's colour, or the preference when the song sets none (-1).
-qint32 SongOr(qint32 song, qint32 preference) {
-    return song == -1 ? preference : song;
+int ToPixels(qint32 twips) {
+    return static_cast<int>(twips / TwipsPerPixel);
 }
 
-// The song's own background picture, else the preference.
-QString BasePicture() {
-    return Graphs.Picture.isEmpty() ? SettingsLyricsPicture() : Graphs.Picture;
+QRect DesktopTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desk = screen ? screen->virtualGeometry() : QRect(0, 0, 1920, 1080);
+    return {ToTwips(desk.x()), ToTwips(desk.y()), ToTwips(desk.width()), ToTwips(desk.height())};
+}
+
+// The player's top-left corner in twips, and the player's and playlist's heights together.
+QPoint PlayerTopLeftTwips() {
+    return isLoaded<Player>() ? form<Player>().pos() * TwipsPerPixel : QPoint();
+}
+
+int StackedHeightTwips() {
+    if (!isLoaded<Player>() || !isLoaded<UserList>()) return StackedWindowsTwips;
+    return ToTwips(form<Player>().height() + form<UserList>().height());
 }
 
 } // namespace
 
 Lyric::Lyric(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), fontSize_(SettingsKaraokeFont().pointSize()) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      presenter_([this](const QRect& changed) { update(changed); }), LastTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("Lyric"));
+    setWindowTitle(QStringLiteral("KaraokeWindow"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    LastTimer->setObjectName(QStringLiteral("LastTimer"));
+    LastTimer->setSingleShot(true);
+    LastTimer->setInterval(LastLineMs);
+    connect(LastTimer, &QTimer::timeout, this, [this] { Restore(); });
+
+    setMinimumSize(TrackingWidth, TrackingHeight);
+    // The clock stays off while the window builds itself, so no tick reaches a half-made window.
+    const bool clockWasOn = songOpen() && PlayState == StatePlaying;
+    if (songOpen()) SwitchClock(QStringLiteral("off"));
+    if (Theme) Theme->SetKaraokeWindow(true);
+    PendingRebuild = true;
+    UpdateColors();
+    CurrentSyllable = 0;
+
+    KaraokeFont = SettingsKaraokeFont();
+    setFont(KaraokeFont);
+    DirectInit();
+    DisplayReady = true;
+
+    const QPoint player = PlayerTopLeftTwips();
+    LyricPlacement placement;
+    placement.stored = GetRegString(ProgramKey, KaraokePositionValue);
+    placement.firstRun = GetRegString(ProgramKey, UserListPositionValue).isEmpty() &&
+                         GetRegString(ProgramKey, PlayerPositionValue).isEmpty();
+    placement.playerLeft = player.x();
+    placement.playerTop = player.y();
+    placement.defaultHeight = StackedHeightTwips();
+    placement.printedWidth = ToTwips(
+        QFontMetrics(KaraokeFont).horizontalAdvance(QStringLiteral("Karaoke Lyrics Window")));
+    placement.desktop = DesktopTwips();
+    const TwipBounds bounds = LyricWindowPosition(placement);
+
     LyricWindowShown = true;
+    setGeometry(ToPixels(bounds.Left), ToPixels(bounds.Top), ToPixels(bounds.Width),
+                ToPixels(bounds.Height));
+    // Mended: the clock that was stopped for the load runs again, or the lyrics would stand
+    // still until the next seek.
+    if (clockWasOn) SwitchClock(QStringLiteral("on"));
 }
 
 Lyric::~Lyric() {
     LyricWindowShown = false;
+    savePosition();
+    FullScreen = false;
 }
 
-void Lyric::ChangeLyrics() {
-    shownPicture_ = 0;
-    UpdateColors();
-    picturePath_ = BasePicture();
-    if (PictureTimeline.HasItems() && PictureTimeline[1].Time == 0)
-        shownPicture_ = PictureTimeline[1].Picture;
-    CurrentSyllable = 0;
-    update();
+// In full screen the bounds from before it would be the ones to keep; the window is saved
+// where it stands otherwise.
+void Lyric::savePosition() const {
+    if (FullScreen) return;
+    const TwipBounds bounds{ToTwips(x()), ToTwips(y()), ToTwips(width()), ToTwips(height())};
+    SetRegValue(ProgramKey, KaraokePositionValue, LyricWindowPositionText(bounds));
 }
 
-void Lyric::UpdateColors() {
-    if (!Theme) { // no preferences to fall back on: the song's own values stand
-        colors_ = {Graphs.ForeColor,
-                   Graphs.HighlightColor,
-                   {Graphs.OutlineColor1, Graphs.OutlineColor2, Graphs.OutlineColor3,
-                    Graphs.OutlineColor4},
-                   Graphs.BackColor};
-        return;
-    }
-    colors_ = {SongOr(Graphs.ForeColor, Theme->LyricsColor()),
-               SongOr(Graphs.HighlightColor, Theme->LyricsHighlightColor()),
-               {SongOr(Graphs.OutlineColor1, Theme->LyricsOutlineColor1()),
-                SongOr(Graphs.OutlineColor2, Theme->LyricsOutlineColor2()),
-                SongOr(Graphs.OutlineColor3, Theme->LyricsOutlineColor3()),
-                SongOr(Graphs.OutlineColor4, Theme->LyricsOutlineColor4())},
-               SongOr(Graphs.BackColor, Theme->LyricsBackColor())};
+void Lyric::DirectInit() {
+    presenter_.resize(width(), height());
+    SetPicture();
 }
 
-void Lyric::ClearLyrics() {
-    CurrentSyllable = 0;
-    picturePath_ = BasePicture();
-    update();
+int Lyric::drawWidth() const {
+    return width();
 }
 
-void Lyric::ClearNewLyrics() {
-    CurrentSyllable = 0;
-    update();
+int Lyric::drawHeight() const {
+    return FullScreen ? height() : std::max(0, height() - TopBar - BottomBar);
+}
+
+Lyric::BlitRect Lyric::presentRect() const {
+    return FullScreen ? BlitRect{0, 0, width(), height()}
+                      : BlitRect{0, TopBar, width(), height() - BottomBar};
+}
+
+bool Lyric::songOpen() const {
+    return Stream != 0 || MidiMode;
 }
 
 void Lyric::LyricBorders(bool hidden) {
     bordersHidden_ = hidden;
 }
 
-void Lyric::IsPlaying(double& position) {
-    receivedPosition_ = position;
-    ++updates_;
-    position -= Theme->LyricsOffset();
-    if (KokLyrics) position += KokLead;
-    if (position < 0) position = 0;
-
-    const int n = Syllables.UpperBound();
-    const int c = CurrentSyllable;
-    if (c >= n || Syllables[c + 1].Time > position) return;
-    if (Stream == 0 && !MidiMode) return;
-    if (c == 0 && position > Syllables[1].Time) {
-        CurrentSyllable = 1;
-        return advanceFrom(1, position);
-    }
-    advanceFrom(c, position);
+void Lyric::ResizeMe() {
+    Form_Resize();
 }
 
-// The first later syllable, not timed before the current one, whose time has passed.
-void Lyric::advanceFrom(int current, double position) {
-    const double from = Syllables[current].Time;
-    for (int i = current + 1; i <= Syllables.UpperBound(); ++i) {
-        const double time = Syllables[i].Time;
-        if (time >= from && time < position) {
-            CurrentSyllable = i;
-            update();
-            return;
-        }
-    }
+void Lyric::resizeEvent(QResizeEvent*) {
+    Form_Resize();
 }
 
-void Lyric::FitLyrics() {
-    if (WidestLine.isEmpty()) {
-        fontSize_ = SettingsKaraokeFont().pointSize();
+void Lyric::Form_Resize() {
+    if (isMinimized()) return;
+    const DrawingScope drawing(*this);
+    const int leastWidth = MinimumWidthTwips / TwipsPerPixel;
+    const int leastHeight = MinimumHeightTwips / TwipsPerPixel;
+    if (width() < leastWidth || height() < leastHeight) {
+        resize(std::max(width(), leastWidth), std::max(height(), leastHeight));
         return;
     }
-    const double scaleWidth = width();
-    const double first = platform::RoundHalfEven(TextWidth(WidestLine, fontSize_) + TextPadding);
-    if (first > scaleWidth - WideMargin && first < scaleWidth - NarrowMargin) return;
-    if (first > scaleWidth) {
-        while (fontSize_ > SmallestFontSize &&
-               TextWidth(WidestLine, fontSize_) + TextPadding >= scaleWidth - NarrowMargin)
-            --fontSize_;
-    } else if (first < scaleWidth - WideMargin) {
-        while (fontSize_ < LargestFontSize &&
-               TextWidth(WidestLine, fontSize_) + TextPadding <= scaleWidth - WideMargin)
-            ++fontSize_;
+    presenter_.resize(width(), height());
+    if (Theme && Theme->LyricsFitFont() && songOpen()) FitLyrics();
+    if (PendingRebuild || isVisible()) {
+        PendingRebuild = false;
+        if (DisplayReady && LyricWindowShown) SetBackground(false, true);
     }
+    KaraokeBounds = {ToTwips(x()), ToTwips(y()), ToTwips(width()), ToTwips(height())};
+}
+
+void Lyric::showEvent(QShowEvent*) {
+    Form_Paint();
+}
+
+void Lyric::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (!FullScreen) {
+        painter.fillRect(0, 0, width(), TopBar, palette().window());
+        painter.fillRect(0, height() - BottomBar, width(), BottomBar, palette().window());
+    }
+    const BlitRect area = presentRect();
+    const QRect shown = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top)
+                            .intersected(event->rect());
+    painter.drawImage(shown, PresentedImage(), shown);
+}
+
+// The top bar drags the window, the bottom-right corner sizes it; both are left to the window
+// system, as a title bar and a frame corner would be.
+void Lyric::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !windowHandle()) return;
+    const QPoint at = event->position().toPoint();
+    if (at.x() >= width() - GripSize && at.y() >= height() - GripSize) {
+        windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+    } else if (!FullScreen && at.y() < TopBar) {
+        windowHandle()->startSystemMove();
+        KaraokeBounds = {ToTwips(x()), ToTwips(y()), ToTwips(width()), ToTwips(height())};
+    }
+}
+
+bool Lyric::LastTimerActive() const {
+    return LastTimer->isActive();
 }
 
 } // namespace canterel

@@ -1,76 +1,168 @@
 #pragma once
 
+#include "display/LyricLines.h"
+#include "platform/gfx/Presenter.h"
+#include "platform/gfx/Surface.h"
+
+#include <QFont>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
+class QTimer;
+
 namespace canterel {
-
-// The colours the karaoke window paints with: the song's own, or the preference where the song
-// sets none.
-struct KaraokeColors {
-    qint32 Fore = -1;
-    qint32 Highlight = -1;
-    qint32 Outline[4] = {-1, -1, -1, -1};
-    qint32 Back = -1;
-
-    bool operator==(const KaraokeColors&) const = default;
-};
 
 // True while the karaoke window is loaded and meant to be shown; the lyrics readers tell the
 // window of new lyrics only then.
 extern bool LyricWindowShown;
 
-// The karaoke window: shows the lyrics of `Syllables` over the song's background pictures.
+// The karaoke text font: the window measures and draws lyrics and titles with it; fitting the
+// text to the window changes its size.
+extern QFont KaraokeFont;
+
+// The karaoke window: shows the lyrics of `Syllables` over the song's background pictures. Every
+// frame is composed in off-screen surfaces and presented through the window's presenter; the
+// window's paint event only shows what was presented.
 class Lyric : public QWidget {
     Q_OBJECT
 public:
+    using Surface = platform::gfx::Surface;
+    using BlitRect = platform::gfx::BlitRect;
+
     explicit Lyric(QWidget* parent = nullptr);
     ~Lyric() override;
 
-    // Makes the current Syllables, Graphs and Pictures take effect: the song's colours, its
-    // background picture, a picture timed at 0 s shown at once, the lines started afresh from the
-    // first syllable.
+    // --- The clock (LyricClock.cpp) ---
+    // One tick of the position clock: replaces `position` by the lyric time (minus the lyrics
+    // offset, 0.15 s ahead for KOK lyrics, never below 0), shows the next timed picture when its
+    // time has come and makes at most one more syllable current.
+    void IsPlaying(double& position);
+    // After a seek, a stop or an edit: shows the picture and the lines of the playback position.
+    void GetLastPos();
+    // The song's new lyrics and display settings are in place.
     void ChangeLyrics();
-
-    // Blanks the lines and starts from the first syllable again with the base picture.
+    // The song was closed, stopped or replaced.
     void ClearLyrics();
-    // Blanks the lines and starts from the first syllable again before new lyrics are read;
-    // the pictures stay.
+    // New lyrics are about to be read; the pictures stay.
     void ClearNewLyrics();
+    // The playback position the last tick passed in, and how many ticks came.
+    double ReceivedPosition() const { return receivedPosition_; }
+    int Updates() const { return updates_; }
+    bool LastTimerActive() const;
+
+    // --- Frames (LyricFrames.cpp) ---
+    // Composes background and lyric strip, presents them and keeps a copy for repainting.
+    void Rest();
+    // Presents the bare background.
+    void Restore();
+    // Presents the last frame again (the snapshot, else the background).
+    void Form_Paint();
+
+    // --- Lines (LyricLayout.cpp, LyricProgress.cpp, OutlinedText.cpp) ---
+    void UpdateColors();
+    void Repaint(bool present = false);
+    void PaintProgress(int syllableIndex, bool resync);
+
+    // --- Fitting (LyricFitting.cpp) ---
+    void FitLyrics();
+
+    // --- Background and pictures (LyricBackground.cpp) ---
+    void SetPicture();
+    void SetBackground(bool skipRepaint, bool updateBorders);
+    void ChangePic(int index);
+    // Shows timed picture `index`, loaded by ChangePic, at once. The picture transitions take
+    // this step over.
+    void PlayTransition(int index);
+
+    // --- Title (LyricTitle.cpp) ---
+    void PaintTitle();
+
+    // --- Life (Lyric.cpp) ---
+    // Runs the resize handler again.
+    void ResizeMe();
     // False gives the window its skin borders and size grip, true a plain rectangle.
     void LyricBorders(bool hidden);
     bool BordersHidden() const { return bordersHidden_; }
 
-    // One tick of the position clock: replaces `position` by the position the lyrics are shown
-    // at (minus the lyrics offset, 0.15 s ahead for KOK lyrics, never below 0) and moves the
-    // current syllable on to it, one syllable a tick.
-    void IsPlaying(double& position);
-    // The playback position the last tick passed in, and how many ticks came.
-    double ReceivedPosition() const { return receivedPosition_; }
-    int Updates() const { return updates_; }
+    // What the window shows now, at its client size.
+    const QImage& PresentedImage() const { return presenter_.screen().image(); }
+    // The picture the background was built from, as the song or the preferences name it.
+    const QString& ShownPicturePath() const { return PicturePath; }
+    // Index into PictureTimeline of the timed picture on show, 0 for the base picture.
+    int ShownPicture() const { return CurrentPicture; }
+    const LyricLines& Lines() const { return lines_; }
+    const KaraokeColorTable& Colors() const { return colors_; }
+    bool IsDrawing() const { return Drawing; }
+    bool HasSnapshot() const { return !SnapshotSurface.isNull(); }
+    bool HasNextPicture() const { return !NextPictureSurface.isNull(); }
+    QSize NextPictureSize() const {
+        return {NextPictureSurface.width(), NextPictureSurface.height()};
+    }
+    const Surface& Background() const { return BackgroundSurface; }
 
-    // Sizes the karaoke font so that WidestLine fits across the window with a small margin; the
-    // size of the settings when there is no widest line.
-    void FitLyrics();
-
-    // The base background picture as the song or the preferences name it.
-    const QString& PicturePath() const { return picturePath_; }
-    // Index into Pictures of the timed picture on show, 0 for none.
-    int ShownPicture() const { return shownPicture_; }
-    int FontSize() const { return fontSize_; }
-    const KaraokeColors& Colors() const { return colors_; }
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void advanceFrom(int current, double position);
-    void UpdateColors();
+    friend class DrawingScope;
 
-    QString picturePath_;
-    int shownPicture_ = 0;
-    int fontSize_;
+    void DirectInit();
+    void Form_Resize();
+    void SwitchClock(const QString& mode);
+    void advanceSyllable(int current, double position);
+    void clearLines();
+    void savePosition() const;
+
+    // The drawing area: the client area between the skin bars (all of it in full screen).
+    int drawWidth() const;
+    int drawHeight() const;
+    // Where a frame of the drawing area is presented, in client coordinates.
+    BlitRect presentRect() const;
+    bool songOpen() const;
+
+    platform::gfx::Presenter presenter_;
+    Surface PictureSurface;
+    Surface BackgroundSurface;
+    Surface TextSurface;
+    Surface BackBuffer;
+    Surface NextPictureSurface;
+    Surface SnapshotSurface;
+    BlitRect TextRect;    // the lyric strip in drawing-area coordinates
+    BlitRect PresentRect; // where the strip was last presented, in client coordinates
+    QRect PaintWindowRect;
+
+    bool DisplayReady = false;
+    bool Drawing = false;
+    bool TransitionRunning = false;
+    bool Fading = false;
+    int CurrentPicture = 0;
+    int TitleShown = 0;
+    QString PicturePath;
+    bool PendingRebuild = false;
+
+    LyricLines lines_;
+    KaraokeColorTable colors_;
+    QTimer* LastTimer;
     bool bordersHidden_ = false;
     double receivedPosition_ = 0;
     int updates_ = 0;
-    KaraokeColors colors_;
+};
+
+// Holds the window's Drawing flag for one drawing operation and always clears it at the end,
+// so the flag can never stay set after an error.
+class DrawingScope {
+public:
+    explicit DrawingScope(Lyric& window) : window_(window) { window_.Drawing = true; }
+    ~DrawingScope() { window_.Drawing = false; }
+    DrawingScope(const DrawingScope&) = delete;
+    DrawingScope& operator=(const DrawingScope&) = delete;
+
+private:
+    Lyric& window_;
 };
 
 } // namespace canterel

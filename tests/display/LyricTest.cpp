@@ -1,23 +1,76 @@
 #include "display/Lyric.h"
 
 #include "core/Forms.h"
+#include "core/FullScreen.h"
 #include "core/ThemeClass.h"
+#include "display/LyricWindowPosition.h"
+#include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
+#include "platform/text/LeadingNumber.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace canterel {
 namespace {
 
+constexpr qint32 Back = Rgb(10, 200, 30);
+
+// A karaoke window on a plain background colour, with a song "open" through the MIDI flag.
 class LyricTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearSongLyrics();
         ResetGraphs();
         WidestLine.clear();
+        KokLyrics = false;
+        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+        Theme->SetLyricsPicPath(QStringLiteral("empty"));
+        Theme->SetLyricsPicture(QImage());
+        Theme->SetLyricsBackColor(Back);
+        Theme->SetLyricsFitFont(false);
+        MidiMode = true;
     }
-    void TearDown() override { unload<Lyric>(); }
+    void TearDown() override {
+        unload<Lyric>();
+        MidiMode = false;
+        FullScreen = false;
+        KokLyrics = false;
+        ClearSongLyrics();
+        Theme.reset();
+    }
+
+    Lyric& window(int w = 400, int h = 300) {
+        Lyric& lyric = form<Lyric>();
+        lyric.show();
+        lyric.resize(w, h);
+        lyric.ResizeMe();
+        return lyric;
+    }
+
+    static void syllables(std::initializer_list<double> times) {
+        ClearSongLyrics();
+        int i = 0;
+        for (double t : times)
+            Syllables.Append(
+                Syllable{QStringLiteral("la la la"), QStringLiteral("la "), t, ++i % 3 == 0});
+    }
 };
+
+// Rows of the presented picture that hold something other than black.
+std::pair<int, int> LitRows(const QImage& image) {
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        bool lit = false;
+        for (int x = 0; x < image.width() && !lit; ++x)
+            lit = (image.pixel(x, y) & 0xffffff) != 0;
+        if (lit && first < 0) first = y;
+        if (lit) last = y;
+    }
+    return {first, last};
+}
 
 TEST_F(LyricTest, ShownFlagFollowsLoadAndUnload) {
     EXPECT_FALSE(LyricWindowShown);
@@ -27,55 +80,190 @@ TEST_F(LyricTest, ShownFlagFollowsLoadAndUnload) {
     EXPECT_FALSE(LyricWindowShown);
 }
 
-TEST_F(LyricTest, ChangeLyricsTakesTheSongsPicturesAndStartsAgain) {
-    Graphs.Picture = QStringLiteral("/songs/back.jpg");
-    Pictures.Append(KaraokePicture{"/songs/a.jpg", 5, {}, {}, 0});
-    Pictures.Append(KaraokePicture{"/songs/b.jpg", 0, {}, {}, 0});
-    PictureTimeline.Append(PictureTimelineEntry{0, 2});
-    PictureTimeline.Append(PictureTimelineEntry{5, 1});
-    CurrentSyllable = 9;
-    Lyric& window = form<Lyric>();
-    window.ChangeLyrics();
-    EXPECT_EQ(CurrentSyllable, 0);
-    EXPECT_EQ(window.PicturePath(), "/songs/back.jpg");
-    EXPECT_EQ(window.ShownPicture(), 2);
+TEST_F(LyricTest, FramesLeaveTheSkinBarsOutsideFullScreen) {
+    Lyric& lyric = window();
+    lyric.Rest();
+    EXPECT_EQ(LitRows(lyric.PresentedImage()), std::make_pair(20, 282));
+    EXPECT_EQ(lyric.PresentedImage().pixel(200, 100) & 0xffffff, WinRgb(Back) & 0xffffff);
+    EXPECT_TRUE(lyric.HasSnapshot());
 
-    PictureTimeline[1].Time = 1;
-    window.ChangeLyrics();
-    EXPECT_EQ(window.ShownPicture(), 0);
+    FullScreen = true;
+    lyric.ResizeMe();
+    lyric.Rest();
+    EXPECT_EQ(LitRows(lyric.PresentedImage()), std::make_pair(0, 299));
 }
 
-TEST_F(LyricTest, ChangeLyricsTakesTheSongsColoursElseThePreferences) {
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+TEST_F(LyricTest, AHiddenResizeThatBuildsNothingLeavesDrawingClear) {
+    Lyric& lyric = window();
+    lyric.hide();
+    lyric.resize(500, 320);
+    lyric.ResizeMe();
+    EXPECT_FALSE(lyric.IsDrawing());
+    lyric.show();
+    EXPECT_EQ(lyric.PresentedImage().pixel(5, 25) & 0xffffff, WinRgb(Back) & 0xffffff);
+}
+
+TEST_F(LyricTest, RoundingIsHalfToEven) {
+    const std::pair<double, double> table[] = {{5.5, 6}, {6.5, 6},  {2.5, 2},
+                                               {3.5, 4}, {-0.5, 0}, {7.49, 7}};
+    for (const auto& [value, rounded] : table)
+        EXPECT_EQ(platform::RoundHalfEven(value), rounded) << value;
+}
+
+TEST_F(LyricTest, LyricTimeTakesTheOffsetAndTheKokLead) {
+    syllables({10.1, 11, 12});
+    Lyric& lyric = window();
+    Theme->SetLyricsOffset(1.5);
+    double position = 1.0;
+    lyric.IsPlaying(position);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(lyric.ReceivedPosition(), 1.0);
+
+    Theme->SetLyricsOffset(0);
+    KokLyrics = true;
+    position = 9.94;
+    lyric.IsPlaying(position);
+    EXPECT_EQ(CurrentSyllable, 0);
+    position = 9.96;
+    lyric.IsPlaying(position);
+    EXPECT_NEAR(position, 10.11, 1e-9);
+    EXPECT_EQ(CurrentSyllable, 1);
+}
+
+TEST_F(LyricTest, ASyllableDueExactlyNowIsTakenOnTheNextTick) {
+    syllables({1, 2, 3});
+    Lyric& lyric = window();
+    double position = 1.5;
+    lyric.IsPlaying(position);
+    ASSERT_EQ(CurrentSyllable, 1);
+    position = 2.0;
+    lyric.IsPlaying(position);
+    EXPECT_EQ(CurrentSyllable, 1);
+    position = 2.0001;
+    lyric.IsPlaying(position);
+    EXPECT_EQ(CurrentSyllable, 2);
+}
+
+TEST_F(LyricTest, AfterAJumpTheDisplayCatchesUpOneSyllableATick) {
+    syllables({1, 2, 3, 4, 5, 6});
+    Lyric& lyric = window();
+    std::vector<int> seen;
+    for (int tick = 0; tick < 7; ++tick) {
+        double position = 60;
+        lyric.IsPlaying(position);
+        seen.push_back(CurrentSyllable);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 5, 6, 6, 6}));
+}
+
+TEST_F(LyricTest, ASyllableTimedBeforeTheCurrentOneIsPassedOver) {
+    syllables({1, 3, 2, 4});
+    Lyric& lyric = window();
+    for (double position : {1.5, 3.5, 5.0}) {
+        double p = position;
+        lyric.IsPlaying(p);
+    }
+    EXPECT_EQ(CurrentSyllable, 4);
+}
+
+TEST_F(LyricTest, WithoutASongNoSyllableBecomesCurrent) {
+    syllables({1, 2});
+    Lyric& lyric = window();
+    MidiMode = false;
+    double position = 5;
+    lyric.IsPlaying(position);
+    EXPECT_EQ(CurrentSyllable, 0);
+}
+
+TEST_F(LyricTest, LastTimerStartsOnceAndClearsTheLyricsWhenItFires) {
+    syllables({1});
+    Lyric& lyric = window();
+    auto* timer = lyric.findChild<QTimer*>(QStringLiteral("LastTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 6000);
+    EXPECT_TRUE(timer->isSingleShot());
+    double position = 2;
+    lyric.IsPlaying(position); // the last syllable
+    position = 2.1;
+    lyric.IsPlaying(position); // at the end: the timer starts
+    ASSERT_TRUE(lyric.LastTimerActive());
+
+    timer->setInterval(60);
+    timer->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30) {
+        double p = 3;
+        lyric.IsPlaying(p); // every tick at the end keeps it running, without restarting it
+        QCoreApplication::processEvents();
+    }
+    EXPECT_LE(timer->remainingTime(), 35);
+    while (lyric.LastTimerActive() && clock.elapsed() < 2000)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(lyric.LastTimerActive());
+    EXPECT_EQ(lyric.PresentedImage().pixel(10, 100) & 0xffffff, WinRgb(Back) & 0xffffff);
+}
+
+TEST_F(LyricTest, ChangeLyricsShowsAPictureTimedAtZeroAtOnce) {
+    Pictures.Append(KaraokePicture{QStringLiteral("/no/such/picture.jpg"), 0, {}, {}, 1});
+    PictureTimeline.Append(PictureTimelineEntry{0, 1});
+    CurrentSyllable = 9;
+    Lyric& lyric = window();
+    lyric.ChangeLyrics();
+    EXPECT_EQ(CurrentSyllable, 0);
+    EXPECT_EQ(lyric.ShownPicture(), 0);
+    EXPECT_FALSE(lyric.HasNextPicture()); // the file is missing: nothing waits
+    EXPECT_FALSE(lyric.HasSnapshot());
+}
+
+TEST_F(LyricTest, ColoursAreTheSongsElseThePreferences) {
     Theme->SetLyricsHighlightColor(0x123456);
-    Theme->SetLyricsBackColor(7);
     Graphs.ForeColor = 255;
     Graphs.OutlineColor2 = 0;
-    Lyric& window = form<Lyric>();
-    window.ChangeLyrics();
-    EXPECT_EQ(window.Colors().Fore, 255);
-    EXPECT_EQ(window.Colors().Highlight, 0x123456);
-    EXPECT_EQ(window.Colors().Outline[1], 0);
-    EXPECT_EQ(window.Colors().Outline[0], Theme->LyricsOutlineColor1());
-    EXPECT_EQ(window.Colors().Back, 7);
-    Theme.reset();
+    Graphs.Alignment = 2;
+    Lyric& lyric = window();
+    lyric.UpdateColors();
+    EXPECT_EQ(lyric.Colors().Text, 255);
+    EXPECT_EQ(lyric.Colors().Highlight, 0x123456);
+    EXPECT_EQ(lyric.Colors().Outline[1], 0);
+    EXPECT_EQ(lyric.Colors().Outline[0], Theme->LyricsOutlineColor1());
+    EXPECT_EQ(lyric.Colors().Alignment, 2);
 }
 
-TEST_F(LyricTest, FitLyricsFollowsTheWidestLine) {
-    Lyric& window = form<Lyric>();
-    const int settingsSize = window.FontSize();
-    window.FitLyrics();
-    EXPECT_EQ(window.FontSize(), settingsSize);
-
-    window.resize(300, 200);
-    WidestLine = QStringLiteral("A rather long line of lyrics to sing");
-    window.FitLyrics();
-    const int narrow = window.FontSize();
-    EXPECT_LT(narrow, settingsSize);
-
-    window.resize(3000, 200);
-    window.FitLyrics();
-    EXPECT_GT(window.FontSize(), narrow);
+TEST(LyricWindowPosition, PlacesTheWindowFromTheStoredValue) {
+    const QRect desk(0, 0, 1920 * 15, 1080 * 15);
+    struct Case {
+        QString stored;
+        bool firstRun;
+        TwipBounds expected;
+    };
+    const Case cases[] = {
+        // first run: just left of the player, whatever is stored
+        {QString(), true, {9000 - 5640, 600, 5640, 4800}},
+        {QStringLiteral("100,200,6000,5000"), true, {9000 - 5640, 600, 6000, 5000}},
+        {QStringLiteral("1500,300,5640,4800"), false, {1500, 300, 5640, 4800}},
+        // negative corner to 0, a narrow width to the printed caption
+        {QStringLiteral("-300,-15,1800,4000"), false, {0, 0, 1234, 4000}},
+        // fewer parts keep the defaults; a non-number is 0
+        {QStringLiteral("700"), false, {700, 0, 5640, 4800}},
+        {QStringLiteral("x,50,,"), false, {0, 50, 5640, 4800}},
+        // beyond 16 bits: taken as 32-bit numbers and kept on the desktop
+        {QStringLiteral("40000,20000,99999,70000"),
+         false,
+         {1920 * 15 - 5100, 20000, 1920 * 15, 1080 * 15}},
+    };
+    for (const Case& c : cases) {
+        LyricPlacement placement;
+        placement.stored = c.stored;
+        placement.firstRun = c.firstRun;
+        placement.playerLeft = 9000;
+        placement.playerTop = 600;
+        placement.defaultHeight = 4800;
+        placement.printedWidth = 1234;
+        placement.desktop = desk;
+        EXPECT_EQ(LyricWindowPosition(placement), c.expected) << c.stored.toStdString();
+    }
+    EXPECT_EQ(LyricWindowPositionText({1, 2, 3, 4}), "1,2,3,4");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/gfx/Surface.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <algorithm>
 #include <cstring>
 
@@ -64,6 +66,31 @@ bool Surface::blt(const BlitRect& destRect, const Surface& source, const BlitRec
         }
     }
     return true;
+}
+
+void Surface::drawText(int x, int y, const QString& text, const QFont& font, QRgb colour) {
+    if (image_.isNull() || text.isEmpty()) return;
+    QFont face = font;
+    if (key_) face.setStyleStrategy(QFont::NoAntialias);
+    QPainter painter(&image_);
+    painter.setFont(face);
+    painter.setPen(QColor::fromRgb(colour & RgbMask));
+    painter.drawText(x, y + QFontMetrics(face, &image_).ascent(), text);
+}
+
+void Surface::drawCircle(int cx, int cy, int r, QRgb pen, int penWidth, QRgb inside) {
+    if (image_.isNull() || r < 0) return;
+    QPainter painter(&image_);
+    if (!key_) painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(penWidth > 0 ? QPen(QColor::fromRgb(pen & RgbMask), penWidth) : QPen(Qt::NoPen));
+    painter.setBrush(QColor::fromRgb(inside & RgbMask));
+    painter.drawEllipse(QPoint(cx, cy), r, r);
+}
+
+void Surface::drawBox(int x1, int y1, int x2, int y2, QRgb colour) {
+    const QRect box = QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).intersected(image_.rect());
+    if (box.isEmpty()) return;
+    fill(colour, {box.left(), box.top(), box.right() + 1, box.bottom() + 1});
 }
 
 } // namespace canterel::platform::gfx

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
+#include <QString>
 #include <optional>
 
 namespace canterel::platform::gfx {
@@ -37,6 +39,16 @@ public:
     // the sizes differ; with KeySource, source pixels equal to the source's key are left out.
     bool blt(const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect,
              Blit mode = Blit::Plain);
+
+    // Text with its character cell's top-left corner at (x, y) (the baseline lies at y plus the
+    // font's ascent) on a transparent ground. A surface with a colour key gets hard-edged glyphs:
+    // a smoothed edge would blend into the key colour and leave a dark fringe.
+    void drawText(int x, int y, const QString& text, const QFont& font, QRgb colour);
+    // A circle round (cx, cy) of radius r filled with `inside`, its rim `penWidth` pixels wide in
+    // `pen`; a solid box over (x1, y1)-(x2, y2), right and bottom exclusive. Both are clipped to
+    // the surface.
+    void drawCircle(int cx, int cy, int r, QRgb pen, int penWidth, QRgb inside);
+    void drawBox(int x1, int y1, int x2, int y2, QRgb colour);
 
 private:
     std::optional<QRect> resolve(const BlitRect& rect) const;

@@ -1,6 +1,7 @@
 #include "platform/gfx/Surface.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace canterel::platform::gfx;
 
@@ -65,4 +66,57 @@ TEST(Surface, BlitWithinOneSurfaceReadsTheOldPicture) {
     EXPECT_EQ(at(s, 1, 0), 1u);
     EXPECT_EQ(at(s, 2, 0), 2u);
     EXPECT_EQ(at(s, 3, 0), 3u);
+}
+
+TEST(Surface, RefusedBlitLeavesTheDestinationByteIdentical) {
+    Surface source(4, 4), target(6, 5);
+    source.fill(0xffffff);
+    target.fill(0x102030, {1, 1, 3, 4});
+    const QImage before = target.image().copy();
+    const BlitRect refused[] = {{2, 2, 2, 4}, {3, 1, 1, 3}, {4, 0, 7, 2}, {0, 0, 6, 6}};
+    for (const BlitRect& r : refused)
+        EXPECT_FALSE(target.blt(r, source, {}));
+    EXPECT_EQ(target.image(), before);
+}
+
+TEST(Surface, TheKeySkipsExactlyRgb001AlsoWhenStretched) {
+    Surface text(2, 1), back(4, 2);
+    back.fill(0x808080);
+    text.fill(qRgb(0, 0, 1), {0, 0, 1, 1});
+    text.fill(qRgb(0, 0, 2), {1, 0, 2, 1}); // one step away from the key: drawn
+    text.setColorKey(qRgb(0, 0, 1));
+    ASSERT_TRUE(back.blt({}, text, {}, Surface::Blit::KeySource));
+    EXPECT_EQ(at(back, 0, 0), 0x808080u);
+    EXPECT_EQ(at(back, 1, 1), 0x808080u);
+    EXPECT_EQ(at(back, 2, 0), 0x000002u);
+    EXPECT_EQ(at(back, 3, 1), 0x000002u);
+}
+
+TEST(Surface, NewSurfacesAreBlackAndShapesStayInside) {
+    Surface s(10, 8);
+    EXPECT_EQ(at(s, 9, 7), 0u);
+    s.drawBox(-5, -5, 3, 2, 0x00ff00);
+    EXPECT_EQ(at(s, 0, 0), 0x00ff00u);
+    EXPECT_EQ(at(s, 2, 1), 0x00ff00u);
+    EXPECT_EQ(at(s, 3, 1), 0u);
+    s.drawCircle(9, 7, 6, 0xff0000, 2, 0x0000ff); // reaches past two edges
+    EXPECT_EQ(at(s, 9, 7), 0x0000ffu);
+}
+
+TEST(Surface, TextOnAKeyedSurfaceHasHardEdges) {
+    const QRgb key = qRgb(0, 0, 1);
+    Surface s(60, 30);
+    s.fill(key);
+    s.setColorKey(key);
+    QFont font;
+    font.setPixelSize(20);
+    s.drawText(2, 2, QStringLiteral("Mg"), font, 0xffffff);
+    std::set<QRgb> colours;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            colours.insert(at(s, x, y));
+    EXPECT_EQ(colours, (std::set<QRgb>{key & 0xffffff, 0xffffffu}));
+    // The cell starts at the given corner: nothing above it.
+    for (int x = 0; x < s.width(); ++x)
+        EXPECT_EQ(at(s, x, 1), key & 0xffffff);
 }

@@ -1,0 +1,64 @@
+// Karaoke window speed: one clock tick between two syllables, and a composed frame at full HD.
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/ThemeClass.h"
+#include "display/Lyric.h"
+#include "engine/PlaybackState.h"
+#include "lyrics/LyricsModel.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace canterel;
+
+namespace {
+
+// A full-HD window in full screen over the built-in background, with a song of 400 syllables.
+Lyric& FullHdWindow() {
+    FullScreen = true;
+    MidiMode = true;
+    ClearSongLyrics();
+    for (int i = 1; i <= 400; ++i)
+        Syllables.Append(
+            Syllable{QStringLiteral("la la la la"), QStringLiteral("la "), i * 0.5, i % 4 == 0});
+    Lyric& window = form<Lyric>();
+    window.show();
+    window.resize(1920, 1080);
+    window.ResizeMe();
+    return window;
+}
+
+void BM_TickBetweenSyllables(benchmark::State& state) {
+    Lyric& window = FullHdWindow();
+    CurrentSyllable = 100;
+    for (auto _ : state) {
+        double position = 50.2; // syllable 100 is current, 101 not yet due: nothing to paint
+        window.IsPlaying(position);
+        benchmark::DoNotOptimize(position);
+    }
+}
+BENCHMARK(BM_TickBetweenSyllables)->Unit(benchmark::kMicrosecond);
+
+void BM_RestFullHd(benchmark::State& state) {
+    Lyric& window = FullHdWindow();
+    for (auto _ : state)
+        window.Rest();
+}
+BENCHMARK(BM_RestFullHd)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("CANTEREL_CONFIG_DIR", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme->SetLyricsFitFont(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    unload<Lyric>();
+    Theme.reset();
+    return 0;
+}

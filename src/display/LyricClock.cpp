@@ -1,0 +1,171 @@
+// Keeping the karaoke window in step with the music: the per-tick update, the resynchronisation
+// after a seek, and the notices of new or cleared lyrics.
+#include "core/Forms.h"
+#include "core/ThemeClass.h"
+#include "display/Lyric.h"
+#include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackState.h"
+#include "engine/PositionClock.h"
+#include "lyrics/LyricsModel.h"
+#include "midi/MidiEq.h"
+
+#include <QTimer>
+
+namespace canterel {
+
+namespace {
+
+// KOK lyrics are shown this much ahead of the music.
+constexpr double KokLead = 0.15;
+
+// The time the lyrics are shown at for a playback position.
+double LyricTime(double position) {
+    if (Theme) position -= Theme->LyricsOffset();
+    if (KokLyrics) position += KokLead;
+    return position < 0 ? 0 : position;
+}
+
+// Switches the clock back on however the resynchronisation ends.
+struct ClockOnAtExit {
+    ClockOnAtExit() = default;
+    ~ClockOnAtExit() { StartPositionClock(); }
+    ClockOnAtExit(const ClockOnAtExit&) = delete;
+    ClockOnAtExit& operator=(const ClockOnAtExit&) = delete;
+};
+
+} // namespace
+
+void Lyric::IsPlaying(double& position) {
+    receivedPosition_ = position;
+    ++updates_;
+    position = LyricTime(position);
+    if (TextSurface.isNull() && Theme && Theme->LyricsFitFont()) FitLyrics();
+    if (!DisplayReady || Drawing) return;
+
+    const bool pictureDue = !TransitionRunning && Pictures.UpperBound() > CurrentPicture &&
+                            CurrentPicture + 1 <= PictureTimeline.UpperBound() &&
+                            PictureTimeline[CurrentPicture + 1].Time < position;
+    if (pictureDue) {
+        ++CurrentPicture;
+        const int picture = PictureTimeline[CurrentPicture].Picture;
+        ChangePic(picture);
+        PlayTransition(picture);
+    }
+
+    const int n = Syllables.UpperBound();
+    int c = CurrentSyllable;
+    if (c >= n) {
+        if (!LastTimer->isActive()) LastTimer->start();
+        return;
+    }
+    if (Syllables[c + 1].Time > position) {
+        if (position < Syllables[1].Time) PaintTitle();
+        return;
+    }
+    if (!songOpen()) return;
+    if (c == 0 && position > Syllables[1].Time) {
+        LastTimer->stop();
+        CurrentSyllable = c = 1;
+        PaintProgress(1, false);
+    }
+    advanceSyllable(c, position);
+}
+
+// The first later syllable, not timed before the current one, whose time has passed; one a tick.
+void Lyric::advanceSyllable(int current, double position) {
+    const double from = Syllables[current].Time;
+    for (int i = current + 1; i <= Syllables.UpperBound(); ++i) {
+        const double time = Syllables[i].Time;
+        if (time < from || time >= position) continue;
+        if (Fading) return;
+        LastTimer->stop();
+        if (time != 0) PaintProgress(i, false);
+        CurrentSyllable = i;
+        return;
+    }
+}
+
+void Lyric::SwitchClock(const QString& mode) {
+    if (mode == QLatin1String("on"))
+        StartPositionClock();
+    else if (mode == QLatin1String("off"))
+        StopPositionClock();
+}
+
+void Lyric::GetLastPos() {
+    if (!DisplayReady || !songOpen()) return;
+    SwitchClock(QStringLiteral("off"));
+    const ClockOnAtExit clockOn;
+    const double position = MidiMode ? form<MidiEq>().MidiTime() : GetAudioPosition();
+    const int n = Syllables.UpperBound();
+    if (n == 0) return;
+    TitleShown = 0;
+    if (Syllables[n].Time != 0 && position > Syllables[n].Time) {
+        CurrentSyllable = n - 1;
+        return;
+    }
+    clearLines();
+    CurrentPicture = 0;
+    NextPictureSurface = Surface();
+    for (int e = PictureTimeline.UpperBound(); e >= 0 && Pictures.UpperBound() > 0; --e) {
+        if (PictureTimeline[e].Time < position) {
+            CurrentPicture = e;
+            ChangePic(PictureTimeline[e].Picture);
+            break;
+        }
+    }
+    SetBackground(false, false);
+    for (int i = 0; i <= n; ++i) {
+        if (Syllables[i].Time <= position) continue;
+        const int reached = i - 1;
+        if (reached != CurrentSyllable) {
+            CurrentSyllable = reached;
+            PaintProgress(reached, true);
+        }
+        return;
+    }
+}
+
+void Lyric::clearLines() {
+    const bool onTop = lines_.CurrentOnTop; // kept from song to song
+    lines_ = LyricLines{};
+    lines_.CurrentOnTop = onTop;
+}
+
+void Lyric::ChangeLyrics() {
+    CurrentPicture = 0;
+    UpdateColors();
+    const QString wanted =
+        Graphs.Picture.isEmpty() && Theme ? Theme->LyricsPicPath() : Graphs.Picture;
+    if (PicturePath != wanted) SetPicture();
+    SnapshotSurface = Surface();
+    NextPictureSurface = Surface();
+    if (PictureTimeline.UpperBound() > 0 && Pictures.UpperBound() > 0 &&
+        PictureTimeline[1].Time == 0)
+        ChangePic(PictureTimeline[1].Picture);
+    TitleShown = 0;
+    clearLines();
+    CurrentSyllable = 0;
+    Fading = false;
+    SetBackground(false, false);
+}
+
+void Lyric::ClearLyrics() {
+    clearLines();
+    CurrentSyllable = 0;
+    Fading = false;
+    SetPicture();
+    NextPictureSurface = Surface();
+    SnapshotSurface = Surface();
+    BackgroundSurface = Surface();
+    SetBackground(true, false);
+}
+
+void Lyric::ClearNewLyrics() {
+    clearLines();
+    CurrentSyllable = 0;
+    Fading = false;
+    SetBackground(true, false);
+}
+
+} // namespace canterel

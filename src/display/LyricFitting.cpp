@@ -1,0 +1,64 @@
+// Fitting the karaoke text to the window.
+#include "core/ThemeClass.h"
+#include "display/Lyric.h"
+#include "lyrics/LyricsModel.h"
+#include "platform/text/LeadingNumber.h"
+
+#include <QFontMetrics>
+
+namespace canterel {
+
+namespace {
+
+// Room beside the widest line: a fitted line ends between these two margins.
+constexpr int TextPadding = 16;
+constexpr int WideMargin = 40;
+constexpr int NarrowMargin = 30;
+// Font sizes the fitting may reach, in points; a line that cannot fit ends at the smallest.
+constexpr int SmallestFontSize = 1;
+constexpr int LargestFontSize = 500;
+
+int TextWidth(const QString& text) {
+    return QFontMetrics(KaraokeFont).horizontalAdvance(text);
+}
+
+int TextHeight() {
+    return QFontMetrics(KaraokeFont).height();
+}
+
+void SetSize(int points) {
+    KaraokeFont.setPointSize(points);
+}
+
+} // namespace
+
+void Lyric::FitLyrics() {
+    const int preferred = Theme ? Theme->LyricsFontSize() : KaraokeFont.pointSize();
+    if (WidestLine.isEmpty()) {
+        SetSize(preferred);
+        setFont(KaraokeFont);
+        return;
+    }
+    const QString s =
+        WidestLine + (Theme && Theme->LyricsShowBall() ? QStringLiteral("oo") : QString());
+    const int scaleWidth = width();
+    const int first = TextWidth(s) + TextPadding;
+    if (first > scaleWidth - WideMargin && first < scaleWidth - NarrowMargin) return;
+    int size = KaraokeFont.pointSize();
+    if (first > scaleWidth) {
+        while (size > SmallestFontSize && TextWidth(s) + TextPadding >= scaleWidth - NarrowMargin)
+            SetSize(--size);
+    }
+    if (first < scaleWidth - WideMargin) {
+        while (size < LargestFontSize && TextWidth(s) + TextPadding <= scaleWidth - WideMargin)
+            SetSize(++size);
+    }
+    const bool threeLines = Theme && Theme->DisplayMode() == 3;
+    const int limit = static_cast<int>(
+        platform::RoundHalfEven(threeLines ? (height() - 139) / 3.0 : (height() - 132) / 2.0));
+    while (size > SmallestFontSize && TextHeight() > limit)
+        SetSize(--size);
+    setFont(KaraokeFont);
+}
+
+} // namespace canterel

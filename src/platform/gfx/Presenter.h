@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/gfx/Surface.h"
+
+#include <QRect>
+#include <functional>
+
+namespace canterel::platform::gfx {
+
+// The picture a window shows: finished frames are blitted into it at the window's client
+// coordinates, and the window is asked to repaint the rectangle that changed. It stands for the
+// screen surface with a clipper bound to the window: a frame that reaches past the window's edge
+// is cut at the edge.
+class Presenter {
+public:
+    using Repaint = std::function<void(const QRect&)>;
+
+    explicit Presenter(Repaint repaint = {}) : repaint_(std::move(repaint)) {}
+
+    // A new picture of the client size, black; what was shown is gone.
+    void resize(int width, int height);
+    const Surface& screen() const { return screen_; }
+
+    // Shows sourceRect of source at destRect (all zero: the whole of either), stretched when the
+    // sizes differ. Same-size frames are clipped to the window; a refused blit shows nothing.
+    bool present(const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect = {});
+
+private:
+    Surface screen_;
+    Repaint repaint_;
+};
+
+} // namespace canterel::platform::gfx

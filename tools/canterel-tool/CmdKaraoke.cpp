@@ -1,0 +1,141 @@
+// karaoke SONG --at SECONDS [--size WxH] [--fullscreen] OUT.png
+// Opens the song the program's own way, headless and without a sound card, plays it with the
+// real clock ticks (one every 10 ms of song time) up to SECONDS and writes what the karaoke
+// window presents at that moment, at its client size.
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/LanguageTexts.h"
+#include "core/ThemeClass.h"
+#include "display/CDG.h"
+#include "display/Lyric.h"
+#include "engine/AudioStartup.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackState.h"
+#include "engine/PositionClock.h"
+#include "engine/Transport.h"
+#include "midi/MidiEq.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/Player.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
+
+namespace canterel::tool {
+
+namespace {
+
+namespace audio = platform::audio;
+
+constexpr int TickFrames = audio::OutputRate / 100; // 10 ms of song
+
+struct KaraokeOptions {
+    QString song;
+    QString output;
+    double at = -1;
+    QSize size;
+    bool fullScreen = false;
+};
+
+std::optional<QSize> parseSize(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2) return std::nullopt;
+    bool okW = false, okH = false;
+    const QSize size(parts[0].toInt(&okW), parts[1].toInt(&okH));
+    if (!okW || !okH || size.width() < 1 || size.height() < 1 || size.width() > 8000 ||
+        size.height() > 8000)
+        return std::nullopt;
+    return size;
+}
+
+std::optional<KaraokeOptions> parse(const QStringList& args) {
+    KaraokeOptions options;
+    QStringList positional;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& word = args[i];
+        if (word == QLatin1String("--fullscreen")) {
+            options.fullScreen = true;
+        } else if (word == QLatin1String("--at") && i + 1 < args.size()) {
+            bool ok = false;
+            options.at = args[++i].toDouble(&ok);
+            if (!ok || options.at < 0) return std::nullopt;
+        } else if (word == QLatin1String("--size") && i + 1 < args.size()) {
+            const auto size = parseSize(args[++i]);
+            if (!size) return std::nullopt;
+            options.size = *size;
+        } else if (word.startsWith(QLatin1String("--"))) {
+            return std::nullopt;
+        } else {
+            positional << word;
+        }
+    }
+    if (positional.size() != 2 || options.at < 0) return std::nullopt;
+    options.song = positional[0];
+    options.output = positional[1];
+    return options;
+}
+
+// Audio songs: song time passes on the manual device, a tick after every 10 ms of it. MIDI songs
+// keep their own time, so the clock runs for real until it gets there.
+void playTo(double seconds) {
+    if (MidiMode) {
+        QElapsedTimer guard;
+        guard.start();
+        while (form<MidiEq>().MidiTime() < seconds && guard.elapsed() < (seconds + 5) * 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return;
+    }
+    StopPositionClock();
+    while (CurrentPosition < seconds && audio::ChannelPlaying(Stream)) {
+        audio::AdvanceOutput(TickFrames);
+        PositionTimerProc();
+    }
+}
+
+int render(const KaraokeOptions& options) {
+    Lyric& window = form<Lyric>();
+    FullScreen = options.fullScreen;
+    window.show();
+    if (!OpenName(options.song, true) || !(Stream != 0 || MidiMode)) {
+        QTextStream(stderr) << "cannot open " << options.song << '\n';
+        return 1;
+    }
+    // The open moves the window to where karaoke windows stand; the size asked for wins.
+    if (options.size.isValid()) window.resize(options.size);
+    window.ResizeMe();
+    if (PlayState != StatePlaying) PlaySong();
+    playTo(options.at);
+    if (!window.PresentedImage().save(options.output, "PNG")) {
+        QTextStream(stderr) << "cannot write " << options.output << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int cmdKaraoke(const QStringList& args) {
+    const auto options = parse(args);
+    if (!options) {
+        QTextStream(stderr) << "usage: canterel-tool karaoke SONG --at SECONDS [--size WxH] "
+                               "[--fullscreen] OUT.png\n";
+        return 2;
+    }
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    LoadLanguage();
+    audio::OpenOutput(audio::OutputChoice::Manual);
+    ProbeFloatSamples();
+    const int result = render(*options);
+    StopSong();
+    unload<CDG>();
+    unload<Lyric>();
+    unload<Player>();
+    audio::CloseOutput();
+    FullScreen = false;
+    Theme.reset();
+    return result;
+}
+
+} // namespace canterel::tool
