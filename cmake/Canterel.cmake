@@ -50,7 +50,7 @@ function(canterel_test name dir)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock canterel_testsupport)
     target_compile_definitions(${name} PRIVATE CANTEREL_TESTDATA="${CANTEREL_TESTDATA}"
-        CANTEREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+        CANTEREL_BINARY_DIR="${PROJECT_BINARY_DIR}" CANTEREL_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()

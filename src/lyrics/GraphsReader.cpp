@@ -133,7 +133,7 @@ bool ParseGraphs(QStringView block, const QString& folder) {
         oneMalformed = true;
         ResetGraphs();
     }
-    SongTitle = GetSongTitle();
+    SongTitle = CurrentSongTitle();
     BuildPictureTimeline();
     return true;
 }

@@ -1,6 +1,5 @@
 #include "lyrics/KokReader.h"
 
-#include "engine/MP3Class.h"
 #include "lyrics/LineTexts.h"
 #include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
@@ -58,11 +57,11 @@ void ReadKokText(QStringView text) {
         ReadKokLine(line);
 }
 
-bool LoadKok() {
+bool LoadKok(const QString& songPath) {
     ClearSongLyrics();
-    if (!CurrentTag) return false;
+    if (songPath.isEmpty()) return false;
     const QString path =
-        CompanionPath(QFileInfo(CurrentTag->Filename()).absoluteFilePath(), QStringLiteral("kok"));
+        CompanionPath(QFileInfo(songPath).absoluteFilePath(), QStringLiteral("kok"));
     if (!QFileInfo(path).isFile()) return false;
     const SongFileBytes file(path);
     ReadKokText(DecodeLyricsText(file.Bytes()));

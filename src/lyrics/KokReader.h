@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 namespace canterel {
 
-// Reads the current song's KOK file (its name with the extension "kok") into Syllables:
+// Reads the KOK file of the song at `songPath` (its name with the extension "kok") into Syllables:
 // "text;time;" pairs, one lyric line per text line. On success sets KokLyrics, SongTitle and
 // WidestLine and tells the shown karaoke window. True when the file gave at least one syllable.
-bool LoadKok();
+bool LoadKok(const QString& songPath);
 
 // Reads a KOK text into Syllables (appending), without line texts.
 void ReadKokText(QStringView text);

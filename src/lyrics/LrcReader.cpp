@@ -1,6 +1,5 @@
 #include "lyrics/LrcReader.h"
 
-#include "engine/MP3Class.h"
 #include "lyrics/LineTexts.h"
 #include "lyrics/LrcTimeTag.h"
 #include "lyrics/LyricNotice.h"
@@ -93,9 +92,9 @@ void SortLyricsByTime() {
                      [](const Syllable& a, const Syllable& b) { return a.Time < b.Time; });
 }
 
-bool LoadLrc() {
-    if (!CurrentTag) return false;
-    const QString path = CompanionPath(CurrentTag->Filename(), QStringLiteral("lrc"));
+bool LoadLrc(const QString& songPath) {
+    if (songPath.isEmpty()) return false;
+    const QString path = CompanionPath(songPath, QStringLiteral("lrc"));
     bool found = false;
     if (QFileInfo(path).isFile()) {
         const SongFileBytes file(path);

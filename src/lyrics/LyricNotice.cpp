@@ -20,7 +20,7 @@ void TellKaraokeWindow() {
 }
 
 void FinishLyricsLoad() {
-    SongTitle = GetSongTitle();
+    SongTitle = CurrentSongTitle();
     WidestLine = FindWidestLine();
     if (LyricWindowShown) TellKaraokeWindow();
 }

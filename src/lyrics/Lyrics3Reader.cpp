@@ -1,6 +1,5 @@
 #include "lyrics/Lyrics3Reader.h"
 
-#include "engine/MP3Class.h"
 #include "lyrics/LrcReader.h"
 #include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
@@ -38,9 +37,9 @@ Outcome ReadLyrics3(QByteArrayView bytes) {
 
 } // namespace
 
-bool LoadLyrics3() {
-    if (!CurrentTag) return false;
-    const SongFileBytes file(QFileInfo(CurrentTag->Filename()).absoluteFilePath());
+bool LoadLyrics3(const QString& songPath) {
+    if (songPath.isEmpty()) return false;
+    const SongFileBytes file(QFileInfo(songPath).absoluteFilePath());
     const Outcome outcome = file.IsReadable() ? ReadLyrics3(file.Bytes()) : Outcome::Failed;
     if (outcome == Outcome::Failed) {
         Syllables.Clear();

@@ -78,9 +78,9 @@ LyricsSource FindLyrics(const QString& songPath) {
     if (QFileInfo(lrsPath).isFile()) {
         if (const auto found = SearchBlockIn(lrsPath, LyricsSource::Lrs)) return *found;
     }
-    if (LoadLrc()) return LyricsSource::Lrc;
-    if (LoadKok()) return LyricsSource::Kok;
-    if (LoadLyrics3()) return LyricsSource::Lyrics3;
+    if (LoadLrc(songPath)) return LyricsSource::Lrc;
+    if (LoadKok(songPath)) return LyricsSource::Kok;
+    if (LoadLyrics3(songPath)) return LyricsSource::Lyrics3;
     return LyricsSource::None;
 }
 

@@ -4,7 +4,7 @@
 #include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/WidestLine.h"
-#include "midi/MidiEq.h"
+#include "midi/MidiSong.h"
 
 namespace canterel {
 
@@ -43,15 +43,15 @@ void TakeOverMidiSyllables() {
     }
 }
 
-MidiLyricsOutcome SearchMidiLyrics(MidiEq& player, const QString& songPath,
+MidiLyricsOutcome SearchMidiLyrics(MidiSong& song, const QString& songPath,
                                    const QString& songCopy) {
     MidiLyricsOutcome outcome;
-    player.ResetMain();
+    song.ResetMain();
     outcome.textSource = FindLyrics(songPath);
-    player.LyricsFound = outcome.textSource != LyricsSource::None;
-    if (!player.ReadFile(songCopy.isEmpty() ? songPath : songCopy) || player.LyricsFound)
+    song.LyricsFound = outcome.textSource != LyricsSource::None;
+    if (!song.ReadFile(songCopy.isEmpty() ? songPath : songCopy, songPath) || song.LyricsFound)
         return outcome;
-    if (!MidiSyllables.HasItems()) player.GetMidi0(songPath);
+    if (!MidiSyllables.HasItems()) song.GetMidi0(songPath);
     if (MidiSyllables.HasItems()) {
         TakeOverMidiSyllables();
         outcome.fromMidi = true;

@@ -6,7 +6,7 @@
 
 namespace canterel {
 
-class MidiEq;
+class MidiSong;
 
 // Where a MIDI song's lyrics came from: a text source of the lyrics search, or its MIDI data.
 struct MidiLyricsOutcome {
@@ -21,8 +21,8 @@ struct MidiLyricsOutcome {
 // The lyrics search of a MIDI or KAR song: the text sources first (FindLyrics), then the song's
 // own lyric track (read from `songCopy`, the player's copy of the song, or the song itself when
 // empty), then a single-track copy made by the converter, then the extractor. Lyrics from the
-// MIDI data are taken over into Syllables. CurrentTag should describe the song.
-MidiLyricsOutcome SearchMidiLyrics(MidiEq& player, const QString& songPath,
+// MIDI data are taken over into Syllables. A copy that is missing or too short stands for the song.
+MidiLyricsOutcome SearchMidiLyrics(MidiSong& song, const QString& songPath,
                                    const QString& songCopy = QString());
 
 // MidiSyllables into Syllables: negative times become 0, line marks at either end of a text are

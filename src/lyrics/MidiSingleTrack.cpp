@@ -1,10 +1,6 @@
 #include "lyrics/MidiSingleTrack.h"
 
 #include "core/SystemHelpers.h"
-#include "engine/MP3Class.h"
-#include "lyrics/LyricsModel.h"
-#include "lyrics/MidiExtractor.h"
-#include "midi/MidiEq.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -45,21 +41,12 @@ QString SingleTrackOutputPath() {
     return GetTempDir() + QStringLiteral("cntmp.tmp");
 }
 
-void MidiEq::GetMidi0(const QString& name) {
-    MidiSyllables.Clear();
-    Syllables.Clear();
-    const QString file = !name.isEmpty() ? name : CurrentTag ? CurrentTag->Filename() : QString();
+QString MakeSingleTrackCopy(const QString& songPath) {
     const QString output = SingleTrackOutputPath();
     writeMarker(output);
-    // A converter that is missing, fails or runs past its time leaves the marker, which Read0
-    // throws away; the extractor then reads the file itself.
     const SingleTrackConverter converter = CurrentSingleTrackConverter();
-    RunAndWait(converter.program, {file, output}, converter.timeLimit);
-    Read0(output);
-    if (MidiSyllables.HasItems()) return;
-    MidiSyllables.Clear();
-    Syllables.Clear();
-    ExtractLyrics(file);
+    RunAndWait(converter.program, {songPath, output}, converter.timeLimit);
+    return output;
 }
 
 } // namespace canterel

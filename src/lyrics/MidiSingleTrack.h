@@ -32,4 +32,8 @@ private:
 // The file the converter writes its output over: "cntmp.tmp" in the program's temporary folder.
 QString SingleTrackOutputPath();
 
+// Runs the converter on `songPath` and returns SingleTrackOutputPath. A converter that is
+// missing, fails or runs past its time leaves a marker there too short to be taken for a song.
+QString MakeSingleTrackCopy(const QString& songPath);
+
 } // namespace canterel

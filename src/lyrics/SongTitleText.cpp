@@ -11,11 +11,15 @@ QString JoinArtistTitle(const QString& artist, const QString& title) {
     return artist + u'|' + title;
 }
 
-QString GetSongTitle() {
+QString GetSongTitle(const MP3Class* tag) {
     QString title = JoinArtistTitle(Graphs.Artist, Graphs.Title);
-    if (!title.isEmpty() || !CurrentTag) return title;
-    title = JoinArtistTitle(CurrentTag->Artist(), CurrentTag->Title());
-    return title.isEmpty() ? CurrentTag->BaseName() : title;
+    if (!title.isEmpty() || !tag) return title;
+    title = JoinArtistTitle(tag->Artist(), tag->Title());
+    return title.isEmpty() ? tag->BaseName() : title;
+}
+
+QString CurrentSongTitle() {
+    return GetSongTitle(CurrentTag.get());
 }
 
 } // namespace canterel

@@ -4,9 +4,14 @@
 
 namespace canterel {
 
-// The title line of the current song: the artist and title of Graphs, else those of the song's
-// tags, joined by "|" when both are present; the song file's display name when all are empty.
-QString GetSongTitle();
+class MP3Class;
+
+// The title line of a song: the artist and title of Graphs, else those of the song's tags
+// (`tag`, none when null), joined by "|" when both are present; the song file's display name
+// when all are empty.
+QString GetSongTitle(const MP3Class* tag);
+// GetSongTitle of the open song (CurrentTag).
+QString CurrentSongTitle();
 
 // Artist and title joined by "|" when both are present, else the one present.
 QString JoinArtistTitle(const QString& artist, const QString& title);

@@ -1,141 +1,15 @@
 #include "midi/MidiEq.h"
 
-#include <QStringList>
+#include "engine/MP3Class.h"
+#include "midi/GeneralMidi.h"
 
 namespace canterel {
 
 namespace {
 
-const QStringList& generalMidiNames() {
-    static const QStringList names = {"Acoustic Grand Piano",
-                                      "Bright Acoustic Piano",
-                                      "Electric Grand Piano",
-                                      "Honky-tonk Piano",
-                                      "Electric Piano 1",
-                                      "Electric Piano 2",
-                                      "Harpsichord",
-                                      "Clavinet",
-                                      "Celesta",
-                                      "Glockenspiel",
-                                      "Music Box",
-                                      "Vibraphone",
-                                      "Marimba",
-                                      "Xylophone",
-                                      "Tubular Bells",
-                                      "Dulcimer",
-                                      "Drawbar Organ",
-                                      "Percussive Organ",
-                                      "Rock Organ",
-                                      "Church Organ",
-                                      "Reed Organ",
-                                      "Accordion",
-                                      "Harmonica",
-                                      "Tango Accordion",
-                                      "Acoustic Guitar (nylon)",
-                                      "Acoustic Guitar (steel)",
-                                      "Electric Guitar (jazz)",
-                                      "Electric Guitar (clean)",
-                                      "Electric Guitar (muted)",
-                                      "Overdriven Guitar",
-                                      "Distortion Guitar",
-                                      "Guitar Harmonics",
-                                      "Acoustic Bass",
-                                      "Electric Bass (finger)",
-                                      "Electric Bass (pick)",
-                                      "Fretless Bass",
-                                      "Slap Bass 1",
-                                      "Slap Bass 2",
-                                      "Synth Bass 1",
-                                      "Synth Bass 2",
-                                      "Violin",
-                                      "Viola",
-                                      "Cello",
-                                      "Contrabass",
-                                      "Tremolo Strings",
-                                      "Pizzicato Strings",
-                                      "Orchestral Harp",
-                                      "Timpani",
-                                      "String Ensemble 1",
-                                      "String Ensemble 2",
-                                      "Synth Strings 1",
-                                      "Synth Strings 2",
-                                      "Choir Aahs",
-                                      "Voice Oohs",
-                                      "Synth Voice",
-                                      "Orchestra Hit",
-                                      "Trumpet",
-                                      "Trombone",
-                                      "Tuba",
-                                      "Muted Trumpet",
-                                      "French Horn",
-                                      "Brass Section",
-                                      "Synth Brass 1",
-                                      "Synth Brass 2",
-                                      "Soprano Sax",
-                                      "Alto Sax",
-                                      "Tenor Sax",
-                                      "Baritone Sax",
-                                      "Oboe",
-                                      "English Horn",
-                                      "Bassoon",
-                                      "Clarinet",
-                                      "Piccolo",
-                                      "Flute",
-                                      "Recorder",
-                                      "Pan Flute",
-                                      "Blown Bottle",
-                                      "Shakuhachi",
-                                      "Whistle",
-                                      "Ocarina",
-                                      "Lead 1 (square)",
-                                      "Lead 2 (sawtooth)",
-                                      "Lead 3 (calliope)",
-                                      "Lead 4 (chiff)",
-                                      "Lead 5 (charang)",
-                                      "Lead 6 (voice)",
-                                      "Lead 7 (fifths)",
-                                      "Lead 8 (bass + lead)",
-                                      "Pad 1 (new age)",
-                                      "Pad 2 (warm)",
-                                      "Pad 3 (polysynth)",
-                                      "Pad 4 (choir)",
-                                      "Pad 5 (bowed)",
-                                      "Pad 6 (metallic)",
-                                      "Pad 7 (halo)",
-                                      "Pad 8 (sweep)",
-                                      "FX 1 (rain)",
-                                      "FX 2 (soundtrack)",
-                                      "FX 3 (crystal)",
-                                      "FX 4 (atmosphere)",
-                                      "FX 5 (brightness)",
-                                      "FX 6 (goblins)",
-                                      "FX 7 (echoes)",
-                                      "FX 8 (sci-fi)",
-                                      "Sitar",
-                                      "Banjo",
-                                      "Shamisen",
-                                      "Koto",
-                                      "Kalimba",
-                                      "Bagpipe",
-                                      "Fiddle",
-                                      "Shanai",
-                                      "Tinkle Bell",
-                                      "Agogo",
-                                      "Steel Drums",
-                                      "Woodblock",
-                                      "Taiko Drum",
-                                      "Melodic Tom",
-                                      "Synth Drum",
-                                      "Reverse Cymbal",
-                                      "Guitar Fret Noise",
-                                      "Breath Noise",
-                                      "Seashore",
-                                      "Bird Tweet",
-                                      "Telephone Ring",
-                                      "Helicopter",
-                                      "Applause",
-                                      "Gunshot"};
-    return names;
+// The open song's file, which a missing or short copy stands for.
+QString openSongPath() {
+    return CurrentTag ? CurrentTag->Filename() : QString();
 }
 
 } // namespace
@@ -148,9 +22,16 @@ MidiEq::MidiEq(QWidget* parent)
     ResetTempoKnobs();
 }
 
+bool MidiEq::ReadFile(const QString& path) {
+    return song_.ReadFile(path, openSongPath());
+}
+
+void MidiEq::GetMidi0(const QString& name) {
+    song_.GetMidi0(name.isEmpty() ? openSongPath() : name);
+}
+
 QString MidiEq::GetPatch(int program) {
-    if (program >= 0 && program < generalMidiNames().size()) return generalMidiNames()[program];
-    return program == 128 ? QStringLiteral("Percussion") : QString();
+    return GeneralMidiPatchName(program);
 }
 
 } // namespace canterel

@@ -1,76 +1,38 @@
 #pragma once
 
-#include "platform/midi/SmfFile.h"
+#include "midi/MidiSong.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
-#include <array>
 
 namespace canterel {
-
-// The MIDI player's record of one channel.
-struct MidiChannelSetting {
-    // Whether the user gave the channel an instrument, a volume or a balance of its own.
-    bool InstrumentSet = false;
-    bool VolumeSet = false;
-    bool BalanceSet = false;
-    qint16 Instrument = 0;  // 0 to 127
-    qint16 ChannelOff = -1; // exactly -1: the channel is off; any other value: on
-    qint16 Volume = 0;      // 0 to 127
-    qint16 Balance = 64;    // 0 to 127
-};
-
-// The channel values found in the song file; the restore command returns the channels to them.
-struct ChannelFileDefault {
-    qint16 Volume = 0;
-    qint16 Balance = 64;
-    qint16 Instrument = 0;
-};
-
-// What one channel strip of the window shows.
-struct ChannelStrip {
-    bool channelEnabled = false;
-    qint16 channelBalance = 64;
-    qint16 channelVolume = 0;
-    bool Mute = false;
-    QString InstrumentTip;
-};
-
-inline constexpr int MidiChannelCount = 16;
 
 // The MIDI channel chosen in the controls window, -1 for none.
 extern qint16 SelectedMidiChannel;
 
-// The MIDI and controls window, which also holds the MIDI player. Its lyrics readers and the
-// channel-defaults scan live with the other lyrics readers (lyrics/Midi*.cpp).
+// The MIDI and controls window, which also holds the MIDI player. The song it plays, with its
+// readers and channel values, is a MidiSong it owns.
 class MidiEq : public QWidget {
     Q_OBJECT
 
 public:
     explicit MidiEq(QWidget* parent = nullptr);
 
-    // Reads a MIDI file (or, when it is missing or shorter than 1000 bytes, the current song's
-    // file, CurrentTag's)
-    // into MidiFileData, takes its tempo, reads the lyric track's texts when the file has format
-    // 1 and no lyrics were found, then takes the channel defaults. False when the file could not
-    // be read or its header or tempo cannot give a tick length.
+    // The song it plays, with the file's data and readers.
+    MidiSong& Song() { return song_; }
+    const MidiSong& Song() const { return song_; }
+
+    // The song's readers under their own names; a file that stands for no song of its own
+    // stands for the open song (CurrentTag's).
     bool ReadFile(const QString& path);
-    // Reads the single-track converter's output like ReadFile, whatever its format; an output
-    // shorter than 1000 bytes is deleted and ignored.
-    void Read0(const QString& path);
-    // MidiSyllables := the syllables of the text events of one track's data bytes.
-    void GetWords(const QByteArray& trackData);
-    // Syllables and MidiSyllables empty, SongTitle "".
-    void ResetMain();
-    // MidiSyllables empty, SongTitle "".
-    void ResetLyrics();
-    // MidiSyllables := the lyrics of a single-track copy of the file (`name`, or the current
-    // song's file when empty) made by the converter, or failing that those of the extractor.
+    void Read0(const QString& path) { song_.Read0(path); }
+    void GetWords(const QByteArray& trackData) { song_.GetWords(trackData); }
+    void ResetMain() { song_.ResetMain(); }
+    void ResetLyrics() { song_.ResetLyrics(); }
     void GetMidi0(const QString& name = QString());
-    // The channel records, file defaults and strips from the bytes of MidiFileData.
-    void ReadChannelDefaults();
+    void ReadChannelDefaults() { song_.ReadChannelDefaults(); }
 
     // Takes a new MIDI or KAR song (only in MIDI mode) and starts playing it from the start:
     // the song is opened, its lyrics searched, the knobs put to neutral, the player timer and
@@ -100,18 +62,8 @@ public:
     // The General MIDI name of a program, "Percussion" for 128, "" for any other number.
     static QString GetPatch(int program);
 
-    bool LyricsFound = false; // the text lyrics search found lyrics for the song being opened
-    QByteArray MidiFileData;  // the whole MIDI file read last
-    float TempoBpm = 120.0f;  // from the file's first tempo, two decimals
-    double MsPerTick = 0.0;   // milliseconds per tick at that tempo
-    std::array<MidiChannelSetting, MidiChannelCount> MidiChannelSettings{};
-    std::array<ChannelFileDefault, MidiChannelCount> ChannelFileDefaults{};
-    std::array<ChannelStrip, MidiChannelCount> panel{};
-
 private:
-    enum class SongRead { Read, Unreadable, NoTickLength };
-    SongRead readSong(const QString& path);
-    QByteArray chooseLyricTrack() const;
+    MidiSong song_;
 
     // The song's clock: where it stood when it last started or stopped, and since when it runs.
     double songOrigin_ = 0;
@@ -120,12 +72,6 @@ private:
     bool vocalRemoverShown_ = false;
     QWidget* tmp_;
     QWidget* trn_;
-
-    int fileFormat_ = 0;
-    int fileTracks_ = 0;
-
-    // Tick times of the file read last, for its lyric texts.
-    platform::midi::TempoMap lyricTempo_;
 };
 
 } // namespace canterel

@@ -44,7 +44,7 @@ void MidiEq::ChangeMidi(const QString& path) {
 
 void MidiEq::openmusic(const QString& path) {
     CloseDevice();
-    if (!SearchMidiLyrics(*this, path).fromMidi || !LyricDisplayOn) return;
+    if (!SearchMidiLyrics(song_, path).fromMidi || !LyricDisplayOn) return;
     Lyric& window = form<Lyric>();
     window.ClearLyrics();
     window.ClearNewLyrics();
@@ -81,11 +81,7 @@ double MidiEq::MidiTime() const {
 void MidiEq::CloseDevice() {
     playState_ = MidiStopped;
     songOrigin_ = 0;
-    for (MidiChannelSetting& channel : MidiChannelSettings) {
-        channel.Instrument = 0;
-        channel.Volume = 0;
-        channel.Balance = 64;
-    }
+    song_.ClearChannelValues();
 }
 
 void MidiEq::ResetTempoKnobs() {

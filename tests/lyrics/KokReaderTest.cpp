@@ -22,7 +22,7 @@ protected:
 
     bool Load(const QByteArray& kok) {
         dir.write("song.kok", kok);
-        return LoadKok();
+        return LoadKok(CurrentTag->Filename());
     }
 
     test::SongFolder dir;
@@ -87,7 +87,7 @@ TEST_F(KokReaderTest, TimeBeforeAnySyllableSetsThePlaceholder) {
 TEST_F(KokReaderTest, NothingReadLeavesTheFlag) {
     dir.write("song.kok", "");
     Syllables.Append(Syllable{"x", "x", 1, true});
-    EXPECT_FALSE(LoadKok());
+    EXPECT_FALSE(LoadKok(CurrentTag->Filename()));
     EXPECT_EQ(Syllables.UpperBound(), 0);
     EXPECT_FALSE(KokLyrics);
     EXPECT_FALSE(Load("1,0000;"));
@@ -96,7 +96,7 @@ TEST_F(KokReaderTest, NothingReadLeavesTheFlag) {
 
 TEST_F(KokReaderTest, MissingFileClearsTheLyrics) {
     Syllables.Append(Syllable{"x", "x", 1, true});
-    EXPECT_FALSE(LoadKok());
+    EXPECT_FALSE(LoadKok(CurrentTag->Filename()));
     EXPECT_EQ(Syllables.UpperBound(), 0);
 }
 

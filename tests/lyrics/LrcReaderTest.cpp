@@ -2,10 +2,13 @@
 
 #include "LyricsTestFiles.h"
 #include "engine/MP3Class.h"
+#include "lyrics/KokReader.h"
 #include "lyrics/LrcTimeTag.h"
+#include "lyrics/Lyrics3Reader.h"
 #include "support/TestData.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace canterel {
@@ -153,18 +156,41 @@ TEST_F(LrcReaderTest, LoadLrcReadsTheSongsLrcFile) {
     test::SongFolder dir;
     CurrentTag = std::make_unique<MP3Class>();
     CurrentTag->setFilename(dir.write("song.mp3", "audio"));
-    EXPECT_FALSE(LoadLrc()); // no file: the title is still set
+    EXPECT_FALSE(LoadLrc(CurrentTag->Filename())); // no file: the title is still set
     EXPECT_EQ(SongTitle, "song");
 
     dir.write("song.lrc", "[00:02.00]caf\xe9\n[00:01.00]\xc5\xbc\n"); // not UTF-8 as a whole
-    EXPECT_TRUE(LoadLrc());
+    EXPECT_TRUE(LoadLrc(CurrentTag->Filename()));
     ASSERT_EQ(Syllables.UpperBound(), 2);
     EXPECT_EQ(Syllables[2].Text, QString::fromUtf8("café"));
     EXPECT_FALSE(WidestLine.isEmpty());
 
     dir.write("song.lrc", "[ar:x]\n");
-    EXPECT_FALSE(LoadLrc());
+    EXPECT_FALSE(LoadLrc(CurrentTag->Filename()));
     EXPECT_EQ(Syllables.UpperBound(), 0);
+}
+
+// The readers read the files of the path they are given; no song needs to be open.
+TEST_F(LrcReaderTest, ReadersTakeTheSongPathWithNoOpenSong) {
+    ASSERT_FALSE(CurrentTag);
+    test::SongFolder dir;
+    const QString song = dir.write("song.mp3", "LYRICSBEGIN[00:03.00]three\r\nLYRICSEND");
+    dir.write("song.lrc", "[00:01.00]one\n");
+    dir.write("song.kok", "two;2,0000;\n");
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> read;
+        const char* text;
+    } cases[] = {
+        {"lrc", LoadLrc, "one"}, {"kok", LoadKok, "two"}, {"lyrics3", LoadLyrics3, "three"}};
+    for (const Case& c : cases) {
+        test::ResetLyricsModel();
+        EXPECT_TRUE(c.read(song)) << c.name;
+        ASSERT_EQ(Syllables.UpperBound(), 1) << c.name;
+        EXPECT_EQ(Syllables[1].Text, c.text) << c.name;
+        EXPECT_TRUE(SongTitle.isEmpty()) << c.name; // no tags given, no display settings
+        EXPECT_FALSE(c.read(QString())) << c.name;
+    }
 }
 
 struct RealLrc {

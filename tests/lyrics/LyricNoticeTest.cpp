@@ -41,23 +41,23 @@ protected:
 TEST_F(LyricNoticeTest, ShownWindowIsTold) {
     form<Lyric>();
     EXPECT_TRUE(Told([] { return ParseLrs(u"#Canterel\r\n[1]a\r\n"); }));
-    EXPECT_TRUE(Told(LoadLrc));
-    EXPECT_TRUE(Told(LoadKok));
-    EXPECT_TRUE(Told(LoadLyrics3));
+    EXPECT_TRUE(Told([] { return LoadLrc(CurrentTag->Filename()); }));
+    EXPECT_TRUE(Told([] { return LoadKok(CurrentTag->Filename()); }));
+    EXPECT_TRUE(Told([] { return LoadLyrics3(CurrentTag->Filename()); }));
 }
 
 TEST_F(LyricNoticeTest, HiddenWindowIsToldOnlyByTheBlockReader) {
     form<Lyric>();
     LyricWindowShown = false; // hidden by its key, still loaded
     EXPECT_TRUE(Told([] { return ParseLrs(u"#Canterel\r\n[1]a\r\n"); }));
-    EXPECT_FALSE(Told(LoadLrc));
-    EXPECT_FALSE(Told(LoadKok));
-    EXPECT_FALSE(Told(LoadLyrics3));
+    EXPECT_FALSE(Told([] { return LoadLrc(CurrentTag->Filename()); }));
+    EXPECT_FALSE(Told([] { return LoadKok(CurrentTag->Filename()); }));
+    EXPECT_FALSE(Told([] { return LoadLyrics3(CurrentTag->Filename()); }));
 }
 
 TEST_F(LyricNoticeTest, NoWindowNoNotice) {
     EXPECT_FALSE(Told([] { return ParseLrs(u"#Canterel\r\n[1]a\r\n"); }));
-    EXPECT_FALSE(Told(LoadLrc));
+    EXPECT_FALSE(Told([] { return LoadLrc(CurrentTag->Filename()); }));
     EXPECT_FALSE(isLoaded<Lyric>());
 }
 

@@ -28,7 +28,7 @@ protected:
     bool Load(const QByteArray& song) {
         CurrentTag = std::make_unique<MP3Class>();
         CurrentTag->setFilename(dir.write("song.mp3", song));
-        return LoadLyrics3();
+        return LoadLyrics3(CurrentTag->Filename());
     }
 
     void GivePictures() {
@@ -80,7 +80,7 @@ TEST_F(Lyrics3ReaderTest, FailedReadKeepsTheDisplaySettings) {
     EXPECT_EQ(PictureTimeline.UpperBound(), 1);
 
     CurrentTag->setFilename(dir.path("missing.mp3"));
-    EXPECT_FALSE(LoadLyrics3());
+    EXPECT_FALSE(LoadLyrics3(CurrentTag->Filename()));
     EXPECT_EQ(Pictures.UpperBound(), 1);
     EXPECT_EQ(PictureTimeline.UpperBound(), 1);
 }
@@ -98,7 +98,7 @@ TEST_F(Lyrics3ReaderTest, RealVersion2BlockWithoutLyricsField) {
     CANTEREL_REQUIRE_TESTDATA(path);
     CurrentTag = std::make_unique<MP3Class>();
     CurrentTag->setFilename(path);
-    EXPECT_FALSE(LoadLyrics3());
+    EXPECT_FALSE(LoadLyrics3(CurrentTag->Filename()));
     EXPECT_EQ(Syllables.UpperBound(), 0);
 }
 

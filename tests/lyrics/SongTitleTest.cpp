@@ -23,19 +23,19 @@ TEST_F(SongTitleTest, JoinsArtistAndTitleOfTheDisplaySettings) {
     for (const Case& c : cases) {
         Graphs.Artist = c.artist;
         Graphs.Title = c.title;
-        EXPECT_EQ(GetSongTitle(), c.line);
+        EXPECT_EQ(GetSongTitle(CurrentTag.get()), c.line);
     }
 }
 
 TEST_F(SongTitleTest, FallsBackToTheSongsTagsAndName) {
-    EXPECT_TRUE(GetSongTitle().isEmpty()); // no song open
+    EXPECT_TRUE(GetSongTitle(CurrentTag.get()).isEmpty()); // no song open
     test::SongFolder dir;
     CurrentTag = std::make_unique<MP3Class>();
     CurrentTag->setFilename(dir.write("My Song.mp3", "no audio here"));
     CurrentTag->ReadFile();
-    EXPECT_EQ(GetSongTitle(), "My Song");
+    EXPECT_EQ(GetSongTitle(CurrentTag.get()), "My Song");
     Graphs.Title = "Own";
-    EXPECT_EQ(GetSongTitle(), "Own");
+    EXPECT_EQ(GetSongTitle(CurrentTag.get()), "Own");
 }
 
 } // namespace

@@ -34,7 +34,7 @@ int cmdLyrics(const QStringList& args) {
     const QString& path = args.first();
     LoadSongAndGraphs(path);
     // A MIDI song goes through the MIDI player's search, which ends with its lyric events.
-    const QString source = IsMidiFile(path) ? SearchMidiLyrics(form<MidiEq>(), path).sourceName()
+    const QString source = IsMidiFile(path) ? SearchMidiLyrics(form<MidiEq>().Song(), path).sourceName()
                                             : LyricsSourceName(FindLyrics(path));
     out << "source: " << source << '\n';
     for (int i = 1; i <= Syllables.UpperBound(); ++i) {

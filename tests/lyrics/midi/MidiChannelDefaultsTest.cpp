@@ -19,10 +19,10 @@ struct Found {
 };
 
 Found scan(const QByteArray& events) {
-    MidiEq player;
-    player.MidiFileData = songBytes(events);
-    player.ReadChannelDefaults();
-    const MidiChannelSetting& s = player.MidiChannelSettings[3];
+    MidiSong song;
+    song.MidiFileData = songBytes(events);
+    song.ReadChannelDefaults();
+    const MidiChannelSetting& s = song.MidiChannelSettings[3];
     return {s.ChannelOff, s.Instrument, s.Volume, s.Balance};
 }
 
@@ -57,31 +57,31 @@ TEST(MidiChannelDefaults, ValuesFoundForOneChannel) {
 }
 
 TEST(MidiChannelDefaults, SearchesBeginAfterTheHeader) {
-    MidiEq player;
-    player.MidiFileData = bytes({0x90, 0xC0, 9}) + QByteArray(19, '\0') + bytes({0xC0, 12});
-    player.ReadChannelDefaults();
-    EXPECT_EQ(player.MidiChannelSettings[0].ChannelOff, 1); // Note On found from the first byte
-    EXPECT_EQ(player.MidiChannelSettings[0].Instrument, 12);
+    MidiSong song;
+    song.MidiFileData = bytes({0x90, 0xC0, 9}) + QByteArray(19, '\0') + bytes({0xC0, 12});
+    song.ReadChannelDefaults();
+    EXPECT_EQ(song.MidiChannelSettings[0].ChannelOff, 1); // Note On found from the first byte
+    EXPECT_EQ(song.MidiChannelSettings[0].Instrument, 12);
 }
 
 TEST(MidiChannelDefaults, DefaultsAndStripsOfTheUsedChannels) {
-    MidiEq player;
-    player.MidiChannelSettings[2].VolumeSet = true;
-    player.MidiChannelSettings[5].InstrumentSet = true;
-    player.MidiFileData = songBytes(bytes({0x92, 0xC2, 40, 0xB2, 7, 80, 0xB2, 10, 20}));
-    player.ReadChannelDefaults();
-    const ChannelFileDefault& d = player.ChannelFileDefaults[2];
+    MidiSong song;
+    song.MidiChannelSettings[2].VolumeSet = true;
+    song.MidiChannelSettings[5].InstrumentSet = true;
+    song.MidiFileData = songBytes(bytes({0x92, 0xC2, 40, 0xB2, 7, 80, 0xB2, 10, 20}));
+    song.ReadChannelDefaults();
+    const ChannelFileDefault& d = song.ChannelFileDefaults[2];
     EXPECT_EQ(d.Volume, 80);
     EXPECT_EQ(d.Balance, 20);
     EXPECT_EQ(d.Instrument, 40);
-    EXPECT_FALSE(player.MidiChannelSettings[2].VolumeSet);
-    EXPECT_FALSE(player.MidiChannelSettings[5].InstrumentSet);
-    EXPECT_TRUE(player.panel[2].channelEnabled);
-    EXPECT_EQ(player.panel[2].channelVolume, 80);
-    EXPECT_EQ(player.panel[2].channelBalance, 20);
-    EXPECT_EQ(player.panel[2].InstrumentTip, "Violin");
-    EXPECT_FALSE(player.panel[5].channelEnabled);
-    EXPECT_EQ(player.ChannelFileDefaults[5].Balance, 64);
+    EXPECT_FALSE(song.MidiChannelSettings[2].VolumeSet);
+    EXPECT_FALSE(song.MidiChannelSettings[5].InstrumentSet);
+    EXPECT_TRUE(song.panel[2].channelEnabled);
+    EXPECT_EQ(song.panel[2].channelVolume, 80);
+    EXPECT_EQ(song.panel[2].channelBalance, 20);
+    EXPECT_EQ(song.panel[2].InstrumentTip, "Violin");
+    EXPECT_FALSE(song.panel[5].channelEnabled);
+    EXPECT_EQ(song.ChannelFileDefaults[5].Balance, 64);
 }
 
 TEST(MidiChannelDefaults, PatchNames) {
@@ -95,11 +95,11 @@ TEST(MidiChannelDefaults, PatchNames) {
 TEST(MidiChannelDefaults, RealSongUsesItsChannels) {
     const QString path = canterel::test::testData("kar/twinkle.kar");
     CANTEREL_REQUIRE_TESTDATA(path);
-    MidiEq player;
-    ASSERT_TRUE(player.ReadFile(path));
-    EXPECT_NE(player.MidiChannelSettings[9].ChannelOff, -1); // drums
+    MidiSong song;
+    ASSERT_TRUE(song.ReadFile(path, QString()));
+    EXPECT_NE(song.MidiChannelSettings[9].ChannelOff, -1); // drums
     for (int c = 0; c < MidiChannelCount; ++c) {
-        EXPECT_GE(player.MidiChannelSettings[c].Balance, 0);
-        EXPECT_LE(player.MidiChannelSettings[c].Balance, 127);
+        EXPECT_GE(song.MidiChannelSettings[c].Balance, 0);
+        EXPECT_LE(song.MidiChannelSettings[c].Balance, 127);
     }
 }

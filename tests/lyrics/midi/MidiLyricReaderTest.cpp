@@ -87,8 +87,8 @@ TEST_F(MidiLyricReader, TextsAtZeroAndFromSixHundredSecondsAreNoLyrics) {
 TEST_F(MidiLyricReader, TempoAndTickLengthComeFromTheFirstTempo) {
     ASSERT_TRUE(player.ReadFile(
         song(file(1, 96, {tempo(0, 400000) + padding() + tempo(100, 600000) + endOfTrack()}))));
-    EXPECT_FLOAT_EQ(player.TempoBpm, 150.0f);
-    EXPECT_DOUBLE_EQ(player.MsPerTick, 400000.0 / 96 / 1000);
+    EXPECT_FLOAT_EQ(player.Song().TempoBpm, 150.0f);
+    EXPECT_DOUBLE_EQ(player.Song().MsPerTick, 400000.0 / 96 / 1000);
     EXPECT_FALSE(player.ReadFile(song(file(1, 0, {padding() + endOfTrack()}), "zero.mid")));
 }
 
@@ -96,7 +96,7 @@ TEST_F(MidiLyricReader, FormatZeroAndFoundLyricsAreNotScanned) {
     const QByteArray words = text(Second, "\\one") + text(Second, "two");
     ASSERT_TRUE(player.ReadFile(song(file(0, 480, {padding() + words + endOfTrack()}))));
     EXPECT_FALSE(MidiSyllables.HasItems());
-    player.LyricsFound = true;
+    player.Song().LyricsFound = true;
     ASSERT_TRUE(player.ReadFile(karaoke(words)));
     EXPECT_FALSE(MidiSyllables.HasItems());
 }

@@ -43,7 +43,7 @@ protected:
     MidiLyricsOutcome search(const QString& path) {
         CurrentTag = std::make_unique<MP3Class>();
         CurrentTag->setFilename(path);
-        return SearchMidiLyrics(player, path);
+        return SearchMidiLyrics(player.Song(), path);
     }
 
     // The format-0 copy of a song whose lyrics are text events in its first track: only a
@@ -69,7 +69,7 @@ SyllableArray lyricsOf(MidiEq& player, const QString& path) {
     CurrentTag = std::make_unique<MP3Class>();
     CurrentTag->setFilename(path);
     Syllables.Clear();
-    SearchMidiLyrics(player, path);
+    SearchMidiLyrics(player.Song(), path);
     return Syllables;
 }
 
@@ -110,7 +110,7 @@ TEST_F(MidiLyricsSearch, TextLyricsComeFirst) {
     const MidiLyricsOutcome outcome = search(path);
     EXPECT_FALSE(outcome.fromMidi);
     EXPECT_EQ(outcome.sourceName(), "lrs");
-    EXPECT_TRUE(player.LyricsFound);
+    EXPECT_TRUE(player.Song().LyricsFound);
     ASSERT_EQ(Syllables.UpperBound(), 2);
     EXPECT_EQ(Syllables[1].Text, "Hel");
     EXPECT_FALSE(MidiSyllables.HasItems());

@@ -134,7 +134,8 @@ TEST_F(DecodingTest, CompressedSeekingIsSampleExact) {
 // tag that names the encoder's delay). Position 0 is the first real sample: with the tag the click
 // stays at 4000; without it only the decoder's own delay can go, the encoder's 576 frames stay.
 TEST_F(DecodingTest, DecoderDelayIsRemoved) {
-    const QDir fixtures = QFileInfo(QStringLiteral(__FILE__)).dir().filePath("fixtures");
+    // Not __FILE__: a compiler cache may make it relative to a folder the test does not run in.
+    const QDir fixtures(QStringLiteral(CANTEREL_TESTS_DIR "/platform/audio/fixtures"));
     const struct {
         const char* file;
         qint64 frames;

@@ -1,11 +1,12 @@
-// The MIDI player's lyric-event readers: the song's tempo and lyric track, and the syllables of
-// a track's text events.
+// The MIDI song's readers: the song's tempo and lyric track, the syllables of a track's text
+// events, and the single-track copy's lyrics when the song's own tracks give none.
 #include "core/ErrorReport.h"
-#include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
+#include "lyrics/MidiExtractor.h"
+#include "lyrics/MidiSingleTrack.h"
 #include "lyrics/MidiSongData.h"
-#include "midi/MidiEq.h"
+#include "midi/MidiSong.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QFileInfo>
@@ -128,18 +129,18 @@ bool takeTempo(const QByteArray& data, float& bpm, double& msPerTick, smf::Tempo
 
 } // namespace
 
-void MidiEq::ResetMain() {
+void MidiSong::ResetMain() {
     Syllables.Clear();
     MidiSyllables.Clear();
     SongTitle.clear();
 }
 
-void MidiEq::ResetLyrics() {
+void MidiSong::ResetLyrics() {
     MidiSyllables.Clear();
     SongTitle.clear();
 }
 
-void MidiEq::GetWords(const QByteArray& trackData) {
+void MidiSong::GetWords(const QByteArray& trackData) {
     ResetMain();
     const std::vector<smf::SmfEvent> events = smf::readTrackEvents(trackData);
     QList<QByteArray> raw;
@@ -160,7 +161,7 @@ void MidiEq::GetWords(const QByteArray& trackData) {
         ResetMain();
 }
 
-QByteArray MidiEq::chooseLyricTrack() const {
+QByteArray MidiSong::chooseLyricTrack() const {
     static const QByteArray wordsName("\xFF\x03\x05Words", 8);
     static const QByteArray textEvent("\xFF\x01", 2);
     QByteArray chosen;
@@ -174,7 +175,8 @@ QByteArray MidiEq::chooseLyricTrack() const {
     return chosen;
 }
 
-MidiEq::SongRead MidiEq::readSong(const QString& path) {
+MidiSong::SongRead MidiSong::readSong(const QString& path) {
+    ++fileReads_;
     if (!ReadMidiFileBytes(path, MidiFileData) || MidiFileData.size() < 14)
         return SongRead::Unreadable;
     fileFormat_ = static_cast<int>(BigEndianAt(MidiFileData, 8, 2));
@@ -183,20 +185,30 @@ MidiEq::SongRead MidiEq::readSong(const QString& path) {
                                                                      : SongRead::NoTickLength;
 }
 
-bool MidiEq::ReadFile(const QString& path) {
+bool MidiSong::ReadFile(const QString& path, const QString& songPath) {
     const QFileInfo info(path);
     // A missing or too short file (the player's copy when the song could not be copied) stands
     // for the song itself.
-    const QString file = info.exists() && info.size() >= MinimumSongBytes ? path
-                         : CurrentTag                                     ? CurrentTag->Filename()
-                                                                          : QString();
+    const QString file = info.exists() && info.size() >= MinimumSongBytes ? path : songPath;
     if (readSong(file) != SongRead::Read) return false;
     if (fileFormat_ == 1 && !LyricsFound) GetWords(chooseLyricTrack());
     ReadChannelDefaults();
     return true;
 }
 
-void MidiEq::Read0(const QString& path) {
+void MidiSong::GetMidi0(const QString& songPath) {
+    MidiSyllables.Clear();
+    Syllables.Clear();
+    // A converter that did nothing leaves its marker, which Read0 throws away; the extractor
+    // then reads the file itself.
+    Read0(MakeSingleTrackCopy(songPath));
+    if (MidiSyllables.HasItems()) return;
+    MidiSyllables.Clear();
+    Syllables.Clear();
+    ExtractLyrics(songPath);
+}
+
+void MidiSong::Read0(const QString& path) {
     const QFileInfo info(path);
     if (info.exists() && info.size() < MinimumSongBytes) {
         QFile::remove(path); // the converter made nothing usable

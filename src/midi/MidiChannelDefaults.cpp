@@ -1,6 +1,7 @@
 // The channels' starting values come from a search of the song's bytes for status bytes wherever
 // they stand, not from an event walk.
-#include "midi/MidiEq.h"
+#include "midi/GeneralMidi.h"
+#include "midi/MidiSong.h"
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ void findBalance(const QByteArray& data, int channel, MidiChannelSetting& settin
 
 } // namespace
 
-void MidiEq::ReadChannelDefaults() {
+void MidiSong::ReadChannelDefaults() {
     for (int c = 0; c < MidiChannelCount; ++c) {
         MidiChannelSetting& setting = MidiChannelSettings[c];
         setting.ChannelOff = -1;
@@ -80,8 +81,16 @@ void MidiEq::ReadChannelDefaults() {
         strip.channelEnabled = true;
         strip.channelBalance = setting.Balance;
         strip.channelVolume = setting.Volume;
-        strip.InstrumentTip = GetPatch(setting.Instrument);
+        strip.InstrumentTip = GeneralMidiPatchName(setting.Instrument);
         strip.Mute = false;
+    }
+}
+
+void MidiSong::ClearChannelValues() {
+    for (MidiChannelSetting& channel : MidiChannelSettings) {
+        channel.Instrument = 0;
+        channel.Volume = 0;
+        channel.Balance = 64;
     }
 }
 

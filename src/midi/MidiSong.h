@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/midi/SmfFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+namespace canterel {
+
+// The MIDI player's record of one channel.
+struct MidiChannelSetting {
+    // Whether the user gave the channel an instrument, a volume or a balance of its own.
+    bool InstrumentSet = false;
+    bool VolumeSet = false;
+    bool BalanceSet = false;
+    qint16 Instrument = 0;  // 0 to 127
+    qint16 ChannelOff = -1; // exactly -1: the channel is off; any other value: on
+    qint16 Volume = 0;      // 0 to 127
+    qint16 Balance = 64;    // 0 to 127
+};
+
+// The channel values found in the song file; the restore command returns the channels to them.
+struct ChannelFileDefault {
+    qint16 Volume = 0;
+    qint16 Balance = 64;
+    qint16 Instrument = 0;
+};
+
+// What one channel strip of the window shows.
+struct ChannelStrip {
+    bool channelEnabled = false;
+    qint16 channelBalance = 64;
+    qint16 channelVolume = 0;
+    bool Mute = false;
+    QString InstrumentTip;
+};
+
+inline constexpr int MidiChannelCount = 16;
+
+// The MIDI or KAR song the MIDI player has open: the file's bytes, its tempo, its channel values
+// and the lyrics of its text events (into MidiSyllables). A plain model with no window: the MIDI
+// window (MidiEq) owns one and forwards its own names to it. Every file it reads is named in
+// the call.
+class MidiSong {
+public:
+    // Reads a MIDI file (or, when it is missing or shorter than 1000 bytes, `songPath`, the song
+    // it stands for) into MidiFileData, takes its tempo, reads the lyric track's texts when the
+    // file has format 1 and no lyrics were found, then takes the channel defaults. False when
+    // the file could not be read or its header or tempo cannot give a tick length.
+    bool ReadFile(const QString& path, const QString& songPath);
+    // Reads the single-track converter's output like ReadFile, whatever its format; an output
+    // shorter than 1000 bytes is deleted and ignored.
+    void Read0(const QString& path);
+    // MidiSyllables := the syllables of the text events of one track's data bytes.
+    void GetWords(const QByteArray& trackData);
+    // Syllables and MidiSyllables empty, SongTitle "".
+    void ResetMain();
+    // MidiSyllables empty, SongTitle "".
+    void ResetLyrics();
+    // MidiSyllables := the lyrics of a single-track copy of `songPath` made by the converter, or
+    // failing that those of the extractor.
+    void GetMidi0(const QString& songPath);
+    // The channel records, file defaults and strips from the bytes of MidiFileData.
+    void ReadChannelDefaults();
+    // The channel records' instrument, volume and balance back to zero, zero and the centre.
+    void ClearChannelValues();
+
+    // How many song files the model has read and parsed since it was made: one per open.
+    int FileReads() const { return fileReads_; }
+
+    bool LyricsFound = false; // the text lyrics search found lyrics for the song being opened
+    QByteArray MidiFileData;  // the whole MIDI file read last
+    float TempoBpm = 120.0f;  // from the file's first tempo, two decimals
+    double MsPerTick = 0.0;   // milliseconds per tick at that tempo
+    std::array<MidiChannelSetting, MidiChannelCount> MidiChannelSettings{};
+    std::array<ChannelFileDefault, MidiChannelCount> ChannelFileDefaults{};
+    std::array<ChannelStrip, MidiChannelCount> panel{};
+
+private:
+    enum class SongRead { Read, Unreadable, NoTickLength };
+    SongRead readSong(const QString& path);
+    QByteArray chooseLyricTrack() const;
+
+    int fileFormat_ = 0;
+    int fileTracks_ = 0;
+    int fileReads_ = 0;
+
+    // Tick times of the file read last, for its lyric texts.
+    platform::midi::TempoMap lyricTempo_;
+};
+
+} // namespace canterel
