@@ -31,7 +31,7 @@ void FlatList::UpdateMetrics() {
 void FlatList::DrawAll() {
     QImage& picture = surface_->picture();
     picture.fill(ColourOf(backColor_));
-    if (ListCount() > 0) {
+    if (ListCount() > 0 && !picture.isNull()) {
         QPainter painter(&picture);
         painter.setFont(listFont());
         const int first = std::max(0, topIndex_);
@@ -51,6 +51,7 @@ void FlatList::DrawAll() {
 }
 
 void FlatList::DrawRow(int index, bool selectedLook) {
+    if (surface_->picture().isNull()) return; // not laid out yet
     const int y = (index - topIndex_) * rowHeight_ + 1;
     const int right = surface_->width() - 1;
     QPainter painter(&surface_->picture());

@@ -1,6 +1,6 @@
 #include "playlist/FlatList.h"
 
-#include "core/Dialogs.h"
+#include "core/RecordingDialogs.h"
 #include "playlist/ListSurface.h"
 #include "support/TestData.h"
 
@@ -16,23 +16,6 @@
 
 namespace canterel {
 namespace {
-
-// Answers every message box with OK and remembers its text.
-class RecordingDialogs : public Dialogs {
-public:
-    QStringList messages;
-    MessageAnswer messageBox(QWidget*, const QString&, const QString& text, MessageIcon,
-                             MessageButtons) override {
-        messages << text;
-        return MessageAnswer::Ok;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<QColor> colour(QWidget*, const QColor&) override { return {}; }
-    std::optional<QFont> font(QWidget*, const QFont&) override { return {}; }
-};
 
 // A list shown offscreen with room for exactly `visible` rows.
 class FlatListTest : public ::testing::Test {
@@ -244,8 +227,8 @@ TEST_F(FlatListTest, ScrollLimitsStepsAndMessages) {
     ScopedDialogs scoped(dialogs);
     list.SetMax(-1);
     EXPECT_EQ(list.max(), 40);
-    EXPECT_EQ(dialogs.messages,
-              QStringList({"Invalid property value. Max property must be larger than Min property."}));
+    ASSERT_EQ(dialogs.messageCount(), 1);
+    EXPECT_EQ(dialogs.calls[0].text, QStringLiteral("Invalid property value. Max property must be larger than Min property."));
 }
 
 TEST_F(FlatListTest, ThumbRunsFromTheTopToItsLowestPlace) {
