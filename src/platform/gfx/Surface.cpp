@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace canterel::platform::gfx {
 
@@ -49,6 +50,11 @@ bool Surface::blt(const BlitRect& destRect, const Surface& source, const BlitRec
     const bool keyed = mode == Blit::KeySource && source.key_.has_value();
     const QRgb key = keyed ? (*source.key_ & RgbMask) : 0;
     const bool sameSize = dest->size() == from->size();
+    // Source column of each destination column, worked out once per blit.
+    std::vector<int> columns(sameSize && !keyed ? 0 : size_t(dest->width()));
+    for (int x = 0; x < int(columns.size()); ++x)
+        columns[size_t(x)] =
+            from->left() + (sameSize ? x : int(qint64(x) * from->width() / dest->width()));
     for (int y = 0; y < dest->height(); ++y) {
         const int sy =
             from->top() + (sameSize ? y : int(qint64(y) * from->height() / dest->height()));
@@ -59,9 +65,7 @@ bool Surface::blt(const BlitRect& destRect, const Surface& source, const BlitRec
             continue;
         }
         for (int x = 0; x < dest->width(); ++x) {
-            const int sx =
-                from->left() + (sameSize ? x : int(qint64(x) * from->width() / dest->width()));
-            const QRgb pixel = in[sx];
+            const QRgb pixel = in[columns[size_t(x)]];
             if (!keyed || (pixel & RgbMask) != key) out[x] = pixel | 0xff000000;
         }
     }

@@ -1,0 +1,241 @@
+// The Slide effects in the karaoke window: parts of the old picture slide out, or parts of the new
+// one slide in.
+#include "display/TransitionFamilies.h"
+
+namespace canterel::transitions {
+
+TransitionPlan SlideBar(TransitionStage& st) {
+    const int dir = DirectionIndex(
+        st.Detail, {"Horizontal1", "Horizontal2", "Vertical1", "Vertical2"});
+    if (dir < 0) return {};
+    return [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        if (dir < 2)
+            a = Advance(a, 4 * st.Step);
+        else
+            b = Advance(b, 2.5 * st.Step);
+        const double w2 = W / 2.0, h2 = H / 2.0;
+        Surface& ws = st.Work;
+        switch (dir) {
+        case 0: { // the old halves slide right (top) and left (bottom)
+            Blt(ws, Area(Rnd(a), 0, W, Rnd(h2)).leftAtMostRight(), st.From,
+                Area(0, 0, Rnd(W - a), Rnd(h2)).rightAtLeastLeft());
+            const Area newTop = Area(0, 0, Rnd(a), Rnd(h2)).rightAtMost(W);
+            CopyInPlace(ws, st.To, newTop);
+            Blt(ws, Area(0, Rnd(h2), Rnd(W - a), H).rightAtLeastLeft(), st.From,
+                Area(Rnd(a), Rnd(h2), W, H).leftAtMostRight());
+            const Area newBottom = Area(Rnd(W - a), Rnd(h2), W, H).leftAtLeast(0);
+            CopyInPlace(ws, st.To, newBottom);
+            break;
+        }
+        case 1: { // the new halves slide in from the right (top) and left (bottom)
+            const Area oldTop(0, 0, Rnd(W - a), Rnd(h2));
+            CopyInPlace(ws, st.From, oldTop);
+            Blt(ws, Area(Rnd(W - a), 0, W, Rnd(h2)).leftAtLeast(0), st.To,
+                Area(0, 0, Rnd(a), Rnd(h2)).rightAtMost(W));
+            Blt(ws, Area(0, Rnd(h2), Rnd(a), H).rightAtMost(W), st.To,
+                Area(Rnd(W - a), Rnd(h2), W, H).leftAtLeast(0));
+            const Area oldBottom(Rnd(a), Rnd(h2), W, H);
+            CopyInPlace(ws, st.From, oldBottom);
+            break;
+        }
+        case 2: { // the old left half slides down, the right half up
+            Blt(ws, Area(0, Rnd(b), Rnd(w2), H).topAtMostBottom(), st.From,
+                Area(0, 0, Rnd(w2), Rnd(H - b)).bottomAtLeastTop());
+            const Area newLeft = Area(0, 0, Rnd(w2), Rnd(b)).bottomAtMost(H);
+            CopyInPlace(ws, st.To, newLeft);
+            Blt(ws, Area(Rnd(w2), 0, W, Rnd(H - b)).bottomAtLeastTop(), st.From,
+                Area(Rnd(w2), Rnd(b), W, H).topAtMostBottom());
+            const Area newRight = Area(Rnd(w2), Rnd(H - b), W, H).topAtLeast(0);
+            CopyInPlace(ws, st.To, newRight);
+            break;
+        }
+        default: { // the old left half slides up, the right half down
+            Blt(ws, Area(0, 0, Rnd(w2), Rnd(H - b)).bottomAtLeastTop(), st.From,
+                Area(0, Rnd(b), Rnd(w2), H).topAtMostBottom());
+            const Area newLeft = Area(0, Rnd(H - b), Rnd(w2), H).topAtLeast(0);
+            CopyInPlace(ws, st.To, newLeft);
+            Blt(ws, Area(Rnd(w2), Rnd(b), W, H).topAtMostBottom(), st.From,
+                Area(Rnd(w2), 0, W, Rnd(H - b)).bottomAtLeastTop());
+            const Area newRight = Area(Rnd(w2), 0, W, Rnd(b)).bottomAtMost(H);
+            CopyInPlace(ws, st.To, newRight);
+            break;
+        }
+        }
+        st.Present();
+        return TransitionFrame{a < W && b < H};
+    };
+}
+
+TransitionPlan SlideBarnDoor(TransitionStage& st) {
+    const int dir = DirectionIndex(
+        st.Detail, {"Horizontal1", "Horizontal2", "Vertical1", "Vertical2"});
+    if (dir < 0) return {};
+    return [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        if (dir < 2)
+            a = Advance(a, 2 * st.Step);
+        else
+            b = Advance(b, 1.2 * st.Step);
+        const double w2 = W / 2.0, h2 = H / 2.0;
+        Surface& ws = st.Work;
+        switch (dir) {
+        case 0: { // the old picture opens like two doors
+            Blt(ws, Area(0, 0, Rnd(w2 - a), H).rightAtLeastLeft(), st.From,
+                Area(Rnd(a), 0, Rnd(w2), H).leftAtMostRight());
+            Blt(ws, Area(Rnd(w2 + a), 0, W, H).leftAtMostRight(), st.From,
+                Area(Rnd(w2), 0, Rnd(W - a), H).rightAtLeastLeft());
+            const Area gap = Area(Rnd(w2 - a), 0, Rnd(w2 + a), H).leftAtLeast(0).rightAtMost(W);
+            CopyInPlace(ws, st.To, gap);
+            break;
+        }
+        case 1: { // the new halves close in from the sides
+            Blt(ws, Area(0, 0, Rnd(a), H).rightAtMost(W), st.To,
+                Area(Rnd(w2 - a), 0, Rnd(w2), H).leftAtLeast(0));
+            Blt(ws, Area(Rnd(W - a), 0, W, H).leftAtLeast(0), st.To,
+                Area(Rnd(w2), 0, Rnd(w2 + a), H).rightAtMost(W));
+            const Area middle = Area(Rnd(a), 0, Rnd(W - a), H).leftAtLeast(0).rightAtMost(W);
+            CopyInPlace(ws, st.From, middle);
+            break;
+        }
+        case 2: { // the new picture is uncovered from the middle line
+            const Area top = Area(0, 0, W, Rnd(h2 - b)).bottomAtLeast(0);
+            CopyInPlace(ws, st.From, top);
+            const Area bottom(0, Rnd(h2 + b), W, H);
+            CopyInPlace(ws, st.From, bottom);
+            const Area band = Area(0, Rnd(h2 - b), W, Rnd(h2 + b)).topAtLeast(0).bottomAtMost(H);
+            CopyInPlace(ws, st.To, band);
+            break;
+        }
+        default: { // the new halves close in from the top and bottom
+            Blt(ws, Area(0, 0, W, Rnd(b)).bottomAtMost(H), st.To,
+                Area(0, Rnd(h2 - b), W, Rnd(h2)).topAtLeast(0));
+            Blt(ws, Area(0, Rnd(H - b), W, H).topAtLeast(0), st.To,
+                Area(0, Rnd(h2), W, Rnd(h2 + b)).bottomAtMost(H));
+            const Area middle = Area(0, Rnd(b), W, Rnd(H - b)).topAtLeast(0).bottomAtMost(H);
+            CopyInPlace(ws, st.From, middle);
+            break;
+        }
+        }
+        st.Present();
+        return TransitionFrame{a < W / 2.0f && b < H / 2.0f};
+    };
+}
+
+TransitionPlan SlideCross(TransitionStage& st) {
+    const int dir = DirectionIndex(st.Detail, {"Outside", "Inside"});
+    if (dir < 0) return {};
+    if (dir == 1) BltWhole(st.Work, st.From);
+    return [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        a = Advance(a, st.StepX);
+        b = Advance(b, st.StepY);
+        const double w2 = W / 2.0, h2 = H / 2.0;
+        Surface& ws = st.Work;
+        if (dir == 0) { // the old quarters move out
+            a = std::min(a, float(W));
+            b = std::min(b, float(H));
+            BltWhole(ws, st.To);
+            Blt(ws, Area(0, 0, Rnd(w2 - a), Rnd(h2 - Int(b))), st.From,
+                Area(Rnd(a), Int(b), Rnd(w2), Rnd(h2)));
+            Blt(ws, Area(Rnd(w2 + a), 0, W, Rnd(h2 - b)), st.From,
+                Area(Rnd(w2), Rnd(b), Rnd(W - a), Rnd(h2)));
+            Blt(ws, Area(0, Rnd(h2 + Int(b)), Rnd(w2 - a), H), st.From,
+                Area(Rnd(a), Rnd(h2 + Int(b)), Rnd(w2), H));
+            Blt(ws, Area(Rnd(w2 + a), Rnd(h2 + Int(b)), W, H), st.From,
+                Area(Rnd(w2), Rnd(h2), Rnd(W - a), Rnd(H - Int(b))));
+        } else { // the new quarters slide in from the corners
+            a = std::min(a, W / 2.0f);
+            b = std::min(b, H / 2.0f);
+            Blt(ws, Area(0, 0, Rnd(a), Rnd(b)), st.To,
+                Area(Rnd(w2 - a), Rnd(h2 - b), Rnd(w2), Rnd(h2)));
+            Blt(ws, Area(0, Rnd(H - b), Rnd(a), H), st.To,
+                Area(Rnd(w2 - a), Rnd(h2), Rnd(w2), Rnd(h2 + b)));
+            Blt(ws, Area(Rnd(W - a), 0, W, Rnd(b)), st.To,
+                Area(Rnd(w2), Rnd(h2 - b), Rnd(w2 + a), Rnd(h2)));
+            Blt(ws, Area(Rnd(W - a), Rnd(H - b), W, H), st.To,
+                Area(Rnd(w2), Rnd(h2), Rnd(w2 + a), Rnd(h2 + b)));
+        }
+        st.Present();
+        return TransitionFrame{a < W / 2.0f || b < H / 2.0f};
+    };
+}
+
+TransitionPlan SlideSide(TransitionStage& st) {
+    const int dir = DirectionIndex(st.Detail, {"Left", "Right", "Top", "Bottom"});
+    if (dir < 0) return {};
+    return [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        if (dir < 2)
+            a = Advance(a, st.Step);
+        else
+            b = Advance(b, 0.75 * st.Step);
+        Surface& bg = *st.Target;
+        switch (dir) {
+        case 0:
+            Blt(bg, Area(0, 0, Rnd(a), H).rightAtMost(W), st.To,
+                Area(Rnd(W - a), 0, W, H).leftAtLeast(0));
+            break;
+        case 1:
+            Blt(bg, Area(Rnd(W - a), 0, W, H).leftAtLeast(0), st.To,
+                Area(0, 0, Rnd(a), H).rightAtMost(W));
+            break;
+        case 2:
+            Blt(bg, Area(0, 0, W, Rnd(b)).bottomAtMost(H), st.To,
+                Area(0, Rnd(H - b), W, H).topAtLeast(0));
+            break;
+        default:
+            Blt(bg, Area(0, Rnd(H - b), W, H).topAtLeast(0), st.To,
+                Area(0, 0, W, Rnd(b)).bottomAtMost(H));
+            break;
+        }
+        return TransitionFrame{a < W && b < H};
+    };
+}
+
+TransitionPlan SlideDiagonal(TransitionStage& st) {
+    const int dir = DirectionIndex(
+        st.Detail, {"Left Top", "Bottom Left", "Right Top", "Bottom Right"});
+    BltWhole(st.Work, st.From);
+    return [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        a = std::min(Advance(a, st.StepX), float(W));
+        b = std::min(Advance(b, st.StepY), float(H));
+        Surface& ws = st.Work;
+        switch (dir) {
+        case 0:
+            Blt(ws, Area(0, 0, Rnd(a), Rnd(b)), st.To,
+                Area(Rnd(W - a), Rnd(H - b), W, H).leftAtLeast(0).topAtLeast(0));
+            break;
+        case 1:
+            Blt(ws, Area(0, Rnd(H - b), Rnd(a), H).topAtLeast(0), st.To,
+                Area(Rnd(W - a), 0, W, Rnd(b)).leftAtLeast(0));
+            break;
+        case 2:
+            Blt(ws, Area(Rnd(W - a), 0, W, Rnd(b)).leftAtLeast(0), st.To,
+                Area(0, Rnd(H - b), Rnd(a), H).topAtLeast(0));
+            break;
+        case 3:
+            Blt(ws, Area(Rnd(W - a), Rnd(H - b), W, H).leftAtLeast(0).topAtLeast(0), st.To,
+                Area(0, 0, Rnd(a), Rnd(b)));
+            break;
+        default: // the rectangles keep their set-up values: the whole new picture
+            BltWhole(ws, st.To);
+            break;
+        }
+        st.Present();
+        return TransitionFrame{a < W || b < H};
+    };
+}
+
+} // namespace canterel::transitions

@@ -1,0 +1,121 @@
+#include "display/Transition.h"
+
+#include "display/TransitionFamilies.h"
+
+#include <array>
+
+namespace canterel {
+
+namespace {
+
+using PlanMaker = TransitionPlan (*)(TransitionStage&);
+
+struct Effect {
+    const char* name;
+    PlanMaker window;
+    PlanMaker preview;
+};
+
+namespace t = transitions;
+namespace p = transitions::preview;
+
+const std::array Effects{
+    Effect{"Slide Bar", &t::SlideBar, &p::SlideBar},
+    Effect{"Slide Barn Door", &t::SlideBarnDoor, &p::SlideBarnDoor},
+    Effect{"Slide Cross", &t::SlideCross, &p::SlideCross},
+    Effect{"Slide Side", &t::SlideSide, &p::SlideSide},
+    Effect{"Slide Diagonal", &t::SlideDiagonal, &p::SlideDiagonal},
+    Effect{"Wipe Side", &t::WipeSide, &p::WipeSide},
+    Effect{"Wipe Bar", &t::WipeBar, &p::WipeBar},
+    Effect{"Wipe Barn Door", &t::WipeBarnDoor, &p::WipeBarnDoor},
+    Effect{"Wipe Cross", &t::WipeCross, &p::WipeCross},
+    Effect{"Wipe Box", &t::WipeBox, &p::WipeBox},
+    Effect{"Wipe Diagonal", &t::WipeDiagonal, &p::WipeDiagonal},
+    Effect{"Wipe Blinds", &t::WipeBlinds, &p::WipeBlinds},
+    Effect{"Wipe Strips", &t::WipeStrips, &p::WipeStrips},
+    Effect{"Push Side", &t::PushSide, &p::PushSide},
+    Effect{"Push Bar", &t::PushBar, &p::PushBar},
+    Effect{"Push Strips", &t::PushStrips, &p::PushStrips},
+    Effect{"Stretch Side", &t::StretchSide, &p::StretchSide},
+    Effect{"Stretch Diagonal", &t::StretchDiagonal, &p::StretchDiagonal},
+    Effect{"Stretch Zoom", &t::StretchZoom, &p::StretchZoom},
+    Effect{"Stretch Box", &t::StretchBox, &p::StretchBox},
+    Effect{"Stretch Barn Door", &t::StretchBarnDoor, &p::StretchBarnDoor},
+    Effect{"Custom Checkboard", &t::CustomCheckboard, &p::CustomCheckboard},
+    Effect{"Poker", &t::Poker, &p::Poker},
+};
+
+const Effect* FindEffect(const QString& name) {
+    for (const Effect& effect : Effects)
+        if (name == QLatin1String(effect.name)) return &effect;
+    return nullptr;
+}
+
+// The top-left 112 x 80 pixels of a picture, unscaled; black where the picture is smaller.
+Surface PreviewPicture(const QImage& picture) {
+    Surface surface(PreviewWidth, PreviewHeight);
+    if (!picture.isNull()) surface = Surface(picture.copy(0, 0, PreviewWidth, PreviewHeight));
+    return surface;
+}
+
+} // namespace
+
+const QStringList& TransitionNames() {
+    static const QStringList names = [] {
+        QStringList list;
+        for (const Effect& effect : Effects)
+            list << QLatin1String(effect.name);
+        return list;
+    }();
+    return names;
+}
+
+std::optional<Transition> PrepareTransition(const BlitRect& drawRect, const Surface& nextPicture,
+                                            Surface& background, const QString& effect,
+                                            const QString& detail, int speed) {
+    // The sizes pass through 16-bit whole numbers.
+    const int W = static_cast<qint16>(drawRect.right - drawRect.left);
+    const int H = static_cast<qint16>(drawRect.bottom - drawRect.top);
+    const TransitionSteps steps = ComputeSteps(W, H, speed);
+    // An empty area or a step that never moves would never end.
+    if (W <= 0 || H <= 0 || !(steps.Step > 0) || nextPicture.isNull()) return std::nullopt;
+    auto stage = std::make_unique<TransitionStage>();
+    stage->To = Surface(W, H);
+    BltWhole(stage->To, nextPicture);
+    stage->Work = Surface(W, H);
+    stage->From = Surface(W, H);
+    stage->From.blt({}, background, drawRect);
+    stage->Target = &background;
+    stage->DrawRect = drawRect;
+    stage->W = W;
+    stage->H = H;
+    stage->Step = steps.Step;
+    stage->StepX = steps.StepX;
+    stage->StepY = steps.StepY;
+    stage->D = 21 - speed;
+    stage->Detail = detail;
+    Transition transition{std::move(stage), {}};
+    if (const Effect* found = FindEffect(effect))
+        transition.plan = found->window(*transition.stage);
+    return transition;
+}
+
+Transition PreparePreview(const QString& effect, const QString& detail, const QImage& from,
+                          const QImage& to, Surface& box, int speed) {
+    auto stage = std::make_unique<TransitionStage>();
+    stage->To = PreviewPicture(to);
+    stage->From = PreviewPicture(from);
+    stage->Work = Surface(PreviewWidth, PreviewHeight);
+    stage->Target = &box;
+    stage->DrawRect = Whole(box);
+    stage->W = PreviewWidth;
+    stage->H = PreviewHeight;
+    stage->D = 11 - speed;
+    stage->Detail = detail;
+    Transition transition{std::move(stage), {}};
+    if (const Effect* found = FindEffect(effect))
+        transition.plan = found->preview(*transition.stage);
+    return transition;
+}
+
+} // namespace canterel

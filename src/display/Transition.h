@@ -1,0 +1,37 @@
+#pragma once
+
+#include "display/TransitionStage.h"
+
+#include <QImage>
+#include <memory>
+#include <optional>
+
+namespace canterel {
+
+// The 23 effect names, in the order they are matched: exactly, letter case included.
+const QStringList& TransitionNames();
+
+// A transition ready to play: its pictures and counters, and the plan that draws its frames
+// over them. The plan refers to the stage, which therefore stays where it is when this moves.
+struct Transition {
+    std::unique_ptr<TransitionStage> stage;
+    TransitionPlan plan; // empty: no frame is drawn
+};
+
+// The karaoke window's transition from what `background` shows in drawRect to nextPicture
+// (stretched to the drawing area), drawn into `background`. Nothing when the area is empty or
+// the speed gives no step: the effect is skipped.
+std::optional<Transition> PrepareTransition(const BlitRect& drawRect, const Surface& nextPicture,
+                                            Surface& background, const QString& effect,
+                                            const QString& detail, int speed);
+
+// The preview box's transition from `from` to `to`, each taken unscaled from its top-left
+// 112 x 80 pixels, drawn into `box`.
+Transition PreparePreview(const QString& effect, const QString& detail, const QImage& from,
+                          const QImage& to, Surface& box, int speed);
+
+// Size of the preview box.
+constexpr int PreviewWidth = 112;
+constexpr int PreviewHeight = 80;
+
+} // namespace canterel

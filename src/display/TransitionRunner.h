@@ -1,0 +1,43 @@
+#pragma once
+
+#include "display/Transition.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+namespace canterel {
+
+// Plays a transition one frame per timer firing, so the event loop (and the position clock with
+// it) runs between frames; nothing here waits or runs a loop of its own.
+class TransitionRunner : public QObject {
+    Q_OBJECT
+public:
+    explicit TransitionRunner(QObject* parent = nullptr);
+
+    // Starts `transition`; the first frame comes from the event loop at once. `show` presents
+    // each frame that asks to be shown. Frames follow each other after frameInterval ms, or after
+    // the effect's own pause where it has one. A transition already running is cancelled first.
+    void Play(Transition transition, std::function<void()> show, int frameInterval);
+    // Ends the running transition where it stands and releases its pictures.
+    void Cancel();
+    bool Running() const { return running_; }
+    int FramesShown() const { return frames_; }
+
+signals:
+    // The last frame was drawn (not sent on Cancel).
+    void Finished();
+
+private:
+    void RunFrame();
+    void Release();
+
+    QTimer timer_;
+    Transition transition_;
+    std::function<void()> show_;
+    int frameInterval_ = 10;
+    int frames_ = 0;
+    bool running_ = false;
+};
+
+} // namespace canterel

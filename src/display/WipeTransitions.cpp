@@ -1,0 +1,225 @@
+// The Wipe effects in the karaoke window: the new picture is uncovered in place over the old one
+// (Wipe Bar alone slides its halves in).
+#include "display/TransitionFamilies.h"
+
+namespace canterel::transitions {
+
+TransitionPlan WipeSide(TransitionStage& st) {
+    const int dir = DirectionIndex(st.Detail, {"Left", "Right", "Top", "Bottom"});
+    if (dir < 0) return {};
+    return [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        if (dir < 2)
+            a = std::min(Advance(a, 2 * st.Step), float(W));
+        else
+            b = std::min(Advance(b, 2 * st.Step), float(H));
+        Surface& bg = *st.Target;
+        switch (dir) {
+        case 0: CopyInPlace(bg, st.To, Area(0, 0, Rnd(a), H)); break;
+        case 1: CopyInPlace(bg, st.To, Area(Rnd(W - a), 0, W, H)); break;
+        case 2: CopyInPlace(bg, st.To, Area(0, 0, W, Rnd(b))); break;
+        default: CopyInPlace(bg, st.To, Area(0, Rnd(H - b), W, H)); break;
+        }
+        return TransitionFrame{a < W && b < H};
+    };
+}
+
+TransitionPlan WipeBar(TransitionStage& st) {
+    const int dir = DirectionIndex(st.Detail, {"Horizontal", "Vertical"});
+    if (dir < 0) return {};
+    return [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        const int w2 = Rnd(W / 2.0), h2 = Rnd(H / 2.0);
+        Surface& ws = st.Work;
+        if (dir == 0) { // the top half enters from the right, the bottom half from the left
+            a = std::min(Advance(a, 4 * st.Step), float(W));
+            Blt(ws, Area(Rnd(W - a), 0, W, h2), st.To, Area(0, 0, Rnd(a), h2));
+            Blt(ws, Area(0, h2, Rnd(a), H), st.To, Area(Rnd(W - a), h2, W, H));
+            CopyInPlace(ws, st.From, Area(0, 0, Rnd(W - a), h2));
+            CopyInPlace(ws, st.From, Area(Rnd(a), h2, W, H));
+        } else { // the left half enters from the bottom, the right half from the top
+            b = std::min(Advance(b, 2.5 * st.Step), float(H));
+            Blt(ws, Area(0, Rnd(H - b), w2, H), st.To, Area(0, 0, w2, Rnd(b)));
+            Blt(ws, Area(w2, 0, W, Rnd(b)), st.To, Area(w2, Rnd(H - b), W, H));
+            CopyInPlace(ws, st.From, Area(0, 0, w2, Rnd(H - b)));
+            CopyInPlace(ws, st.From, Area(w2, Rnd(b), W, H));
+        }
+        st.Present();
+        return TransitionFrame{a < W && b < H};
+    };
+}
+
+TransitionPlan WipeBarnDoor(TransitionStage& st) {
+    const int dir = DirectionIndex(
+        st.Detail, {"Horizontal1", "Horizontal2", "Vertical1", "Vertical2"});
+    if (dir < 0) return {};
+    return [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        if (dir < 2)
+            a = Advance(a, st.Step);
+        else
+            b = Advance(b, 0.75 * st.Step);
+        const double w2 = W / 2.0, h2 = H / 2.0;
+        Surface& bg = *st.Target;
+        switch (dir) {
+        case 0: CopyInPlace(bg, st.To, Area(Rnd(w2 - a), 0, Rnd(w2 + a), H).clip(W, H)); break;
+        case 1:
+            CopyInPlace(bg, st.To, Area(0, 0, Rnd(a), H).clip(W, H));
+            CopyInPlace(bg, st.To, Area(Rnd(W - a), 0, W, H).clip(W, H));
+            break;
+        case 2: CopyInPlace(bg, st.To, Area(0, Rnd(h2 - b), W, Rnd(h2 + b)).clip(W, H)); break;
+        default:
+            CopyInPlace(bg, st.To, Area(0, 0, W, Rnd(b)).clip(W, H));
+            CopyInPlace(bg, st.To, Area(0, Rnd(H - b), W, H).clip(W, H));
+            break;
+        }
+        return TransitionFrame{a < W / 2.0f + 5 && b < H / 2.0f + 5};
+    };
+}
+
+TransitionPlan WipeCross(TransitionStage& st) {
+    const int dir = DirectionIndex(st.Detail, {"Inside", "Outside"});
+    if (dir < 0) return {};
+    // The counters move at the top of a frame and the end is tested before anything is drawn:
+    // they move ahead here for the first frame and after each frame for the next.
+    const auto advance = [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        a = Advance(a, st.StepX);
+        b = Advance(b, st.StepY);
+        const double w2 = W / 2.0, h2 = H / 2.0;
+        if (dir == 0) return !(Int(w2 + a) > W || Int(h2 + b) > H);
+        if (a >= W / 2.0f && b >= H / 2.0f) return false;
+        a = std::min(a, float(W));
+        b = std::min(b, float(H));
+        return !(Int(w2 - a) <= 0 || Int(h2 - b) <= 0 || Int(w2 + a) >= W || Int(h2 + b) >= H);
+    };
+    if (!advance()) return {};
+    return [&st, dir, advance] {
+        const int W = st.W, H = st.H;
+        const float a = st.a, b = st.b;
+        const double w2 = W / 2.0, h2 = H / 2.0;
+        Surface& ws = st.Work;
+        if (dir == 0) { // the new picture grows from the four corners
+            BltWhole(ws, st.From);
+            CopyInPlace(ws, st.To, Area(0, 0, Rnd(a), Rnd(b)));
+            CopyInPlace(ws, st.To, Area(Rnd(W - a), 0, W, Rnd(b)));
+            CopyInPlace(ws, st.To, Area(0, Rnd(H - b), Rnd(a), H));
+            CopyInPlace(ws, st.To, Area(Rnd(W - a), Rnd(H - b), W, H));
+        } else { // a cross of the new picture widens; the old one shrinks into the corners
+            BltWhole(ws, st.To);
+            CopyInPlace(ws, st.From, Area(0, 0, Rnd(w2 - a), Rnd(h2 - b)));
+            CopyInPlace(ws, st.From, Area(Rnd(w2 + a), 0, W, Rnd(h2 - b)));
+            CopyInPlace(ws, st.From, Area(0, Rnd(h2 + b), Rnd(w2 - a), H));
+            CopyInPlace(ws, st.From, Area(Rnd(w2 + a), Rnd(h2 + b), W, H));
+        }
+        st.Present();
+        return TransitionFrame{advance()};
+    };
+}
+
+TransitionPlan WipeBox(TransitionStage& st) {
+    const int dir = DirectionIndex(st.Detail, {"Outside", "Inside"});
+    return [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        a = Advance(a, st.StepX);
+        b = Advance(b, st.StepY);
+        const double w2 = W / 2.0, h2 = H / 2.0;
+        if (dir == 0) { // a box of the new picture grows from the centre
+            CopyInPlace(*st.Target, st.To,
+                    Area(Rnd(w2 - a), Rnd(h2 - b), Rnd(w2 + a), Rnd(h2 + b)).clip(W, H));
+        } else if (dir == 1) { // the old picture shrinks into a centred box
+            BltWhole(st.Work, st.To);
+            CopyInPlace(st.Work, st.From, Area(Rnd(a), Rnd(b), Rnd(W - a), Rnd(H - b)));
+            st.Present();
+        }
+        // Another direction draws nothing and ends after the usual frames.
+        return TransitionFrame{a < W / 2.0f || b < H / 2.0f};
+    };
+}
+
+TransitionPlan WipeDiagonal(TransitionStage& st) {
+    const int dir = DirectionIndex(
+        st.Detail, {"Left Top", "Bottom Left", "Right Top", "Bottom Right"});
+    return [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        a = std::min(Advance(a, 2 * st.StepX), float(W));
+        b = std::min(Advance(b, 2 * st.StepY), float(H));
+        Surface& ws = st.Work;
+        BltWhole(ws, st.From);
+        switch (dir) {
+        case 0: CopyInPlace(ws, st.To, Area(0, 0, Rnd(a), Rnd(b))); break;
+        case 1: CopyInPlace(ws, st.To, Area(0, Rnd(H - b), Rnd(a), H)); break;
+        case 2: CopyInPlace(ws, st.To, Area(Rnd(W - a), 0, W, Rnd(b))); break;
+        case 3: CopyInPlace(ws, st.To, Area(Rnd(W - a), Rnd(H - b), W, H)); break;
+        default: BltWhole(ws, st.To); break; // the rectangle keeps its set-up value, the whole
+        }
+        st.Present();
+        return TransitionFrame{a < W || b < H};
+    };
+}
+
+TransitionPlan WipeBlinds(TransitionStage& st) {
+    const int dir = DirectionIndex(st.Detail, {"Horizontal", "Vertical"});
+    if (dir < 0) return {};
+    BltWhole(st.Work, st.From);
+    st.b = 0;
+    return [&st, dir] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        const float b = st.b;
+        // Slats every 20 pixels, b + 1 pixels wide; the one that reaches the far edge is cut there.
+        for (a = 0;; a += 20) {
+            const Area slat = dir == 0 ? Area(Rnd(a), 0, Rnd(b + a + 1), H).clip(W, H)
+                                       : Area(0, Rnd(a), W, Rnd(b + a + 1)).clip(W, H);
+            CopyInPlace(st.Work, st.To, slat);
+            if ((dir == 0 ? slat.right == W : slat.bottom == H)) break;
+        }
+        st.Present();
+        st.b = b + 1;
+        return TransitionFrame{st.b <= 20, true, st.D};
+    };
+}
+
+TransitionPlan WipeStrips(TransitionStage& st) {
+    const int dir = DirectionIndex(st.Detail, {"Horizontal", "Vertical"});
+    if (dir < 0) return {};
+    const int band = dir == 0 ? Int(st.H / 5.0) : Int(st.W / 5.0);
+    if (band < 1) return {};
+    BltWhole(st.Work, st.From);
+    return [&st, dir, band] {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        const double half = band / 2.0;
+        if (dir == 0) { // bands across, halves wiped in from the left and from the right
+            a = Advance(a, 2 * st.Step);
+            for (float y = 0; y <= H; y += band) {
+                CopyInPlace(st.Work, st.To, Area(0, Rnd(y), Rnd(a), Rnd(half + y)).clip(W, H));
+                CopyInPlace(st.Work, st.To, Area(Rnd(W - a), Rnd(half + y), W, Rnd(band + y)).clip(W, H));
+            }
+        } else { // bands down, halves wiped in from the top and from the bottom
+            a = Advance(a, 1.5 * st.Step);
+            for (float y = 0; y <= W; y += band) {
+                CopyInPlace(st.Work, st.To, Area(Rnd(y), 0, Rnd(half + y), Rnd(a)).clip(W, H));
+                CopyInPlace(st.Work, st.To, Area(Rnd(half + y), Rnd(H - a), Rnd(band + y), H).clip(W, H));
+            }
+        }
+        st.Present();
+        // The last frame is composed but shown only by the window's next repaint.
+        const bool more = dir == 0 ? a < W + 5 : a < H + 5;
+        return TransitionFrame{more, more};
+    };
+}
+
+} // namespace canterel::transitions
