@@ -281,7 +281,8 @@ void UserList::ListButtonAction(int state, int index) {
             const int from = index == 6 ? 0 : 21;
             painter.drawImage(QPoint(index == 6 ? 248 : 269, 26), arrows, QRect(from, 0, 19, 20));
         } else {
-            painter.drawImage(QPoint(0, 0), stripPlain_, StripButtonRect(index).adjusted(-2, -2, 2, 2));
+            const QRect button = StripButtonRect(index).adjusted(-2, -2, 2, 2);
+            painter.drawImage(button.topLeft(), stripPlain_, button);
             DrawCaption(painter, index, state == 1 ? LitCaption : QColor(Qt::black));
         }
     }

@@ -103,8 +103,8 @@ bool UserList::fnChangeSong(int index) {
 void UserList::ListDblClick(int playingBefore) {
     ErrorReport report(QStringLiteral("UserList->DblClick"));
     const int cursor = list_->ListIndex();
-    if (cursor < 0) return;
     list_->SetCurrentPlaying(playingBefore);
+    if (cursor < 0) return;
     // No song change while the voice is recorded or the lyrics editor is open.
     if (IsRecording || EditorOpen) {
         list_->SetListIndex(cursor);
