@@ -1,4 +1,5 @@
-// Karaoke window speed: one clock tick between two syllables, and a composed frame at full HD.
+// Karaoke window speed at full HD: one clock tick between two syllables, a composed frame, and
+// the painting of one syllable with a 4-pixel outline.
 #include "core/Forms.h"
 #include "core/FullScreen.h"
 #include "core/ThemeClass.h"
@@ -46,6 +47,18 @@ void BM_RestFullHd(benchmark::State& state) {
         window.Rest();
 }
 BENCHMARK(BM_RestFullHd)->Unit(benchmark::kMillisecond);
+
+void BM_PaintProgressOutline4(benchmark::State& state) {
+    Theme->SetLyricsOutlineWidth(4);
+    Theme->SetDisplayMode(qint16(state.range(0)));
+    Lyric& window = FullHdWindow();
+    int syllable = 1;
+    for (auto _ : state) {
+        window.PaintProgress(syllable, false);
+        syllable = syllable % 399 + 1;
+    }
+}
+BENCHMARK(BM_PaintProgressOutline4)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

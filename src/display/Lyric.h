@@ -61,8 +61,20 @@ public:
 
     // --- Lines (LyricLayout.cpp, LyricProgress.cpp, OutlinedText.cpp) ---
     void UpdateColors();
+    // Redraws the strip from the lines on screen (after a setting changed) and presents it.
     void Repaint(bool present = false);
+    // Draws the lines for the syllable that became current, with the sung part highlighted and
+    // the ball, and presents the strip. Index 0 shows the title; resync keeps the three-line
+    // rows where they are.
     void PaintProgress(int syllableIndex, bool resync);
+    // Stamps the outline of a line with the grid's corner at (x, y) of the text surface; the
+    // line itself goes at (x + 4, y + 4).
+    void DrawOutlinedText(const QString& text, int x, int y);
+    // Measures in the karaoke font at its present size.
+    static int TextWidth(const QString& text);
+    static int TextHeight();
+    // The height of one row of the strip.
+    static int LineHeight();
 
     // --- Fitting (LyricFitting.cpp) ---
     void FitLyrics();
@@ -109,6 +121,25 @@ protected:
 
 private:
     friend class DrawingScope;
+
+    // Where the lyric strip lies: on screen (client coordinates) and in the drawing area.
+    struct Strip {
+        BlitRect screen;
+        int y0 = 0;
+        int height = 0;
+    };
+    Strip placeStrip(int rows);
+    int centredX(const QString& line, bool nearest) const;
+    void newTextSurface(const Strip& strip, bool keyed);
+    void drawRowText(const QString& text, int x, int y, qint32 colour);
+    void drawCurrentRow(const QString& text, const QString& sung, int x, int y);
+    void drawBall(Surface& surface, int cx, int cy, int r);
+    void paintThreeLines(int index, bool resync, const QString& cur, const QString& next,
+                         const QString& sung, QString& after);
+    void paintTwoLines(int index, const QString& cur, const QString& next, const QString& sung,
+                       int& ballX);
+    void paintBallBand(int ballX);
+    void enableLastTimer();
 
     void DirectInit();
     void Form_Resize();

@@ -78,7 +78,7 @@ void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
     BackgroundSurface.drawBox(0, 0, w, height(), WinRgb(back));
     if (!PictureSurface.isNull()) {
         const int pw = PictureSurface.width(), ph = PictureSurface.height();
-        switch (Theme ? Theme->LyricsPicLayout() : Stretch) {
+        switch (Theme ? Theme->LyricsPicLayout() : qint16(Stretch)) {
         case Stretch:
             BackgroundSurface.blt({}, PictureSurface, {});
             break;

@@ -4,8 +4,6 @@
 #include "lyrics/LyricsModel.h"
 #include "platform/text/LeadingNumber.h"
 
-#include <QFontMetrics>
-
 namespace canterel {
 
 namespace {
@@ -17,14 +15,6 @@ constexpr int NarrowMargin = 30;
 // Font sizes the fitting may reach, in points; a line that cannot fit ends at the smallest.
 constexpr int SmallestFontSize = 1;
 constexpr int LargestFontSize = 500;
-
-int TextWidth(const QString& text) {
-    return QFontMetrics(KaraokeFont).horizontalAdvance(text);
-}
-
-int TextHeight() {
-    return QFontMetrics(KaraokeFont).height();
-}
 
 void SetSize(int points) {
     KaraokeFont.setPointSize(points);

@@ -1,20 +1,49 @@
-// What every lyric painting shares: the colours, and the full redraw of the strip from the
-// lines on screen.
+// What every lyric painting shares: the colours, the row height, the place of the strip and of
+// a line in it, and the full redraw of the strip from the lines on screen.
+#include "core/FullScreen.h"
 #include "core/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
+#include "engine/PositionClock.h"
 #include "lyrics/LyricsModel.h"
+#include "platform/text/LeadingNumber.h"
+
+#include <QFontMetrics>
+#include <cmath>
 
 namespace canterel {
 
 namespace {
+
+// The strip keeps this distance from the drawing area's top or bottom edge.
+constexpr int EdgeGap = 8;
+constexpr int TopBar = 20;
+constexpr int BottomBar = 17;
+// After the last syllable the lines stay this long before a repaint clears them.
+constexpr double LinesLinger = 8.0;
 
 // The song's value, or the preference where the song sets none (-1).
 qint32 SongOr(qint32 song, qint32 preference) {
     return song == -1 ? preference : song;
 }
 
+int Round(double value) {
+    return static_cast<int>(platform::RoundHalfEven(value));
+}
+
 } // namespace
+
+int Lyric::TextWidth(const QString& text) {
+    return QFontMetrics(KaraokeFont).horizontalAdvance(text);
+}
+
+int Lyric::TextHeight() {
+    return QFontMetrics(KaraokeFont).height();
+}
+
+int Lyric::LineHeight() {
+    return TextHeight() + 9;
+}
 
 void Lyric::UpdateColors() {
     if (!Theme) return;
@@ -27,13 +56,134 @@ void Lyric::UpdateColors() {
     colors_.Alignment = SongOr(Graphs.Alignment, Theme->LyricsAlignment());
 }
 
-void Lyric::Repaint(bool) {
-    UpdateColors();
-    if (!songOpen() || Syllables.UpperBound() == 0) Restore();
+// A song's settings may carry any alignment; one outside 0..2 is drawn centred, so the strip
+// never reaches outside the window.
+Lyric::Strip Lyric::placeStrip(int rows) {
+    PaintWindowRect = rect();
+    const int h = LineHeight();
+    const int stripHeight = rows * h;
+    const QRect w = PaintWindowRect;
+    int top = 0;
+    switch (colors_.Alignment) {
+    case 1:
+        top = w.top() + EdgeGap + (FullScreen ? 0 : TopBar);
+        break;
+    case 2:
+        top = w.bottom() + 1 - stripHeight - EdgeGap - (FullScreen ? 0 : BottomBar);
+        break;
+    default:
+        top = Round(w.top() + height() / 2.0 - stripHeight / 2.0);
+    }
+    Strip strip;
+    strip.screen = {w.left(), top, w.right() + 1, top + stripHeight};
+    strip.height = stripHeight;
+    strip.y0 = top - w.top() - (FullScreen ? 0 : TopBar);
+    return strip;
 }
 
-void Lyric::PaintProgress(int, bool) {}
+int Lyric::centredX(const QString& line, bool nearest) const {
+    const double x = width() / 2.0 - (TextWidth(line) + 9) / 2.0;
+    return nearest ? Round(x) : static_cast<int>(std::floor(x));
+}
 
-void Lyric::PaintTitle() {}
+// The strip's surface with the background under it copied in (Repaint: opaque), or filled with
+// the key colour so that only what is drawn shows (the progress painting).
+void Lyric::newTextSurface(const Strip& strip, bool keyed) {
+    TextSurface.reset(drawWidth(), strip.height);
+    if (keyed) {
+        TextSurface.setColorKey(WinRgb(TextColorKey));
+        TextSurface.fill(WinRgb(TextColorKey));
+    } else {
+        TextSurface.bltClipped({0, 0, drawWidth(), strip.height}, BackgroundSurface,
+                               {0, strip.y0, drawWidth(), strip.y0 + strip.height});
+    }
+}
+
+// A line drawn over its outline, 4 pixels right of and below the outline's origin. Lyrics are
+// drawn with hard edges everywhere, so a repaint looks exactly like the progress painting.
+void Lyric::drawRowText(const QString& text, int x, int y, qint32 colour) {
+    TextSurface.drawText(x + 4, y + 4, text, KaraokeFont, WinRgb(colour));
+}
+
+// The current line: whole in the highlight colour in lines mode; otherwise in the text colour
+// with the sung part over it in the highlight colour.
+void Lyric::drawCurrentRow(const QString& text, const QString& sung, int x, int y) {
+    if (Theme && Theme->LyricsMode()) {
+        drawRowText(text, x, y, colors_.Highlight);
+        return;
+    }
+    drawRowText(text, x, y, colors_.Text);
+    if (!sung.isEmpty()) drawRowText(sung, x, y, colors_.Highlight);
+}
+
+void Lyric::Repaint(bool present) {
+    UpdateColors();
+    if (!songOpen()) return Restore();
+    const int n = Syllables.UpperBound();
+    if (n == 0) {
+        if (Theme && Theme->ShowLyricsTitle()) {
+            TitleShown = 0;
+            return;
+        }
+        return Restore();
+    }
+    if (CurrentPosition < Syllables[1].Time) {
+        TitleShown = 0;
+        return PaintTitle();
+    }
+    if (CurrentPosition > Syllables[n].Time + LinesLinger) return Restore();
+
+    const int mode = Theme ? Theme->DisplayMode() : 3;
+    const bool linesMode = Theme && Theme->LyricsMode();
+    const Strip strip = placeStrip(mode == 3 ? 3 : 2);
+    newTextSurface(strip, false);
+    const int h = LineHeight();
+    const LyricLines& l = lines_;
+    if (mode == 3) {
+        const auto row = [&](const QString& text, int y, int role) {
+            if (text.isEmpty()) return;
+            const int x = centredX(text, true);
+            DrawOutlinedText(text, x, y);
+            if (role == 0)
+                drawCurrentRow(text, l.SungPart, x, y);
+            else
+                drawRowText(text, x, y, role == 1 && !linesMode ? colors_.Highlight : colors_.Text);
+        };
+        // Roles: 0 current, 1 sung, 2 coming.
+        const int slot = l.ThreeLineSlot;
+        row(l.FirstLine, 0, slot == 0 ? 0 : (slot == 1 || l.LinesLeft == 3) ? 1 : 2);
+        row(l.SecondLine, h, slot == 1 ? 0 : slot == 2 ? 1 : 2);
+        row(l.ThirdLine, 2 * h, slot == 2 ? 0 : 2);
+    } else if (mode == 0) {
+        if (l.CurrentLine.isEmpty()) return;
+        const int x = centredX(l.CurrentLine, false);
+        const int y = Round(h / 2.0);
+        DrawOutlinedText(l.CurrentLine, x, y);
+        drawRowText(l.CurrentLine, x, y, colors_.Text);
+        if (!l.SungPart.isEmpty()) drawRowText(l.SungPart, x, y, colors_.Highlight);
+    } else {
+        if (l.CurrentLine.isEmpty() && l.NextLine.isEmpty()) return;
+        if (!l.CurrentLine.isEmpty()) {
+            const int x = centredX(l.CurrentLine, false);
+            DrawOutlinedText(l.CurrentLine, x, 0);
+            drawCurrentRow(l.CurrentLine, l.SungPart, x, 0);
+        }
+        if (!l.NextLine.isEmpty()) {
+            const int x = centredX(l.NextLine, false);
+            DrawOutlinedText(l.NextLine, x, h);
+            drawRowText(l.NextLine, x, h, colors_.Text);
+        }
+    }
+    const BlitRect inArea{0, strip.y0, drawWidth(), strip.y0 + strip.height};
+    SnapshotSurface.reset(drawWidth(), drawHeight());
+    SnapshotSurface.blt({}, BackgroundSurface, {});
+    SnapshotSurface.bltClipped(inArea, TextSurface, {});
+    if (!present) {
+        presenter_.present(strip.screen, TextSurface);
+        return;
+    }
+    BackBuffer = SnapshotSurface;
+    presenter_.present(presentRect(), BackBuffer);
+}
 
 } // namespace canterel

@@ -27,6 +27,15 @@ struct KaraokeColorTable {
     int Alignment = 0; // vertical place of the strip: 0 centre, 1 top, 2 bottom
 };
 
+// The offsets, the same on both axes, at which a line's outline is stamped around it; the line
+// itself lies at offset 4.
+struct OutlineRange {
+    int first = 0;
+    int last = -1; // below first: no outline
+    int stamps() const { return last < first ? 0 : (last - first + 1) * (last - first + 1); }
+};
+OutlineRange OutlineOffsets(int outlineWidth);
+
 // A stored colour as a pixel.
 inline QRgb WinRgb(qint32 colour) {
     return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);

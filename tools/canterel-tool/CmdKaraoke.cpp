@@ -1,7 +1,10 @@
-// karaoke SONG --at SECONDS [--size WxH] [--fullscreen] OUT.png
+// karaoke SONG --at SECONDS [--size WxH] [--fullscreen] [--mode 0..3] [--lines] [--ball]
+//         [--title] OUT.png
 // Opens the song the program's own way, headless and without a sound card, plays it with the
 // real clock ticks (one every 10 ms of song time) up to SECONDS and writes what the karaoke
-// window presents at that moment, at its client size.
+// window presents at that moment, at its client size. --mode picks the display mode (0 one
+// line, 1 two lines, 2 two lines separated, 3 three lines), --lines highlights whole lines,
+// --ball shows the karaoke ball, --title writes artist and title on the title screen.
 #include "core/Forms.h"
 #include "core/FullScreen.h"
 #include "core/LanguageTexts.h"
@@ -37,6 +40,10 @@ struct KaraokeOptions {
     double at = -1;
     QSize size;
     bool fullScreen = false;
+    int mode = -1; // the settings' display mode
+    bool lines = false;
+    bool ball = false;
+    bool title = false;
 };
 
 std::optional<QSize> parseSize(const QString& text) {
@@ -57,6 +64,16 @@ std::optional<KaraokeOptions> parse(const QStringList& args) {
         const QString& word = args[i];
         if (word == QLatin1String("--fullscreen")) {
             options.fullScreen = true;
+        } else if (word == QLatin1String("--lines")) {
+            options.lines = true;
+        } else if (word == QLatin1String("--ball")) {
+            options.ball = true;
+        } else if (word == QLatin1String("--title")) {
+            options.title = true;
+        } else if (word == QLatin1String("--mode") && i + 1 < args.size()) {
+            bool ok = false;
+            options.mode = args[++i].toInt(&ok);
+            if (!ok || options.mode < 0 || options.mode > 3) return std::nullopt;
         } else if (word == QLatin1String("--at") && i + 1 < args.size()) {
             bool ok = false;
             options.at = args[++i].toDouble(&ok);
@@ -120,10 +137,15 @@ int cmdKaraoke(const QStringList& args) {
     const auto options = parse(args);
     if (!options) {
         QTextStream(stderr) << "usage: canterel-tool karaoke SONG --at SECONDS [--size WxH] "
-                               "[--fullscreen] OUT.png\n";
+                               "[--fullscreen] [--mode 0..3] [--lines] [--ball] [--title] "
+                               "OUT.png\n";
         return 2;
     }
     Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    if (options->mode >= 0) Theme->SetDisplayMode(qint16(options->mode));
+    if (options->lines) Theme->SetLyricsMode(true);
+    if (options->ball) Theme->SetLyricsShowBall(true);
+    if (options->title) Theme->SetShowLyricsTitle(true);
     LoadLanguage();
     audio::OpenOutput(audio::OutputChoice::Manual);
     ProbeFloatSamples();

@@ -1,9 +1,10 @@
 // play FILE [--seconds S] [--tempo PERCENT] [--pitch SEMITONES] [--null] [--trace]: plays a file
 // through the audio engine as a song plays (a tempo stream over a decoding stream) and prints the
-// position in seconds every half second and at the end. With --trace the song goes the program's
-// own way instead (its open, play and stop) and every lamp, play state and message is printed as
-// it happens, with the position handed to the karaoke window and the current syllable every
-// 100 ms.
+// position in seconds every half second and at the end; without --null it then prints the
+// card's output latency in seconds ("latency 0.035") and the blocks that ran dry ("underruns 0").
+// With --trace the song goes the program's own way instead (its open, play and stop) and every
+// lamp, play state and message is printed as it happens, with the position handed to the karaoke
+// window and the current syllable every 100 ms.
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/RecordingDialogs.h"
@@ -116,6 +117,14 @@ void play(audio::Handle stream, const PlayOptions& options, QTextStream& out) {
     }
     audio::StopChannel(stream);
     out << position(stream) << Qt::endl;
+}
+
+// What the card did: its latency, and the blocks played as silence because the mix ran dry.
+void report(QTextStream& out) {
+    const audio::OutputReport report = audio::GetOutputReport();
+    if (!report.soundCard) out << "no sound card: played on the null device" << Qt::endl;
+    out << "latency " << QString::number(report.latency, 'f', 3) << Qt::endl;
+    out << "underruns " << report.underruns << Qt::endl;
 }
 
 // The program's own road for one song, printed as it goes.
@@ -274,6 +283,7 @@ int cmdPlay(const QStringList& args) {
         return 2;
     }
     play(stream, *options, out);
+    if (!options->nullDevice) report(out);
     audio::FreeStream(stream);
     audio::CloseOutput();
     return 0;

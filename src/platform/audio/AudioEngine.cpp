@@ -1,77 +1,16 @@
 #include "platform/audio/AudioEngine.h"
 
-#include "platform/audio/OutputDevice.h"
-#include "platform/audio/Stream.h"
+#include "platform/audio/Mixer.h"
 #include "platform/audio/effects/Effect.h"
 
-#include <map>
-#include <mutex>
+#include <cmath>
 
 namespace canterel::platform::audio {
 
 namespace {
 
-// The engine's state. The GUI thread changes it under `lock`; the device thread only tries
-// the lock for each block and, when the GUI thread holds it, leaves that block silent instead
-// of waiting. Callbacks run under the lock and must not call the engine.
-class Engine {
-public:
-    static Engine& instance() {
-        static Engine engine;
-        return engine;
-    }
-
-    ~Engine() { close(); }
-
-    void close() {
-        manual = nullptr;
-        device.reset();
-        // Tempo streams first: they read from their sources.
-        std::erase_if(streams, [](const auto& entry) { return entry.second->tempo() != nullptr; });
-        streams.clear();
-    }
-
-    Handle newHandle() {
-        if (nextHandle == 0) nextHandle = 1;
-        return nextHandle++;
-    }
-
-    Stream* find(Handle handle) const {
-        const auto found = streams.find(handle);
-        return found == streams.end() ? nullptr : found->second.get();
-    }
-
-    Stream* reader(const Stream& source) const {
-        for (const auto& [handle, stream] : streams) {
-            if (stream->source() == &source) return stream.get();
-        }
-        return nullptr;
-    }
-
-    Stream* holderOf(Handle chainEntry) const {
-        for (const auto& [handle, stream] : streams) {
-            if (stream->chain().holds(chainEntry)) return stream.get();
-        }
-        return nullptr;
-    }
-
-    void render(float* stereo, int frames) {
-        std::unique_lock guard(lock, std::try_to_lock);
-        if (!guard.owns_lock()) return;
-        for (const auto& [handle, stream] : streams) {
-            if (!stream->decoding()) stream->mixInto(stereo, frames, OutputRate);
-        }
-    }
-
-    std::mutex lock;
-    std::map<Handle, std::unique_ptr<Stream>> streams;
-    Handle nextHandle = 1;
-    ManualDevice* manual = nullptr;
-    std::unique_ptr<OutputDevice> device; // last, so it stops before the streams go
-};
-
-Engine& engine() {
-    return Engine::instance();
+Mixer& engine() {
+    return Mixer::instance();
 }
 
 std::unique_ptr<OutputDevice> openDevice(OutputChoice choice, RenderFunction render) {
@@ -83,32 +22,32 @@ std::unique_ptr<OutputDevice> openDevice(OutputChoice choice, RenderFunction ren
 
 } // namespace
 
-bool OpenOutput(OutputChoice choice) {
-    Engine& e = engine();
-    e.close();
-    RenderFunction render = [&e](float* stereo, int frames) { e.render(stereo, frames); };
-    if (choice == OutputChoice::Manual) {
-        auto manual = std::make_unique<ManualDevice>(std::move(render));
-        e.manual = manual.get();
-        e.device = std::move(manual);
-    } else {
-        e.device = openDevice(choice, std::move(render));
-    }
-    return e.device != nullptr;
+bool OpenOutput(OutputChoice choice, double manualLatency) {
+    return engine().open(
+        choice == OutputChoice::Manual, manualLatency,
+        [choice](RenderFunction render) { return openDevice(choice, std::move(render)); });
 }
 
 void CloseOutput() {
     engine().close();
 }
 
-bool AdvanceOutput(int frames) {
-    if (!engine().manual || frames < 0) return false;
-    engine().manual->advance(frames);
+bool AdvanceOutput(int frames, float* stereo) {
+    if (!engine().manual() || frames < 0) return false;
+    engine().manual()->advance(frames, stereo);
     return true;
 }
 
 bool FloatSamplesAvailable() {
-    return engine().device != nullptr;
+    return engine().device() != nullptr;
+}
+
+OutputReport GetOutputReport() {
+    Mixer& e = engine();
+    std::lock_guard guard(e.structure);
+    const OutputDevice* device = e.device();
+    if (!device) return {};
+    return {device->soundCard(), device->latency(), e.underruns()};
 }
 
 Handle CreateFileStream(const QString& path, quint32 flags) {
@@ -116,40 +55,42 @@ Handle CreateFileStream(const QString& path, quint32 flags) {
     // Opening scans the whole file: done before taking the lock, so playback goes on meanwhile.
     std::unique_ptr<Decoder> decoder = OpenDecoder(path);
     if (!decoder) return 0;
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
-    const Handle handle = e.newHandle();
-    e.streams.emplace(handle, std::make_unique<Stream>(handle, flags, std::move(decoder)));
-    return handle;
+    return CreateSourceStream(std::move(decoder), flags);
+}
+
+Handle CreateSourceStream(std::unique_ptr<Decoder> source, quint32 flags) {
+    if (!source || (flags & ~(StreamDecode | SampleFloat | SampleLoop))) return 0;
+    Mixer& e = engine();
+    std::scoped_lock guard(e.structure, e.render);
+    return e.add(std::make_unique<Stream>(e.newHandle(), flags, std::move(source)));
 }
 
 Handle CreateTempoStream(Handle source, quint32 flags) {
     if (flags & ~(StreamDecode | SampleFloat | TempoFreeSource)) return 0;
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::scoped_lock guard(e.structure, e.render);
     Stream* input = e.find(source);
     if (!input || !input->decoding() || e.reader(*input)) return 0;
-    const Handle handle = e.newHandle();
-    e.streams.emplace(handle, std::make_unique<Stream>(handle, flags, *input));
-    return handle;
+    return e.add(std::make_unique<Stream>(e.newHandle(), flags, *input));
 }
 
 bool FreeStream(Handle stream) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::scoped_lock guard(e.structure, e.render);
     Stream* target = e.find(stream);
     if (!target || e.reader(*target)) return false;
+    e.forget(*target);
     Stream* source = target->source();
     const bool freeSource = source && (target->flags() & TempoFreeSource);
     const Handle sourceHandle = source ? source->handle() : 0;
-    e.streams.erase(stream);
-    if (freeSource) e.streams.erase(sourceHandle);
+    e.erase(stream);
+    if (freeSource) e.erase(sourceHandle);
     return true;
 }
 
 bool GetChannelInfo(Handle channel, ChannelInfo& info) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.structure);
     const Stream* stream = e.find(channel);
     if (!stream) return false;
     info = {stream->rate(), stream->channels(), stream->flags()};
@@ -157,74 +98,90 @@ bool GetChannelInfo(Handle channel, ChannelInfo& info) {
 }
 
 bool SetTempo(Handle tempoStream, double percent) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
-    const Stream* stream = e.find(tempoStream);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
+    Stream* stream = e.find(tempoStream);
     if (!stream || !stream->tempo() || !(percent >= 5 && percent <= 1000)) return false;
-    stream->tempo()->setTempo(percent);
+    e.restart(
+        *stream,
+        [&] {
+            stream->tempo()->setTempo(percent);
+            return true;
+        },
+        false);
     return true;
 }
 
 bool SetPitch(Handle tempoStream, double semitones) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
-    const Stream* stream = e.find(tempoStream);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
+    Stream* stream = e.find(tempoStream);
     if (!stream || !stream->tempo() || !(semitones >= -60 && semitones <= 60)) return false;
-    stream->tempo()->setPitch(semitones);
+    e.restart(
+        *stream,
+        [&] {
+            stream->tempo()->setPitch(semitones);
+            return true;
+        },
+        false);
     return true;
 }
 
 bool PlayChannel(Handle channel) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     Stream* stream = e.find(channel);
-    if (!stream || stream->decoding() || !e.device) return false;
-    stream->playing = true;
+    if (!stream || stream->decoding() || !e.device()) return false;
+    e.play(*stream);
     return true;
 }
 
 bool StopChannel(Handle channel) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     Stream* stream = e.find(channel);
     if (!stream || stream->decoding()) return false;
-    stream->playing = false;
+    e.stop(*stream);
     return true;
 }
 
 bool ChannelPlaying(Handle channel) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.structure);
     const Stream* stream = e.find(channel);
-    return stream && stream->playing;
+    return stream && e.sounding(*stream);
 }
 
 qint64 ChannelLength(Handle channel) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.structure);
     const Stream* stream = e.find(channel);
     return stream ? stream->lengthFrames() * stream->bytesPerFrame() : -1;
 }
 
 qint64 ChannelPosition(Handle channel) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.structure);
     const Stream* stream = e.find(channel);
-    return stream ? stream->positionFrames() * stream->bytesPerFrame() : -1;
+    return stream ? std::llround(e.heardPosition(*stream)) * stream->bytesPerFrame() : -1;
 }
 
 bool SeekChannel(Handle channel, qint64 bytes) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     Stream* stream = e.find(channel);
     if (!stream || bytes < 0) return false;
     const qint64 frame = bytes / stream->bytesPerFrame();
-    return frame <= stream->lengthFrames() && stream->seek(frame);
+    if (frame > stream->lengthFrames()) return false;
+    bool done = false;
+    e.restart(
+        *stream, [&] { return done = stream->seek(frame); }, true);
+    return done;
 }
 
 float BytesToSeconds(Handle channel, qint64 bytes) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.structure);
     const Stream* stream = e.find(channel);
     if (!stream || bytes < 0) return -1;
     return static_cast<float>(static_cast<double>(bytes) /
@@ -232,8 +189,8 @@ float BytesToSeconds(Handle channel, qint64 bytes) {
 }
 
 qint64 SecondsToBytes(Handle channel, float seconds) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.structure);
     const Stream* stream = e.find(channel);
     if (!stream || !(seconds >= 0)) return -1;
     const auto frames = static_cast<qint64>(static_cast<double>(seconds) * stream->rate());
@@ -241,8 +198,8 @@ qint64 SecondsToBytes(Handle channel, float seconds) {
 }
 
 bool GetChannelAttributes(Handle channel, int& frequency, int& volume, int& pan) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     const Stream* stream = e.find(channel);
     if (!stream) return false;
     frequency = stream->frequency;
@@ -252,8 +209,8 @@ bool GetChannelAttributes(Handle channel, int& frequency, int& volume, int& pan)
 }
 
 bool SetChannelAttributes(Handle channel, int frequency, int volume, int pan) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     Stream* stream = e.find(channel);
     if (!stream) return false;
     if (frequency == 0) frequency = stream->rate();
@@ -263,15 +220,22 @@ bool SetChannelAttributes(Handle channel, int frequency, int volume, int pan) {
     const bool volumeOk = volume == KeepVolume || (volume >= 0 && volume <= 100);
     const bool panOk = pan == KeepPan || (pan >= -100 && pan <= 100);
     if (!frequencyOk || !volumeOk || !panOk) return false;
-    if (frequency != KeepFrequency) stream->frequency = frequency;
+    if (frequency != KeepFrequency && frequency != stream->frequency)
+        e.restart(
+            *stream,
+            [&] {
+                stream->frequency = frequency;
+                return true;
+            },
+            false);
     if (volume != KeepVolume) stream->volume = volume;
     if (pan != KeepPan) stream->pan = pan;
     return true;
 }
 
 Handle AddEffect(Handle channel, EffectType type, int priority) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     Stream* stream = e.find(channel);
     if (!stream) return 0;
     std::unique_ptr<Effect> effect = CreateEffect(type, stream->rate(), stream->channels());
@@ -282,8 +246,8 @@ Handle AddEffect(Handle channel, EffectType type, int priority) {
 }
 
 bool SetEffectParameters(Handle effect, const EffectParameters& parameters) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     Stream* stream = e.holderOf(effect);
     Effect* target = stream ? stream->chain().effect(effect) : nullptr;
     if (!target || target->parameters().index() != parameters.index()) return false;
@@ -292,8 +256,8 @@ bool SetEffectParameters(Handle effect, const EffectParameters& parameters) {
 }
 
 bool GetEffectParameters(Handle effect, EffectParameters& parameters) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     Stream* stream = e.holderOf(effect);
     const Effect* target = stream ? stream->chain().effect(effect) : nullptr;
     if (!target) return false;
@@ -302,15 +266,15 @@ bool GetEffectParameters(Handle effect, EffectParameters& parameters) {
 }
 
 bool RemoveEffect(Handle channel, Handle effect) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     Stream* stream = e.find(channel);
     return stream && stream->chain().effect(effect) && stream->chain().remove(effect);
 }
 
 Handle AddDsp(Handle channel, DspCallback callback, void* user, int priority) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     Stream* stream = e.find(channel);
     if (!stream || !callback) return 0;
     const Handle handle = e.newHandle();
@@ -319,16 +283,16 @@ Handle AddDsp(Handle channel, DspCallback callback, void* user, int priority) {
 }
 
 bool RemoveDsp(Handle channel, Handle dsp) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     Stream* stream = e.find(channel);
     return stream && stream->chain().holds(dsp) && !stream->chain().effect(dsp) &&
            stream->chain().remove(dsp);
 }
 
 int ReadChannelData(Handle channel, float* interleaved, int frames) {
-    Engine& e = engine();
-    std::lock_guard guard(e.lock);
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
     Stream* stream = e.find(channel);
     if (!stream || !stream->decoding() || frames < 0 || !interleaved) return -1;
     return stream->read(interleaved, frames);

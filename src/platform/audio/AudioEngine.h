@@ -1,12 +1,17 @@
 #pragma once
 
 #include "platform/audio/AudioTypes.h"
+#include "platform/audio/Decoder.h"
 #include "platform/audio/effects/EffectParameters.h"
 
 #include <QString>
+#include <memory>
 
-// The audio engine's operations, one function each. Every call comes from the GUI thread; the
-// device thread only mixes the playing channels and runs their effects and DSP callbacks.
+// The audio engine's operations, one function each. Calls come from the GUI thread. A worker
+// thread decodes, stretches and mixes the playing channels (with their effects and DSP
+// callbacks) some 190 ms ahead of the device; the device thread only copies that mix out.
+// Positions are those being heard: the mix made ahead and the card's output latency are not
+// counted. Positions, lengths and the play flag are read without waiting on the audio path.
 // A call with handle 0 or an unknown handle fails and changes nothing.
 namespace canterel::platform::audio {
 
@@ -19,13 +24,22 @@ enum class OutputChoice {
 };
 
 // Starts output (closing any earlier one and freeing every stream); true when something runs.
-bool OpenOutput(OutputChoice choice = OutputChoice::Default);
+// The manual device claims `manualLatency` seconds of output latency.
+bool OpenOutput(OutputChoice choice = OutputChoice::Default, double manualLatency = 0);
 // Stops output and frees every stream.
 void CloseOutput();
-// The manual device consumes `frames` frames of the mix; false for any other device.
-bool AdvanceOutput(int frames);
+// The manual device consumes `frames` frames of the mix, copied into `stereo` (interleaved,
+// 2 x frames floats) when given; false for any other device.
+bool AdvanceOutput(int frames, float* stereo = nullptr);
 // Whether a stream of 32-bit float samples can be made (the start-up probe).
 bool FloatSamplesAvailable();
+
+struct OutputReport {
+    bool soundCard = false; // false on the null and the manual device, or with no output
+    double latency = 0;     // seconds from handing a frame to the device until it is heard
+    quint64 underruns = 0;  // blocks played as silence because the mix made ahead ran dry
+};
+OutputReport GetOutputReport();
 
 struct ChannelInfo {
     int sampleRate = 0;
@@ -35,6 +49,10 @@ struct ChannelInfo {
 
 // Streams. Flags: StreamDecode, SampleFloat, SampleLoop; a tempo stream takes TempoFreeSource.
 Handle CreateFileStream(const QString& path, quint32 flags);
+// A stream over a source of the caller's own making (a synthesizer, a generator): read on the
+// worker thread as the mix is made ahead, never on the device thread; seek is called on
+// play-position changes (also to take a stream back to what was heard). Flags as for a file.
+Handle CreateSourceStream(std::unique_ptr<Decoder> source, quint32 flags);
 // A playable stream at neutral tempo and pitch over a decoding stream; 0 on failure.
 Handle CreateTempoStream(Handle source, quint32 flags);
 // Frees the stream with its effects and DSP (and its source when made with TempoFreeSource).

@@ -1,7 +1,5 @@
 #include "platform/audio/DeviceThread.h"
 
-#include <algorithm>
-
 namespace canterel::platform::audio {
 
 DeviceThread::DeviceThread(RenderFunction render, Deliver deliver)
@@ -15,7 +13,6 @@ DeviceThread::~DeviceThread() {
 
 void DeviceThread::run() {
     while (!stop_) {
-        std::fill(block_.begin(), block_.end(), 0.0f);
         render_(block_.data(), DeviceBlockFrames);
         deliver_(block_.data(), DeviceBlockFrames);
     }

@@ -9,7 +9,7 @@
 
 namespace canterel::platform::audio {
 
-// The loop of a device that runs a thread of its own: renders the mix block after block into a
+// The loop of a device that runs a thread of its own: takes the mix block after block into a
 // block made once beforehand, and hands each to `deliver`, which also paces the loop (a blocking
 // write, or a wait for the clock). Destruction stops and joins the thread, so a device declares
 // it after everything `deliver` uses.

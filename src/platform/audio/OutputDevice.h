@@ -6,7 +6,8 @@
 
 namespace canterel::platform::audio {
 
-// Fills a block of interleaved stereo floats (already zeroed) with the mix.
+// Fills a block of interleaved stereo floats with the next frames of the mix. Called on the
+// device's thread; it only copies (no file reads, no allocation, no lock).
 using RenderFunction = std::function<void(float* stereo, int frames)>;
 
 // Where the mix goes. A device runs its own thread (or none, for the manual device) and asks
@@ -14,6 +15,10 @@ using RenderFunction = std::function<void(float* stereo, int frames)>;
 class OutputDevice {
 public:
     virtual ~OutputDevice() = default;
+    // Seconds from handing a frame to the device until it is heard.
+    virtual double latency() const { return 0; }
+    // Whether this is a sound card (not the null or the manual device).
+    virtual bool soundCard() const { return false; }
 };
 
 inline constexpr int DeviceBlockFrames = 256;
@@ -24,14 +29,17 @@ std::unique_ptr<OutputDevice> OpenSoundCard(int rate, RenderFunction render);
 // Consumes the mix in real time without a sound card, so positions advance as if heard.
 std::unique_ptr<OutputDevice> OpenNullDevice(int rate, RenderFunction render);
 
-// For tests: consumes the mix only when told, on the caller's thread.
+// For tests and offline rendering: consumes the mix only when told, on the caller's thread,
+// copying it out when asked, and claims a fixed output latency.
 class ManualDevice final : public OutputDevice {
 public:
-    explicit ManualDevice(RenderFunction render);
-    void advance(int frames);
+    ManualDevice(RenderFunction render, double latency);
+    void advance(int frames, float* stereo = nullptr);
+    double latency() const override { return latency_; }
 
 private:
     RenderFunction render_;
+    double latency_;
     std::vector<float> block_;
 };
 

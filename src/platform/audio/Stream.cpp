@@ -6,15 +6,19 @@
 namespace canterel::platform::audio {
 
 Stream::Stream(Handle handle, quint32 flags, std::unique_ptr<Decoder> decoder)
-    : handle_(handle), flags_(flags), decoder_(std::move(decoder)) {
+    : handle_(handle), flags_(flags), decoder_(std::move(decoder)),
+      length_(decoder_->lengthFrames()) {
     frequency = rate();
     resetResampler();
+    markStill();
 }
 
 Stream::Stream(Handle handle, quint32 flags, Stream& source)
-    : handle_(handle), flags_(flags), tempo_(std::make_unique<TempoStage>(source)) {
+    : handle_(handle), flags_(flags), tempo_(std::make_unique<TempoStage>(source)),
+      length_(source.lengthFrames()) {
     frequency = rate();
     resetResampler();
+    markStill();
 }
 
 int Stream::rate() const {
@@ -30,12 +34,17 @@ int Stream::bytesPerFrame() const {
     return channels() * ((flags_ & SampleFloat) ? 4 : 2);
 }
 
-qint64 Stream::lengthFrames() const {
-    return tempo_ ? tempo_->source().lengthFrames() : decoder_->lengthFrames();
+double Stream::position() const {
+    return tempo_ ? tempo_->position() : static_cast<double>(position_);
 }
 
-qint64 Stream::positionFrames() const {
-    return tempo_ ? tempo_->positionFrames() : position_;
+double Stream::framesPerMixFrame(int deviceRate) const {
+    const double resampling = static_cast<double>(frequency) / deviceRate;
+    return tempo_ ? resampling * tempo_->sourcePerOutput() : resampling;
+}
+
+void Stream::markStill() {
+    clock_.publish(ClockMark::still(position()));
 }
 
 bool Stream::seek(qint64 frame) {
@@ -43,6 +52,7 @@ bool Stream::seek(qint64 frame) {
     if (!done) return false;
     position_ = frame;
     resetResampler();
+    if (decoding()) markStill();
     return true;
 }
 
@@ -66,6 +76,7 @@ int Stream::produce(float* interleaved, int frames) {
 int Stream::read(float* interleaved, int frames) {
     const int got = produce(interleaved, frames);
     chain_.run(handle_, interleaved, got, channels());
+    if (decoding()) markStill();
     return got;
 }
 

@@ -16,11 +16,13 @@ public:
     explicit TempoStage(Stream& source);
 
     Stream& source() const { return source_; }
-    qint64 positionFrames() const { return static_cast<qint64>(position_); }
+    double position() const { return position_; }
     bool seek(qint64 frame);
     int read(float* interleaved, int frames);
     void setTempo(double percent);
     void setPitch(double semitones);
+    // Source frames one output frame stands for at the present settings.
+    double sourcePerOutput() { return 1.0 / stretcher_.getInputOutputSampleRatio(); }
     double tempo() const { return tempo_; }
     double pitch() const { return pitch_; }
 

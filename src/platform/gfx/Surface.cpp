@@ -18,6 +18,15 @@ Surface::Surface(int width, int height) : image_(width, height, QImage::Format_R
     image_.fill(Qt::black);
 }
 
+void Surface::reset(int width, int height) {
+    key_.reset();
+    if (image_.width() == width && image_.height() == height && !image_.isNull()) {
+        image_.fill(Qt::black);
+        return;
+    }
+    *this = Surface(width, height);
+}
+
 Surface::Surface(const QImage& image) : image_(image.convertToFormat(QImage::Format_RGB32)) {}
 
 std::optional<QRect> Surface::resolve(const BlitRect& r) const {
@@ -72,10 +81,38 @@ bool Surface::blt(const BlitRect& destRect, const Surface& source, const BlitRec
     return true;
 }
 
-void Surface::drawText(int x, int y, const QString& text, const QFont& font, QRgb colour) {
+bool Surface::bltClipped(const BlitRect& destRect, const Surface& source,
+                         const BlitRect& sourceRect, Blit mode) {
+    if (image_.isNull() || source.isNull()) return false;
+    BlitRect d = destRect.isWhole() ? BlitRect{0, 0, width(), height()} : destRect;
+    BlitRect s =
+        sourceRect.isWhole() ? BlitRect{0, 0, source.width(), source.height()} : sourceRect;
+    // An unstretched copy is also cut where its source reaches past the source's edges.
+    if (d.right - d.left == s.right - s.left && d.bottom - d.top == s.bottom - s.top) {
+        const int l = std::max(0, -s.left), t = std::max(0, -s.top);
+        const int r = std::max(0, s.right - source.width()),
+                  b = std::max(0, s.bottom - source.height());
+        s = {s.left + l, s.top + t, s.right - r, s.bottom - b};
+        d = {d.left + l, d.top + t, d.right - r, d.bottom - b};
+    }
+    const int dw = d.right - d.left, dh = d.bottom - d.top;
+    if (dw <= 0 || dh <= 0) return false;
+    // Source pixels per destination pixel, so a cut edge takes its share of a stretched source.
+    const double fx = double(s.right - s.left) / dw, fy = double(s.bottom - s.top) / dh;
+    const BlitRect cut{std::max(d.left, 0), std::max(d.top, 0), std::min(d.right, width()),
+                       std::min(d.bottom, height())};
+    if (cut.right <= cut.left || cut.bottom <= cut.top) return false;
+    const BlitRect from{s.left + int((cut.left - d.left) * fx), s.top + int((cut.top - d.top) * fy),
+                        s.right - int((d.right - cut.right) * fx),
+                        s.bottom - int((d.bottom - cut.bottom) * fy)};
+    return blt(cut, source, from, mode);
+}
+
+void Surface::drawText(int x, int y, const QString& text, const QFont& font, QRgb colour,
+                       bool smooth) {
     if (image_.isNull() || text.isEmpty()) return;
     QFont face = font;
-    if (key_) face.setStyleStrategy(QFont::NoAntialias);
+    if (!smooth || key_) face.setStyleStrategy(QFont::NoAntialias);
     QPainter painter(&image_);
     painter.setFont(face);
     painter.setPen(QColor::fromRgb(colour & RgbMask));

@@ -25,6 +25,10 @@ public:
     Surface(int width, int height); // filled with black
     explicit Surface(const QImage& image);
 
+    // Back to a black surface of this size without a key, keeping the memory when the size is
+    // unchanged.
+    void reset(int width, int height);
+
     bool isNull() const { return image_.isNull(); }
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
@@ -40,10 +44,17 @@ public:
     bool blt(const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect,
              Blit mode = Blit::Plain);
 
+    // As blt, but a destination reaching past this surface's edges is cut at them, with the
+    // matching part of the source; an unstretched copy is cut at the source's edges too.
+    bool bltClipped(const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect,
+                    Blit mode = Blit::Plain);
+
     // Text with its character cell's top-left corner at (x, y) (the baseline lies at y plus the
-    // font's ascent) on a transparent ground. A surface with a colour key gets hard-edged glyphs:
-    // a smoothed edge would blend into the key colour and leave a dark fringe.
-    void drawText(int x, int y, const QString& text, const QFont& font, QRgb colour);
+    // font's ascent) on a transparent ground. Smoothed edges only when asked for and never on a
+    // surface with a colour key: a smoothed edge would blend into the key colour and leave a
+    // dark fringe.
+    void drawText(int x, int y, const QString& text, const QFont& font, QRgb colour,
+                  bool smooth = false);
     // A circle round (cx, cy) of radius r filled with `inside`, its rim `penWidth` pixels wide in
     // `pen`; a solid box over (x1, y1)-(x2, y2), right and bottom exclusive. Both are clipped to
     // the surface.

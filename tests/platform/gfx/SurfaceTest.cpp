@@ -110,7 +110,7 @@ TEST(Surface, TextOnAKeyedSurfaceHasHardEdges) {
     s.setColorKey(key);
     QFont font;
     font.setPixelSize(20);
-    s.drawText(2, 2, QStringLiteral("Mg"), font, 0xffffff);
+    s.drawText(2, 2, QStringLiteral("Mg"), font, 0xffffff, true); // smooth is refused here
     std::set<QRgb> colours;
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)

@@ -1,0 +1,248 @@
+// Painting the lines while the song plays: each syllable that becomes current redraws the strip
+// with the sung part highlighted and the ball, and presents it.
+#include "core/FullScreen.h"
+#include "core/ThemeClass.h"
+#include "display/Lyric.h"
+#include "lyrics/LyricsModel.h"
+#include "platform/text/LeadingNumber.h"
+
+#include <QTimer>
+#include <algorithm>
+
+namespace canterel {
+
+namespace {
+
+constexpr int TopBar = 20;
+
+int Round(double value) {
+    return static_cast<int>(platform::RoundHalfEven(value));
+}
+
+bool BallOn() {
+    return Theme && Theme->LyricsShowBall();
+}
+
+bool LinesMode() {
+    return Theme && Theme->LyricsMode();
+}
+
+// The current line's syllables from its first one up to and including `index`, joined.
+QString SungPart(int index) {
+    if (index == 1) return Syllables[1].Text;
+    int k = index - 1;
+    while (k >= 1 && !Syllables[k].LineEnd)
+        --k;
+    QString sung;
+    for (int i = k + 1; i <= index; ++i)
+        sung += Syllables[i].Text;
+    return sung;
+}
+
+} // namespace
+
+void Lyric::enableLastTimer() {
+    if (!LastTimer->isActive()) LastTimer->start();
+}
+
+void Lyric::drawBall(Surface& surface, int cx, int cy, int r) {
+    const qint32 ball = Theme ? Theme->LyricsBallColor() : 0;
+    surface.drawCircle(cx, cy, r, WinRgb(colors_.Outline[0]), 2, WinRgb(ball));
+}
+
+void Lyric::PaintProgress(int index, bool resync) {
+    UpdateColors();
+    if (index == 0) return PaintTitle();
+    TitleShown = 0;
+    PaintWindowRect = rect();
+    SnapshotSurface.reset(drawWidth(), drawHeight());
+    lines_.LinesLeft = 0;
+    const DrawingScope drawing(*this);
+
+    const int n = Syllables.UpperBound();
+    const QString cur = Syllables[index].LineText;
+    QString next;
+    for (int j = index;; ++j) {
+        if (j >= n) {
+            lines_.LinesLeft = 1;
+            break;
+        }
+        if (Syllables[j].LineEnd) {
+            next = Syllables[j + 1].LineText;
+            lines_.NextLineStart = j + 1;
+            break;
+        }
+    }
+    if (lines_.LinesLeft == 1) enableLastTimer();
+    const QString sung = SungPart(index);
+
+    const int mode = Theme ? Theme->DisplayMode() : 3;
+    QString after;
+    int ballX = 0;
+    if (mode == 3)
+        paintThreeLines(index, resync, cur, next, sung, after);
+    else
+        paintTwoLines(index, cur, next, sung, ballX);
+
+    if (index == 1) Restore(); // the title gives way to the bare background first
+    const Strip strip{PresentRect, 0, TextSurface.height()};
+    BackBuffer.blt({}, TextSurface, {}, Surface::Blit::KeySource);
+    presenter_.present(strip.screen, BackBuffer);
+    const int top = strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : TopBar);
+    TextRect = {0, top, PaintWindowRect.width(), top + strip.height};
+    SnapshotSurface.blt({}, BackgroundSurface, {});
+    SnapshotSurface.bltClipped(TextRect, BackBuffer, {});
+
+    lines_.CurrentLine = cur;
+    lines_.NextLine = next;
+    lines_.SungPart = sung;
+    if (mode == 3) lines_.LineAfterNext = after;
+    if (mode == 1 && BallOn() && !LinesMode()) paintBallBand(ballX);
+}
+
+void Lyric::paintThreeLines(int index, bool resync, const QString& cur, const QString& next,
+                            const QString& sung, QString& after) {
+    LyricLines& l = lines_;
+    const int n = Syllables.UpperBound();
+    if (l.LinesLeft != 1) {
+        for (int j = l.NextLineStart;; ++j) {
+            if (j >= n) {
+                l.LinesLeft = 2;
+                break;
+            }
+            if (!Syllables[j].LineEnd) continue;
+            after = Syllables[j + 1].LineText;
+            l.NextLineStart = j + 1;
+            for (int k = j + 1;; ++k) {
+                if (k >= n) {
+                    l.LinesLeft = 3;
+                    break;
+                }
+                if (Syllables[k].LineEnd) break;
+            }
+            break;
+        }
+    }
+    const Strip strip = placeStrip(3);
+    PresentRect = strip.screen;
+    newTextSurface(strip, true);
+    BackBuffer.reset(drawWidth(), strip.height);
+    BackBuffer.bltClipped({}, BackgroundSurface,
+                          {0, strip.y0, drawWidth(), strip.y0 + strip.height});
+    if (!resync && Syllables[index - 1].LineEnd) l.ThreeLineSlot = (l.ThreeLineSlot + 1) % 3;
+
+    const int h = LineHeight();
+    const int f = TextHeight();
+    const bool linesMode = LinesMode();
+    const qint32 sungColour = linesMode ? colors_.Text : colors_.Highlight;
+    switch (l.ThreeLineSlot) {
+    case 0:
+        l.FirstLine = cur;
+        l.SecondLine = l.LinesLeft == 1 ? QString() : next;
+        l.ThirdLine = l.LinesLeft == 1 || l.LinesLeft == 2 ? QString() : after;
+        break;
+    case 1:
+        if (l.LinesLeft == 1) {
+            l.SecondLine = cur;
+            l.ThirdLine.clear();
+        } else {
+            l.ThirdLine = next;
+        }
+        break;
+    default:
+        if (l.LinesLeft != 1) l.FirstLine = next;
+        l.ThirdLine = cur;
+    }
+    const QString* rows[] = {&l.FirstLine, &l.SecondLine, &l.ThirdLine};
+    const int currentRow = l.ThreeLineSlot;
+    for (int r = 0; r < 3; ++r) {
+        const QString& text = *rows[r];
+        if (text.isEmpty()) continue;
+        const int x = centredX(text, true);
+        const int y = r * h;
+        DrawOutlinedText(text, x, y);
+        if (r == currentRow) {
+            drawCurrentRow(text, sung, x, y);
+            if (!BallOn()) continue;
+            const double ballY[] = {f / 2.0 + 3, TextHeight() + 7 + f / 2.0 + 3,
+                                    2 * (h + 7) + f / 2.0 + 3};
+            drawBall(TextSurface, Round(x - f / 2.0), Round(ballY[r]), Round(f / 6.0));
+        } else if (r == 0 && currentRow == 2) {
+            // The top row previews the line after the current one; at the song's end it keeps
+            // an earlier line, shown as sung.
+            drawRowText(text, x, y, l.LinesLeft == 1 ? colors_.Highlight : colors_.Text);
+        } else {
+            drawRowText(text, x, y, r < currentRow ? sungColour : colors_.Text);
+        }
+    }
+}
+
+void Lyric::paintTwoLines(int index, const QString& cur, const QString& next, const QString& sung,
+                          int& ballX) {
+    const int mode = Theme ? Theme->DisplayMode() : 1;
+    const Strip strip = placeStrip(2);
+    PresentRect = strip.screen;
+    newTextSurface(strip, true);
+    BackBuffer.reset(drawWidth(), strip.height);
+    BackBuffer.bltClipped({}, BackgroundSurface,
+                          {0, strip.y0, drawWidth(), strip.y0 + strip.height});
+    const int h = LineHeight();
+    const int f = TextHeight();
+    const int r = Round(f / 6.0);
+    // Where the ball stands over the line: at the start of the syllable being sung.
+    const auto syllableBallX = [&](int x) {
+        return Round(x + 3 + TextWidth(sung) - TextWidth(Syllables[index].Text) + f / 4.0);
+    };
+    if (mode == 0) {
+        if (cur.isEmpty()) return;
+        const int x = centredX(cur, false);
+        const int y = Round(h / 2.0);
+        DrawOutlinedText(cur, x, y);
+        drawRowText(cur, x, y, colors_.Text);
+        if (!sung.isEmpty()) drawRowText(sung, x, y, colors_.Highlight);
+        if (BallOn()) drawBall(TextSurface, syllableBallX(x), Round(f / 4.0), r);
+        return;
+    }
+    LyricLines& l = lines_;
+    int currentY = 0;
+    if (mode == 2) {
+        if (l.NextLine != next && l.CurrentLine != cur) l.CurrentOnTop = !l.CurrentOnTop;
+        currentY = l.CurrentOnTop ? 0 : h;
+    }
+    const bool syllableBall = BallOn() && !LinesMode();
+    if (!cur.isEmpty()) {
+        const int x = centredX(cur, false);
+        DrawOutlinedText(cur, x, currentY);
+        drawCurrentRow(cur, sung, x, currentY);
+        if (mode == 2 && syllableBall)
+            drawBall(TextSurface, Round(x - f / 2.0), Round(currentY + f / 2.0 + 3), r);
+        if (mode == 1 && syllableBall) ballX = syllableBallX(x);
+    }
+    if (!next.isEmpty()) {
+        const int nextY = h - currentY;
+        const int x = centredX(next, false);
+        DrawOutlinedText(next, x, nextY);
+        drawRowText(next, x, nextY, colors_.Text);
+    }
+}
+
+// Two-line mode's ball hops in a band just above the strip, over the syllable being sung. The
+// band is cut to the drawing area.
+void Lyric::paintBallBand(int ballX) {
+    const int f = TextHeight();
+    const int b = Round(f / 3.0);
+    const int cut = std::max(0, b - TextRect.top);
+    const BlitRect band{0, TextRect.top - b + cut, drawWidth(), TextRect.top};
+    const int bandHeight = band.bottom - band.top;
+    if (bandHeight <= 0) return;
+    BackBuffer.reset(drawWidth(), 2 * LineHeight());
+    const BlitRect inBuffer{0, 0, drawWidth(), bandHeight};
+    BackBuffer.bltClipped(inBuffer, BackgroundSurface, band);
+    drawBall(BackBuffer, ballX, Round(f / 6.0 + 1) - cut, Round(f / 6.0));
+    const BlitRect onScreen{PresentRect.left, PresentRect.top - bandHeight, PresentRect.right,
+                            PresentRect.top};
+    presenter_.present(onScreen, BackBuffer, inBuffer);
+    SnapshotSurface.bltClipped(band, BackBuffer, inBuffer);
+}
+
+} // namespace canterel

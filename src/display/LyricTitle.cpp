@@ -1,0 +1,78 @@
+// The title screen shown before the first syllable: the song's artist and title, centred one
+// above the other in a strip placed like the lyric lines.
+#include "core/FullScreen.h"
+#include "core/ThemeClass.h"
+#include "display/Lyric.h"
+#include "lyrics/LyricsModel.h"
+#include "lyrics/SongTitleText.h"
+#include "platform/text/LeadingNumber.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace canterel {
+
+namespace {
+
+constexpr int TopBar = 20;
+constexpr int SmallestFontSize = 1;
+
+// The two lines of the title screen: the artist and the title of "artist|title"; a title of any
+// other number of parts shows its first part alone.
+std::pair<QString, QString> TitleLines(const QString& songTitle) {
+    const QStringList parts = songTitle.split(QLatin1Char('|'));
+    return {parts[0], parts.size() == 2 ? parts[1] : QString()};
+}
+
+// Shrinks the karaoke font a point at a time until `text` is narrower than `limit`.
+void ShrinkToWidth(const QString& text, double limit) {
+    if (Lyric::TextWidth(text) <= limit) return;
+    int size = KaraokeFont.pointSize();
+    while (size > SmallestFontSize && Lyric::TextWidth(text) >= limit)
+        KaraokeFont.setPointSize(--size);
+}
+
+} // namespace
+
+void Lyric::PaintTitle() {
+    UpdateColors();
+    SongTitle = CurrentSongTitle();
+    if (SongTitle.isEmpty() || TitleShown != 0) return;
+    const DrawingScope drawing(*this);
+    auto [first, second] = TitleLines(SongTitle);
+    TitleShown = 1;
+
+    const Strip strip = placeStrip(3); // measured at the font's own size
+    const int h = LineHeight();
+    const int entrySize = KaraokeFont.pointSize();
+    ShrinkToWidth(TextWidth(first) >= TextWidth(second) ? first : second, width() / 4.0 * 3);
+    if (!Theme || !Theme->ShowLyricsTitle()) first = second = QString();
+
+    PaintWindowRect = rect();
+    SnapshotSurface.reset(drawWidth(), drawHeight());
+    newTextSurface(strip, true);
+    BackBuffer.reset(drawWidth(), strip.height);
+    BackBuffer.bltClipped({}, BackgroundSurface,
+                          {0, strip.y0, drawWidth(), strip.y0 + strip.height});
+    const int y1 = static_cast<int>(platform::RoundHalfEven(h / 2.0));
+    if (!first.isEmpty()) {
+        const int x1 = centredX(first, false);
+        DrawOutlinedText(first, x1, y1);
+        drawRowText(first, x1, y1, colors_.Text);
+    }
+    if (!second.isEmpty()) {
+        const int x2 = centredX(second, false);
+        DrawOutlinedText(second, x2, 3 * y1);
+        drawRowText(second, x2, 3 * y1, colors_.Text);
+    }
+    BackBuffer.blt({}, TextSurface, {}, Surface::Blit::KeySource);
+    presenter_.present(strip.screen, BackBuffer);
+    const int top = strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : TopBar);
+    TextRect = {0, top, width(), top + strip.height};
+    SnapshotSurface.blt({}, BackgroundSurface, {});
+    SnapshotSurface.bltClipped(TextRect, BackBuffer, {});
+    PresentRect = strip.screen;
+    KaraokeFont.setPointSize(entrySize);
+}
+
+} // namespace canterel

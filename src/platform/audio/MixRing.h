@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QtGlobal>
+#include <atomic>
+#include <vector>
+
+namespace canterel::platform::audio {
+
+// The mix made ahead of the device: stereo frames written by one producer (the decode-ahead
+// worker, or the manual device's caller) and read by one consumer (the device thread), without
+// a lock. Frames are numbered from the start of output; the numbers only grow.
+//
+// A flush does not take back what was written: the producer names the frame from which its new
+// mix begins, and the consumer jumps over the old frames before it once the new mix is there,
+// so seeks and tempo changes are heard within a block without the device waiting for them.
+class MixRing {
+public:
+    // `capacity` a power of two; `target` the frames the producer keeps ahead (at most a quarter
+    // of the capacity, so stale frames and a fresh fill fit side by side).
+    MixRing(int capacity, int target);
+
+    // Consumer. Copies `frames` frames to `stereo`, or, when fewer are there, writes silence
+    // and counts an underrun. Never waits, never allocates.
+    void pull(float* stereo, int frames);
+
+    // Producer. Frames it may add now to reach the target (also bounded by unread frames).
+    int wanted() const;
+    // Appends frames; `frames` at most wanted().
+    void push(const float* stereo, int frames);
+    // The frames written so far: the number of the next frame pushed.
+    quint64 written() const { return write_.load(std::memory_order_relaxed); }
+    // Starts a new mix at the next frame pushed: the consumer skips what lies before it once
+    // the producer has pushed again.
+    void flush();
+
+    // Any thread. The frame the device takes next, counting a pending flush as done.
+    quint64 next() const;
+    quint64 underruns() const { return underruns_.load(std::memory_order_relaxed); }
+
+private:
+    const quint64 mask_;
+    const int target_;
+    std::vector<float> frames_;
+    std::atomic<quint64> write_{0};
+    std::atomic<quint64> read_{0};
+    std::atomic<quint64> skipTo_{0};  // published with a push: the consumer jumps here
+    std::atomic<quint64> flushAt_{0}; // named by flush(), published with the next push
+    std::atomic<quint64> underruns_{0};
+};
+
+} // namespace canterel::platform::audio

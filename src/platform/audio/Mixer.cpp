@@ -1,0 +1,217 @@
+#include "platform/audio/Mixer.h"
+
+#include "platform/audio/AudioEngine.h"
+
+#include <cmath>
+#include <vector>
+
+namespace canterel::platform::audio {
+
+namespace {
+// About 190 ms made ahead: a slow disk read or a busy moment of the worker goes unheard.
+constexpr int RingTarget = 8192;
+constexpr int RingCapacity = 4 * 8192;
+} // namespace
+
+Mixer& Mixer::instance() {
+    static Mixer mixer;
+    return mixer;
+}
+
+Mixer::Mixer()
+    : ring_(std::make_unique<MixRing>(RingCapacity, RingTarget)),
+      block_(2 * static_cast<size_t>(DeviceBlockFrames)) {
+    played_.reserve(16);
+}
+
+bool Mixer::open(bool manual, double manualLatency, const DeviceOpener& openDevice) {
+    close();
+    {
+        std::scoped_lock guard(structure, render);
+        ring_ = std::make_unique<MixRing>(RingCapacity, RingTarget);
+    }
+    if (manual) {
+        // The caller's thread makes the mix right before it takes it, so tests see no worker.
+        auto device = std::make_unique<ManualDevice>(
+            [this](float* stereo, int frames) {
+                fill();
+                ring_->pull(stereo, frames);
+            },
+            manualLatency);
+        manual_ = device.get();
+        device_ = std::move(device);
+    } else {
+        fill();
+        worker_ = std::make_unique<DecodeAhead>([this] { fill(); });
+        device_ = openDevice(
+            [ring = ring_.get()](float* stereo, int frames) { ring->pull(stereo, frames); });
+    }
+    if (!device_) {
+        worker_.reset();
+        return false;
+    }
+    latencyFrames_ = std::llround(device_->latency() * OutputRate);
+    return true;
+}
+
+void Mixer::close() {
+    manual_ = nullptr;
+    device_.reset();
+    worker_.reset();
+    std::scoped_lock guard(structure, render);
+    // Tempo streams first: they read from their sources.
+    std::erase_if(streams_, [](const auto& entry) { return entry.second->tempo() != nullptr; });
+    streams_.clear();
+    latencyFrames_ = 0;
+}
+
+Handle Mixer::newHandle() {
+    if (nextHandle_ == 0) nextHandle_ = 1;
+    return nextHandle_++;
+}
+
+Handle Mixer::add(std::unique_ptr<Stream> stream) {
+    const Handle handle = stream->handle();
+    streams_.emplace(handle, std::move(stream));
+    return handle;
+}
+
+Stream* Mixer::find(Handle handle) const {
+    const auto found = streams_.find(handle);
+    return found == streams_.end() ? nullptr : found->second.get();
+}
+
+Stream* Mixer::reader(const Stream& source) const {
+    for (const auto& [handle, stream] : streams_) {
+        if (stream->source() == &source) return stream.get();
+    }
+    return nullptr;
+}
+
+Stream* Mixer::holderOf(Handle chainEntry) const {
+    for (const auto& [handle, stream] : streams_) {
+        if (stream->chain().holds(chainEntry)) return stream.get();
+    }
+    return nullptr;
+}
+
+// Makes the mix up to the ring's target, a block at a time, taking the render lock for each
+// block only, so calls from the GUI get in between.
+void Mixer::fill() {
+    for (;;) {
+        std::lock_guard guard(render);
+        const int frames = std::min(ring_->wanted(), DeviceBlockFrames);
+        if (frames < DeviceBlockFrames) return;
+        mixBlock(frames);
+    }
+}
+
+void Mixer::mixBlock(int frames) {
+    std::fill(block_.begin(), block_.end(), 0.0f);
+    std::vector<Stream*>& played = played_;
+    played.clear();
+    for (const auto& [handle, stream] : streams_) {
+        if (stream->decoding() || !stream->playing) continue;
+        played.push_back(stream.get());
+        stream->mixInto(block_.data(), frames, OutputRate);
+    }
+    ring_->push(block_.data(), frames);
+    const quint64 end = ring_->written();
+    for (Stream* stream : played) {
+        ClockMark mark = stream->clock().last();
+        mark.position = stream->position();
+        mark.at = end;
+        mark.endAt = stream->playing ? 0 : end;
+        stream->clock().publish(mark);
+    }
+}
+
+bool Mixer::othersPlay(const Stream& stream) const {
+    for (const auto& [handle, other] : streams_) {
+        if (other.get() != &stream && other->playing) return true;
+    }
+    return false;
+}
+
+// Where a channel stands at the frame the device takes next: what it has handed over.
+double Mixer::handedPosition(const Stream& stream) const {
+    return stream.clock().heardPosition(static_cast<qint64>(ring_->next()),
+                                        static_cast<double>(stream.lengthFrames()), stream.loops());
+}
+
+void Mixer::play(Stream& stream) {
+    if (stream.playing) return;
+    // Alone, it need not wait behind the silence made ahead.
+    if (!othersPlay(stream)) ring_->flush();
+    const quint64 start = ring_->written();
+    const double position = stream.position();
+    stream.clock().publish({position, start, stream.framesPerMixFrame(OutputRate), position, start,
+                            position, start, 0});
+    stream.playing = true;
+    if (worker_) worker_->wake();
+}
+
+// Alone, the channel stops at once and goes back to what it handed over; with others playing,
+// the mix made ahead plays out and the channel stops after it.
+void Mixer::stop(Stream& stream) {
+    if (!stream.playing) return;
+    stream.playing = false;
+    ClockMark mark = stream.clock().last();
+    if (!othersPlay(stream)) {
+        const double handed = handedPosition(stream);
+        ring_->flush();
+        stream.seek(static_cast<qint64>(std::llround(handed)));
+        mark = ClockMark::still(handed);
+        if (worker_) worker_->wake();
+    }
+    mark.endAt = 0;
+    stream.clock().publish(mark);
+}
+
+void Mixer::restart(Stream& stream, const std::function<bool()>& change, bool newRun) {
+    if (!stream.playing) {
+        if (change() && !stream.decoding()) stream.markStill();
+        return;
+    }
+    std::vector<std::pair<Stream*, double>> playing;
+    for (const auto& [handle, other] : streams_) {
+        if (other->playing) playing.emplace_back(other.get(), handedPosition(*other));
+    }
+    ring_->flush();
+    const quint64 at = ring_->written();
+    for (const auto& [other, handed] : playing)
+        other->seek(static_cast<qint64>(std::llround(handed)));
+    const bool changed = change();
+    for (const auto& [other, handed] : playing) {
+        ClockMark mark = other->clock().last();
+        mark.anchorPosition = mark.position = other->position();
+        mark.anchorAt = mark.at = at;
+        mark.speed = other->framesPerMixFrame(OutputRate);
+        mark.endAt = 0;
+        if (other == &stream && changed && newRun) {
+            mark.runPosition = mark.position;
+            mark.runStart = at;
+        }
+        other->clock().publish(mark);
+    }
+    if (worker_) worker_->wake();
+}
+
+void Mixer::forget(const Stream& stream) {
+    if (stream.playing && !othersPlay(stream)) ring_->flush();
+}
+
+qint64 Mixer::heardFrame() const {
+    return static_cast<qint64>(ring_->next()) - latencyFrames_.load(std::memory_order_relaxed);
+}
+
+double Mixer::heardPosition(const Stream& stream) const {
+    return stream.clock().heardPosition(heardFrame(), static_cast<double>(stream.lengthFrames()),
+                                        stream.loops());
+}
+
+bool Mixer::sounding(const Stream& stream) const {
+    return stream.playing || stream.clock().sounding(heardFrame());
+}
+
+} // namespace canterel::platform::audio

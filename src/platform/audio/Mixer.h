@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/audio/DecodeAhead.h"
+#include "platform/audio/MixRing.h"
+#include "platform/audio/OutputDevice.h"
+#include "platform/audio/Stream.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace canterel::platform::audio {
+
+// The engine's state: its channels, the mix made ahead of the device, the device.
+//
+// Two locks. `structure` guards the set of channels: it is held only by the calls that add or
+// free channels and by the position, length and play-flag queries, never by the audio path, so
+// those queries never wait on it. `render` guards the channels' state: the decode-ahead worker
+// holds it while it mixes a block, and the calls that change a channel take it. Whoever takes
+// both takes `structure` first. DSP callbacks run under `render` and must not call the engine.
+class Mixer {
+public:
+    static Mixer& instance();
+    ~Mixer() { close(); }
+
+    using DeviceOpener = std::function<std::unique_ptr<OutputDevice>(RenderFunction)>;
+    // Starts output on the device `openDevice` makes (or on the manual device); false when
+    // nothing runs.
+    bool open(bool manual, double manualLatency, const DeviceOpener& openDevice);
+    void close();
+    ManualDevice* manual() const { return manual_; }
+    const OutputDevice* device() const { return device_.get(); }
+
+    Handle add(std::unique_ptr<Stream> stream); // takes both locks
+    Stream* find(Handle handle) const;
+    Stream* reader(const Stream& source) const;
+    Stream* holderOf(Handle chainEntry) const;
+    void erase(Handle handle) { streams_.erase(handle); }
+    Handle newHandle();
+
+    // Under `render`: play, stop and changes that must be heard at once.
+    void play(Stream& stream);
+    void stop(Stream& stream);
+    // Runs `change` on a channel (a seek, a tempo or frequency change). While channels play,
+    // the mix made ahead is dropped and made again from what has been heard, so the change is
+    // heard within a block; `newRun` makes the channel's position jump to its new place.
+    void restart(Stream& stream, const std::function<bool()>& change, bool newRun);
+    // A channel about to be freed: when nothing else plays, what it has left in the ring goes.
+    void forget(const Stream& stream);
+
+    // Any thread.
+    qint64 heardFrame() const;
+    double heardPosition(const Stream& stream) const;
+    bool sounding(const Stream& stream) const;
+    quint64 underruns() const { return ring_->underruns(); }
+
+    std::mutex structure;
+    std::mutex render;
+
+private:
+    Mixer();
+    void fill();
+    void mixBlock(int frames);
+    bool othersPlay(const Stream& stream) const;
+    double handedPosition(const Stream& stream) const;
+
+    std::map<Handle, std::unique_ptr<Stream>> streams_;
+    Handle nextHandle_ = 1;
+    std::unique_ptr<MixRing> ring_;
+    std::vector<float> block_;
+    std::vector<Stream*> played_; // the channels of the block being mixed
+    std::atomic<qint64> latencyFrames_{0};
+    ManualDevice* manual_ = nullptr;
+    std::unique_ptr<DecodeAhead> worker_;
+    std::unique_ptr<OutputDevice> device_; // stops before the worker and the channels go
+};
+
+} // namespace canterel::platform::audio

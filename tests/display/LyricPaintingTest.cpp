@@ -1,0 +1,291 @@
+// The lyric lines on screen: which lines stand in which row, the highlight, the outline and the
+// ball, probed in the presented picture with a font that is the same on every machine.
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/ThemeClass.h"
+#include "display/Lyric.h"
+#include "engine/PlaybackState.h"
+#include "engine/PositionClock.h"
+#include "lyrics/LyricsModel.h"
+
+#include <QFontDatabase>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace canterel {
+namespace {
+
+constexpr qint32 Back = Rgb(0, 0, 0);
+constexpr qint32 Text = Rgb(255, 0, 0);
+constexpr qint32 Highlight = Rgb(0, 255, 0);
+constexpr qint32 BallColour = Rgb(0, 0, 255);
+
+QRgb Pixel(const Lyric& window, int x, int y) {
+    return window.PresentedImage().pixel(x, y) & 0xffffff;
+}
+
+QRgb Rgb32(qint32 colour) {
+    return WinRgb(colour) & 0xffffff;
+}
+
+int Round(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+class LyricPaintingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    }
+
+    void SetUp() override {
+        ClearSongLyrics();
+        ResetGraphs();
+        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+        Theme->SetLyricsFont(QStringLiteral("DejaVu Sans"));
+        Theme->SetLyricsPicPath(QStringLiteral("empty"));
+        Theme->SetLyricsPicture(QImage());
+        Theme->SetLyricsBackColor(Back);
+        Theme->SetLyricsColor(Text);
+        Theme->SetLyricsHighlightColor(Highlight);
+        Theme->SetLyricsBallColor(BallColour);
+        Theme->SetLyricsFitFont(false);
+        Theme->SetLyricsOutlineWidth(0);
+        Theme->SetLyricsMode(false);
+        Theme->SetLyricsAlignment(1); // the strip 8 pixels below the top bar
+        MidiMode = true;
+        CurrentPosition = 1000;
+    }
+    void TearDown() override {
+        unload<Lyric>();
+        MidiMode = false;
+        CurrentPosition = 0;
+        ClearSongLyrics();
+        Theme.reset();
+    }
+
+    Lyric& window(int mode, int w = 640, int h = 400) {
+        Theme->SetDisplayMode(qint16(mode));
+        Lyric& lyric = form<Lyric>();
+        lyric.show();
+        lyric.resize(w, h);
+        lyric.ResizeMe();
+        return lyric;
+    }
+
+    // Lines of two syllables "<name>1 " and "<name>2", one a second.
+    static void lines(const QStringList& names) {
+        ClearSongLyrics();
+        double t = 1;
+        for (const QString& name : names) {
+            const QString first = name + QStringLiteral("1 "), second = name + QStringLiteral("2");
+            Syllables.Append(Syllable{first + second, first, t++, false});
+            Syllables.Append(Syllable{first + second, second, t++, true});
+        }
+    }
+
+    static std::vector<QString> rows(const Lyric& lyric) {
+        const LyricLines& l = lyric.Lines();
+        return {l.FirstLine, l.SecondLine, l.ThirdLine};
+    }
+};
+
+TEST_F(LyricPaintingTest, ThreeLinesRollThroughTheirRows) {
+    lines({"A", "B", "C", "D"});
+    Lyric& lyric = window(3);
+    const QString a = "A1 A2", b = "B1 B2", c = "C1 C2", d = "D1 D2";
+    struct Step {
+        int syllable;
+        int slot;
+        std::vector<QString> rows;
+        int linesLeft;
+    };
+    const Step steps[] = {
+        {1, 0, {a, b, c}, 0}, {2, 0, {a, b, c}, 0},   {3, 1, {a, b, c}, 3},
+        {5, 2, {d, b, c}, 2}, {7, 0, {d, "", ""}, 1}, {8, 0, {d, "", ""}, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.syllable);
+        lyric.PaintProgress(step.syllable, false);
+        EXPECT_EQ(lyric.Lines().ThreeLineSlot, step.slot);
+        EXPECT_EQ(rows(lyric), step.rows);
+        EXPECT_EQ(lyric.Lines().LinesLeft, step.linesLeft);
+    }
+    EXPECT_TRUE(lyric.LastTimerActive());
+    EXPECT_EQ(lyric.Lines().CurrentLine, d);
+    EXPECT_EQ(lyric.Lines().SungPart, "D1 D2");
+}
+
+TEST_F(LyricPaintingTest, AResyncKeepsTheRowEvenAtALineStart) {
+    lines({"A", "B", "C", "D"});
+    Lyric& lyric = window(3);
+    lyric.PaintProgress(1, false);
+    lyric.PaintProgress(3, true);
+    EXPECT_EQ(lyric.Lines().ThreeLineSlot, 0);
+    lyric.PaintProgress(5, false);
+    EXPECT_EQ(lyric.Lines().ThreeLineSlot, 1);
+}
+
+TEST_F(LyricPaintingTest, SeparatedLinesSwapRowsButNotForARepeatedLine) {
+    lines({"A", "A", "B"});
+    Lyric& lyric = window(2);
+    const bool start = lyric.Lines().CurrentOnTop;
+    lyric.PaintProgress(1, false);
+    EXPECT_EQ(lyric.Lines().CurrentOnTop, !start);
+    lyric.PaintProgress(2, false);
+    lyric.PaintProgress(3, false); // the same text again: the rows stay
+    EXPECT_EQ(lyric.Lines().CurrentOnTop, !start);
+    lyric.PaintProgress(5, false);
+    EXPECT_EQ(lyric.Lines().CurrentOnTop, start);
+}
+
+// The sung part is in the highlight colour, the rest of the line in the text colour.
+TEST_F(LyricPaintingTest, TheSungPartIsHighlighted) {
+    lines({"WWWW"});
+    Lyric& lyric = window(1);
+    lyric.PaintProgress(1, false);
+    const int top = 20 + 8 + 4; // top bar, gap, text offset
+    const int x = Round(std::floor(320 - (Lyric::TextWidth("WWWW1 WWWW2") + 9) / 2.0)) + 4;
+    const int sungWidth = Lyric::TextWidth("WWWW1 ");
+    std::set<QRgb> sung, rest;
+    for (int y = top; y < top + Lyric::TextHeight(); ++y) {
+        for (int dx = 1; dx < sungWidth - 1; ++dx)
+            sung.insert(Pixel(lyric, x + dx, y));
+        for (int dx = sungWidth + 1; dx < Lyric::TextWidth("WWWW1 WWWW2") - 1; ++dx)
+            rest.insert(Pixel(lyric, x + dx, y));
+    }
+    EXPECT_TRUE(sung.count(Rgb32(Highlight)));
+    EXPECT_FALSE(sung.count(Rgb32(Text)));
+    EXPECT_TRUE(rest.count(Rgb32(Text)));
+    EXPECT_FALSE(rest.count(Rgb32(Highlight)));
+}
+
+TEST_F(LyricPaintingTest, TheBallStandsWhereEachModeDrawsIt) {
+    lines({"A", "B"});
+    const int f = Lyric::TextHeight();
+    struct Case {
+        int mode;
+        bool linesMode;
+        int alignment;
+    };
+    for (const Case c : {Case{0, false, 1}, Case{0, true, 1}, Case{1, false, 0}, Case{3, false, 1},
+                         Case{3, true, 1}}) {
+        SCOPED_TRACE(c.mode * 10 + c.linesMode);
+        Theme->SetLyricsShowBall(true);
+        Theme->SetLyricsMode(c.linesMode);
+        Theme->SetLyricsAlignment(qint16(c.alignment));
+        Lyric& lyric = window(c.mode);
+        lyric.PaintProgress(2, false); // "A2" of "A1 A2" is current
+        const int h = Lyric::LineHeight();
+        const QString line = "A1 A2";
+        int cx = 0, cy = 0;
+        if (c.mode == 0) {
+            const int x = Round(std::floor(320 - (Lyric::TextWidth(line) + 9) / 2.0));
+            cx = Round(x + 3 + Lyric::TextWidth(line) - Lyric::TextWidth("A2") + f / 4.0);
+            cy = 28 + Round(f / 4.0);
+        } else if (c.mode == 1) {
+            const int x = Round(std::floor(320 - (Lyric::TextWidth(line) + 9) / 2.0));
+            cx = Round(x + 3 + Lyric::TextWidth(line) - Lyric::TextWidth("A2") + f / 4.0);
+            const int stripTop = Round(400 / 2.0 - h);
+            cy = stripTop - Round(f / 3.0) + Round(f / 6.0 + 1);
+        } else {
+            const int x = Round(320 - (Lyric::TextWidth(line) + 9) / 2.0);
+            cx = Round(x - f / 2.0);
+            cy = 28 + Round(f / 2.0 + 3);
+        }
+        EXPECT_EQ(Pixel(lyric, cx, cy), Rgb32(BallColour));
+        unload<Lyric>();
+    }
+}
+
+TEST_F(LyricPaintingTest, NoBallInTheTwoLineModesWhenWholeLinesAreSung) {
+    lines({"A", "B"});
+    Theme->SetLyricsMode(true);
+    for (int mode : {1, 2}) {
+        Theme->SetLyricsShowBall(true);
+        Lyric& withBall = window(mode);
+        withBall.PaintProgress(2, false);
+        const QImage shown = withBall.PresentedImage();
+        unload<Lyric>();
+        Theme->SetLyricsShowBall(false);
+        Lyric& without = window(mode);
+        without.PaintProgress(2, false);
+        EXPECT_EQ(shown, without.PresentedImage()) << mode;
+        unload<Lyric>();
+    }
+}
+
+TEST_F(LyricPaintingTest, OutlineStampsPerWidth) {
+    const std::pair<int, int> table[] = {{-1, 0}, {0, 0},  {1, 9}, {2, 25},
+                                         {3, 49}, {4, 81}, {5, 1}, {12, 1}};
+    for (const auto& [width, stamps] : table)
+        EXPECT_EQ(OutlineOffsets(width).stamps(), stamps) << width;
+    EXPECT_EQ(OutlineOffsets(4).first, 0);
+    EXPECT_EQ(OutlineOffsets(1).first, 3);
+}
+
+// With the text in the key colour only the outline shows: a line wider than the window has no
+// outline left of x = 8, and nothing reaches past the strip.
+TEST_F(LyricPaintingTest, OutlineStampsStartNoFurtherLeftThanEight) {
+    Theme->SetLyricsOutlineWidth(4);
+    Theme->SetLyricsOutlineColor1(Rgb(255, 255, 0));
+    Theme->SetLyricsColor(TextColorKey);
+    Theme->SetLyricsHighlightColor(TextColorKey);
+    const QString wide = QString(60, QLatin1Char('W'));
+    ClearSongLyrics();
+    Syllables.Append(Syllable{wide, wide, 1, true});
+    Lyric& lyric = window(0, 400, 300);
+    lyric.PaintProgress(1, false);
+    bool leftOfEight = false, fromEight = false;
+    for (int y = 20; y < 283; ++y) {
+        for (int x = 0; x < 8; ++x)
+            leftOfEight |= Pixel(lyric, x, y) == 0xffff00u;
+        fromEight |= Pixel(lyric, 8, y) == 0xffff00u || Pixel(lyric, 9, y) == 0xffff00u;
+    }
+    EXPECT_FALSE(leftOfEight);
+    EXPECT_TRUE(fromEight);
+}
+
+TEST_F(LyricPaintingTest, AnAlignmentOutsideTheThreeIsDrawnCentred) {
+    lines({"A", "B"});
+    Graphs.Alignment = 7;
+    Lyric& odd = window(3);
+    odd.PaintProgress(1, false);
+    const QImage shown = odd.PresentedImage();
+    unload<Lyric>();
+    Graphs.Alignment = 0;
+    Lyric& centred = window(3);
+    centred.PaintProgress(1, false);
+    EXPECT_EQ(shown, centred.PresentedImage());
+}
+
+TEST_F(LyricPaintingTest, RepaintDrawsTheSameLinesAgain) {
+    lines({"A", "B", "C"});
+    CurrentPosition = 3.5;
+    Lyric& lyric = window(3);
+    lyric.PaintProgress(3, false);
+    const QImage painted = lyric.PresentedImage();
+    lyric.ResizeMe(); // rebuilds the background and repaints the lines
+    const QImage repainted = lyric.PresentedImage();
+    // Same rows in the same colours: inside the glyphs (away from their smoothed edges) the
+    // highlight and the text colour stand where they stood.
+    const auto inside = [&](int x, int y) {
+        const QRgb c = painted.pixel(x, y);
+        return painted.pixel(x - 1, y) == c && painted.pixel(x + 1, y) == c &&
+               painted.pixel(x, y - 1) == c && painted.pixel(x, y + 1) == c;
+    };
+    for (int y = 21; y < 382; ++y) {
+        for (int x = 1; x < 639; ++x) {
+            if (!inside(x, y)) continue;
+            const QRgb was = painted.pixel(x, y) & 0xffffff, now = repainted.pixel(x, y) & 0xffffff;
+            if (was == Rgb32(Highlight) || was == Rgb32(Text)) {
+                ASSERT_EQ(now, was) << x << "," << y;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace canterel
