@@ -77,6 +77,9 @@ private:
     void ListMouseDown(int button);
     void KeyDown(int keyCode, int shift);
 
+    // The window's file dialog, made on first use and set up afresh for each use.
+    cFileDialog& PrepareDialog(const QString& titleKey, const QString& filter, qint32 flags);
+
     // Files (UserListFiles.cpp).
     void SaveOnUnload();
 

@@ -49,16 +49,12 @@ void UserList::fnAddSong() {
     ErrorReport report(QStringLiteral("UserList->AddFile"));
     const int first = list_->ListCount();
     report.step(2, [this] {
-        if (!AddDialog) AddDialog = std::make_unique<cFileDialog>();
-        AddDialog->hWnd = this;
-        AddDialog->DialogTitle = QStringLiteral("CTR: ") + GetText(QStringLiteral("DialogAddFiles"));
-        AddDialog->InitDir = Theme ? Theme->MusicPath() : QString();
-        AddDialog->Filename.clear();
-        AddDialog->flags = AddFlags;
-        AddDialog->Filter = GetText(QStringLiteral("FilterOpenAudio")) +
-                            QStringLiteral(" (*mp3;*ogg;*cdg;*mid;*midi;*kar;*lrs;*lrc;*kok;)|"
-                                           "*mp3;*ogg;*cdg;*mid;*kar;*midi;*lrs;*lrc;*kok");
-        AddDialog->ShowOpen();
+        PrepareDialog(QStringLiteral("DialogAddFiles"),
+                      GetText(QStringLiteral("FilterOpenAudio")) +
+                          QStringLiteral(" (*mp3;*ogg;*cdg;*mid;*midi;*kar;*lrs;*lrc;*kok;)|"
+                                         "*mp3;*ogg;*cdg;*mid;*kar;*midi;*lrs;*lrc;*kok"),
+                      AddFlags)
+            .ShowOpen();
     });
     report.step(3, [] {
         if (Theme) Theme->SetMusicPath(QDir::currentPath());

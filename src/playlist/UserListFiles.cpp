@@ -81,23 +81,29 @@ void UserList::SaveOnUnload() {
     });
 }
 
+cFileDialog& UserList::PrepareDialog(const QString& titleKey, const QString& filter, qint32 flags) {
+    if (!AddDialog) AddDialog = std::make_unique<cFileDialog>();
+    AddDialog->hWnd = this;
+    AddDialog->DialogTitle = QStringLiteral("CTR: ") + GetText(titleKey);
+    AddDialog->Filter = filter;
+    AddDialog->InitDir = Theme ? Theme->MusicPath() : QString();
+    AddDialog->Filename.clear();
+    AddDialog->flags = flags;
+    return *AddDialog;
+}
+
 void UserList::fnListSave() {
     ErrorReport report(QStringLiteral("UserList->ListSave"));
     if (list_->ListCount() == 0) return;
-    if (!AddDialog) AddDialog = std::make_unique<cFileDialog>();
     report.step(2, [this] {
-        AddDialog->hWnd = this;
-        AddDialog->DialogTitle = QStringLiteral("CTR: ") + GetText(QStringLiteral("SavePlaylist"));
-        AddDialog->Filter = GetText(QStringLiteral("FilterPlaylist")) + QStringLiteral(" (*m3u)|*.m3u");
-        AddDialog->InitDir = Theme ? Theme->MusicPath() : QString();
-        AddDialog->Filename.clear();
-        AddDialog->flags = 0;
-        AddDialog->ShowSave();
+        PrepareDialog(QStringLiteral("SavePlaylist"),
+                      GetText(QStringLiteral("FilterPlaylist")) + QStringLiteral(" (*m3u)|*.m3u"), 0)
+            .ShowSave();
     });
     report.step(3, [] {
         if (Theme) Theme->SetMusicPath(QDir::currentPath());
     });
-    QString name = AddDialog->Filename;
+    QString name = AddDialog ? AddDialog->Filename : QString();
     if (name.isEmpty()) return;
     const QString folder = QFileInfo(name).absolutePath() + u'/';
     if (!name.toLower().endsWith(QStringLiteral(".m3u"))) {
@@ -116,21 +122,17 @@ void UserList::fnListSave() {
 
 void UserList::fnListLoad() {
     ErrorReport report(QStringLiteral("UserList->ListLoad"));
-    if (!AddDialog) AddDialog = std::make_unique<cFileDialog>();
     report.step(1, [this] {
-        AddDialog->hWnd = this;
-        AddDialog->DialogTitle = QStringLiteral("CTR: ") + GetText(QStringLiteral("LoadPlaylist"));
-        AddDialog->Filter = GetText(QStringLiteral("FilterPlaylist")) +
-                            QStringLiteral(" (*.pls,*.m3u,*.m3u8)|*.m3u;*.pls;*.m3u8");
-        AddDialog->InitDir = Theme ? Theme->MusicPath() : QString();
-        AddDialog->Filename.clear();
-        AddDialog->flags = 0;
-        AddDialog->ShowOpen();
+        PrepareDialog(QStringLiteral("LoadPlaylist"),
+                      GetText(QStringLiteral("FilterPlaylist")) +
+                          QStringLiteral(" (*.pls,*.m3u,*.m3u8)|*.m3u;*.pls;*.m3u8"),
+                      0)
+            .ShowOpen();
     });
     report.step(2, [] {
         if (Theme) Theme->SetMusicPath(QDir::currentPath());
     });
-    const QString name = AddDialog->Filename;
+    const QString name = AddDialog ? AddDialog->Filename : QString();
     if (name.isEmpty() || !QFileInfo::exists(name)) return;
     report.step(5, [&] { LoadM3uList(name); });
 }
