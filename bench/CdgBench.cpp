@@ -1,5 +1,7 @@
-// CD+G decoding speed: every packet of a song with drawing, and a full redraw at full HD.
+// CD+G decoding speed: every packet of a song with drawing, a full redraw at full HD, and a seek
+// to the song's last packet (goal: under 20 ms).
 #include "display/CdgPacketFile.h"
+#include "display/CdgReplay.h"
 #include "display/CdgScreen.h"
 
 #include <QGuiApplication>
@@ -51,6 +53,34 @@ void BM_FullRedrawFullHd(benchmark::State& state) {
         screen.RedrawScreen();
 }
 BENCHMARK(BM_FullRedrawFullHd)->Unit(benchmark::kMillisecond);
+
+class NoHost : public CdgReplayHost {
+public:
+    std::int64_t NowMs() override { return 0; }
+};
+
+// From the start (forward, from the last full-screen preset) or from the end back to the
+// last packet's predecessor, with the one redraw at full HD.
+void BM_SeekRebuildToLastPacket(benchmark::State& state) {
+    CdgPacketFile file;
+    if (file.Load(songPath) != CdgLoadResult::Loaded) {
+        state.SkipWithError("test media missing");
+        return;
+    }
+    const bool backward = state.range(0) == 1;
+    CdgScreenPicture picture;
+    picture.SetGeometry(1920 / 300.0f, 1080 / 216.0f, 1920, 1080, 0);
+    CdgScreen screen(picture);
+    NoHost host;
+    CdgReplay replay(file, screen, host);
+    const std::int32_t last = file.CdgTimeIndex.back().Packet;
+    for (auto _ : state) {
+        replay.SetCurrentPacket(backward ? static_cast<std::int32_t>(file.CdgPackets.size()) : 0);
+        replay.SeekRebuild(last);
+    }
+    state.counters["target"] = last;
+}
+BENCHMARK(BM_SeekRebuildToLastPacket)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,34 @@
 #pragma once
 
+#include "display/KaraokeBounds.h"
+
+#include <QtGlobal>
+
 namespace canterel {
 
-// A karaoke window covers a whole monitor, and whether it was the CD+G window that went there.
+// A karaoke window covers a whole monitor, and which one went there (both false when it went to
+// a monitor other than the primary one).
 extern bool FullScreen;
 extern bool FullScreenIsCdg;
+extern bool FullScreenIsLyric;
+// A click on the full-screen window has brought the player up over it.
+extern bool FullScreenPlayerUp;
+
+// Where the windows stood before full screen, in twips.
+using SavedBounds = KaraokeRect;
+extern SavedBounds SavedKaraokeBounds;
+extern SavedBounds SavedListBounds;
+extern qint32 SavedPlayerLeft;
+extern qint32 SavedPlayerTop;
+
+// The smallest size the user can drag a karaoke window to, in pixels.
+inline constexpr int KaraokeMinWidth = 301;
+inline constexpr int KaraokeMinHeight = 253;
+
+// Switches the karaoke window in use (the CD+G window in CD+G mode, else the lyrics window)
+// between its own place and covering the monitor the "fullscreen monitor" setting names, above
+// every other window. Both karaoke windows move on both ways; leaving puts them, the playlist
+// and the player back where they stood.
+void ToggleFullScreen();
 
 } // namespace canterel

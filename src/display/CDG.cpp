@@ -3,36 +3,79 @@
 #include "core/Dialogs.h"
 #include "core/Forms.h"
 #include "core/FullScreen.h"
+#include "core/TimeHelpers.h"
+#include "core/WindowShapes.h"
 #include "display/Lyric.h"
+#include "engine/AudioPosition.h"
+#include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/text/LeadingNumber.h"
+#include "player/Player.h"
 
 #include <QApplication>
-#include <QPainter>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <chrono>
 
 namespace canterel {
 
 bool CdgWindowOpen = false;
 
 namespace {
-const QString StateStop = QStringLiteral("stop");
-const QString StatePause = QStringLiteral("pause");
-const QString StatePlay = QStringLiteral("play");
+Q_LOGGING_CATEGORY(cdgLog, "canterel.cdg")
 
-// The skin's title and bottom bars around the screen of the windowed CD+G window.
-constexpr int TitleBarHeight = 20;
-constexpr int BarsHeight = 37;
+constexpr int RecordRegion = 140;
+constexpr int VoiceRegion = 141;
+constexpr int RecBlinkMs = 800;
+
+// An indicator: its skin picture inside the outline of its region.
+QWidget* makeIndicator(QWidget* parent, const QString& part, int region) {
+    auto* indicator = new QWidget(parent);
+    const QImage picture = LoadSkinPart(part);
+    indicator->resize(picture.isNull() ? QSize(49, 19) : picture.size());
+    QPalette palette;
+    palette.setBrush(QPalette::Window, QPixmap::fromImage(picture));
+    indicator->setPalette(palette);
+    indicator->setAutoFillBackground(true);
+    const QRegion outline = LoadRegionFromResource(region);
+    if (!outline.isEmpty()) indicator->setMask(outline);
+    indicator->hide();
+    return indicator;
+}
+
+std::int64_t monotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
 
 CDG::CDG(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), cover_(new QWidget(this)), replayState_(StateStop) {
+    : QWidget(parent, Qt::FramelessWindowHint), cover_(new QWidget(this)),
+      pRec_(makeIndicator(this, QStringLiteral("indicator-record"), RecordRegion)),
+      pVocal_(makeIndicator(this, QStringLiteral("indicator-voice"), VoiceRegion)),
+      recTimer_(new QTimer(this)), tickTimer_(new QTimer(this)), clock_(monotonicMs) {
     setObjectName(QStringLiteral("CDG"));
+    setMinimumSize(KaraokeMinWidth, KaraokeMinHeight);
     cover_->setObjectName(QStringLiteral("bPic"));
     cover_->setAutoFillBackground(true);
     cover_->setPalette(QPalette(Qt::black));
     cover_->hide();
-    picture_.SetRefreshHandler([this] { update(); });
+    picture_.SetRefreshHandler([this] { update(ScreenRect()); });
+    recTimer_->setInterval(RecBlinkMs);
+    connect(recTimer_, &QTimer::timeout, this, [this] { RecTimer_Timer(); });
+    tickTimer_->setSingleShot(true);
+    tickTimer_->setTimerType(Qt::PreciseTimer);
+    connect(tickTimer_, &QTimer::timeout, this, [this] { replay_.Tick(); });
+
     CdgWindowOpen = true;
+    RestoreWindowPosition();
+    SetRoundedRegion(this);
+    SetMenuCaptions();
+    screenReady_ = true;
 }
 
 CDG::~CDG() {
@@ -42,7 +85,7 @@ CDG::~CDG() {
 bool CDG::LoadCDG(const QString& file) {
     file_.CdgTimeIndex.assign(1, CdgTimeIndexEntry{});
     CdgMode = true;
-    replayState_ = StateStop;
+    replay_.Stop();
     if (file.isEmpty()) return false;
 
     setBusy(true);
@@ -54,7 +97,7 @@ bool CDG::LoadCDG(const QString& file) {
         if (isLoaded<Lyric>()) form<Lyric>().hide();
         cover_->show();
         repaint();
-        currentPacket_ = 0;
+        replay_.SetCurrentPacket(0);
     } else {
         cover_->hide();
         CdgWindowOpen = false;
@@ -71,37 +114,113 @@ bool CDG::LoadCDG(const QString& file) {
 
 void CDG::PlayCDG() {
     if (!CdgMode) return;
-    replayState_ = StatePlay;
-    StartStreams();
+    replay_.Play();
 }
 
 void CDG::PauseCDG() {
-    replayState_ = StatePause;
+    replay_.Pause();
 }
 
 void CDG::StopCDG() {
-    currentPacket_ = 0;
+    replay_.Stop();
     CdgMode = false;
-    replayState_ = StateStop;
     file_.Reset();
     screen_.ClearScreen();
     cover_->hide();
     hide();
 }
 
-void CDG::placeCover() {
-    if (FullScreen)
-        cover_->setGeometry(0, 0, width(), height());
-    else
-        cover_->setGeometry(0, TitleBarHeight, width(), height() - BarsHeight);
+void CDG::CloseCDG() {
+    screen_.ClearScreen();
+    replay_.SetCurrentPacket(0);
+    file_.CdgTimeIndex.assign(1, CdgTimeIndexEntry{});
+    queryUnload();
+    deleteLater();
 }
 
-// The hourglass over the whole program while the file is read.
+// The window closes, whoever asks: the replay stops and CD+G mode ends. It is never refused.
+void CDG::queryUnload() {
+    replay_.Stop();
+    screen_.ClearScreen();
+    CdgMode = false;
+    file_.Reset();
+}
+
+void CDG::closeEvent(QCloseEvent* event) {
+    queryUnload();
+    QWidget::closeEvent(event);
+}
+
+QString CDG::getState(const QString&) const {
+    return replay_.ReplayState();
+}
+
+void CDG::MoveCDG(double progress) {
+    namespace audio = platform::audio;
+    replay_.SetSeeking(true);
+    const float length = Stream == 0 ? 0.0f : Bytes2Seconds(Stream, StreamLength());
+    // A song of no length (or none) seeks to its start.
+    const float t = length > 0 ? static_cast<float>(platform::RoundHalfEven(progress * length * 1000) / 1000)
+                               : 0.0f;
+    const CdgTimeIndexEntry entry = replay_.EntryAtOrAfter(t);
+    setBusy(true);
+    replay_.SeekRebuild(entry.Packet);
+    setBusy(false);
+    // A seek before the first play lands on a screen the replay has not uncovered.
+    if (replay_.BorderShown()) cover_->hide();
+    update(ScreenRect());
+    if (Stream != 0)
+        SetChannelPosition(Stream, static_cast<qint32>(audio::SecondsToBytes(Stream, entry.Time)));
+    if (VoicePlaying && VoiceStream != 0)
+        SetChannelPosition(VoiceStream, static_cast<qint32>(audio::SecondsToBytes(
+                                            VoiceStream, static_cast<float>(GetAudioPosition()))));
+    form<Player>().SetNumber(FormatTime(t));
+    replay_.SetSeeking(false);
+    if (replay_.ReplayState() != ReplayPause) PlayCDG();
+}
+
+std::int64_t CDG::NowMs() {
+    return clock_();
+}
+
+std::optional<double> CDG::AudioPosition() {
+    if (Stream == 0 || !platform::audio::ChannelPlaying(Stream)) return std::nullopt;
+    return GetAudioPosition();
+}
+
+void CDG::StartAudio() {
+    StartStreams();
+}
+
+void CDG::HideCover() {
+    cover_->hide();
+}
+
+void CDG::ScreenChanged() {
+    update(ScreenRect());
+}
+
+void CDG::ArmTimer(std::int64_t delayMs) {
+    if (delayMs < 0)
+        tickTimer_->stop();
+    else
+        tickTimer_->start(static_cast<int>(delayMs));
+}
+
+void CDG::LogInformation(const QString& text) {
+    qCInfo(cdgLog).noquote() << text;
+}
+
+// The hourglass over the whole program while a file is read or a seek rebuilds the screen.
 void CDG::setBusy(bool busy) {
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+void CDG::RecTimer_Timer() {
+    pRec_->setVisible(!pRec_->isVisible());
 }
 
 } // namespace canterel

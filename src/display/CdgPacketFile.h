@@ -26,6 +26,19 @@ struct CdgTimeIndexEntry {
 };
 
 inline constexpr std::uint8_t CdgGraphicsCommand = 9;
+
+// The graphics instructions the decoder knows, by their number in a packet's instruction byte.
+enum CdgInstruction : std::uint8_t {
+    MemoryPresetInstruction = 1,
+    BorderPresetInstruction = 2,
+    TileBlockNormal = 6,
+    ScrollPresetInstruction = 20,
+    ScrollCopyInstruction = 24,
+    TransparentColour = 28,
+    LoadColorTableLow = 30,
+    LoadColorTableHigh = 31,
+    TileBlockXor = 38,
+};
 inline constexpr int CdgPacketsPerSecond = 300;
 
 enum class CdgLoadResult { Loaded, PathNotFound, ReadFailed };

@@ -102,6 +102,16 @@ void CdgScreen::RedrawScreen() {
     paintBorder();
 }
 
+void CdgScreen::ResetModel() {
+    grid_.fill(0);
+    palette_.fill(0);
+    borderColor_ = 0;
+    scrollOffsetH_ = 0;
+    scrollOffsetV_ = 0;
+    picture_.MoveLeft(0);
+    picture_.MoveTop(picture_.HomeTop());
+}
+
 void CdgScreen::ClearScreen() {
     picture_.FillRect(0, 0, Width - 1, Height - 1, 0);
     grid_.fill(0);

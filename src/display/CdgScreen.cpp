@@ -8,18 +8,6 @@
 namespace canterel {
 namespace {
 
-enum Instruction : std::uint8_t {
-    MemoryPresetInstruction = 1,
-    BorderPreset = 2,
-    TileBlockNormal = 6,
-    ScrollPresetInstruction = 20,
-    ScrollCopyInstruction = 24,
-    TransparentColour = 28,
-    LoadColorTableLow = 30,
-    LoadColorTableHigh = 31,
-    TileBlockXor = 38,
-};
-
 void checkRange(int value, int low, int high) {
     if (value < low || value > high) throw std::out_of_range("CD+G screen index out of range");
 }
@@ -89,7 +77,7 @@ void CdgScreen::Execute(const CdgPacket& packet, bool draw) {
         if (packet.Data(1) == 0) // the repeats a disc sends after a preset are skipped
             MemoryPreset(packet, draw);
         break;
-    case BorderPreset:
+    case BorderPresetInstruction:
         DrawBorder(palette_[packet.Data(0) & 15]);
         break;
     case TileBlockNormal:

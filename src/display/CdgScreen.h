@@ -47,6 +47,8 @@ public:
     // Instruction handlers.
     void MemoryPreset(const CdgPacket& packet, bool draw);
     void DrawBorder(std::uint32_t rgb);
+    // The border colour changes in the model only; the next redraw paints it.
+    void SetBorderColor(std::uint32_t rgb) { borderColor_ = rgb; }
     void TileBlock(const CdgPacket& packet);
     void TileBlockToGrid(const CdgPacket& packet);
     void ScrollPreset(const CdgPacket& packet, bool draw);
@@ -56,6 +58,9 @@ public:
     // Drawing of the whole screen.
     void RedrawScreen();
     void ClearScreen();
+    // The model as a song starts it: every pixel, colour and the border black, no scroll
+    // offset. Nothing is drawn.
+    void ResetModel();
 
     CdgScreenPicture& Picture() { return picture_; }
 

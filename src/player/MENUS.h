@@ -29,8 +29,17 @@ public:
     QAction* Bt4(int index) const { return sortItems_.value(index); }
     QAction* Bt5(int index) const { return fileItems_.value(index); }
 
+    // The CD+G window's popup menu: 0 "Fullscreen", 2 "Play", 3 "Pause", 4 "Stop", 6 the
+    // "Channels" submenu, whose items 0 to 15 tick the channels shown (1 and 5 are separators).
+    QMenu* mnCDG() const { return cdg_; }
+    QAction* mnuCDG(int index) const { return cdgItems_.value(index); }
+    QAction* mnuChannel(int index) const { return channelItems_.value(index); }
+
 private:
     void buildPlaylistMenus();
+    void buildCdgMenu();
+    void mnuCDG_Click(int index);
+    void mnuChannel_Click(int index);
 
     QMenu* options_;
     QMap<int, QAction*> optionItems_;
@@ -40,6 +49,9 @@ private:
     QMap<int, QAction*> listItems_;
     QMap<int, QAction*> sortItems_;
     QMap<int, QAction*> fileItems_;
+    QMenu* cdg_;
+    QMap<int, QAction*> cdgItems_;
+    QMap<int, QAction*> channelItems_;
 };
 
 } // namespace canterel

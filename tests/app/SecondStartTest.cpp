@@ -19,6 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How long a started instance may take at most. A sanitizer build on a busy machine needs many
+// seconds to start; the wait ends as soon as the program does.
+constexpr auto StartLimit = 60s;
+
 class SecondStartTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -53,7 +57,7 @@ protected:
 
 TEST_F(SecondStartTest, HandsItsFileOverAsAFullPathAndEnds) {
     runHere();
-    EXPECT_EQ(start({QStringLiteral("my song.mp3")}, 10s, songs_.path()), 0);
+    EXPECT_EQ(start({QStringLiteral("my song.mp3")}, StartLimit, songs_.path()), 0);
     EXPECT_EQ(received_, QStringList{songs_.filePath(QStringLiteral("my song.mp3"))});
     EXPECT_EQ(RecordedInstance(), QCoreApplication::applicationPid());
 }
@@ -62,12 +66,12 @@ TEST_F(SecondStartTest, WithoutAPathEndsAtOnceAndRecordsNothing) {
     runHere();
     const QByteArray before = userHive();
     for (const QStringList& arguments : {QStringList(), QStringList{QStringLiteral("%1")}}) {
-        EXPECT_EQ(start(arguments, 10s), 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(start(arguments, StartLimit), 0) << arguments.join(' ').toStdString();
         EXPECT_EQ(userHive(), before) << arguments.join(' ').toStdString();
     }
     EXPECT_TRUE(received_.isEmpty());
     // The record still names this instance: a third start with a path reaches it.
-    EXPECT_EQ(start({songs_.filePath(QStringLiteral("c.mp3"))}, 10s), 0);
+    EXPECT_EQ(start({songs_.filePath(QStringLiteral("c.mp3"))}, StartLimit), 0);
     EXPECT_EQ(received_, QStringList{songs_.filePath(QStringLiteral("c.mp3"))});
 }
 
@@ -80,12 +84,12 @@ TEST_F(SecondStartTest, AStaleRecordMakesTheNewStartTheRunningOne) {
     leftover.close();
 
     EXPECT_EQ(start({songs_.filePath(QStringLiteral("a.mp3"))}, 1s), std::nullopt);
-    const QDeadlineTimer deadline(10s);
+    const QDeadlineTimer deadline(StartLimit);
     while (RecordedInstance() != program_.processId() && !deadline.hasExpired())
         QThread::msleep(20);
     ASSERT_EQ(RecordedInstance(), program_.processId());
     // It runs and takes files handed over to it.
-    QDeadlineTimer answered(10s);
+    QDeadlineTimer answered(StartLimit);
     std::optional<QByteArray> answer;
     while (!answer && !answered.hasExpired())
         answer =

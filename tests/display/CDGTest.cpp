@@ -2,24 +2,58 @@
 #include "display/CDG.h"
 
 #include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/LanguageTexts.h"
 #include "core/RecordingDialogs.h"
+#include "core/Registry.h"
+#include "core/ThemeClass.h"
+#include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
+#include "player/MENUS.h"
+#include "player/Player.h"
 #include "support/TestData.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace canterel {
 namespace {
 
+void press(QWidget& window, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&window, &event);
+}
+
+void click(QWidget& window, Qt::MouseButton button, QPoint at) {
+    QMouseEvent event(QEvent::MouseButtonPress, at, window.mapToGlobal(at), button, button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&window, &event);
+}
+
 class CDGTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+        LoadLanguage();
+    }
+
     void TearDown() override {
+        if (FullScreen) ToggleFullScreen();
         unload<CDG>();
         unload<Lyric>();
+        unload<MENUS>();
+        unload<Player>();
         CdgMode = false;
+        for (const QString& name : {"karaoke window position", "player position", "userlist position"})
+            SetRegValue(ProgramKey, name, QString());
+        Theme.reset();
     }
 
     // Packets 0 and 2 are graphics packets (a border preset and a tile block), 1 is not.
@@ -108,6 +142,106 @@ TEST_F(CDGTest, RealSongLoads) {
     ASSERT_TRUE(window.LoadCDG(path));
     EXPECT_EQ(window.Packets().CdgPackets.size(), 1574592u / 24 + 1);
     EXPECT_GT(window.Packets().CdgTimeIndex.size(), 1000u);
+}
+
+TEST_F(CDGTest, SavedPositionIsRestoredWithinLimits) {
+    struct Case {
+        const char* saved;
+        QRect expected; // twips / 15
+    };
+    SetRegValue(ProgramKey, "player position", "1500,1500,4500,2000,1,0");
+    for (const Case& c : {Case{"100,-50,3000,2000", QRect(6, 0, 301, 253)},
+                          Case{"1500,3000,6000,7500", QRect(100, 200, 400, 500)}}) {
+        SCOPED_TRACE(c.saved);
+        SetRegValue(ProgramKey, "karaoke window position", c.saved);
+        unload<CDG>();
+        EXPECT_EQ(form<CDG>().geometry(), c.expected);
+    }
+}
+
+TEST_F(CDGTest, FirstRunPlacesTheWindowLeftOfThePlayer) {
+    SetRegValue(ProgramKey, "karaoke window position", "100,200,6000,7500");
+    form<Player>().move(600, 100);
+    EXPECT_EQ(form<CDG>().pos(), QPoint(600 - 376, 100));
+}
+
+TEST_F(CDGTest, WindowedLayoutScalesTheScreenBetweenTheBars) {
+    CDG& window = form<CDG>();
+    window.show();
+    window.resize(600, 469);
+    EXPECT_FLOAT_EQ(window.ScreenScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(window.ScreenScaleY(), 2.0f);
+    EXPECT_EQ(window.ScreenRect(), QRect(0, 20, 600, 432));
+    EXPECT_EQ(window.BRD(1).left(), 267);
+    EXPECT_EQ(window.Sizer().topLeft(), QPoint(585, 452));
+    EXPECT_EQ(window.BRD(3), QRect(15, 452, 570, 17));
+    EXPECT_EQ(window.pRec()->pos(), QPoint(600 - window.pRec()->width() - 10, 30));
+    EXPECT_EQ(KaraokeBounds.Width, 600 * 15);
+}
+
+TEST_F(CDGTest, F5TogglesFullScreenAndEscLeavesIt) {
+    CDG& window = form<CDG>();
+    ASSERT_TRUE(window.LoadCDG(writeSmallFile()));
+    window.setGeometry(40, 50, 600, 469);
+    press(window, Qt::Key_Escape);
+    EXPECT_FALSE(FullScreen) << "Esc does nothing in a window";
+
+    press(window, Qt::Key_F5);
+    ASSERT_TRUE(FullScreen);
+    EXPECT_TRUE(FullScreenIsCdg);
+    EXPECT_TRUE(form<MENUS>().mnuCDG(0)->isChecked());
+    EXPECT_EQ(window.ScreenRect(), window.rect());
+    EXPECT_FLOAT_EQ(window.ScreenScaleX(), window.width() / 300.0f);
+    EXPECT_FLOAT_EQ(window.ScreenScaleY(), window.height() / 216.0f);
+    EXPECT_TRUE(window.Sizer().isEmpty());
+    EXPECT_EQ(window.pRec()->y(), 10);
+
+    press(window, Qt::Key_Escape);
+    EXPECT_FALSE(FullScreen);
+    EXPECT_EQ(window.geometry(), QRect(40, 50, 600, 469));
+    EXPECT_FALSE(form<MENUS>().mnuCDG(0)->isChecked());
+}
+
+TEST_F(CDGTest, ChannelItemsSwitchChannelsAndTheirTicks) {
+    CDG& window = form<CDG>();
+    MENUS& menus = form<MENUS>();
+    EXPECT_EQ(menus.mnuCDG(2)->text(), "Play\tX");
+    EXPECT_TRUE(menus.mnuChannel(1)->isChecked());
+    EXPECT_FALSE(window.GetChannel(5));
+    menus.mnuChannel(5)->trigger();
+    EXPECT_TRUE(window.GetChannel(5));
+    EXPECT_TRUE(menus.mnuChannel(5)->isChecked());
+    menus.mnuChannel(0)->trigger();
+    EXPECT_FALSE(window.GetChannel(0));
+    EXPECT_FALSE(menus.mnuChannel(0)->isChecked());
+}
+
+TEST_F(CDGTest, RightClickOnTheScreenPopsUpTheMenu) {
+    CDG& window = form<CDG>();
+    window.resize(600, 469);
+    window.show();
+    click(window, Qt::RightButton, QPoint(300, 200));
+    EXPECT_TRUE(form<MENUS>().mnCDG()->isVisible());
+    form<MENUS>().mnCDG()->hide();
+    click(window, Qt::RightButton, QPoint(300, 460)); // the bottom bar
+    EXPECT_FALSE(form<MENUS>().mnCDG()->isVisible());
+}
+
+TEST_F(CDGTest, CloseCdgUnloadsTheWindow) {
+    ASSERT_TRUE(form<CDG>().LoadCDG(writeSmallFile()));
+    form<CDG>().CloseCDG();
+    EXPECT_FALSE(CdgMode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<CDG>());
+}
+
+TEST_F(CDGTest, CloseLeavesCdgMode) {
+    CDG& window = form<CDG>();
+    ASSERT_TRUE(window.LoadCDG(writeSmallFile()));
+    window.close();
+    EXPECT_FALSE(CdgMode);
+    EXPECT_EQ(window.ReplayState(), "stop");
+    EXPECT_EQ(window.Packets().CdgPackets.size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "display/CdgScreen.h"
 
+#include "CdgTestFiles.h"
+
 #include <gtest/gtest.h>
 
 using namespace canterel;
@@ -8,12 +10,7 @@ namespace {
 
 CdgPacket packet(std::uint8_t instruction, std::initializer_list<std::uint8_t> data,
                  std::uint8_t channel = 0) {
-    CdgPacket p;
-    p.bytes[0] = CdgGraphicsCommand;
-    p.bytes[1] = instruction;
-    int i = 4;
-    for (std::uint8_t d : data)
-        p.bytes[static_cast<size_t>(i++)] = d;
+    CdgPacket p = test::graphics(instruction, data);
     p.bytes[23] = channel;
     return p;
 }

@@ -1,4 +1,6 @@
 // cdg FILE --info | cdg FILE --packet N [--scale S] OUT.png
+// | cdg SONG --play-to SECONDS [--seek-to T] [--tempo PERCENT] [--scale S] [--realtime] OUT.png
+#include "CdgPlayTo.h"
 #include "display/CdgPacketFile.h"
 #include "display/CdgScreen.h"
 
@@ -13,7 +15,9 @@ namespace {
 
 int usage() {
     QTextStream(stderr) << "usage: canterel-tool cdg FILE --info\n"
-                           "       canterel-tool cdg FILE --packet N [--scale S] OUT.png\n";
+                           "       canterel-tool cdg FILE --packet N [--scale S] OUT.png\n"
+                           "       canterel-tool cdg SONG --play-to SECONDS [--seek-to T] "
+                           "[--tempo PERCENT] [--scale S] [--realtime] OUT.png\n";
     return 2;
 }
 
@@ -46,10 +50,42 @@ int render(const CdgPacketFile& file, qint64 count, double scale, const QString&
     return 0;
 }
 
+// The song played through the replay to an audio position.
+int playTo(const QStringList& args) {
+    CdgPlayToOptions options;
+    options.song = args[0];
+    bool ok = true;
+    const auto number = [&](int& i) {
+        bool valid = i + 1 < args.size();
+        const double value = valid ? args[++i].toDouble(&valid) : 0;
+        ok = ok && valid;
+        return value;
+    };
+    for (int i = 1; i < args.size() && ok; ++i) {
+        if (args[i] == QLatin1String("--play-to"))
+            options.playTo = number(i);
+        else if (args[i] == QLatin1String("--seek-to"))
+            options.seekTo = number(i);
+        else if (args[i] == QLatin1String("--tempo"))
+            options.tempo = number(i);
+        else if (args[i] == QLatin1String("--scale"))
+            options.scale = number(i);
+        else if (args[i] == QLatin1String("--realtime"))
+            options.realtime = true;
+        else if (!args[i].startsWith(QLatin1String("--")) && options.output.isEmpty())
+            options.output = args[i];
+        else
+            ok = false;
+    }
+    if (!ok || options.output.isEmpty() || !(options.scale > 0 && options.scale <= 16)) return usage();
+    return PlayCdgTo(options);
+}
+
 } // namespace
 
 int cmdCdg(const QStringList& args) {
     if (args.size() < 2) return usage();
+    if (args.contains(QLatin1String("--play-to"))) return playTo(args);
     const QString path = args[0];
     CdgPacketFile file;
     const CdgLoadResult result = file.Load(path);

@@ -1,0 +1,118 @@
+// The CD+G window's keys and mouse: transport keys, full screen, the popup menu, moving and
+// sizing by the skin, and bringing the player up over the full-screen window.
+#include "display/CDG.h"
+
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/SystemHelpers.h"
+#include "display/KaraokeBounds.h"
+#include "engine/Transport.h"
+#include "player/MENUS.h"
+#include "player/Player.h"
+#include "playlist/UserList.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QWindow>
+
+namespace canterel {
+namespace {
+
+constexpr int SizerMinWidth = 4500 / TwipsPerPixel;
+constexpr int SizerMinHeight = 3795 / TwipsPerPixel;
+
+void bringToFront(QWidget& window, bool topmost) {
+    SetWindowZOrder(&window, topmost);
+    window.raise();
+}
+
+} // namespace
+
+void CDG::keyPressEvent(QKeyEvent* event) {
+    const QString& state = replay_.ReplayState();
+    switch (event->key()) {
+    case Qt::Key_X:
+        if (state != ReplayPlay) PlaySong(false);
+        break;
+    case Qt::Key_C:
+        if (state != ReplayPause) PauseSong();
+        break;
+    case Qt::Key_V:
+        if (state != ReplayStop) StopSong();
+        break;
+    case Qt::Key_F5:
+        ToggleFullScreen();
+        break;
+    case Qt::Key_Escape:
+        if (FullScreen) ToggleFullScreen();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void CDG::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (ScreenRect().contains(event->position().toPoint())) ToggleFullScreen();
+}
+
+void CDG::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool left = event->button() == Qt::LeftButton;
+    if (left && !FullScreen && (brd_[0].contains(at) || brd_[1].contains(at))) {
+        // The system moves the window; its move events keep KaraokeBounds.
+        if (windowHandle()) windowHandle()->startSystemMove();
+        return;
+    }
+    if (left && sizer_.contains(at)) {
+        if ((width() >= SizerMinWidth || height() >= SizerMinHeight) && windowHandle())
+            windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+        return;
+    }
+    if (ScreenRect().contains(at)) screenMouseDown(event);
+}
+
+void CDG::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!FullScreen) rememberBounds();
+}
+
+void CDG::screenMouseDown(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        form<MENUS>().mnCDG()->popup(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !FullScreen) return;
+    if (FullScreenPlayerUp) {
+        bringToFront(*this, true);
+        activateWindow();
+        FullScreenPlayerUp = false;
+        return;
+    }
+    bringPlayerUp();
+}
+
+// The player comes up centred on the pointer, kept on the screen, with the playlist (when
+// shown) below it, or above it where below has no room.
+void CDG::bringPlayerUp() {
+    Player& player = form<Player>();
+    const QScreen* screenOfWindow = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect screen = screenOfWindow ? screenOfWindow->geometry() : QRect();
+    QPoint at = QCursor::pos();
+    const int half = player.width() / 2;
+    if (screen.width() - half < at.x()) at.setX(screen.width() - half);
+    if (screen.height() - player.height() < at.y()) at.setY(screen.height() - player.height());
+    player.move(at.x() - half, at.y());
+    UserList& list = form<UserList>();
+    if (list.isVisible()) {
+        const int below = player.y() + player.height();
+        const bool room = below + list.height() < screen.height();
+        list.move(player.x(), room ? below : player.y() - list.height());
+        bringToFront(list, true);
+    }
+    FullScreenPlayerUp = true;
+    bringToFront(player, true);
+}
+
+} // namespace canterel

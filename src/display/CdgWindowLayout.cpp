@@ -1,0 +1,194 @@
+// The CD+G window's place and layout: the saved position, the screen scaled to the client
+// area, the skin frame and the indicators, and painting them.
+#include "display/CDG.h"
+
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/LanguageTexts.h"
+#include "core/Registry.h"
+#include "core/WindowShapes.h"
+#include "display/KaraokeBounds.h"
+#include "display/LyricWindowPosition.h"
+#include "platform/text/LeadingNumber.h"
+#include "player/MENUS.h"
+#include "player/Player.h"
+#include "player/PlayerPosition.h"
+#include "playlist/UserList.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+
+namespace canterel {
+namespace {
+
+// The skin's bars above and below the screen of the windowed window.
+constexpr int TitleBarHeight = 20;
+constexpr int BottomBarHeight = 17;
+constexpr int BarsHeight = TitleBarHeight + BottomBarHeight;
+constexpr int DefaultWidthTwips = 5640;
+constexpr int MinWidthTwips = 4500;
+constexpr int IndicatorMargin = 10;
+constexpr int IndicatorTopWindowed = 30;
+
+// The frame pieces BRD(0) to BRD(5) by their skin pictures.
+const char* const FramePieces[6] = {"karaoke-top-bar",   "cdg-top-logo",     "karaoke-top-left",
+                                    "karaoke-bottom-bar", "karaoke-top-right", "karaoke-bottom-left"};
+
+const QImage& framePicture(int index) {
+    static const std::array<QImage, 7> pictures = [] {
+        std::array<QImage, 7> loaded;
+        for (int i = 0; i < 6; ++i)
+            loaded[static_cast<size_t>(i)] = LoadSkinPart(QString::fromLatin1(FramePieces[i]));
+        loaded[6] = LoadSkinPart(QStringLiteral("karaoke-sizer"));
+        return loaded;
+    }();
+    return pictures[static_cast<size_t>(index)];
+}
+constexpr int SizerPicture = 6;
+
+int heightTwips(const QWidget& window) {
+    return window.height() * TwipsPerPixel;
+}
+
+} // namespace
+
+void CDG::RestoreWindowPosition() {
+    const bool player = isLoaded<Player>();
+    qint32 width = DefaultWidthTwips;
+    qint32 height = (player ? heightTwips(form<Player>()) : 0) +
+                    (isLoaded<UserList>() ? heightTwips(form<UserList>()) : 0);
+    qint32 left = 0;
+    qint32 top = 0;
+    const QString stored = GetRegString(ProgramKey, KaraokePositionValue);
+    if (!stored.isEmpty()) {
+        const QStringList parts = stored.split(u',');
+        qint32* fields[4] = {&left, &top, &width, &height};
+        for (int i = 0; i < 4 && i < parts.size(); ++i)
+            if (!parts[i].isEmpty())
+                *fields[i] = static_cast<qint32>(platform::LeadingNumber(parts[i]));
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    if (GetRegString(ProgramKey, UserListPositionValue).isEmpty() &&
+        GetRegString(ProgramKey, PlayerPositionValue).isEmpty() && player) {
+        // The first run: just left of the player.
+        left = form<Player>().x() * TwipsPerPixel - DefaultWidthTwips;
+        top = form<Player>().y() * TwipsPerPixel;
+    }
+    width = std::max(width, MinWidthTwips);
+    setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+                height / TwipsPerPixel);
+}
+
+void CDG::SetMenuCaptions() {
+    const QString tab = QStringLiteral("\t");
+    MENUS& menus = form<MENUS>();
+    menus.mnuCDG(0)->setText(GetText(QStringLiteral("Fullscreen")) + tab + "F5");
+    menus.mnuCDG(2)->setText(GetText(QStringLiteral("Play")) + tab + "X");
+    menus.mnuCDG(3)->setText(GetText(QStringLiteral("Pause")) + tab + "C");
+    menus.mnuCDG(4)->setText(GetText(QStringLiteral("Stop")) + tab + "V");
+    menus.mnuCDG(6)->setText(GetText(QStringLiteral("Channels")));
+}
+
+QRect CDG::ScreenRect() const {
+    if (FullScreen) return rect();
+    return QRect(0, TitleBarHeight, width(), height() - BarsHeight);
+}
+
+void CDG::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (FullScreen)
+        layoutFullScreen();
+    else
+        layoutWindowed();
+    placeCover();
+    rememberBounds();
+}
+
+void CDG::layoutWindowed() {
+    const QRect screen = ScreenRect();
+    picture_.SetGeometry(static_cast<float>(width() / 300.0),
+                         static_cast<float>(screen.height() / 216.0), screen.width(),
+                         screen.height(), TitleBarHeight);
+    if (screenReady_) screen_.RedrawScreen();
+    SetRoundedRegion(this);
+    LayoutFrame();
+    placeIndicators(IndicatorTopWindowed);
+}
+
+void CDG::layoutFullScreen() {
+    for (int i : {0, 1, 3, 4, 5})
+        brd_[static_cast<size_t>(i)] = QRect();
+    sizer_ = QRect();
+    picture_.SetGeometry(static_cast<float>(width() / 300.0), static_cast<float>(height() / 216.0),
+                         width(), height(), 0);
+    placeIndicators(IndicatorMargin);
+    screen_.RedrawScreen();
+}
+
+void CDG::LayoutFrame() {
+    const int sw = width();
+    const int sh = height();
+    brd_[2] = QRect(0, 0, 25, TitleBarHeight);
+    brd_[0] = QRect(25, 0, sw, TitleBarHeight);
+    brd_[1] = QRect(static_cast<int>(platform::RoundHalfEven(sw / 2.0 - 33)), 0, 67, TitleBarHeight);
+    brd_[4] = QRect(sw - 20, 0, 20, TitleBarHeight);
+    brd_[5] = QRect(0, sh - BottomBarHeight, 15, BottomBarHeight);
+    brd_[3] = QRect(15, sh - BottomBarHeight, sw - 30, BottomBarHeight);
+    sizer_ = QRect(sw - 15, sh - BottomBarHeight, 15, BottomBarHeight);
+    update();
+}
+
+void CDG::placeIndicators(int top) {
+    for (QWidget* indicator : {pRec_, pVocal_})
+        indicator->move(width() - indicator->width() - IndicatorMargin, top);
+}
+
+void CDG::placeCover() {
+    cover_->setGeometry(ScreenRect());
+}
+
+void CDG::rememberBounds() {
+    const QRect r = geometry();
+    KaraokeBounds = {r.x() * TwipsPerPixel, r.y() * TwipsPerPixel, r.width() * TwipsPerPixel,
+                     r.height() * TwipsPerPixel};
+}
+
+QRect CDG::BRD(int index) const {
+    return index >= 0 && index < 6 ? brd_[static_cast<size_t>(index)] : QRect();
+}
+
+QRect CDG::Sizer() const {
+    return sizer_;
+}
+
+QImage CDG::ScreenImage() const {
+    const QRect screen = ScreenRect();
+    QImage image(screen.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    if (cover_->isVisible()) return image;
+    QPainter painter(&image);
+    painter.drawImage(picture_.Position() - screen.topLeft(), picture_.Image());
+    return image;
+}
+
+void CDG::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.save();
+    painter.setClipRect(ScreenRect());
+    painter.drawImage(picture_.Position(), picture_.Image());
+    painter.restore();
+    paintFrame(painter);
+}
+
+void CDG::paintFrame(QPainter& painter) {
+    for (int i = 0; i < 6; ++i) {
+        const QRect piece = brd_[static_cast<size_t>(i)];
+        if (!piece.isEmpty()) painter.drawImage(piece, framePicture(i));
+    }
+    if (!sizer_.isEmpty()) painter.drawImage(sizer_, framePicture(SizerPicture));
+}
+
+} // namespace canterel

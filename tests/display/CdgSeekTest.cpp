@@ -1,0 +1,151 @@
+// The CD+G seek: the rebuilt screen equals the screen a replay from the start shows at the
+// same packet, forward and backward, on the real songs and on small hand-made files.
+#include "display/CdgReplay.h"
+
+#include "CdgTestFiles.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+using test::graphics;
+using test::makeFile;
+
+class NoHost : public CdgReplayHost {
+public:
+    std::int64_t NowMs() override { return 0; }
+};
+
+// A tile block of colour `c1` over colour 0 at (row, column), a full pattern.
+CdgPacket tile(int row, int column, std::uint8_t c1) {
+    return graphics(6, {0, c1, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column),
+                        0x2A, 0x15, 0x2A, 0x15, 0x2A, 0x15, 0x2A, 0x15, 0x2A, 0x15, 0x2A, 0x15});
+}
+
+// A colour table whose entries are all (r, g) = (a, b) except entry e.
+CdgPacket colourTable(bool low, std::uint8_t a, std::uint8_t b) {
+    CdgPacket packet = graphics(low ? 30 : 31);
+    for (int k = 0; k < 8; ++k) {
+        packet.bytes[static_cast<size_t>(4 + 2 * k)] = static_cast<std::uint8_t>((a + k) & 0x3F);
+        packet.bytes[static_cast<size_t>(5 + 2 * k)] = b;
+    }
+    return packet;
+}
+
+// Two screens with one model: the one the seek rebuilds and one replayed from the start.
+struct SeekFixture {
+    explicit SeekFixture(const CdgPacketFile& f) : file(f) {}
+
+    // Both screens replay linearly up to (not including) `packet`.
+    void playTo(std::int32_t packet) {
+        for (std::int32_t p = 0; p < packet; ++p)
+            seeking.Execute(file.CdgPackets[static_cast<size_t>(p)], true);
+        replay.SetCurrentPacket(packet);
+    }
+
+    // The reference: a fresh screen with every packet before `packet` applied.
+    void expectSameAsLinearTo(std::int32_t packet) {
+        CdgScreenPicture picture;
+        CdgScreen linear(picture);
+        for (std::int32_t p = 0; p < packet; ++p)
+            linear.Execute(file.CdgPackets[static_cast<size_t>(p)], true);
+        for (int i = 0; i < 16; ++i)
+            ASSERT_EQ(seeking.CDGPalette(i), linear.CDGPalette(i)) << "palette entry " << i;
+        EXPECT_EQ(seeking.CdgBorderColor(), linear.CdgBorderColor());
+        // Inside the border: the tiles under the border are painted over on screen.
+        for (int y = 12; y < CdgScreen::Height - 12; ++y)
+            for (int x = 6; x < CdgScreen::Width - 6; ++x)
+                ASSERT_EQ(seeking.Pixel(x, y), linear.Pixel(x, y)) << x << "," << y;
+    }
+
+    const CdgPacketFile& file;
+    CdgScreenPicture picture;
+    CdgScreen seeking{picture};
+    NoHost host;
+    CdgReplay replay{file, seeking, host};
+};
+
+TEST(CdgSeekTest, ForwardPastAMemoryPresetStartsAtThePresetWithItsColours) {
+    const CdgPacketFile file = makeFile(
+        400, {{0, graphics(1, {0, 0})},
+              {1, colourTable(true, 10, 5)},
+              {2, colourTable(false, 20, 7)},
+              {10, tile(3, 4, 2)},
+              {20, colourTable(true, 30, 9)},
+              {100, graphics(1, {4, 0})}, // the full-screen preset the seek starts from
+              {101, graphics(1, {4, 3})}, // a repeat, not a preset
+              {110, tile(5, 6, 11)},
+              {200, graphics(2, {0x2A})}, // border in entry 10: entry 2 of the high table
+              {300, tile(7, 8, 3)}});
+    SeekFixture f(file);
+    f.playTo(50);
+    f.replay.SeekRebuild(300);
+    EXPECT_EQ(f.replay.CurrentPacket(), 301);
+    f.expectSameAsLinearTo(301);
+    EXPECT_EQ(f.seeking.CdgBorderColor(), CdgScreen::CDGColorIndex(22, 7));
+}
+
+TEST(CdgSeekTest, ForwardWithoutAPresetBetweenGoesOnFromTheCurrentScreen) {
+    const CdgPacketFile file = makeFile(
+        300, {{0, graphics(1, {0, 0})}, {1, colourTable(true, 10, 5)}, {10, tile(1, 1, 1)},
+              {150, tile(2, 2, 2)}, {250, tile(3, 3, 3)}});
+    SeekFixture f(file);
+    f.playTo(100);
+    f.replay.SeekRebuild(250);
+    f.expectSameAsLinearTo(251);
+    f.replay.SeekRebuild(250); // the packet already current: nothing changes
+    EXPECT_EQ(f.replay.CurrentPacket(), 251);
+}
+
+TEST(CdgSeekTest, BackwardToTheStartShowsTheSongsFirstPacketOnly) {
+    const CdgPacketFile file = makeFile(
+        300, {{5, colourTable(true, 10, 5)}, {10, tile(1, 1, 1)}, {150, tile(2, 2, 2)}});
+    SeekFixture f(file);
+    f.playTo(200);
+    f.replay.SeekRebuild(file.CdgTimeIndex[0].Packet);
+    EXPECT_EQ(f.replay.CurrentPacket(), 6);
+    f.expectSameAsLinearTo(6);
+}
+
+TEST(CdgSeekTest, TheIndexEntryOfATimeClampsToTheLastGraphics) {
+    const CdgPacketFile file =
+        makeFile(30000, {{300, tile(1, 1, 1)}, {27000, tile(2, 2, 2)}, {27001, tile(3, 3, 3)}});
+    SeekFixture f(file);
+    EXPECT_EQ(f.replay.EntryAtOrAfter(0).Packet, 300);
+    EXPECT_EQ(f.replay.EntryAtOrAfter(90.0f).Packet, 27000);
+    EXPECT_EQ(f.replay.EntryAtOrAfter(90.001f).Packet, 27001);
+    EXPECT_EQ(f.replay.EntryAtOrAfter(500.0f).Packet, 27001);
+}
+
+// Forward and backward jumps between song positions in seconds, checked against the replay
+// from the start.
+void seekAround(const QString& name, std::initializer_list<std::pair<double, double>> jumps) {
+    const QString path = test::testData("cdg/" + name);
+    if (path.isEmpty()) GTEST_SKIP() << "shared test media missing";
+    CdgPacketFile file;
+    ASSERT_EQ(file.Load(path), CdgLoadResult::Loaded);
+    for (const auto& [from, to] : jumps) {
+        SCOPED_TRACE(QStringLiteral("%1: %2 s -> %3 s").arg(name).arg(from).arg(to).toStdString());
+        SeekFixture f(file);
+        f.playTo(static_cast<std::int32_t>(from * CdgPacketsPerSecond));
+        const std::int32_t target = f.replay.EntryAtOrAfter(static_cast<float>(to)).Packet;
+        f.replay.SeekRebuild(target);
+        f.expectSameAsLinearTo(f.replay.CurrentPacket());
+        if (to > from) {
+            EXPECT_EQ(f.replay.CurrentPacket(), target + 1);
+        } else {
+            EXPECT_LE(f.replay.CurrentPacket(), target + 1);
+        }
+    }
+}
+
+TEST(CdgSeekTest, RealSongsSeekForwardAndBackLikeALinearReplay) {
+    seekAround(QStringLiteral("Weatherly - Danny Boy.cdg"),
+               {{0, 60}, {10, 30}, {60, 20}, {120, 0}, {200, 210}, {60, 59}});
+    seekAround(QStringLiteral("sample_project_04.cdg"), {{0, 40}, {50, 5}, {20, 25}});
+}
+
+} // namespace
+} // namespace canterel

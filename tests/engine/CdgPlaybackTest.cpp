@@ -1,0 +1,155 @@
+// A CD+G song played the program's way on the manual audio device, with the replay on a clock
+// that follows the device: the screen the window shows is the decoder's frame for the audio
+// position, at any tempo, after seeks forward and back, and the window's transport keys.
+#include "TransportFixture.h"
+
+#include "core/TimeHelpers.h"
+#include "engine/AudioPosition.h"
+#include "support/TestData.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace canterel::test {
+namespace {
+
+class CdgPlaybackTest : public TransportFixture {
+protected:
+    void SetUp() override {
+        TransportFixture::SetUp();
+        const QString mp3 = testData("cdg/Weatherly - Danny Boy.mp3");
+        if (mp3.isEmpty()) return;
+        ASSERT_TRUE(OpenName(mp3, false));
+        ASSERT_TRUE(CdgMode);
+        CDG& window = form<CDG>();
+        window.SetClock([this] { return now_; });
+        window.resize(600, 469);
+    }
+
+    // The device plays `seconds` of output in 10 ms steps; the clock keeps pace and the replay
+    // ticks after each step.
+    void playFor(double seconds) {
+        for (int step = 0; step < qRound(seconds * 100); ++step) {
+            advance(0.01);
+            now_ += 10;
+            form<CDG>().Replay().Tick();
+        }
+    }
+
+    // The screen the decoder draws from the song's first `packets` packets, at the window's
+    // scale of 2.
+    QImage decoderFrame(std::int32_t packets) {
+        CdgScreenPicture picture;
+        picture.SetGeometry(2, 2, 600, 432, 0);
+        CdgScreen screen(picture);
+        screen.ClearScreen();
+        const auto& all = form<CDG>().Packets().CdgPackets;
+        for (std::int32_t p = 0; p < packets; ++p)
+            screen.Execute(all[static_cast<size_t>(p)], true);
+        return picture.Image();
+    }
+
+    void expectDecoderFrame() {
+        const QImage shown = form<CDG>().ScreenImage();
+        ASSERT_EQ(shown.size(), QSize(600, 432));
+        EXPECT_TRUE(shown == decoderFrame(form<CDG>().CurrentPacket()).convertToFormat(shown.format()))
+            << "at packet " << form<CDG>().CurrentPacket();
+    }
+
+    void press(int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&form<CDG>(), &event);
+    }
+
+    std::int64_t now_ = 0;
+};
+
+TEST_F(CdgPlaybackTest, TheShownFrameIsTheDecodersFrameAtTheAudioPosition) {
+    CANTEREL_REQUIRE_TESTDATA(testData("cdg/Weatherly - Danny Boy.mp3"));
+    PlaySong();
+    ASSERT_EQ(form<CDG>().ReplayState(), "play");
+    playFor(20);
+    const double heard = GetAudioPosition();
+    EXPECT_NEAR(heard, 20, 0.05);
+    EXPECT_NEAR(form<CDG>().CurrentPacket() - 1, heard * CdgPacketsPerSecond, 2);
+    EXPECT_FALSE(form<CDG>().bPic()->isVisible());
+    expectDecoderFrame();
+}
+
+TEST_F(CdgPlaybackTest, GraphicsFollowTheAudioAtATempoOf125) {
+    CANTEREL_REQUIRE_TESTDATA(testData("cdg/Weatherly - Danny Boy.mp3"));
+    PlaySong();
+    ASSERT_TRUE(audio::SetTempo(Stream, 125));
+    playFor(8);
+    const double heard = GetAudioPosition();
+    EXPECT_NEAR(heard, 10, 0.1);
+    EXPECT_NEAR(form<CDG>().CurrentPacket() - 1, heard * CdgPacketsPerSecond, 8);
+}
+
+TEST_F(CdgPlaybackTest, SeeksMoveGraphicsAndAudioTogether) {
+    CANTEREL_REQUIRE_TESTDATA(testData("cdg/Weatherly - Danny Boy.mp3"));
+    PlaySong();
+    playFor(2);
+    const float length = Bytes2Seconds(Stream, StreamLength());
+    for (const double progress : {0.5, 0.1, 0.8, 0.0}) {
+        SCOPED_TRACE(progress);
+        const CdgTimeIndexEntry entry =
+            form<CDG>().Replay().EntryAtOrAfter(static_cast<float>(qRound(progress * length * 1000) / 1000.0));
+        form<CDG>().MoveCDG(progress);
+        EXPECT_EQ(form<CDG>().ReplayState(), "play");
+        EXPECT_NEAR(GetAudioPosition(), entry.Time, 0.01);
+        EXPECT_EQ(form<Player>().Number(), FormatTime(progress * length));
+        EXPECT_GE(form<CDG>().CurrentPacket(), entry.Packet);
+        expectDecoderFrame();
+        playFor(1);
+        expectDecoderFrame();
+    }
+}
+
+TEST_F(CdgPlaybackTest, ASeekBeforePlayStartsTheSongOnAnUncoveredScreen) {
+    CANTEREL_REQUIRE_TESTDATA(testData("cdg/Weatherly - Danny Boy.mp3"));
+    ASSERT_TRUE(form<CDG>().bPic()->isVisible());
+    form<CDG>().MoveCDG(0.7);
+    EXPECT_EQ(form<CDG>().ReplayState(), "play");
+    EXPECT_EQ(PlayState, StatePlaying);
+    EXPECT_FALSE(form<CDG>().bPic()->isVisible());
+    playFor(1);
+    expectDecoderFrame();
+}
+
+TEST_F(CdgPlaybackTest, APausedReplayStaysPausedAfterASeek) {
+    CANTEREL_REQUIRE_TESTDATA(testData("cdg/Weatherly - Danny Boy.mp3"));
+    PlaySong();
+    playFor(1);
+    PauseSong();
+    form<CDG>().MoveCDG(0.3);
+    EXPECT_EQ(form<CDG>().ReplayState(), "pause");
+    EXPECT_FALSE(audio::ChannelPlaying(Stream));
+    const std::int32_t packet = form<CDG>().CurrentPacket();
+    playFor(1);
+    EXPECT_EQ(form<CDG>().CurrentPacket(), packet);
+    EXPECT_NEAR(GetAudioPosition() * CdgPacketsPerSecond, packet, 10);
+}
+
+TEST_F(CdgPlaybackTest, TransportKeysActOnlyWhereTheyChangeTheState) {
+    CANTEREL_REQUIRE_TESTDATA(testData("cdg/Weatherly - Danny Boy.mp3"));
+    press(Qt::Key_X);
+    EXPECT_EQ(form<CDG>().ReplayState(), "play");
+    EXPECT_EQ(PlayState, StatePlaying);
+    press(Qt::Key_C);
+    EXPECT_EQ(form<CDG>().ReplayState(), "pause");
+    EXPECT_EQ(PlayState, StatePaused);
+    press(Qt::Key_C);
+    EXPECT_EQ(PlayState, StatePaused);
+    press(Qt::Key_X);
+    EXPECT_EQ(form<CDG>().ReplayState(), "play");
+    press(Qt::Key_V);
+    EXPECT_EQ(form<CDG>().ReplayState(), "stop");
+    EXPECT_FALSE(CdgMode);
+    EXPECT_EQ(Stream, 0u);
+    press(Qt::Key_V); // stopped already: nothing
+    EXPECT_EQ(PlayState, StateStopped);
+}
+
+} // namespace
+} // namespace canterel::test
