@@ -7,6 +7,7 @@
 #include "core/SystemHelpers.h"
 #include "core/ThemeClass.h"
 #include "engine/clsVolume.h"
+#include "player/OnTopWindows.h"
 #include "player/Player.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ namespace canterel {
 // file type, then the player window's load and show.
 void Main() {
     Theme = std::make_unique<ThemeClass>();
+    FollowOnTop(*Theme);
     HookWindows = true;
     AppName = QStringLiteral("Canterel");
     VolumeMixer = std::make_unique<clsVolume>();

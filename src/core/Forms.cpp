@@ -20,6 +20,16 @@ void forms_detail::AddLoaded(QWidget* window) {
     windows.emplace_back(window);
 }
 
+void UnloadAllForms() {
+    // A window's destructor may load or unload another; take the newest left until none is.
+    auto& windows = loadedWindows();
+    while (!windows.empty()) {
+        const QPointer<QWidget> window = windows.back();
+        windows.pop_back();
+        delete window.data();
+    }
+}
+
 bool IsFormLoaded(const QWidget* window) {
     if (!window) return false;
     const auto& windows = loadedWindows();

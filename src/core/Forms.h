@@ -37,6 +37,10 @@ template <typename T> void unload() {
     window.clear();
 }
 
+// Deletes every loaded window, the newest first: the windows' part of putting the program back
+// as it started (a test's tear-down).
+void UnloadAllForms();
+
 // Whether `window` is one of the loaded windows, by identity. Asking loads nothing.
 bool IsFormLoaded(const QWidget* window);
 

@@ -1,13 +1,7 @@
 #include "core/ThemeClass.h"
 
-#include "core/Forms.h"
-#include "core/SystemHelpers.h"
 #include "platform/text/LeadingNumber.h"
-#include "player/MENUS.h"
-#include "player/Player.h"
-#include "playlist/UserList.h"
 
-#include <QAction>
 #include <algorithm>
 
 namespace canterel {
@@ -16,9 +10,7 @@ std::unique_ptr<ThemeClass> Theme;
 
 void ThemeClass::SetOnTop(bool value) {
     OnTop_ = value;
-    SetWindowZOrder(&form<UserList>(), value);
-    SetWindowZOrder(&form<Player>(), value);
-    if (QAction* item = form<MENUS>().mnuOptions(6)) item->setChecked(value);
+    emit onTopChanged(value);
 }
 
 void ThemeClass::SetLyricsFontSize(qint16& size) {

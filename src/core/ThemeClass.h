@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -31,11 +32,14 @@ constexpr qint32 Rgb(int r, int g, int b) {
 enum class ThemeRelease { Save, Discard };
 
 // Every user preference of the program, in memory between the load at start-up (construction)
-// and the save at shutdown (destruction).
-class ThemeClass {
+// and the save at shutdown (destruction). A setting that other parts follow announces its
+// changes; the windows listen, the settings call none of them.
+class ThemeClass : public QObject {
+    Q_OBJECT
+
 public:
     explicit ThemeClass(ThemeRelease release = ThemeRelease::Save);
-    ~ThemeClass();
+    ~ThemeClass() override;
     ThemeClass(const ThemeClass&) = delete;
     ThemeClass& operator=(const ThemeClass&) = delete;
 
@@ -115,11 +119,15 @@ public:
     CANTEREL_SETTING(bool, ShowLyricsTitle) = false;
 
 public:
-    // Stores the value, then keeps the playlist and player windows above other windows (or not)
-    // and ticks the "On top" item of the options menu. Applies it again when unchanged.
+    // Stores the value and announces it (onTopChanged), also when unchanged: the playlist and
+    // player windows keep above other windows (or not) and the options menu ticks "On top".
     bool OnTop() const { return OnTop_; }
     void SetOnTop(bool value);
 
+signals:
+    void onTopChanged(bool value);
+
+public:
     // Clamps the size to 16..72, leaves the clamped size in `size` and stores it.
     qint16 LyricsFontSize() const { return LyricsFontSize_; }
     void SetLyricsFontSize(qint16& size);

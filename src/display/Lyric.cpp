@@ -23,7 +23,6 @@
 
 namespace canterel {
 
-bool LyricWindowShown = false;
 QFont KaraokeFont;
 
 namespace {
@@ -108,6 +107,7 @@ Lyric::Lyric(QWidget* parent)
     const TwipBounds bounds = LyricWindowPosition(placement);
 
     LyricWindowShown = true;
+    PutKaraokeWindow(this);
     setGeometry(ToPixels(bounds.Left), ToPixels(bounds.Top), ToPixels(bounds.Width),
                 ToPixels(bounds.Height));
     // Mended: the clock that was stopped for the load runs again, or the lyrics would stand
@@ -116,6 +116,7 @@ Lyric::Lyric(QWidget* parent)
 }
 
 Lyric::~Lyric() {
+    TakeAwayKaraokeWindow(this);
     LyricWindowShown = false;
     savePosition();
     FullScreen = false;

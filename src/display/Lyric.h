@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/LyricLines.h"
+#include "lyrics/LyricNotice.h"
 #include "platform/gfx/Presenter.h"
 #include "platform/gfx/Surface.h"
 
@@ -13,10 +14,6 @@ class QTimer;
 
 namespace canterel {
 
-// True while the karaoke window is loaded and meant to be shown; the lyrics readers tell the
-// window of new lyrics only then.
-extern bool LyricWindowShown;
-
 // The karaoke text font: the window measures and draws lyrics and titles with it; fitting the
 // text to the window changes its size.
 extern QFont KaraokeFont;
@@ -24,7 +21,7 @@ extern QFont KaraokeFont;
 // The karaoke window: shows the lyrics of `Syllables` over the song's background pictures. Every
 // frame is composed in off-screen surfaces and presented through the window's presenter; the
 // window's paint event only shows what was presented.
-class Lyric : public QWidget {
+class Lyric : public QWidget, public KaraokeNotice {
     Q_OBJECT
 public:
     using Surface = platform::gfx::Surface;
@@ -41,7 +38,9 @@ public:
     // After a seek, a stop or an edit: shows the picture and the lines of the playback position.
     void GetLastPos();
     // The song's new lyrics and display settings are in place.
-    void ChangeLyrics();
+    void ChangeLyrics() override;
+    // How many times the window has been told of new lyrics.
+    int LyricsChanges() const { return lyricsChanges_; }
     // The song was closed, stopped or replaced.
     void ClearLyrics();
     // New lyrics are about to be read; the pictures stay.
@@ -77,7 +76,7 @@ public:
     static int LineHeight();
 
     // --- Fitting (LyricFitting.cpp) ---
-    void FitLyrics();
+    void FitLyrics() override;
 
     // --- Background and pictures (LyricBackground.cpp) ---
     void SetPicture();
@@ -181,6 +180,7 @@ private:
     bool bordersHidden_ = false;
     double receivedPosition_ = 0;
     int updates_ = 0;
+    int lyricsChanges_ = 0;
 };
 
 // Holds the window's Drawing flag for one drawing operation and always clears it at the end,

@@ -133,6 +133,7 @@ void Lyric::clearLines() {
 }
 
 void Lyric::ChangeLyrics() {
+    ++lyricsChanges_;
     CurrentPicture = 0;
     UpdateColors();
     const QString wanted =

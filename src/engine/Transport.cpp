@@ -224,6 +224,14 @@ void CloseSong() {
     ReleaseSong(report, 40);
 }
 
+void ResetPlayback() {
+    IsRecording = false;
+    CloseSong();
+    LastSongFile.clear();
+    UnplayableSongFile.clear();
+    CurrentPosition = 0;
+}
+
 void FreeMainStream() {
     audio::StopChannel(Stream);
     audio::FreeStream(Stream);

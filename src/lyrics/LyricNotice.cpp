@@ -1,7 +1,5 @@
 #include "lyrics/LyricNotice.h"
 
-#include "core/Forms.h"
-#include "display/Lyric.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSettings.h"
 #include "lyrics/SongTitleText.h"
@@ -9,14 +7,47 @@
 
 namespace canterel {
 
+bool LyricWindowShown = false;
+
+namespace {
+
+KaraokeNotice*& karaokeWindow() {
+    static KaraokeNotice* window = nullptr;
+    return window;
+}
+
+bool& noticesHeld() {
+    static bool held = false;
+    return held;
+}
+
+} // namespace
+
+void PutKaraokeWindow(KaraokeNotice* window) {
+    karaokeWindow() = window;
+}
+
+void TakeAwayKaraokeWindow(KaraokeNotice* window) {
+    if (karaokeWindow() == window) karaokeWindow() = nullptr;
+}
+
 bool KaraokeWindowLoaded() {
-    return isLoaded<Lyric>();
+    return karaokeWindow() != nullptr;
 }
 
 void TellKaraokeWindow() {
-    Lyric& window = form<Lyric>();
-    if (SettingsLyricsFitFont()) window.FitLyrics();
-    window.ChangeLyrics();
+    KaraokeNotice* window = karaokeWindow();
+    if (!window) return;
+    if (SettingsLyricsFitFont()) window->FitLyrics();
+    if (!noticesHeld()) window->ChangeLyrics();
+}
+
+HeldKaraokeNotice::HeldKaraokeNotice() : previous_(noticesHeld()) {
+    noticesHeld() = true;
+}
+
+HeldKaraokeNotice::~HeldKaraokeNotice() {
+    noticesHeld() = previous_;
 }
 
 void FinishLyricsLoad() {

@@ -27,4 +27,15 @@ void ResetGraphs() {
     Graphs = SongGraphs{};
 }
 
+void ResetLyricsModel() {
+    ClearSongLyrics();
+    EditSyllables.Clear();
+    MidiSyllables.Clear();
+    ResetGraphs();
+    CurrentSyllable = 0;
+    WidestLine.clear();
+    KokLyrics = false;
+    SongFileText.clear();
+}
+
 } // namespace canterel

@@ -78,4 +78,8 @@ void ClearSongLyrics();
 // The picture arrays back to the placeholder alone; Graphs to "not set".
 void ResetGraphs();
 
+// The whole model as at start: every syllable and picture list, the display settings, the
+// current syllable, widest line, title, KOK flag and song text.
+void ResetLyricsModel();
+
 } // namespace canterel

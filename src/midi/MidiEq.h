@@ -36,9 +36,11 @@ public:
 
     // Takes a new MIDI or KAR song (only in MIDI mode) and starts playing it from the start:
     // the song is opened, its lyrics searched, the knobs put to neutral, the player timer and
-    // the position clock started, the play lamp lit and the play state set to playing.
+    // the position clock started, the play lamp lit and the play state set to playing. The
+    // song's open (OpenName) then tells the karaoke window of the lyrics, once.
     void ChangeMidi(const QString& path);
-    // Opens a song: its lyrics search, lyrics from its MIDI data taken over and shown.
+    // Opens a song: its lyrics search, lyrics from its MIDI data taken over and the karaoke
+    // window's lines cleared for them; the readers' own notices to the window wait.
     void openmusic(const QString& path);
     // Starts or resumes the song from its position; `stopAtOnce` stops it again at once.
     void PlayMidi(bool stopAtOnce);

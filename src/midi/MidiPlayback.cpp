@@ -5,6 +5,7 @@
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
+#include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/MidiLyricsSearch.h"
 #include "midi/MidiEq.h"
@@ -37,19 +38,19 @@ void MidiEq::ChangeMidi(const QString& path) {
     StartPositionClock();
     form<Player>().Light(0, 1);
     PlayState = StatePlaying;
-    if (LyricDisplayOn) form<Lyric>().ChangeLyrics();
     PlayMidi(false);
     QApplication::restoreOverrideCursor();
 }
 
 void MidiEq::openmusic(const QString& path) {
     CloseDevice();
+    // The song's open tells the karaoke window of the lyrics once, after the whole search.
+    const HeldKaraokeNotice held;
     if (!SearchMidiLyrics(song_, path).fromMidi || !LyricDisplayOn) return;
     Lyric& window = form<Lyric>();
     window.ClearLyrics();
     window.ClearNewLyrics();
     if (Theme->LyricsFitFont()) window.FitLyrics();
-    window.ChangeLyrics();
     CurrentSyllable = 0;
 }
 

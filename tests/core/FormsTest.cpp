@@ -35,5 +35,17 @@ TEST(Forms, ClosingWithDeleteOnCloseUnloads) {
     EXPECT_FALSE(IsFormLoaded(address));
 }
 
+TEST(Forms, UnloadAllFormsLeavesNoWindow) {
+    SampleWindow& first = form<SampleWindow>();
+    form<OtherWindow>();
+    unload<SampleWindow>();
+    form<SampleWindow>(); // loaded again after the other
+    UnloadAllForms();
+    EXPECT_FALSE(isLoaded<SampleWindow>());
+    EXPECT_FALSE(isLoaded<OtherWindow>());
+    EXPECT_FALSE(IsFormLoaded(&first));
+    UnloadAllForms(); // nothing left to unload
+}
+
 } // namespace
 } // namespace canterel

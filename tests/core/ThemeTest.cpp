@@ -8,6 +8,7 @@
 #include "engine/clsVolume.h"
 #include "platform/mixer/FakeMixer.h"
 #include "player/MENUS.h"
+#include "player/OnTopWindows.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"
 
@@ -34,9 +35,7 @@ protected:
     void TearDown() override {
         Theme.reset();
         VolumeMixer.reset();
-        unload<Player>();
-        unload<UserList>();
-        unload<MENUS>();
+        UnloadAllForms();
         PolishUI = false;
     }
 
@@ -259,6 +258,7 @@ TEST_F(ThemeTest, StoredFontSizeIsNotClamped) {
 
 TEST_F(ThemeTest, OnTopOrdersThePlaylistAndPlayerAndTicksTheMenu) {
     ThemeClass theme(ThemeRelease::Discard);
+    FollowOnTop(theme);
     EXPECT_FALSE(isLoaded<Player>());
     theme.SetOnTop(true);
     EXPECT_TRUE(isLoaded<Player>());

@@ -46,10 +46,7 @@ protected:
 
     void TearDown() override {
         if (FullScreen) ToggleFullScreen();
-        unload<CDG>();
-        unload<Lyric>();
-        unload<MENUS>();
-        unload<Player>();
+        UnloadAllForms();
         CdgMode = false;
         for (const QString& name : {"karaoke window position", "player position", "userlist position"})
             SetRegValue(ProgramKey, name, QString());

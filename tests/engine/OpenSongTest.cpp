@@ -1,6 +1,7 @@
 // Opening a song: its kind, its streams, its lyrics, and what a file that cannot be played does.
 #include "TransportFixture.h"
 #include "core/SystemHelpers.h"
+#include "display/Lyric.h"
 #include "engine/CentreCancel.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
@@ -183,6 +184,21 @@ TEST_F(OpenSongTest, MidiSongPlaysAtOnce) {
     EXPECT_FALSE(MidiMode);
     EXPECT_EQ(SongLength, 0.0);
     EXPECT_EQ(PlayState, StateStopped);
+}
+
+// A KAR song's lyrics come from its own text events: the MIDI player reads and parses the file
+// once, and the karaoke window hears of the lyrics once, at the end of the open.
+TEST_F(OpenSongTest, KarSongIsReadOnceAndTheKaraokeWindowToldOnce) {
+    const QString kar = testData("kar/twinkle.kar");
+    CANTEREL_REQUIRE_TESTDATA(kar);
+    const QString path = copyOf(kar, "twinkle.kar");
+    const int reads = form<MidiEq>().Song().FileReads();
+    const int told = form<Lyric>().LyricsChanges();
+    ASSERT_TRUE(OpenName(path, false));
+    EXPECT_GT(Syllables.UpperBound(), 0);
+    EXPECT_EQ(form<MidiEq>().Song().FileReads(), reads + 1);
+    EXPECT_EQ(form<Lyric>().LyricsChanges(), told + 1);
+    StopSong();
 }
 
 TEST_F(OpenSongTest, EditorSyllablesStandInForMissingLyrics) {

@@ -51,17 +51,10 @@ protected:
     }
 
     void TearDown() override {
-        IsRecording = false;
-        unload<Editor>();
-        CloseSong();
-        LastSongFile.clear();
-        UnplayableSongFile.clear();
-        CurrentPosition = 0;
-        ClearSongLyrics();
-        unload<CDG>();
-        unload<Lyric>();
-        unload<UserList>();
-        unload<Player>();
+        unload<Editor>(); // the editor goes before the song it may be editing closes
+        ResetPlayback();
+        ResetLyricsModel();
+        UnloadAllForms();
         audio::CloseOutput();
         Theme.reset();
     }

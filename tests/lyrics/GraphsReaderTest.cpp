@@ -14,7 +14,7 @@ using test::Crlf;
 
 class GraphsReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ResetLyricsModel(); }
+    void SetUp() override { ResetLyricsModel(); }
     const QString folder = QStringLiteral("/songs");
 };
 
@@ -166,7 +166,7 @@ TEST_F(GraphsReaderTest, LoadGraphsFindsTheBlockAtTheStartOfALine) {
     EXPECT_EQ(SongTitle, "last");
 
     // The end marker must start a line.
-    test::ResetLyricsModel();
+    ResetLyricsModel();
     const QByteArray glued = "audio#CTRGraphs\r\n#ARTIST=x #End CTRGraphs";
     LoadGraphs(dir.write("glued.mp3", glued));
     EXPECT_TRUE(Graphs.Artist.isEmpty());

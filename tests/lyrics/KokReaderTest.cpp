@@ -14,7 +14,7 @@ using test::TimedSyllables;
 class KokReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::ResetLyricsModel();
+        ResetLyricsModel();
         CurrentTag = std::make_unique<MP3Class>();
         CurrentTag->setFilename(dir.write("song.mp3", "audio"));
     }

@@ -19,7 +19,7 @@ using test::TimedSyllables;
 
 class LrcReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ResetLyricsModel(); }
+    void SetUp() override { ResetLyricsModel(); }
     void TearDown() override { CurrentTag.reset(); }
 };
 
@@ -184,7 +184,7 @@ TEST_F(LrcReaderTest, ReadersTakeTheSongPathWithNoOpenSong) {
     } cases[] = {
         {"lrc", LoadLrc, "one"}, {"kok", LoadKok, "two"}, {"lyrics3", LoadLyrics3, "three"}};
     for (const Case& c : cases) {
-        test::ResetLyricsModel();
+        ResetLyricsModel();
         EXPECT_TRUE(c.read(song)) << c.name;
         ASSERT_EQ(Syllables.UpperBound(), 1) << c.name;
         EXPECT_EQ(Syllables[1].Text, c.text) << c.name;

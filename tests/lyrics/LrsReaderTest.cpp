@@ -12,7 +12,7 @@ using test::TimedSyllables;
 
 class LrsReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ResetLyricsModel(); }
+    void SetUp() override { ResetLyricsModel(); }
 };
 
 TEST_F(LrsReaderTest, ReadsSyllablesLinesAndLineTexts) {

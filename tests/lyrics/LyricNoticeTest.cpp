@@ -18,7 +18,7 @@ namespace {
 class LyricNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::ResetLyricsModel();
+        ResetLyricsModel();
         CurrentTag = std::make_unique<MP3Class>();
         CurrentTag->setFilename(dir.write("song.mp3", "LYRICSBEGIN[00:01.00]a\r\nLYRICSEND"));
         dir.write("song.lrc", "[00:01.00]a\n");

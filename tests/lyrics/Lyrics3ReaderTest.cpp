@@ -22,7 +22,7 @@ QByteArray Version2(const QByteArray& lyrics) {
 
 class Lyrics3ReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ResetLyricsModel(); }
+    void SetUp() override { ResetLyricsModel(); }
     void TearDown() override { CurrentTag.reset(); }
 
     bool Load(const QByteArray& song) {

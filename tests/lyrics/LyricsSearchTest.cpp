@@ -19,7 +19,7 @@ QByteArray Block(const char* lyricLine) {
 
 class LyricsSearchTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ResetLyricsModel(); }
+    void SetUp() override { ResetLyricsModel(); }
     SongFolder dir;
 };
 
@@ -129,7 +129,7 @@ TEST_F(LyricsSearchTest, SourcesInTheirOrder) {
         {LyricsSource::Lrc, "lrc", "song.lrc"},      {LyricsSource::Kok, "kok", "song.kok"},
         {LyricsSource::Lyrics3, "lyrics3", nullptr}, {LyricsSource::None, nullptr, nullptr}};
     for (const Step& step : steps) {
-        test::ResetLyricsModel();
+        ResetLyricsModel();
         const LyricsSource found = FindLyrics(song);
         EXPECT_EQ(LyricsSourceName(found), LyricsSourceName(step.source));
         if (step.text) {

@@ -26,16 +26,6 @@ private:
     QTemporaryDir dir_;
 };
 
-// Resets every part of the lyrics model a test may look at.
-inline void ResetLyricsModel() {
-    ClearSongLyrics();
-    ResetGraphs();
-    WidestLine.clear();
-    KokLyrics = false;
-    CurrentSyllable = 0;
-    SongFileText.clear();
-}
-
 // The syllables as (time, text, line end) for compact comparisons.
 struct Timed {
     double time;

@@ -10,7 +10,7 @@ namespace {
 
 class SongTitleTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ResetLyricsModel(); }
+    void SetUp() override { ResetLyricsModel(); }
     void TearDown() override { CurrentTag.reset(); }
 };
 

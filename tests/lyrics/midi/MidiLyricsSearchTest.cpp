@@ -94,12 +94,13 @@ TEST_F(MidiLyricsSearch, KaraokeLyricsAreTakenOverWithoutLineMarks) {
 TEST_F(MidiLyricsSearch, ShownLyricsReachTheKaraokeWindow) {
     const QString path = copy("kar/twinkle.kar", "twinkle.kar");
     CANTEREL_REQUIRE_TESTDATA(path);
+    const int told = form<Lyric>().LyricsChanges();
     LyricDisplayOn = true;
     CurrentSyllable = 7;
     EXPECT_TRUE(search(path).fromMidi);
     LyricDisplayOn = false;
     EXPECT_EQ(CurrentSyllable, 0);
-    EXPECT_TRUE(isLoaded<Lyric>());
+    EXPECT_GT(form<Lyric>().LyricsChanges(), told);
     unload<Lyric>();
 }
 
