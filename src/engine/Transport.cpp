@@ -1,4 +1,5 @@
 #include "engine/Transport.h"
+#include "engine/TypedNumber.h"
 
 #include "core/ErrorReport.h"
 #include "core/Forms.h"
@@ -230,6 +231,9 @@ void ResetPlayback() {
     LastSongFile.clear();
     UnplayableSongFile.clear();
     CurrentPosition = 0;
+    NumList().stop();
+    TypedNumber.clear();
+    TypedNumberTicks = 0;
 }
 
 void FreeMainStream() {

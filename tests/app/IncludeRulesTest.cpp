@@ -27,6 +27,8 @@ const QStringList PlaybackDrivers = {
     "engine/Transport.cpp",     // play, pause, stop: lamps, windows and the MIDI player
     "engine/PositionClock.cpp", // each tick: the position to the karaoke window and the player
     "engine/PlayerHelpers.cpp", // the player window's labels and knobs for a new song
+    "engine/SongChoice.cpp",    // the open dialog fills the playlist and plays its first row
+    "engine/TypedNumber.cpp",   // a typed entry number plays that playlist row
 };
 
 // Every window is a Qt widget; a header that declares one (or a class deriving from one of
