@@ -1,5 +1,4 @@
 #include "engine/Transport.h"
-#include "engine/TypedNumber.h"
 
 #include "core/ErrorReport.h"
 #include "core/Forms.h"
@@ -11,6 +10,7 @@
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
+#include "engine/TypedNumber.h"
 #include "lyrics/LyricsModel.h"
 #include "midi/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
