@@ -46,9 +46,7 @@ void MidiRead::setFilename(const QString& path) {
     ParseKarTags();
 }
 
-void MidiRead::ParseKarTags() {
-    QByteArray data;
-    if (!ReadMidiFileBytes(filename_, data)) return;
+std::array<QString, 3> KarTitleTexts(const QByteArray& data) {
     std::array<QString, TitleTextsLookedAt> found;
     int count = 0;
     qsizetype from = FirstSearchIndex;
@@ -58,6 +56,13 @@ void MidiRead::ParseKarTags() {
         if (const auto text = titleTextAt(data, at)) found[count++] = *text;
         from = at + 1;
     }
+    return found;
+}
+
+void MidiRead::ParseKarTags() {
+    QByteArray data;
+    if (!ReadMidiFileBytes(filename_, data)) return;
+    const std::array<QString, 3> found = KarTitleTexts(data);
     if (!found[0].isEmpty()) {
         title_ = found[0];
         artist_ = found[1];

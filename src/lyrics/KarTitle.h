@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <array>
 
 namespace canterel {
 
@@ -25,6 +27,11 @@ private:
     QString title_;
     QString artist_;
 };
+
+// The texts of the first "@T" text events of a file's bytes, in proper case, in the order
+// found: three occurrences of "@T" from byte 20 on are looked at, and one that does not open a
+// text event uses up its turn. Each text ends with its event and with the data.
+std::array<QString, 3> KarTitleTexts(const QByteArray& data);
 
 // Upper-cases the first letter of every word and lower-cases the others; words are separated
 // by blanks, tabs, line and form feeds, carriage returns and NUL characters.

@@ -6,6 +6,7 @@
 #include "lyrics/MidiExtractor.h"
 #include "lyrics/MidiSingleTrack.h"
 #include "lyrics/MidiSongData.h"
+#include "midi/MidiSettingsBlock.h"
 #include "midi/MidiSong.h"
 #include "platform/text/LeadingNumber.h"
 
@@ -110,7 +111,8 @@ private:
 };
 
 // False when the header or the tempo gives no tick length; the tick values then stay.
-bool takeTempo(const QByteArray& data, float& bpm, double& msPerTick, smf::TempoMap& tempoMap) {
+bool takeTempo(const QByteArray& data, const std::optional<smf::SmfFile>& parsed, float& bpm,
+               double& msPerTick, smf::TempoMap& tempoMap) {
     const quint32 division = BigEndianAt(data, 12, 2);
     const qsizetype tempoAt = data.indexOf(QByteArray("\xFF\x51", 2));
     quint32 tempo = DefaultTempo;
@@ -121,9 +123,8 @@ bool takeTempo(const QByteArray& data, float& bpm, double& msPerTick, smf::Tempo
     msPerTick = static_cast<double>(tempo) / division / 1000.0;
     // Lyric times follow every tempo change of the file when it can be walked; otherwise the
     // first tempo holds throughout.
-    const auto parsed = smf::readSmf(data);
-    tempoMap = parsed.file ? parsed.file->tempoMap()
-                           : smf::TempoMap(static_cast<quint16>(division), {{0, tempo}});
+    tempoMap = parsed ? parsed->tempoMap()
+                      : smf::TempoMap(static_cast<quint16>(division), {{0, tempo}});
     return true;
 }
 
@@ -177,12 +178,17 @@ QByteArray MidiSong::chooseLyricTrack() const {
 
 MidiSong::SongRead MidiSong::readSong(const QString& path) {
     ++fileReads_;
+    parsed_.reset();
     if (!ReadMidiFileBytes(path, MidiFileData) || MidiFileData.size() < 14)
         return SongRead::Unreadable;
+    // A settings block appended to the song is no MIDI data.
+    MidiFileData = MidiDataBeforeSettings(MidiFileData);
+    parsed_ = smf::readSmf(MidiFileData).file;
     fileFormat_ = static_cast<int>(BigEndianAt(MidiFileData, 8, 2));
     fileTracks_ = static_cast<int>(BigEndianAt(MidiFileData, 10, 2));
-    return takeTempo(MidiFileData, TempoBpm, MsPerTick, lyricTempo_) ? SongRead::Read
-                                                                     : SongRead::NoTickLength;
+    return takeTempo(MidiFileData, parsed_, TempoBpm, MsPerTick, lyricTempo_)
+               ? SongRead::Read
+               : SongRead::NoTickLength;
 }
 
 bool MidiSong::ReadFile(const QString& path, const QString& songPath) {
@@ -190,7 +196,9 @@ bool MidiSong::ReadFile(const QString& path, const QString& songPath) {
     // A missing or too short file (the player's copy when the song could not be copied) stands
     // for the song itself.
     const QString file = info.exists() && info.size() >= MinimumSongBytes ? path : songPath;
-    if (readSong(file) != SongRead::Read) return false;
+    const SongRead read = readSong(file);
+    SongFile = parsed_;
+    if (read != SongRead::Read) return false;
     if (fileFormat_ == 1 && !LyricsFound) GetWords(chooseLyricTrack());
     ReadChannelDefaults();
     return true;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace canterel {
 
@@ -70,7 +71,10 @@ public:
     int FileReads() const { return fileReads_; }
 
     bool LyricsFound = false; // the text lyrics search found lyrics for the song being opened
-    QByteArray MidiFileData;  // the whole MIDI file read last
+    QByteArray MidiFileData;  // the MIDI data of the file read last (before any settings block)
+    // Our parse of the song ReadFile read, the one the player plays; none when it could not be
+    // parsed. The converter's copy (Read0) leaves it alone.
+    std::optional<platform::midi::SmfFile> SongFile;
     float TempoBpm = 120.0f;  // from the file's first tempo, two decimals
     double MsPerTick = 0.0;   // milliseconds per tick at that tempo
     std::array<MidiChannelSetting, MidiChannelCount> MidiChannelSettings{};
@@ -88,6 +92,7 @@ private:
 
     // Tick times of the file read last, for its lyric texts.
     platform::midi::TempoMap lyricTempo_;
+    std::optional<platform::midi::SmfFile> parsed_; // of the file read last
 };
 
 } // namespace canterel

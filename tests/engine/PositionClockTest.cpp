@@ -81,11 +81,12 @@ TEST_F(PositionClockTest, MidiSongsTakeTheMidiPlayersTime) {
     CANTEREL_REQUIRE_TESTDATA(midi);
     ASSERT_TRUE(OpenName(midi, false));
     PauseSong();
-    form<MidiEq>().SetMidiPosition(2.5);
+    form<MidiEq>().SetMidiPosition(0.5); // half of the song, which keeps one tempo
     Stream = 0xDEAD; // a stream handle left over does not count in MIDI mode
     PositionTimerProc();
     Stream = 0;
-    EXPECT_DOUBLE_EQ(CurrentPosition, 2.5);
+    EXPECT_DOUBLE_EQ(CurrentPosition, form<MidiEq>().MidiTime());
+    EXPECT_NEAR(CurrentPosition, SongLength / 2, 0.01);
 }
 
 TEST_F(PositionClockTest, TicksRunOnTheEventLoop) {

@@ -272,6 +272,14 @@ bool RemoveDsp(Handle channel, Handle dsp) {
            stream->chain().remove(dsp);
 }
 
+Handle AddRenderSource(std::shared_ptr<RenderSource> source) {
+    return engine().addSource(std::move(source));
+}
+
+bool RemoveRenderSource(Handle source) {
+    return engine().removeSource(source);
+}
+
 int ReadChannelData(Handle channel, float* interleaved, int frames) {
     Mixer& e = engine();
     std::lock_guard guard(e.render);

@@ -91,6 +91,19 @@ bool RemoveEffect(Handle channel, Handle effect);
 Handle AddDsp(Handle channel, DspCallback callback, void* user, int priority);
 bool RemoveDsp(Handle channel, Handle dsp);
 
+// A source rendered as the device pulls it, not made ahead with the streams (a synthesizer
+// whose events must follow the frames heard: a pause or a key change is heard at once).
+// render adds `frames` stereo frames at OutputRate to the block; it runs on the device thread,
+// after the streams' mix is copied out, and must not call the engine.
+class RenderSource {
+public:
+    virtual ~RenderSource() = default;
+    virtual void render(float* stereo, int frames) = 0;
+};
+// Mixes the source after the streams until it is removed or the output closes.
+Handle AddRenderSource(std::shared_ptr<RenderSource> source);
+bool RemoveRenderSource(Handle source);
+
 // Pulls the next `frames` frames of a decoding stream through its effects and DSP, as 32-bit
 // floats whatever the stream's byte format; the frames read, -1 on failure.
 int ReadChannelData(Handle channel, float* interleaved, int frames);

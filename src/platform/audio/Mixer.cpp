@@ -36,6 +36,7 @@ bool Mixer::open(bool manual, double manualLatency, const DeviceOpener& openDevi
             [this](float* stereo, int frames) {
                 fill();
                 ring_->pull(stereo, frames);
+                renderSources(stereo, frames);
             },
             manualLatency);
         manual_ = device.get();
@@ -43,8 +44,10 @@ bool Mixer::open(bool manual, double manualLatency, const DeviceOpener& openDevi
     } else {
         fill();
         worker_ = std::make_unique<DecodeAhead>([this] { fill(); });
-        device_ = openDevice(
-            [ring = ring_.get()](float* stereo, int frames) { ring->pull(stereo, frames); });
+        device_ = openDevice([this, ring = ring_.get()](float* stereo, int frames) {
+            ring->pull(stereo, frames);
+            renderSources(stereo, frames);
+        });
     }
     if (!device_) {
         worker_.reset();
@@ -63,6 +66,27 @@ void Mixer::close() {
     std::erase_if(streams_, [](const auto& entry) { return entry.second->tempo() != nullptr; });
     streams_.clear();
     latencyFrames_ = 0;
+    std::lock_guard sources(sourcesLock_);
+    sources_.clear();
+}
+
+Handle Mixer::addSource(std::shared_ptr<RenderSource> source) {
+    std::scoped_lock guard(structure, sourcesLock_);
+    if (!source || !device_) return 0;
+    const Handle handle = newHandle();
+    sources_.emplace(handle, std::move(source));
+    return handle;
+}
+
+bool Mixer::removeSource(Handle handle) {
+    std::lock_guard guard(sourcesLock_);
+    return sources_.erase(handle) > 0;
+}
+
+void Mixer::renderSources(float* stereo, int frames) {
+    std::lock_guard guard(sourcesLock_);
+    for (const auto& [handle, source] : sources_)
+        source->render(stereo, frames);
 }
 
 Handle Mixer::newHandle() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/AudioEngine.h"
 #include "platform/audio/DecodeAhead.h"
 #include "platform/audio/MixRing.h"
 #include "platform/audio/OutputDevice.h"
@@ -52,6 +53,10 @@ public:
     // A channel about to be freed: when nothing else plays, what it has left in the ring goes.
     void forget(const Stream& stream);
 
+    // Sources rendered on the device thread as it pulls; see RenderSource.
+    Handle addSource(std::shared_ptr<RenderSource> source);
+    bool removeSource(Handle handle);
+
     // Any thread.
     qint64 heardFrame() const;
     double heardPosition(const Stream& stream) const;
@@ -65,6 +70,7 @@ private:
     Mixer();
     void fill();
     void mixBlock(int frames);
+    void renderSources(float* stereo, int frames);
     bool othersPlay(const Stream& stream) const;
     double handedPosition(const Stream& stream) const;
 
@@ -76,6 +82,8 @@ private:
     std::vector<std::pair<Stream*, double>> played_;
     std::atomic<qint64> latencyFrames_{0};
     ManualDevice* manual_ = nullptr;
+    std::mutex sourcesLock_; // held by the device thread only while the sources render
+    std::map<Handle, std::shared_ptr<RenderSource>> sources_;
     std::unique_ptr<DecodeAhead> worker_;
     std::unique_ptr<OutputDevice> device_; // stops before the worker and the channels go
 };

@@ -7,7 +7,8 @@
 namespace canterel::platform::audio {
 
 // Fills a block of interleaved stereo floats with the next frames of the mix. Called on the
-// device's thread; it only copies (no file reads, no allocation, no lock).
+// device's thread; it copies the mix made ahead (no file reads, no allocation) and lets the
+// render sources (the synthesizer) add theirs.
 using RenderFunction = std::function<void(float* stereo, int frames)>;
 
 // Where the mix goes. A device runs its own thread (or none, for the manual device) and asks

@@ -183,6 +183,15 @@ double TempoMap::secondsAt(std::uint32_t tick) const {
     return s.seconds + (tick - s.tick) * s.secondsPerTick;
 }
 
+double TempoMap::tickAt(double seconds) const {
+    if (ticksPerSecond_ > 0) return seconds * ticksPerSecond_;
+    if (segments_.empty() || seconds <= 0) return 0.0;
+    auto it = std::upper_bound(segments_.begin(), segments_.end(), seconds,
+                               [](double t, const Segment& s) { return t < s.seconds; });
+    const Segment& s = *std::prev(it);
+    return s.tick + (seconds - s.seconds) / s.secondsPerTick;
+}
+
 TempoMap SmfFile::tempoMap() const {
     std::vector<SmfTempoChange> changes;
     for (const auto& track : tracks)

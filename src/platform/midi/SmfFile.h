@@ -46,6 +46,8 @@ public:
     TempoMap(std::uint16_t division, std::vector<SmfTempoChange> changes);
 
     double secondsAt(std::uint32_t tick) const;
+    // The (fractional) tick heard `seconds` into the song; the inverse of secondsAt.
+    double tickAt(double seconds) const;
     bool isValid() const { return ticksPerQuarter_ > 0 || ticksPerSecond_ > 0; }
 
 private:

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 namespace canterel::platform::audio {
 namespace {
@@ -221,6 +222,33 @@ TEST_F(PlaybackTest, NoOrUnknownHandleFailsHarmlessly) {
     }
     EXPECT_FALSE(PlayChannel(decoding)) << "a decoding stream is never played itself";
     EXPECT_FALSE(SetTempo(decoding, 120)) << "not a tempo stream";
+}
+
+// A source that counts the frames it was asked for and adds a constant to each.
+class CountingSource : public RenderSource {
+public:
+    void render(float* stereo, int frames) override {
+        for (int i = 0; i < 2 * frames; ++i)
+            stereo[i] += 0.25f;
+        rendered += frames;
+    }
+    long rendered = 0;
+};
+
+TEST_F(PlaybackTest, RenderSourceIsPulledWithTheMixAndCopiedOut) {
+    auto source = std::make_shared<CountingSource>();
+    const Handle handle = AddRenderSource(source);
+    ASSERT_NE(handle, 0u);
+    std::vector<float> mix(2 * 1000, -1.0f);
+    ASSERT_TRUE(AdvanceOutput(1000, mix.data()));
+    EXPECT_EQ(source->rendered, 1000);
+    EXPECT_EQ(mix.front(), 0.25f);
+    EXPECT_EQ(mix.back(), 0.25f);
+    EXPECT_TRUE(RemoveRenderSource(handle));
+    EXPECT_FALSE(RemoveRenderSource(handle));
+    ASSERT_TRUE(AdvanceOutput(1000, mix.data()));
+    EXPECT_EQ(source->rendered, 1000) << "a removed source is no longer pulled";
+    EXPECT_EQ(mix.back(), 0.0f);
 }
 
 } // namespace

@@ -68,11 +68,16 @@ TEST(SmfFile, TempoMapFollowsEveryChangeOverAbsoluteTicks) {
     EXPECT_DOUBLE_EQ(map.secondsAt(1440), 1.25);
     EXPECT_DOUBLE_EQ(map.secondsAt(1920), 1.5);
     EXPECT_DOUBLE_EQ(map.secondsAt(2400), 2.5);
+    for (double tick : {0.0, 480.0, 1000.0, 1500.5, 1920.0, 5000.0})
+        EXPECT_NEAR(map.tickAt(map.secondsAt(static_cast<std::uint32_t>(tick))),
+                    static_cast<std::uint32_t>(tick), 1e-9);
+    EXPECT_DOUBLE_EQ(map.tickAt(1.25), 1440);
 }
 
 TEST(SmfFile, SmpteDivisionCountsFramesNotBeats) {
     TempoMap map(0xE728, {{0, 250000}}); // 25 frames of 40 ticks per second
     EXPECT_DOUBLE_EQ(map.secondsAt(1000), 1.0);
+    EXPECT_DOUBLE_EQ(map.tickAt(1.0), 1000);
 }
 
 TEST(SmfFile, LengthIsTheLastTickOfAnyTrack) {

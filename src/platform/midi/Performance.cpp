@@ -1,0 +1,339 @@
+#include "platform/midi/Performance.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+
+namespace canterel::platform::midi {
+
+namespace {
+
+// The synthesizer's own tracing would only clutter the program's output; its errors reach the
+// caller as results.
+void quietFluidSynth() {
+    static const bool once = [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, nullptr, nullptr);
+        return true;
+    }();
+    (void)once;
+}
+
+class SynthOutput final : public MidiOutput {
+public:
+    explicit SynthOutput(fluid_synth_t* synth) : synth_(synth) {}
+
+    void send(const MidiMessage& m) override {
+        const int c = m.channel();
+        switch (m.kind()) {
+        case 0x80: fluid_synth_noteoff(synth_, c, m.data1); break;
+        case 0x90:
+            if (m.data2 == 0)
+                fluid_synth_noteoff(synth_, c, m.data1);
+            else
+                fluid_synth_noteon(synth_, c, m.data1, m.data2);
+            break;
+        case 0xA0: fluid_synth_key_pressure(synth_, c, m.data1, m.data2); break;
+        case 0xB0: fluid_synth_cc(synth_, c, m.data1, m.data2); break;
+        case 0xC0: fluid_synth_program_change(synth_, c, m.data1); break;
+        case 0xD0: fluid_synth_channel_pressure(synth_, c, m.data1); break;
+        case 0xE0: fluid_synth_pitch_bend(synth_, c, m.data1 | (m.data2 << 7)); break;
+        default: break;
+        }
+    }
+
+private:
+    fluid_synth_t* synth_;
+};
+
+std::optional<MidiMessage> channelMessage(fluid_midi_event_t* event) {
+    const int type = fluid_midi_event_get_type(event);
+    if (type < 0x80 || type >= 0xF0) return std::nullopt;
+    MidiMessage m;
+    m.status = static_cast<std::uint8_t>(type | (fluid_midi_event_get_channel(event) & 0x0F));
+    const auto byte = [](int value) { return static_cast<std::uint8_t>(value & 0x7F); };
+    switch (type) {
+    case 0x80:
+    case 0x90:
+        m.data1 = byte(fluid_midi_event_get_key(event));
+        m.data2 = byte(fluid_midi_event_get_velocity(event));
+        break;
+    case 0xA0:
+        m.data1 = byte(fluid_midi_event_get_key(event));
+        m.data2 = byte(fluid_midi_event_get_value(event));
+        break;
+    case 0xB0:
+        m.data1 = byte(fluid_midi_event_get_control(event));
+        m.data2 = byte(fluid_midi_event_get_value(event));
+        break;
+    case 0xE0: {
+        const int pitch = fluid_midi_event_get_pitch(event);
+        m.data1 = byte(pitch);
+        m.data2 = byte(pitch >> 7);
+        break;
+    }
+    default: // program change and channel pressure keep their value as the first data byte
+        m.data1 = byte(fluid_midi_event_get_program(event));
+        break;
+    }
+    return m;
+}
+
+MidiMessage fromSmf(const SmfEvent& event) {
+    MidiMessage m;
+    m.status = event.status;
+    if (!event.data.isEmpty()) m.data1 = static_cast<std::uint8_t>(event.data[0]);
+    if (event.data.size() > 1) m.data2 = static_cast<std::uint8_t>(event.data[1]);
+    return m;
+}
+
+bool isNote(const SmfEvent& event) {
+    const int kind = event.status & 0xF0;
+    return kind == 0x80 || kind == 0x90 || kind == 0xA0;
+}
+
+} // namespace
+
+std::shared_ptr<Performance> Performance::Create(const SynthSettings& settings, QString& error) {
+    quietFluidSynth();
+    std::shared_ptr<Performance> p(new Performance);
+    p->settings_ = new_fluid_settings();
+    fluid_settings_setstr(p->settings_, "player.timing-source", "sample");
+    fluid_settings_setnum(p->settings_, "synth.sample-rate", audio::OutputRate);
+    fluid_settings_setint(p->settings_, "synth.reverb.active", settings.reverbAndChorus ? 1 : 0);
+    fluid_settings_setint(p->settings_, "synth.chorus.active", settings.reverbAndChorus ? 1 : 0);
+    fluid_settings_setint(p->settings_, "synth.cpu-cores", 1);
+    fluid_settings_setint(p->settings_, "synth.lock-memory", 0);
+    p->synth_ = new_fluid_synth(p->settings_);
+    if (!p->synth_) {
+        error = QStringLiteral("the synthesizer cannot be started");
+        return nullptr;
+    }
+    p->synthOutput_ = std::make_unique<SynthOutput>(p->synth_);
+    if (settings.soundFont.isEmpty())
+        error = QStringLiteral("no General MIDI SoundFont was found");
+    else if (fluid_synth_sfload(p->synth_, settings.soundFont.toLocal8Bit().constData(), 1) ==
+             FLUID_FAILED)
+        error = QStringLiteral("the SoundFont %1 cannot be loaded").arg(settings.soundFont);
+    return p;
+}
+
+Performance::~Performance() {
+    dropPlayerLocked();
+    if (synth_) delete_fluid_synth(synth_);
+    if (settings_) delete_fluid_settings(settings_);
+}
+
+bool Performance::load(const QByteArray& smf) {
+    std::lock_guard guard(lock_);
+    dropPlayerLocked();
+    releaseAllLocked();
+    rules_ = ChannelRules();
+    song_.clear();
+    events_.clear();
+    division_ = 0;
+    length_ = 0;
+    tempoMap_ = TempoMap();
+    songSeconds_ = 0;
+    const SmfReadResult read = readSmf(smf);
+    if (!read.file) return false;
+    song_ = smf;
+    for (SmfEvent& event : read.file->mergedEvents())
+        if (event.isChannel() && !isNote(event)) events_.push_back(std::move(event));
+    division_ = read.file->division;
+    length_ = read.file->lastTick();
+    tempoMap_ = read.file->tempoMap();
+    return true;
+}
+
+int Performance::division() const {
+    std::lock_guard guard(lock_);
+    return division_;
+}
+
+std::uint32_t Performance::lengthTicks() const {
+    std::lock_guard guard(lock_);
+    return length_;
+}
+
+void Performance::play(std::uint32_t tick) {
+    std::lock_guard guard(lock_);
+    dropPlayerLocked();
+    releaseAllLocked();
+    if (song_.isEmpty()) return;
+    chaseLocked(tick);
+    player_ = new_fluid_player(synth_);
+    if (!player_) return;
+    fluid_player_set_playback_callback(player_, &Performance::onSongEvent, this);
+    if (fluid_player_add_mem(player_, song_.constData(), static_cast<size_t>(song_.size())) !=
+        FLUID_OK) {
+        dropPlayerLocked();
+        return;
+    }
+    fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempo_);
+    fluid_player_seek(player_, static_cast<int>(tick));
+    fluid_player_play(player_);
+    songSeconds_ = tempoMap_.secondsAt(tick);
+}
+
+void Performance::stop() {
+    std::lock_guard guard(lock_);
+    dropPlayerLocked();
+    releaseAllLocked();
+}
+
+bool Performance::playing() const {
+    std::lock_guard guard(lock_);
+    return player_ != nullptr;
+}
+
+double Performance::songSeconds() const {
+    std::lock_guard guard(lock_);
+    return songSeconds_;
+}
+
+std::uint32_t Performance::position() const {
+    std::lock_guard guard(lock_);
+    return static_cast<std::uint32_t>(tempoMap_.tickAt(songSeconds_) + 1e-6);
+}
+
+void Performance::setTempoFactor(double factor) {
+    std::lock_guard guard(lock_);
+    if (!(factor > 0)) return;
+    tempo_ = factor;
+    if (player_) fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempo_);
+}
+
+double Performance::tempoFactor() const {
+    std::lock_guard guard(lock_);
+    return tempo_;
+}
+
+void Performance::setGain(double gain) {
+    std::lock_guard guard(lock_);
+    gain_ = static_cast<float>(std::max(0.0, gain));
+}
+
+void Performance::send(const MidiMessage& message) {
+    std::lock_guard guard(lock_);
+    deliver(message);
+}
+
+void Performance::setTransposition(int channel, int semitones) {
+    std::lock_guard guard(lock_);
+    rules_.setTransposition(channel, semitones);
+}
+
+void Performance::fix(int channel, ChannelRules::Fixed what, int value) {
+    std::lock_guard guard(lock_);
+    rules_.fix(channel, what, value);
+}
+
+void Performance::unfixAll() {
+    std::lock_guard guard(lock_);
+    rules_.unfixAll();
+}
+
+void Performance::releaseAll() {
+    std::lock_guard guard(lock_);
+    releaseAllLocked();
+}
+
+void Performance::setOutput(std::unique_ptr<MidiOutput> output) {
+    std::lock_guard guard(lock_);
+    releaseAllLocked();
+    portOutput_ = std::move(output);
+}
+
+int Performance::program(int channel) const {
+    std::lock_guard guard(lock_);
+    int font = 0, bank = 0, preset = 0;
+    if (fluid_synth_get_program(synth_, channel, &font, &bank, &preset) != FLUID_OK) return -1;
+    return preset;
+}
+
+int Performance::controller(int channel, int number) const {
+    std::lock_guard guard(lock_);
+    int value = -1;
+    fluid_synth_get_cc(synth_, channel, number, &value);
+    return value;
+}
+
+int Performance::activeVoices() const {
+    std::lock_guard guard(lock_);
+    return fluid_synth_get_active_voice_count(synth_);
+}
+
+void Performance::render(float* stereo, int frames) {
+    std::lock_guard guard(lock_);
+    block_.resize(2 * static_cast<size_t>(frames));
+    fluid_synth_write_float(synth_, frames, block_.data(), 0, 2, block_.data(), 1, 2);
+    for (int i = 0; i < 2 * frames; ++i)
+        stereo[i] += block_[i] * gain_;
+    // The player follows the same frames at the same tempo (its clock counts the samples made).
+    if (player_) songSeconds_ += static_cast<double>(frames) / audio::OutputRate * tempo_;
+}
+
+// Runs inside render, with the lock held: the player plays the song as the frames are made.
+int Performance::onSongEvent(void* data, fluid_midi_event_t* event) {
+    auto* self = static_cast<Performance*>(data);
+    if (const auto message = channelMessage(event))
+        self->deliver(*message);
+    else if (!self->portOutput_)
+        fluid_synth_handle_midi_event(self->synth_, event); // system exclusive
+    return FLUID_OK;
+}
+
+void Performance::deliver(MidiMessage message) {
+    if (rules_.apply(message)) deliverRaw(message);
+}
+
+void Performance::deliverRaw(const MidiMessage& message) {
+    (portOutput_ ? portOutput_ : synthOutput_)->send(message);
+}
+
+// Notes are let go, sustain too; then their sound is cut, so that a pause is silent at once
+// even for instruments that would ring on for seconds.
+void Performance::releaseAllLocked() {
+    for (int c = 0; c < ChannelCount; ++c) {
+        deliverRaw(MidiMessage::controller(c, ControllerSustain, 0));
+        deliverRaw(MidiMessage::controller(c, ControllerAllNotesOff, 0));
+        deliverRaw(MidiMessage::controller(c, ControllerAllSoundOff, 0));
+    }
+    rules_.forgetNotes();
+}
+
+// The channels start from their defaults, then take every controller, program and bend of the
+// song up to the tick in order (so parameter numbers and their data stay paired), then the
+// values the caller fixed.
+void Performance::chaseLocked(std::uint32_t tick) {
+    for (int c = 0; c < ChannelCount; ++c) {
+        deliverRaw(MidiMessage::controller(c, ControllerResetAll, 0));
+        deliverRaw(MidiMessage::controller(c, ControllerVolume, 100));
+        deliverRaw(MidiMessage::controller(c, ControllerBalance, 64));
+        deliverRaw(MidiMessage::controller(c, ControllerBank, 0));
+        deliverRaw(MidiMessage::program(c, 0));
+        deliverRaw({static_cast<std::uint8_t>(0xE0 | c), 0, 64});
+    }
+    for (const SmfEvent& event : events_) {
+        if (event.tick > tick) break;
+        deliver(fromSmf(event));
+    }
+    for (int c = 0; c < ChannelCount; ++c) {
+        if (const auto p = rules_.fixed(c, ChannelRules::Fixed::Program))
+            deliverRaw(MidiMessage::program(c, *p));
+        if (const auto v = rules_.fixed(c, ChannelRules::Fixed::Volume))
+            deliverRaw(MidiMessage::controller(c, ControllerVolume, *v));
+        if (const auto b = rules_.fixed(c, ChannelRules::Fixed::Balance))
+            deliverRaw(MidiMessage::controller(c, ControllerBalance, *b));
+    }
+}
+
+void Performance::dropPlayerLocked() {
+    if (!player_) return;
+    fluid_player_stop(player_);
+    delete_fluid_player(player_);
+    player_ = nullptr;
+}
+
+} // namespace canterel::platform::midi

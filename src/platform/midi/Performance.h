@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/midi/ChannelRules.h"
+#include "platform/midi/MidiMessage.h"
+#include "platform/midi/SmfFile.h"
+
+#include <QByteArray>
+#include <fluidsynth/types.h>
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+
+namespace canterel::platform::midi {
+
+// Settings the synthesizer is made with.
+struct SynthSettings {
+    QString soundFont;
+    bool reverbAndChorus = false;
+};
+
+// A song played on the software synthesizer and rendered into the audio mixer as the device
+// pulls it, so the song advances with the frames heard: on a sound card, on the null device
+// and on the manual device alike. The song's channel messages pass through ChannelRules on
+// their way to the output: the synthesizer, or a sequencer port that takes them in its place
+// (timed by the same audio clock; the synthesizer then renders silence).
+//
+// Positions are ticks of the loaded file. Every member may be called from the GUI thread
+// while the device thread renders; one lock keeps them apart.
+class Performance final : public audio::RenderSource {
+public:
+    // A synthesizer with the SoundFont loaded; nullptr when no synthesizer can be made. Without
+    // its SoundFont it plays silently, keeping the song's time, and `error` says why.
+    static std::shared_ptr<Performance> Create(const SynthSettings& settings, QString& error);
+    ~Performance() override;
+    Performance(const Performance&) = delete;
+    Performance& operator=(const Performance&) = delete;
+
+    // Takes a standard MIDI file (the player gives it a single track) as the song; stops and
+    // forgets the previous one with its channel rules. False (and no song) when it cannot be
+    // read.
+    bool load(const QByteArray& smf);
+    int division() const;
+    std::uint32_t lengthTicks() const;
+
+    // Plays from `tick`: every note released, the controllers and programs in force there
+    // sent again through the channel rules, then the song goes on from there.
+    void play(std::uint32_t tick);
+    // Stops where the song stands, releasing every note (sustain too).
+    void stop();
+    bool playing() const;
+    // The song time of the frames rendered so far, in seconds of the song's own tempo (at any
+    // tempo factor), and its tick: the start of play until a frame has been rendered, then
+    // where the frames heard have brought it.
+    double songSeconds() const;
+    std::uint32_t position() const;
+
+    // 1.0 is the song's own tempo.
+    void setTempoFactor(double factor);
+    double tempoFactor() const;
+    // Linear gain of the rendered sound.
+    void setGain(double gain);
+
+    // Messages sent at once, through the rules (a fixed value still wins over a sent one).
+    void send(const MidiMessage& message);
+    void setTransposition(int channel, int semitones);
+    void fix(int channel, ChannelRules::Fixed what, int value);
+    void unfixAll();
+    // All notes off and sustain off on every channel.
+    void releaseAll();
+
+    // Where the messages go from now on; nullptr goes back to the synthesizer.
+    void setOutput(std::unique_ptr<MidiOutput> output);
+
+    // What the synthesizer holds now, read back.
+    int program(int channel) const;
+    int controller(int channel, int number) const;
+    int activeVoices() const;
+
+    void render(float* stereo, int frames) override;
+
+private:
+    Performance() = default;
+    static int onSongEvent(void* data, fluid_midi_event_t* event);
+    void deliver(MidiMessage message);
+    void deliverRaw(const MidiMessage& message);
+    void releaseAllLocked();
+    void chaseLocked(std::uint32_t tick);
+    void dropPlayerLocked();
+
+    mutable std::mutex lock_;
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    fluid_player_t* player_ = nullptr;
+    std::unique_ptr<MidiOutput> synthOutput_;
+    std::unique_ptr<MidiOutput> portOutput_;
+    ChannelRules rules_;
+    QByteArray song_;
+    std::vector<SmfEvent> events_; // the song's events in time order, for chasing
+    int division_ = 0;
+    std::uint32_t length_ = 0;
+    TempoMap tempoMap_;
+    double songSeconds_ = 0;
+    double tempo_ = 1.0;
+    float gain_ = 1.0f;
+    std::vector<float> block_;
+};
+
+} // namespace canterel::platform::midi

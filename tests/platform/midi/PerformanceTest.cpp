@@ -1,0 +1,172 @@
+// The synthesizer in the mixer: song time from the frames heard, tempo, stop, chase on play,
+// the channel rules, and messages read back from the synthesizer.
+#include "AudioMeasures.h"
+#include "SongBuilder.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/midi/Performance.h"
+#include "platform/midi/SoundFont.h"
+
+#include <gtest/gtest.h>
+
+namespace canterel::platform::midi {
+namespace {
+
+using test::PeakDb;
+using test::PitchHz;
+using test::Semitones;
+using Fixed = ChannelRules::Fixed;
+constexpr int Rate = audio::OutputRate;
+constexpr int Flute = 73;
+
+class PerformanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(audio::OpenOutput(audio::OutputChoice::Manual));
+        QString error;
+        performance_ = Performance::Create({FindSoundFont(), false}, error);
+        ASSERT_TRUE(performance_) << error.toStdString();
+        ASSERT_NE(audio::AddRenderSource(performance_), 0u);
+    }
+    void TearDown() override { audio::CloseOutput(); }
+
+    // Renders `seconds` more of the mix, appended to heard_.
+    void advance(double seconds) {
+        const auto frames = static_cast<int>(seconds * Rate);
+        const size_t at = heard_.size();
+        heard_.resize(at + 2 * static_cast<size_t>(frames));
+        audio::AdvanceOutput(frames, heard_.data() + at);
+    }
+    size_t framesHeard() const { return heard_.size() / 2; }
+
+    std::shared_ptr<Performance> performance_;
+    std::vector<float> heard_;
+};
+
+TEST_F(PerformanceTest, PositionIsTheTickOfTheFramesRenderedAtAnyTempo) {
+    ASSERT_TRUE(performance_->load(test::SongBuilder(480).note(0, 9600, 60).end(9600).bytes()));
+    EXPECT_EQ(performance_->lengthTicks(), 9600u);
+    EXPECT_EQ(performance_->division(), 480);
+    performance_->play(0);
+    advance(1.0);
+    EXPECT_EQ(performance_->position(), 960u); // 120 bpm: 960 ticks a second
+    EXPECT_NEAR(performance_->songSeconds(), 1.0, 1e-9);
+    performance_->setTempoFactor(2.0);
+    advance(1.0);
+    EXPECT_EQ(performance_->position(), 960u + 1920u);
+    performance_->stop();
+    advance(1.0);
+    EXPECT_EQ(performance_->position(), 2880u) << "stop keeps the position";
+    performance_->play(4800);
+    EXPECT_EQ(performance_->position(), 4800u) << "before any frame is rendered";
+    advance(0.5);
+    EXPECT_EQ(performance_->position(), 4800u + 960u);
+}
+
+TEST_F(PerformanceTest, StopMidNoteFallsSilentWithinHalfASecond) {
+    ASSERT_TRUE(performance_->load(test::SongBuilder()
+                                       .channel(0, {0xB0, ControllerSustain, 127})
+                                       .note(0, 19200, 60)
+                                       .end(19200)
+                                       .bytes()));
+    performance_->play(0);
+    advance(1.0);
+    EXPECT_GT(PeakDb(heard_, Rate / 2, Rate), -50) << "the note sounds";
+    performance_->stop();
+    const size_t stopped = framesHeard();
+    advance(1.0);
+    EXPECT_LT(PeakDb(heard_, stopped + Rate / 2, framesHeard()), -60);
+}
+
+TEST_F(PerformanceTest, PlayChasesProgramsAndControllersInForceAtTheTick) {
+    ASSERT_TRUE(performance_->load(test::SongBuilder()
+                                       .channel(0, {0xC0, 10})
+                                       .channel(0, {0xB0, 7, 80})
+                                       .channel(1920, {0xC0, 20})
+                                       .channel(1920, {0xB0, 7, 50})
+                                       .note(0, 3840, 60)
+                                       .end(3840)
+                                       .bytes()));
+    struct Case {
+        std::uint32_t tick;
+        int program, volume;
+    };
+    for (const Case c : {Case{1000, 10, 80}, Case{3000, 20, 50}, Case{500, 10, 80}}) {
+        SCOPED_TRACE(c.tick);
+        performance_->play(c.tick);
+        EXPECT_EQ(performance_->program(0), c.program);
+        EXPECT_EQ(performance_->controller(0, ControllerVolume), c.volume);
+        advance(0.1);
+        EXPECT_EQ(performance_->program(0), c.program);
+        EXPECT_EQ(performance_->controller(0, ControllerVolume), c.volume);
+    }
+    performance_->fix(0, Fixed::Program, 30);
+    performance_->fix(0, Fixed::Volume, 128);
+    performance_->play(1000);
+    EXPECT_EQ(performance_->program(0), 30) << "the caller's instrument wins";
+    EXPECT_EQ(performance_->controller(0, ControllerVolume), 127) << "128 is sent as 127";
+    advance(1.5); // past the song's changes at tick 1920
+    EXPECT_EQ(performance_->program(0), 30);
+    EXPECT_EQ(performance_->controller(0, ControllerVolume), 127);
+}
+
+TEST_F(PerformanceTest, SilencedChannelStaysSilentWhenTheSongRaisesItsVolume) {
+    ASSERT_TRUE(performance_->load(test::SongBuilder()
+                                       .channel(0, {0xB0, 7, 0})
+                                       .channel(480, {0xB0, 7, 127})
+                                       .note(480, 3840, 60)
+                                       .note(480, 3840, 64, 1)
+                                       .end(3840)
+                                       .bytes()));
+    performance_->fix(0, Fixed::Volume, 0);
+    performance_->fix(1, Fixed::Volume, 0);
+    performance_->play(0);
+    advance(2.0);
+    EXPECT_LT(PeakDb(heard_, 0, framesHeard()), -60);
+}
+
+TEST_F(PerformanceTest, TranspositionMovesNotesAndReleasesThemAtTheirOwnKey) {
+    ASSERT_TRUE(performance_->load(test::SongBuilder()
+                                       .channel(0, {0xC0, Flute})
+                                       .note(0, 960, 69)
+                                       .note(1920, 2880, 69)
+                                       .end(3840)
+                                       .bytes()));
+    performance_->play(0);
+    advance(0.5);
+    const double a4 = PitchHz(heard_, Rate / 4, 4096, Rate);
+    EXPECT_NEAR(Semitones(a4, 440.0), 0, 0.2) << a4 << " Hz";
+    performance_->setTransposition(0, 5); // while the note sounds
+    advance(1.5);
+    EXPECT_EQ(performance_->activeVoices(), 0) << "the note-off found the note-on's key";
+    const size_t second = framesHeard();
+    advance(0.5);
+    const double moved = PitchHz(heard_, second + Rate / 4, 4096, Rate);
+    EXPECT_NEAR(Semitones(moved, 440.0), 5, 0.2) << moved << " Hz";
+}
+
+TEST(ChannelRules, NotesOutsideTheKeyboardAreDroppedWithTheirNoteOff) {
+    ChannelRules rules;
+    rules.setTransposition(2, 10);
+    MidiMessage on{0x92, 125, 100}, off{0x82, 125, 0};
+    EXPECT_FALSE(rules.apply(on));
+    rules.setTransposition(2, 0);
+    EXPECT_FALSE(rules.apply(off)) << "its note-on never sounded";
+    MidiMessage again{0x92, 125, 100};
+    EXPECT_TRUE(rules.apply(again));
+    EXPECT_EQ(again.data1, 125);
+    EXPECT_EQ(MidiMessage::controller(0, 7, 128).data2, 127);
+}
+
+TEST(SoundFont, TheEnvironmentChoosesOrDeniesIt) {
+    qputenv("CANTEREL_SOUNDFONT", "/nonexistent/none.sf2");
+    EXPECT_EQ(FindSoundFont(), QString());
+    QString error;
+    const auto silent = Performance::Create({FindSoundFont(), false}, error);
+    ASSERT_TRUE(silent) << "it still keeps a song's time";
+    EXPECT_FALSE(error.isEmpty());
+    qunsetenv("CANTEREL_SOUNDFONT");
+    EXPECT_FALSE(FindSoundFont().isEmpty()) << "timgm6mb-soundfont is installed with the tools";
+}
+
+} // namespace
+} // namespace canterel::platform::midi

@@ -1,0 +1,179 @@
+// midi FILE --render OUT.wav [--seconds S] [--tempo P] [--key N] [--seek F]: opens the song as
+// the player does, on the manual device, at P percent of its tempo, N semitones up or down and
+// from the fraction F of its length; renders it to the end (or S seconds of sound) into a 16-bit
+// stereo WAV and prints the song seconds reached, the tempo factor, the semitones and the peak.
+// midi FILE --info: the MIDI information window's texts and the player's tempo label.
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/ThemeClass.h"
+#include "display/CDG.h"
+#include "display/Lyric.h"
+#include "engine/AudioStartup.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackState.h"
+#include "engine/Transport.h"
+#include "lyrics/MidiSongData.h"
+#include "midi/GetMidiAll.h"
+#include "midi/MIDIInfo.h"
+#include "midi/MidiEq.h"
+#include "midi/MidiSettingsBlock.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/midi/SmfFile.h"
+#include "player/Player.h"
+
+#include <QLabel>
+#include <QStringList>
+#include <QTextStream>
+#include <cmath>
+#include <optional>
+#include <sndfile.h>
+#include <vector>
+
+namespace canterel::tool {
+
+namespace {
+
+namespace audio = platform::audio;
+
+struct RenderOptions {
+    QString file;
+    QString output;
+    double seconds = -1; // to the end of the song
+    double tempo = 100;
+    int key = 0;
+    std::optional<double> seek;
+};
+
+std::optional<RenderOptions> parse(const QStringList& args) {
+    RenderOptions options;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        bool ok = true;
+        if (arg == QLatin1String("--render") && hasValue)
+            options.output = args[++i];
+        else if (arg == QLatin1String("--seconds") && hasValue)
+            options.seconds = args[++i].toDouble(&ok);
+        else if (arg == QLatin1String("--tempo") && hasValue)
+            options.tempo = args[++i].toDouble(&ok);
+        else if (arg == QLatin1String("--key") && hasValue)
+            options.key = args[++i].toInt(&ok);
+        else if (arg == QLatin1String("--seek") && hasValue)
+            options.seek = args[++i].toDouble(&ok);
+        else if (!arg.startsWith(QLatin1String("--")) && options.file.isEmpty())
+            options.file = arg;
+        else
+            return std::nullopt;
+        if (!ok) return std::nullopt;
+    }
+    if (options.file.isEmpty() || options.output.isEmpty() || !(options.tempo > 0))
+        return std::nullopt;
+    return options;
+}
+
+class WavWriter {
+public:
+    explicit WavWriter(const QString& path) {
+        SF_INFO info{};
+        info.samplerate = audio::OutputRate;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        file_ = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
+        if (file_) sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    }
+    ~WavWriter() {
+        if (file_) sf_close(file_);
+    }
+    bool isOpen() const { return file_ != nullptr; }
+    void write(const float* stereo, int frames) { sf_writef_float(file_, stereo, frames); }
+
+private:
+    SNDFILE* file_ = nullptr;
+};
+
+int render(const RenderOptions& options) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    WavWriter wav(options.output);
+    if (!wav.isOpen()) {
+        err << "cannot write " << options.output << '\n';
+        return 1;
+    }
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    LoadLanguage();
+    audio::OpenOutput(audio::OutputChoice::Manual);
+    ProbeFloatSamples();
+    const bool opened = OpenName(options.file, true) && MidiMode;
+    MidiEq& player = form<MidiEq>();
+    if (opened && player.DeviceOpen) {
+        player.SetMasterTempo(options.tempo / 100.0);
+        player.TransposeChannels(options.key);
+        if (options.seek) player.SetMidiPosition(*options.seek);
+        constexpr int block = 1024;
+        std::vector<float> mix(2 * block);
+        const qint64 limit = options.seconds < 0 ? -1 : qRound64(options.seconds * audio::OutputRate);
+        float peak = 0;
+        for (qint64 done = 0; !player.CheckEnd() && (limit < 0 || done < limit); done += block) {
+            const int frames = limit < 0 ? block : static_cast<int>(std::min<qint64>(block, limit - done));
+            audio::AdvanceOutput(frames, mix.data());
+            wav.write(mix.data(), frames);
+            for (int i = 0; i < 2 * frames; ++i)
+                peak = std::max(peak, std::abs(mix[i]));
+        }
+        out << "song seconds: " << QString::number(player.MidiTime(), 'f', 3) << '\n'
+            << "tempo factor: " << QString::number(player.MasterTempo(), 'f', 3) << '\n'
+            << "semitones: " << options.key << '\n'
+            << "peak dBFS: "
+            << (peak > 0 ? QString::number(20 * std::log10(peak), 'f', 2) : QStringLiteral("-inf"))
+            << '\n';
+    } else {
+        err << "cannot play " << options.file << " as a MIDI song\n";
+    }
+    StopSong();
+    unload<CDG>();
+    unload<Lyric>();
+    unload<MidiEq>();
+    unload<Player>();
+    audio::CloseOutput();
+    Theme.reset();
+    return opened ? 0 : 1;
+}
+
+int info(const QString& path) {
+    QTextStream out(stdout);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    MIDIInfo& window = form<MIDIInfo>();
+    window.Load(path);
+    out << "File : " << window.Filepath()->text() << '\n';
+    for (int j = 0; j < 3; ++j)
+        out << window.lT(j)->text() << '\n';
+    out << window.lblTempo()->text() << '\n'
+        << window.lblMeasure()->text() << '\n'
+        << window.lblLength()->text() << '\n';
+    QByteArray bytes;
+    std::optional<platform::midi::SmfFile> song;
+    if (ReadMidiFileBytes(path, bytes))
+        song = platform::midi::readSmf(MidiDataBeforeSettings(bytes)).file;
+    GetMidiAll(song ? &*song : nullptr);
+    out << "BitLabel: " << form<Player>().BitLabel()->text() << '\n';
+    unload<MIDIInfo>();
+    unload<Player>();
+    Theme.reset();
+    return song ? 0 : 1;
+}
+
+} // namespace
+
+int cmdMidi(const QStringList& args) {
+    if (args.size() == 2 && args[1] == QLatin1String("--info")) return info(args[0]);
+    const std::optional<RenderOptions> options = parse(args);
+    if (!options) {
+        QTextStream(stderr) << "usage: canterel-tool midi FILE --render OUT.wav [--seconds S] "
+                               "[--tempo PERCENT] [--key SEMITONES] [--seek FRACTION]\n"
+                               "       canterel-tool midi FILE --info\n";
+        return 2;
+    }
+    return render(*options);
+}
+
+} // namespace canterel::tool
