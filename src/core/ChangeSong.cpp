@@ -45,7 +45,7 @@ void ChangeSong(const QString& given) {
         list.Clear();
         list.AddItem(text, time, CurrentFile);
         CurrentIndex = 0;
-        list.CurrentPlaying = 0;
+        list.SetCurrentPlaying(0);
         list.SetListPath(0, CurrentFile);
     });
     report.step(6, [] {

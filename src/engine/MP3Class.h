@@ -40,6 +40,8 @@ public:
 
     // The merged title; the file's name without folder and extension when it is blank.
     QString Title() const;
+    // The title as the tags give it; empty when they hold none.
+    QString TagTitle() const { return CutSp(title_).trimmed().isEmpty() ? QString() : CutSp(title_); }
     QString Artist() const { return CutSp(artist_); }
 
     QString Title1() const { return CutSp(title1_); }

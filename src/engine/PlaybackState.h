@@ -18,7 +18,7 @@ extern bool MidiMode;       // the song plays through the MIDI player
 extern bool CdgMode;        // the song shows CD+G graphics
 extern bool LyricDisplayOn; // the song shows its lyrics in the karaoke window
 extern double SongLength;   // seconds; set for MIDI songs, 0 for audio songs and after stop
-extern qint16 CurrentIndex; // playlist index of the open song, -1 for none
+extern int CurrentIndex;    // playlist row of the open song, -1 for none
 
 // The song stream's 125 Hz and 10 kHz equaliser bands; the tone panel changes their gain.
 extern platform::audio::Handle BassEqFx;

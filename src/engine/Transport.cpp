@@ -10,6 +10,7 @@
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
+#include "engine/SongChoice.h"
 #include "lyrics/LyricsModel.h"
 #include "midi/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
@@ -81,7 +82,7 @@ void PlaySelectedEntry(ErrorReport& report) {
     if (index < 0) return;
     if (EditorOpen && list.MMLISTA().ListPath(index) != LastSongFile) return;
     if (list.MMLISTA().ListPath(index) == UnplayableSongFile) return;
-    report.step(80, [&] { list.fnChangeSong(static_cast<qint16>(index)); });
+    report.step(80, [&] { list.fnChangeSong(index); });
 }
 
 } // namespace
@@ -230,6 +231,9 @@ void ResetPlayback() {
     LastSongFile.clear();
     UnplayableSongFile.clear();
     CurrentPosition = 0;
+    if (isLoaded<Player>()) form<Player>().NumList()->stop();
+    TypedNumber.clear();
+    TypedNumberTicks = 0;
 }
 
 void FreeMainStream() {

@@ -66,6 +66,14 @@ void RestoreListPosition(QWidget& list, const QWidget& player) {
                      toPixels(twipsField(fields, 2)), toPixels(twipsField(fields, 3)));
 }
 
+QString ListPositionText(const QWidget& list) {
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(list.x() * TwipsPerPixel)
+        .arg(list.y() * TwipsPerPixel)
+        .arg(list.width() * TwipsPerPixel)
+        .arg(list.height() * TwipsPerPixel);
+}
+
 QString PlayerPositionText(const QWidget& player) {
     return QStringLiteral("%1,%2,%3,%4,%5,%6")
         .arg(player.x() * TwipsPerPixel)

@@ -27,6 +27,9 @@ void RestorePlayerPosition(QWidget& player);
 // and 3000 twips high when there is no value. Throws on a value of the wrong form.
 void RestoreListPosition(QWidget& list, const QWidget& player);
 
+// The text of "userlist position" for the playlist window where it stands now.
+QString ListPositionText(const QWidget& list);
+
 // The text of "player position" for the player where it stands now.
 QString PlayerPositionText(const QWidget& player);
 

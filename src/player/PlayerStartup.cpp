@@ -17,6 +17,7 @@
 #include "player/TimeNumbers.h"
 #include "playlist/UserList.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <cstdio>
 
@@ -84,6 +85,9 @@ void Player::FormShow() {
         form<Lyric>();
         form<CDG>();
     });
+    report.step(8, [] {
+        if (ListShown) form<UserList>().show();
+    });
     report.step(9, [this] { Light(2, 1); });
     report.step(10, [] {
         if (Theme->OnTop()) Theme->SetOnTop(true);
@@ -91,6 +95,9 @@ void Player::FormShow() {
     report.step(11, [this] {
         if (NamesFile(CommandLineFile)) ChangeSong(CommandLineFile);
         CommandLineFile.clear();
+    });
+    report.step(12, [] {
+        if (QFileInfo::exists(SavedPlaylistPath())) LoadM3u(SavedPlaylistPath());
     });
 }
 

@@ -2,24 +2,108 @@
 
 #include "playlist/FlatList.h"
 
+#include <QImage>
+#include <QRect>
+#include <QString>
 #include <QWidget>
+#include <array>
+#include <memory>
+
+class QTimer;
 
 namespace canterel {
 
-// The playlist window; one instance, reached (and created hidden) through form<UserList>().
+class cFileDialog;
+class ListScrollPart;
+
+// The skinned playlist window: a borderless frame cut from the skin picture around the list
+// MMLISTA, a close button, a size grip and a strip of seven buttons along the bottom (add,
+// remove, sort, list, information, move up, move down). One instance, reached (and created
+// hidden) through form<UserList>(); closing it only hides it. Its unload (the destructor, at the
+// program's end) saves the playlist and the window's position.
 class UserList : public QWidget {
     Q_OBJECT
 public:
     explicit UserList(QWidget* parent = nullptr);
+    ~UserList() override;
 
     FlatList& MMLISTA() { return *list_; }
 
-    // Marks the entry as playing and opens it with automatic play; when the open succeeds the
-    // entry becomes the current one (CurrentIndex). The open's result.
-    bool fnChangeSong(qint16 index);
+    // Asks for song files and appends them, then fills their rows from the files' tags.
+    void fnAddSong();
+    // Marks the row as playing and opens it with automatic play; when the open succeeds the row
+    // becomes the open song's (CurrentIndex). A failed open puts the playing mark back. The
+    // open's result.
+    bool fnChangeSong(int index);
+    // Replaces the rows with the entries of an M3U or PLS file the user chooses.
+    void fnListLoad();
+    // Writes the rows to an M3U file the user chooses.
+    void fnListSave();
+    // One wheel step over the list while it has the focus; only the sign of `delta` counts.
+    void WheelMoved(int delta, int x, int y);
+
+    // The hit rectangle of strip button 1 to 7, in strip pixels.
+    static QRect StripButtonRect(int index);
+    // The strip button drawn last by a hover or press (0 for none) and whether one is lit.
+    int LitButton() const { return litButton_; }
+    bool ButtonLit() const { return buttonLit_; }
+    // The list has the keyboard focus within this window.
+    bool ListFocused() const { return listFocused_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pieces of the frame, in the order they are drawn (later ones lie above).
+    enum Piece { Top1, Top0, Top2, Top3, Left, Right, Bot1, Pan, Bot0, Sizer, PieceCount };
+
+    void LoadSkin();
+    void BuildListMenu();
+    void MakeListRegion();
+    void ListButtonAction(int state, int index);
+    void DrawStrip();
+    void HoverTick();
+    int StripButtonAt(const QPoint& stripPoint) const;
+    QPoint StripPoint(const QPoint& windowPoint) const;
+
+    // Commands (UserListCommands.cpp).
+    void ListDblClick(int playingBefore);
+    void ListMouseDown(int button);
+    void KeyDown(int keyCode, int shift);
+
+    // The window's file dialog, made on first use and set up afresh for each use.
+    cFileDialog& PrepareDialog(const QString& titleKey, const QString& filter, qint32 flags);
+
+    // Files (UserListFiles.cpp).
+    void SaveOnUnload();
+
     FlatList* list_;
+    ListScrollPart* btnClose_;
+    QTimer* hover_;
+    std::array<QImage, PieceCount> pictures_;
+    std::array<QRect, PieceCount> places_;
+    QImage stripPlain_; // the strip with its captions in the normal look
+    QImage arrowsLit_;
+    QImage arrowsNormal_;
+    bool buttonLit_ = false;
+    int litButton_ = 0;
+    bool listFocused_ = false;
+    std::unique_ptr<cFileDialog> AddDialog;
 };
+
+// The saved playlist, written when the playlist window unloads and read at start-up: an extended
+// M3U file in the program's data folder.
+QString SavedPlaylistPath();
+
+// Reads the saved list into the playlist at start-up: the entries whose files exist.
+void LoadM3u(const QString& fileName);
+// Reads an M3U or PLS file the user chose into the playlist, missing files included.
+void LoadM3uList(const QString& fileName);
 
 } // namespace canterel

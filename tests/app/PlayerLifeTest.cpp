@@ -100,7 +100,7 @@ TEST_F(PlayerLifeTest, ASecondStartsFileBecomesTheOnlyEntryAndPlays) {
         ASSERT_EQ(handOver(h.given), 0) << h.given.toStdString();
         ASSERT_EQ(playlist().ListCount(), 1) << h.given.toStdString();
         EXPECT_EQ(playlist().ListPath(0), h.played);
-        EXPECT_EQ(playlist().CurrentPlaying, 0);
+        EXPECT_EQ(playlist().CurrentPlaying(), 0);
         EXPECT_EQ(CurrentIndex, 0);
         EXPECT_EQ(CurrentFile, h.played);
         EXPECT_EQ(PlayState, StatePlaying) << h.given.toStdString();

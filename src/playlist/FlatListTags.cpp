@@ -1,0 +1,70 @@
+// Rows made from media files: files dropped on the list, and row texts read from file tags.
+#include "playlist/FlatList.h"
+
+#include "core/SystemHelpers.h"
+#include "core/TimeHelpers.h"
+#include "engine/MP3Class.h"
+#include "playlist/TagRowText.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSet>
+
+namespace canterel {
+
+namespace {
+// The kinds of file a drop takes, by extension in capitals.
+bool DroppableSong(const QString& path) {
+    static const QSet<QString> kinds = {QStringLiteral("MID"), QStringLiteral("MP3"),
+                                        QStringLiteral("KAR"), QStringLiteral("OGG"),
+                                        QStringLiteral("LRS"), QStringLiteral("LRC"),
+                                        QStringLiteral("KOK"), QStringLiteral("CDG")};
+    return kinds.contains(QFileInfo(path).suffix().toUpper());
+}
+} // namespace
+
+void FlatList::DropFiles(const QStringList& paths) {
+    QStringList accepted;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir()) continue;
+        if (DroppableSong(path)) accepted << path;
+    }
+    for (const QString& path : accepted) {
+        MP3Class tag;
+        tag.setFilename(path);
+        QString title, time;
+        if (tag.ReadFile()) {
+            title = TagRowText(tag);
+            time = FormatTime(tag.Length());
+        }
+        if (title.isEmpty()) title = TrimAtNull(QFileInfo(path).fileName());
+        AddItem(title, time, path);
+        Refresh();
+        QCoreApplication::processEvents();
+    }
+}
+
+void FlatList::fillFromTags(int index) {
+    MP3Class tag;
+    tag.setFilename(rows_.row(index).ItemPath);
+    if (!tag.ReadFile()) return;
+    const QString title = TagRowText(tag);
+    FlatListItem& row = rows_.row(index);
+    row.ItemText = title.isEmpty() ? tag.BaseName() : title;
+    row.ItemTime = FormatTime(tag.Length());
+}
+
+void FlatList::readItem() {
+    if (ListCount() == 0) return;
+    fillFromTags(ListCount() - 1);
+    QCoreApplication::processEvents();
+}
+
+void FlatList::lookItem(int num) {
+    if (num < 0 || num >= ListCount()) return;
+    fillFromTags(num);
+    if (visible(num)) DrawRow(num, false);
+}
+
+} // namespace canterel

@@ -1,0 +1,236 @@
+// Playlist files: extended M3U read and written, PLS read, and the two time conversions of the
+// "#EXTINF" line.
+#include "playlist/PlaylistFiles.h"
+
+#include "core/LanguageTexts.h"
+#include "core/TimeHelpers.h"
+#include "engine/MP3Class.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/LeadingNumber.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <limits>
+
+namespace canterel {
+
+namespace {
+
+const QString ExtInf = QStringLiteral("#EXTINF");
+constexpr qint64 LongestSeconds = std::numeric_limits<qint32>::max();
+
+QString TwoDigits(qint64 n) {
+    return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
+}
+
+// A line that begins an entry; leading blanks are allowed, as lists are often indented.
+bool IsExtInf(const QString& line) {
+    return line.trimmed().startsWith(ExtInf);
+}
+
+bool IsPathLine(const QString& line) {
+    const QString trimmed = line.trimmed();
+    return !trimmed.isEmpty() && !trimmed.startsWith(u'#');
+}
+
+// The path of the entry whose "#EXTINF" line is `i`: the next line that is neither blank nor
+// another directive. -1 when another entry or the end comes first.
+qsizetype PathLineAfter(const QStringList& lines, qsizetype i) {
+    for (qsizetype j = i + 1; j < lines.size(); ++j) {
+        if (IsExtInf(lines[j])) return -1;
+        if (IsPathLine(lines[j])) return j;
+    }
+    return -1;
+}
+
+// A row time from a seconds number; empty for a negative (unknown) length.
+QString TimeOfSeconds(double seconds) {
+    return seconds < 0 ? QString() : FormatTime(seconds);
+}
+
+// Time and name of an existing, readable file replace the list's own.
+void ApplyFileInfo(PlaylistEntry& entry) {
+    if (!QFileInfo(entry.path).isFile()) return;
+    MP3Class tag;
+    tag.setFilename(entry.path);
+    if (!tag.ReadFile()) return;
+    entry.time = FormatTime(tag.Length());
+    const QString artist = tag.Artist();
+    const QString title = tag.TagTitle();
+    if (!artist.isEmpty() && !title.isEmpty())
+        entry.text = artist + QStringLiteral(" - ") + title;
+    else if (!artist.isEmpty() || !title.isEmpty())
+        entry.text = artist.isEmpty() ? title : artist;
+}
+
+// The value behind the first "=" of a PLS line; the whole line when it has none.
+QString PlsValue(const QString& line) {
+    const qsizetype equals = line.indexOf(u'=');
+    return equals < 0 ? QString() : line.mid(equals + 1).trimmed();
+}
+
+} // namespace
+
+QString TimeToSeconds(const QString& time) {
+    const qsizetype colon = time.indexOf(u':');
+    qint64 total = 0;
+    if (colon >= 0) {
+        const double minutes = platform::RoundHalfEven(platform::LeadingNumber(time.left(colon)));
+        const double seconds = platform::LeadingNumber(time.right(2));
+        total = static_cast<qint64>(platform::RoundHalfEven(minutes * 60 + seconds));
+    } else {
+        bool ok = false;
+        double minutes = QLocale().toDouble(time.trimmed(), &ok);
+        if (!ok) minutes = QLocale::c().toDouble(time.trimmed(), &ok);
+        if (!ok) return QStringLiteral("00:00");
+        total = static_cast<qint64>(platform::RoundHalfEven(minutes * 60));
+    }
+    if (total > LongestSeconds || total < -LongestSeconds) return QStringLiteral("00:00");
+    return QString::number(total);
+}
+
+QString FormatSeconds(const QString& seconds) {
+    const double value = platform::RoundHalfEven(platform::LeadingNumber(seconds));
+    if (value < 0 || value > LongestSeconds) return QString();
+    const auto n = static_cast<qint64>(value);
+    return TwoDigits(n / 60) + u':' + TwoDigits(n % 60);
+}
+
+QStringList PlaylistLines(const QByteArray& bytes, bool utf8) {
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
+    const QString text = utf8 ? QString::fromUtf8(body) : platform::DecodeFileText(body, PolishUI);
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineEnd);
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QString ResolveListPath(const QString& path, const QString& folder) {
+    QString resolved = path.trimmed();
+    if (resolved.contains(QStringLiteral("://"))) return resolved;
+    resolved.replace(u'\\', u'/');
+    if (QDir::isAbsolutePath(resolved) || folder.isEmpty()) return resolved;
+    return QDir::cleanPath(QDir(folder).filePath(resolved));
+}
+
+PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder) {
+    PlaylistEntries entries;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!IsExtInf(lines[i])) continue;
+        const QString rest = lines[i].trimmed().mid(ExtInf.size() + 1);
+        const qsizetype comma = rest.indexOf(u',');
+        const qsizetype pathLine = PathLineAfter(lines, i);
+        if (comma < 0 || pathLine < 0) continue; // a malformed entry: the rest is still read
+        PlaylistEntry entry{rest.mid(comma + 1), FormatSeconds(rest.left(comma)),
+                            ResolveListPath(lines[pathLine], folder)};
+        if (QFileInfo(entry.path).isFile()) entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder) {
+    PlaylistEntries entries;
+    bool described = false; // the current path line belongs to an "#EXTINF" line
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (!line.startsWith(ExtInf)) {
+            // A plain M3U line: a path with nothing said about it.
+            if (!described && IsPathLine(line)) {
+                PlaylistEntry entry{QString(), QString(), ResolveListPath(line, folder)};
+                entry.text = QFileInfo(entry.path).fileName();
+                ApplyFileInfo(entry);
+                entries.push_back(std::move(entry));
+            }
+            if (IsPathLine(line)) described = false;
+            continue;
+        }
+        described = true;
+        const qsizetype comma = line.indexOf(u',');
+        const qsizetype colon = line.indexOf(u':');
+        if (comma >= 0 && (colon < 0 || comma < colon)) continue; // cannot be taken apart
+        PlaylistEntry entry;
+        if (comma >= 0) entry.text = line.mid(comma + 1);
+        if (colon >= 0 && colon < line.size() - 1) {
+            const QString field = comma >= 0 ? line.mid(colon + 1, comma - colon - 1) : line.mid(colon + 1);
+            entry.time = TimeOfSeconds(platform::LeadingNumber(field));
+        }
+        const qsizetype pathLine = PathLineAfter(lines, i);
+        if (pathLine < 0) continue;
+        entry.path = ResolveListPath(lines[pathLine], folder);
+        ApplyFileInfo(entry);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+PlaylistEntries ReadPls(const QStringList& lines, const QString& folder) {
+    // Keys carry the entry's number (File3, Title3, Length3); titles and lengths are optional.
+    static const QRegularExpression key(QStringLiteral("^\\s*(file|title|length)(\\d*)\\s*="),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QStringList order;
+    QHash<QString, PlaylistEntry> byNumber;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = key.match(line);
+        if (!match.hasMatch()) continue;
+        const QString name = match.captured(1).toLower();
+        const QString number = match.captured(2);
+        PlaylistEntry& entry = byNumber[number];
+        if (name == QStringLiteral("file")) {
+            if (!entry.path.isEmpty()) continue;
+            entry.path = ResolveListPath(PlsValue(line), folder);
+            order << number;
+        } else if (name == QStringLiteral("title")) {
+            entry.text = PlsValue(line);
+        } else {
+            entry.time = TimeOfSeconds(platform::LeadingNumber(PlsValue(line)));
+        }
+    }
+    PlaylistEntries entries;
+    for (const QString& number : order) {
+        PlaylistEntry entry = byNumber.value(number);
+        if (entry.path.isEmpty()) continue;
+        ApplyFileInfo(entry);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+PlaylistEntries ReadPlaylistFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QString lower = path.toLower();
+    const bool utf8 = lower.endsWith(QStringLiteral(".m3u8"));
+    const QStringList lines = PlaylistLines(file.readAll(), utf8);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (utf8 || lower.endsWith(QStringLiteral("m3u"))) return ReadM3uList(lines, folder);
+    return ReadPls(lines, folder);
+}
+
+QByteArray M3uBytes(const PlaylistEntries& entries, const QString& relativeTo) {
+    QString text = QStringLiteral("#EXTM3U\r\n");
+    for (const PlaylistEntry& entry : entries) {
+        if (entry.text.isEmpty() || entry.time.isEmpty() || entry.path.isEmpty()) continue;
+        QString path = entry.path;
+        const qsizetype slash = path.lastIndexOf(u'/');
+        if (!relativeTo.isEmpty() && slash >= 0 && path.left(slash + 1) == relativeTo)
+            path = path.mid(slash + 1);
+        text += ExtInf + u':' + TimeToSeconds(entry.time) + u',' + entry.text + QStringLiteral("\r\n");
+        text += path + QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
+}
+
+bool WriteM3u(const QString& path, const PlaylistEntries& entries, const QString& relativeTo) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(M3uBytes(entries, relativeTo));
+    return file.commit();
+}
+
+} // namespace canterel

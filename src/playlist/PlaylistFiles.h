@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace canterel {
+
+// One entry of a playlist file as read or written: the row's display text, time text and path.
+struct PlaylistEntry {
+    QString text;
+    QString time;
+    QString path;
+
+    bool operator==(const PlaylistEntry&) const = default;
+};
+using PlaylistEntries = std::vector<PlaylistEntry>;
+
+// A row time ("03:05") as the whole seconds of an "#EXTINF" line ("185"): the number before the
+// first ":" is minutes, the last two characters seconds; a time without a colon is minutes.
+// "00:00" for a text that is no time.
+QString TimeToSeconds(const QString& time);
+
+// "#EXTINF" seconds as a row time: 185 gives "03:05", 6000 gives "100:00". A negative number
+// (other programs write -1 for an unknown length) gives the empty text.
+QString FormatSeconds(const QString& seconds);
+
+// The lines of a playlist file's bytes; a line ends at CR LF, a lone CR or a lone LF. Valid
+// UTF-8 is read as UTF-8, anything else in the code page of the user interface; `utf8` (an
+// ".m3u8" file) reads UTF-8 always.
+QStringList PlaylistLines(const QByteArray& bytes, bool utf8 = false);
+
+// A path of a list file as a full path: "\" separators become "/", and a relative path is
+// taken inside `folder`, the list file's folder. Addresses ("http://...") stay as they are.
+QString ResolveListPath(const QString& path, const QString& folder);
+
+// The entries of the saved list: every "#EXTINF" entry whose file exists, with the list's text
+// and time. A malformed entry is passed over.
+PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder);
+
+// The entries of an extended M3U list the user chose, the missing files among them; text and
+// time come from the list and give way to an existing file's tags and length.
+PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder);
+
+// The entries of a PLS list: each File, Title and Length line triple, in that order; the rest
+// of the file is passed over. Tags and length of existing files win as for M3U.
+PlaylistEntries ReadPls(const QStringList& lines, const QString& folder);
+
+// Reads the list file `path` by its name: ".m3u" and ".m3u8" as extended M3U, anything else as
+// PLS. Empty for a file that cannot be read.
+PlaylistEntries ReadPlaylistFile(const QString& path);
+
+// The bytes of an extended M3U file: "#EXTM3U", then for each entry with a text, a time and a
+// path an "#EXTINF:seconds,text" line and its path; CR LF after every line, UTF-8. A path whose
+// folder is `relativeTo` (with a trailing "/") is written as its bare name.
+QByteArray M3uBytes(const PlaylistEntries& entries, const QString& relativeTo = QString());
+
+// Writes the M3U file atomically: a temporary file beside it renamed over it, so a failed write
+// never leaves a half list. False when it could not be written.
+bool WriteM3u(const QString& path, const PlaylistEntries& entries, const QString& relativeTo = QString());
+
+} // namespace canterel

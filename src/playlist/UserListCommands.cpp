@@ -1,0 +1,155 @@
+// What the playlist window does with its rows: adding files, handing a row to the media engine,
+// the list's double click and presses, the window's keys and the mouse wheel.
+#include "playlist/UserList.h"
+
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/ThemeClass.h"
+#include "core/cFileDialog.h"
+#include "display/CDG.h"
+#include "editor/Editor.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackState.h"
+#include "engine/Transport.h"
+#include "engine/SongChoice.h"
+#include "engine/VerifyFile.h"
+#include "player/MENUS.h"
+#include "player/Player.h"
+#include "playlist/ListSurface.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace canterel {
+
+namespace {
+
+constexpr qint32 AddFlags = 0x280200; // several files, explorer style, long names
+constexpr int AltKey = 4;
+
+// Qt's key as the key code the window's table uses: letters and digits as they are, keypad
+// digits 96 to 105, Delete 46; 0 for a key the table does not know.
+int KeyCode(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return event.modifiers().testFlag(Qt::KeypadModifier) ? key - Qt::Key_0 + 96 : key;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    if (key == Qt::Key_Delete) return 46;
+    return 0;
+}
+
+} // namespace
+
+void UserList::fnAddSong() {
+    ErrorReport report(QStringLiteral("UserList->AddFile"));
+    const int first = list_->ListCount();
+    report.step(2, [this] {
+        PrepareDialog(QStringLiteral("DialogAddFiles"),
+                      GetText(QStringLiteral("FilterOpenAudio")) +
+                          QStringLiteral(" (*mp3;*ogg;*cdg;*mid;*midi;*kar;*lrs;*lrc;*kok;)|"
+                                         "*mp3;*ogg;*cdg;*mid;*kar;*midi;*lrs;*lrc;*kok"),
+                      AddFlags)
+            .ShowOpen();
+    });
+    report.step(3, [] {
+        if (Theme) Theme->SetMusicPath(QDir::currentPath());
+    });
+    if (!AddDialog || AddDialog->Filename.isEmpty()) return;
+    const QStringList chosen = AddDialog->ChosenFiles();
+    for (const QString& path : chosen) {
+        report.step(8, [&] {
+            list_->AddItem(QFileInfo(path).completeBaseName(), QString(), VerifyFile(path));
+            QCoreApplication::processEvents();
+        });
+    }
+    for (int row = first; row < list_->ListCount(); ++row) {
+        report.step(9, [&] {
+            list_->lookItem(row);
+            QCoreApplication::processEvents();
+        });
+    }
+}
+
+bool UserList::fnChangeSong(int index) {
+    ErrorReport report(QStringLiteral("UserList->ChangeSong"));
+    const int before = list_->CurrentPlaying();
+    bool opened = false;
+    report.step(1, [&] { list_->SetCurrentPlaying(index); });
+    report.step(2, [] { QCoreApplication::processEvents(); });
+    report.step(3, [&] { opened = OpenName(list_->ListPath(index), true); });
+    if (!opened) {
+        // The mark goes back to the song that plays on, or away when the open closed it.
+        list_->SetCurrentPlaying(CurrentFile.isEmpty() ? -1 : before);
+        return false;
+    }
+    CurrentIndex = index;
+    list_->SetCurrentPlaying(index);
+    report.step(5, [] {
+        if (CdgMode) form<CDG>().PlayCDG();
+    });
+    return true;
+}
+
+// The list has already drawn its cursor row as playing; `playingBefore` is the row it replaced.
+void UserList::ListDblClick(int playingBefore) {
+    ErrorReport report(QStringLiteral("UserList->DblClick"));
+    const int cursor = list_->ListIndex();
+    list_->SetCurrentPlaying(playingBefore);
+    if (cursor < 0) return;
+    // No song change while the voice is recorded or the lyrics editor is open.
+    if (IsRecording || EditorOpen) {
+        list_->SetListIndex(cursor);
+        return;
+    }
+    report.step(2, [&] { fnChangeSong(cursor); });
+}
+
+void UserList::ListMouseDown(int button) {
+    form<Player>().raise();
+    raise();
+    if (button == 2) form<MENUS>().ListMenu()->popup(QCursor::pos());
+}
+
+bool UserList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_) {
+        if (event->type() == QEvent::FocusIn) listFocused_ = true;
+        if (event->type() == QEvent::FocusOut) listFocused_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The list keeps the keys it moves and removes rows with; every other key of the list comes on
+// to the window.
+void UserList::keyPressEvent(QKeyEvent* event) {
+    KeyDown(KeyCode(*event), ShiftMask(event->modifiers()));
+}
+
+void UserList::KeyDown(int keyCode, int shift) {
+    if (keyCode >= 96 && keyCode <= 105) AddTypedDigit(keyCode);
+    if (keyCode >= 48 && keyCode <= 57) AddTypedDigit(keyCode + 48);
+    if (keyCode == Qt::Key_3 && shift == AltKey) return;
+    switch (keyCode) {
+    case 46:
+        if (list_->ListIndex() > -1) list_->RemoveItem();
+        break;
+    case Qt::Key_C: PauseSong(); break;
+    case Qt::Key_X: PlaySong(false); break;
+    case Qt::Key_V: StopSong(); break;
+    default: break;
+    }
+}
+
+void UserList::WheelMoved(int delta, int, int) {
+    if (!listFocused_) return;
+    if (delta >= 0)
+        list_->ScrollUp();
+    else
+        list_->ScrollDown();
+}
+
+} // namespace canterel

@@ -1,0 +1,140 @@
+// The playlist window's lists on disk: Save Playlist, Load Playlist, the saved list read at
+// start-up and written when the window unloads at the program's end.
+#include "playlist/UserList.h"
+
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/Registry.h"
+#include "core/SystemHelpers.h"
+#include "core/ThemeClass.h"
+#include "core/cFileDialog.h"
+#include "player/PlayerPosition.h"
+#include "playlist/MouseHook.h"
+#include "playlist/PlaylistFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace canterel {
+
+namespace {
+
+PlaylistEntries Entries(FlatList& list) {
+    PlaylistEntries entries;
+    entries.reserve(static_cast<size_t>(list.ListCount()));
+    for (int i = 0; i < list.ListCount(); ++i)
+        entries.push_back({list.ListString(i), list.ListTime(i), list.ListPath(i)});
+    return entries;
+}
+
+// Replaces the rows with the entries, letting the window breathe between rows.
+void FillList(FlatList& list, const PlaylistEntries& entries) {
+    list.Clear();
+    for (const PlaylistEntry& entry : entries) {
+        list.AddItem(entry.text, entry.time, entry.path);
+        QCoreApplication::processEvents();
+    }
+    list.Refresh();
+}
+
+QByteArray ReadWhole(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QString SavedPlaylistPath() {
+    return ProgramDataDir() + QStringLiteral("/Canterel.ini");
+}
+
+void LoadM3u(const QString& fileName) {
+    const QByteArray bytes = ReadWhole(fileName);
+    if (bytes.isEmpty()) return;
+    const QString folder = QFileInfo(fileName).absolutePath();
+    FillList(form<UserList>().MMLISTA(), ReadSavedM3u(PlaylistLines(bytes), folder));
+}
+
+void LoadM3uList(const QString& fileName) {
+    if (ReadWhole(fileName).isEmpty()) return;
+    FillList(form<UserList>().MMLISTA(), ReadPlaylistFile(fileName));
+}
+
+// The unload at the program's end: the wheel hook goes, the position is recorded, and a list
+// with rows is written as the saved list (an empty list leaves the previous one on disk).
+UserList::~UserList() {
+    SaveOnUnload();
+}
+
+void UserList::SaveOnUnload() {
+    ErrorReport report(QStringLiteral("UserlList->Unload"));
+    report.step(1, [] { UnhookWheel(); });
+    report.step(2, [this] { SetRegValue(ProgramKey, UserListPositionValue, ListPositionText(*this)); });
+    report.step(3, [this] {
+        if (list_->ListCount() < 1) return;
+        QDir().mkpath(ProgramDataDir());
+        if (!WriteM3u(SavedPlaylistPath(), Entries(*list_))) throw NumberedError(75, "saved list not written");
+    });
+}
+
+cFileDialog& UserList::PrepareDialog(const QString& titleKey, const QString& filter, qint32 flags) {
+    if (!AddDialog) AddDialog = std::make_unique<cFileDialog>();
+    AddDialog->hWnd = this;
+    AddDialog->DialogTitle = QStringLiteral("CTR: ") + GetText(titleKey);
+    AddDialog->Filter = filter;
+    AddDialog->InitDir = Theme ? Theme->MusicPath() : QString();
+    AddDialog->Filename.clear();
+    AddDialog->flags = flags;
+    return *AddDialog;
+}
+
+void UserList::fnListSave() {
+    ErrorReport report(QStringLiteral("UserList->ListSave"));
+    if (list_->ListCount() == 0) return;
+    report.step(2, [this] {
+        PrepareDialog(QStringLiteral("SavePlaylist"),
+                      GetText(QStringLiteral("FilterPlaylist")) + QStringLiteral(" (*m3u)|*.m3u"), 0)
+            .ShowSave();
+    });
+    report.step(3, [] {
+        if (Theme) Theme->SetMusicPath(QDir::currentPath());
+    });
+    QString name = AddDialog ? AddDialog->Filename : QString();
+    if (name.isEmpty()) return;
+    const QString folder = QFileInfo(name).absolutePath() + u'/';
+    if (!name.toLower().endsWith(QStringLiteral(".m3u"))) {
+        name += QStringLiteral(".m3u");
+        // The dialog asked about the name as typed; the name written is another one.
+        if (QFileInfo::exists(name) &&
+            CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("FileOverwrite")).arg(name),
+                                        MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
+            return;
+    }
+    report.step(7, [&] {
+        if (!WriteM3u(name, Entries(*list_), folder)) throw NumberedError(75, "playlist not written");
+    });
+    list_->Refresh();
+}
+
+void UserList::fnListLoad() {
+    ErrorReport report(QStringLiteral("UserList->ListLoad"));
+    report.step(1, [this] {
+        PrepareDialog(QStringLiteral("LoadPlaylist"),
+                      GetText(QStringLiteral("FilterPlaylist")) +
+                          QStringLiteral(" (*.pls,*.m3u,*.m3u8)|*.m3u;*.pls;*.m3u8"),
+                      0)
+            .ShowOpen();
+    });
+    report.step(2, [] {
+        if (Theme) Theme->SetMusicPath(QDir::currentPath());
+    });
+    const QString name = AddDialog ? AddDialog->Filename : QString();
+    if (name.isEmpty() || !QFileInfo::exists(name)) return;
+    report.step(5, [&] { LoadM3uList(name); });
+}
+
+} // namespace canterel

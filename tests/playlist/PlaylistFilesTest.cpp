@@ -1,0 +1,192 @@
+#include "playlist/PlaylistFiles.h"
+
+#include "support/TestData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+void Touch(const QString& path, const QByteArray& bytes = "x") {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(PlaylistTimes, TimeToSecondsTable) {
+    const struct {
+        const char* time;
+        const char* seconds;
+    } cases[] = {{"03:05", "185"},   {"3:05", "185"},    {"100:00", "6000"}, {"00:59", "59"},
+                 {"1:02:03", "63"},  {"3", "180"},       {"", "00:00"},      {"abc", "00:00"},
+                 {"600:00", "36000"}, {"35791394:07", "2147483647"}, {"35791395:00", "00:00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TimeToSeconds(QString::fromLatin1(c.time)), QString::fromLatin1(c.seconds)) << c.time;
+}
+
+TEST(PlaylistTimes, FormatSecondsTable) {
+    const struct {
+        const char* seconds;
+        const char* time;
+    } cases[] = {{"185", "03:05"}, {"59", "00:59"},      {"6000", "100:00"}, {"0", "00:00"},
+                 {"x", "00:00"},   {"184.5", "03:04"},   {"185.5", "03:06"}, {"-1", ""},
+                 {"40000", "666:40"}, {" 7 ", "00:07"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatSeconds(QString::fromLatin1(c.seconds)), QString::fromLatin1(c.time)) << c.seconds;
+}
+
+TEST(PlaylistLines, EveryLineEndIsALineEnd) {
+    EXPECT_EQ(PlaylistLines("a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(PlaylistLines("a\r\n\r\nb\r\n"), QStringList({"a", "", "b"}));
+    EXPECT_EQ(PlaylistLines("\xEF\xBB\xBF#EXTM3U\n"), QStringList({"#EXTM3U"}));
+    EXPECT_EQ(PlaylistLines("caf\xC3\xA9"), QStringList({QStringLiteral("café")}));
+    EXPECT_EQ(PlaylistLines("caf\xE9"), QStringList({QStringLiteral("café")})) << "windows-1252";
+}
+
+TEST(PlaylistWriter, WritesExtendedM3uBytes) {
+    const PlaylistEntries entries = {
+        {QStringLiteral("Artist - Song"), QStringLiteral("03:05"), QStringLiteral("/music/a.mp3")},
+        {QStringLiteral("No time"), QString(), QStringLiteral("/music/b.mp3")},
+        {QStringLiteral("Deeper"), QStringLiteral("100:00"), QStringLiteral("/music/rock/c.mp3")},
+        {QStringLiteral("Other case"), QStringLiteral("00:01"), QStringLiteral("/Music/d.mp3")},
+        {QStringLiteral("Zażółć"), QStringLiteral("0:07"), QStringLiteral("/music/e.ogg")},
+    };
+    EXPECT_EQ(M3uBytes(entries, QStringLiteral("/music/")),
+              QByteArray("#EXTM3U\r\n"
+                         "#EXTINF:185,Artist - Song\r\na.mp3\r\n"
+                         "#EXTINF:6000,Deeper\r\n/music/rock/c.mp3\r\n"
+                         "#EXTINF:1,Other case\r\n/Music/d.mp3\r\n"
+                         "#EXTINF:7,Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\r\ne.ogg\r\n"));
+    EXPECT_EQ(M3uBytes({{QStringLiteral("t"), QString(), QStringLiteral("/p")}}), QByteArray("#EXTM3U\r\n"));
+}
+
+TEST(PlaylistWriter, WriteReplacesTheFileWholeAndReadsBack) {
+    QTemporaryDir dir;
+    const QString song = dir.filePath(QStringLiteral("song.mp3"));
+    Touch(song);
+    const QString list = dir.filePath(QStringLiteral("list.m3u"));
+    Touch(list, QByteArray(5000, 'z'));
+    ASSERT_TRUE(WriteM3u(list, {{QStringLiteral("Song"), QStringLiteral("03:05"), song}}));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes, ("#EXTM3U\r\n#EXTINF:185,Song\r\n" + song + "\r\n").toUtf8());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+
+    const PlaylistEntries back = ReadSavedM3u(PlaylistLines(bytes), dir.path());
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0], (PlaylistEntry{QStringLiteral("Song"), QStringLiteral("03:05"), song}));
+
+    EXPECT_FALSE(WriteM3u(dir.filePath(QStringLiteral("missing/list.m3u")), {}));
+}
+
+TEST(PlaylistReaders, SavedListTakesExistingFilesAndSkipsMalformedEntries) {
+    QTemporaryDir dir;
+    Touch(dir.filePath(QStringLiteral("a.mp3")));
+    Touch(dir.filePath(QStringLiteral("b.mp3")));
+    const QStringList lines = PlaylistLines("#EXTM3U\r\n"
+                                            "#EXTINF:185,First\r\na.mp3\r\n"
+                                            "#EXTINF:200\r\nb.mp3\r\n"        // no comma: skipped
+                                            "#EXTINF:40000,Long\nb.mp3\n"       // LF only, long
+                                            "#EXTINF:1,Gone\r\nmissing.mp3\r\n" // no such file
+                                            "#EXTINF:2,Last\r");                // no path line
+    const PlaylistEntries entries = ReadSavedM3u(lines, dir.path());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], (PlaylistEntry{QStringLiteral("First"), QStringLiteral("03:05"), dir.filePath(QStringLiteral("a.mp3"))}));
+    EXPECT_EQ(entries[1], (PlaylistEntry{QStringLiteral("Long"), QStringLiteral("666:40"), dir.filePath(QStringLiteral("b.mp3"))}));
+}
+
+TEST(PlaylistReaders, ChosenM3uKeepsMissingFilesAndTakesTagsOfExistingOnes) {
+    const QString song = test::testData(QStringLiteral("mp3/xing.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(song);
+    const QStringList lines = PlaylistLines(("#EXTM3U\n"
+                                             "#EXTINF:-1,From the list\n" + song + "\n"
+                                             "#EXTINF:200\n"
+                                             "gone.mp3\n"
+                                             "#EXTINF,1:bad\n"
+                                             "skipped.mp3\n"
+                                             "#EXTINF:3,Windows\n"
+                                             "sub\\w.mp3\n").toUtf8());
+    const PlaylistEntries entries = ReadM3uList(lines, QStringLiteral("/lists"));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].path, song);
+    EXPECT_EQ(entries[0].time, QStringLiteral("00:02")) << "the file's own length";
+    EXPECT_EQ(entries[0].text, QStringLiteral("From the list")) << "no tags: the list's text stays";
+    EXPECT_EQ(entries[1], (PlaylistEntry{QString(), QStringLiteral("03:20"), QStringLiteral("/lists/gone.mp3")}));
+    EXPECT_EQ(entries[2].path, QStringLiteral("/lists/sub/w.mp3"));
+}
+
+TEST(PlaylistReaders, PlsExampleEntry) {
+    QTemporaryDir dir;
+    const PlaylistEntries entries =
+        ReadPls(PlaylistLines("[playlist]\r\nFile1=a.mp3\r\nTitle1=A\r\nLength1=200\r\nNumberOfEntries=1\r\n"), dir.path());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], (PlaylistEntry{QStringLiteral("A"), QStringLiteral("03:20"), dir.filePath(QStringLiteral("a.mp3"))}));
+}
+
+// The lists other programs wrote: what each holds, read through the file's name.
+TEST(PlaylistReaders, RealPlaylists) {
+    const QString folder = test::testData(QStringLiteral("playlists"));
+    CANTEREL_REQUIRE_TESTDATA(folder);
+    const struct {
+        const char* file;
+        int count;
+        const char* firstText;
+        const char* firstPath; // relative to the list's folder when it has no "://"
+        const char* firstTime = ""; // unknown lengths (-1) stay empty
+    } cases[] = {
+        {"BassDrive.pls", 12, "(#1) Bassdrive - Worldwide Drum and Bass Radio",
+         "http://shouthostdirect16.streams.bassdrive.com:8200"},
+        {"missing-items.pls", 19, "Absolute Radio (Modem)",
+         "http://network.absoluteradio.co.uk/core/audio/ogg/live.pls?service=vr"},
+        {"emptyplaylist.pls", 0, "", ""},
+        {"O_G_Money_Snoop_Dogg.m3u", 1, "O G Money - Girl Gotta girlfriend Feat. O G Money, Snoop Dogg",
+         "http://media.ArtistServer.com/tracks/23985/21898/1/1/5e302b19727b666f5825/0/"
+         "O_G_Money_-_Girl_Gotta_girlfriend_Feat_O_G_Money,_Snoop_Dogg.mp3"},
+        {"radios-freebox.m3u", 1, "10001 - Europe 1",
+         "rtsp://mafreebox.freebox.fr/fbxtv_pub/stream?namespace=1&service=100004", "00:00"},
+        {"radioclasica.mp3.m3u", 1, "Flumotion Stream",
+         "http://195.10.10.207/rtve/radioclasica.mp3?GKID=8b5081ecad8d11e2973900163e914f68"},
+        {"relative.m3u", 1, "3gpp-file.mp4", "3gpp-file.mp4"},
+        {"separator.m3u", 1, "Music Tech Sessions (Friday 22 January 2010 20:00 - 00:00)",
+         "http://www.icradio.com/media-icrfs2/226313.mp3"},
+    };
+    for (const auto& c : cases) {
+        const PlaylistEntries entries = ReadPlaylistFile(QDir(folder).filePath(QString::fromLatin1(c.file)));
+        ASSERT_EQ(static_cast<int>(entries.size()), c.count) << c.file;
+        if (c.count == 0) continue;
+        EXPECT_EQ(entries[0].text, QString::fromLatin1(c.firstText)) << c.file;
+        const QString path = QString::fromLatin1(c.firstPath);
+        EXPECT_EQ(entries[0].path, path.contains(QStringLiteral("://")) ? path : QDir(folder).filePath(path)) << c.file;
+        EXPECT_EQ(entries[0].time, QString::fromLatin1(c.firstTime)) << c.file;
+    }
+    const PlaylistEntries missing = ReadPlaylistFile(QDir(folder).filePath(QStringLiteral("missing-items.pls")));
+    EXPECT_EQ(missing.back().text, QStringLiteral("KWUR 90.3 FM St. Louis Underground Radio"));
+}
+
+TEST(PlaylistReaders, M3u8IsReadAsUtf8M3u) {
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("list.m3u8"));
+    Touch(list, "#EXTM3U\n#EXTINF:5,Gr\xC3\xBC\xC3\x9F" "e\nsong.mp3\n");
+    const PlaylistEntries entries = ReadPlaylistFile(list);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].text, QStringLiteral("Grüße"));
+    EXPECT_EQ(entries[0].path, dir.filePath(QStringLiteral("song.mp3")));
+}
+
+TEST(PlaylistReaders, AHundredThousandEntriesLoad) {
+    QByteArray bytes = "#EXTM3U\r\n";
+    for (int i = 0; i < 100000; ++i)
+        bytes += "#EXTINF:" + QByteArray::number(i % 600) + ",Song " + QByteArray::number(i) +
+                 "\r\n/nowhere/" + QByteArray::number(i) + ".mp3\r\n";
+    const PlaylistEntries entries = ReadM3uList(PlaylistLines(bytes), QStringLiteral("/"));
+    ASSERT_EQ(entries.size(), 100000u);
+    EXPECT_EQ(entries.back().text, QStringLiteral("Song 99999"));
+    EXPECT_EQ(entries.back().time, QStringLiteral("06:39"));
+}
+
+} // namespace
+} // namespace canterel

@@ -1,0 +1,302 @@
+#include "playlist/UserList.h"
+
+#include "core/Registry.h"
+#include "core/SystemHelpers.h"
+#include "engine/TransportFixture.h"
+#include "engine/SongChoice.h"
+#include "player/Player.h"
+#include "player/MENUS.h"
+#include "player/PlayerPosition.h"
+#include "playlist/PlaylistFiles.h"
+#include "playlist/plPrefs.h"
+#include "support/TestData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace canterel {
+namespace {
+
+class UserListTest : public test::TransportFixture {
+protected:
+    void SetUp() override {
+        TransportFixture::SetUp();
+        ScopedDialogsHolder = std::make_unique<ScopedDialogs>(dialogs);
+        QFile::remove(SavedPlaylistPath());
+        CurrentIndex = -1;
+    }
+    void TearDown() override {
+        TransportFixture::TearDown();
+        ScopedDialogsHolder.reset();
+        QFile::remove(SavedPlaylistPath());
+    }
+
+    UserList& window() { return form<UserList>(); }
+    FlatList& list() { return form<UserList>().MMLISTA(); }
+
+    void pressStrip(const QPoint& stripPoint, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint at = stripPoint + QPoint(0, window().height() - 54);
+        QMouseEvent press(QEvent::MouseButtonPress, at, window().mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(&window(), &press);
+    }
+
+    void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
+        QApplication::sendEvent(&list(), &press);
+    }
+
+    RecordingDialogs dialogs;
+    std::unique_ptr<ScopedDialogs> ScopedDialogsHolder;
+};
+
+TEST_F(UserListTest, FrameLaysOutTheListAndKeepsItsSmallestSize) {
+    window().show();
+    EXPECT_EQ(window().size(), QSize(378, 229));
+    EXPECT_EQ(list().geometry(), QRect(24, 38, 378 - 42, 229 - 95));
+    window().resize(200, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(window().size(), QSize(353, 150));
+    EXPECT_EQ(list().geometry(), QRect(24, 38, 353 - 42, 150 - 95));
+    EXPECT_EQ(list().BackColor(), 0x7B4E41);
+    EXPECT_EQ(list().LargeChange(), 1);
+    EXPECT_EQ(list().ForeColor(), Theme->PlaylistForeColor());
+}
+
+TEST_F(UserListTest, StripButtonsRunTheirCommandsAndGapsDoNot) {
+    window().show();
+    for (int i = 0; i < 4; ++i)
+        list().AddItem(QStringLiteral("Song %1").arg(i), QStringLiteral("00:10"), QStringLiteral("/s/%1.mp3").arg(i));
+    list().SetListIndex(2);
+    pressStrip(QPoint(67, 30)); // between Add and Remove
+    EXPECT_EQ(list().ListCount(), 4);
+    EXPECT_TRUE(dialogs.calls.empty());
+    pressStrip(UserList::StripButtonRect(6).center()); // move up
+    EXPECT_EQ(list().ListString(1), QStringLiteral("Song 2"));
+    pressStrip(UserList::StripButtonRect(2).center()); // remove
+    EXPECT_EQ(list().ListCount(), 3);
+    EXPECT_EQ(window().LitButton(), 2);
+    EXPECT_FALSE(window().ButtonLit());
+}
+
+TEST_F(UserListTest, AddFilesAppendsRowsAndFillsThemFromTheFiles) {
+    list().AddItem(QStringLiteral("Old"), QStringLiteral("00:01"), QStringLiteral("/old.mp3"));
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    const QString b = song(QStringLiteral("b.wav"), 65);
+    dialogs.fileAnswers.push_back({a, b});
+    window().fnAddSong();
+    ASSERT_EQ(list().ListCount(), 3);
+    EXPECT_EQ(list().ListPath(1), a);
+    EXPECT_EQ(list().ListString(1), QStringLiteral("a.wav")) << "no tags: the file's name";
+    EXPECT_EQ(list().ListTime(1), QStringLiteral("00:03"));
+    EXPECT_EQ(list().ListTime(2), QStringLiteral("01:05"));
+    EXPECT_EQ(Theme->MusicPath(), dir_.path());
+    EXPECT_EQ(list().ListString(0), QStringLiteral("Old")) << "earlier rows are not read again";
+
+    dialogs.fileAnswers.push_back({});
+    window().fnAddSong();
+    EXPECT_EQ(list().ListCount(), 3) << "a cancel adds nothing";
+}
+
+TEST_F(UserListTest, ChangeSongPlaysARowAndAFailedOpenPutsTheMarkBack) {
+    const QString good = song(QStringLiteral("good.wav"), 3);
+    list().AddItem(QStringLiteral("good"), QStringLiteral("00:03"), good);
+    list().AddItem(QStringLiteral("gone"), QStringLiteral("00:03"), dir_.filePath(QStringLiteral("gone.wav")));
+    EXPECT_TRUE(window().fnChangeSong(0));
+    EXPECT_EQ(CurrentIndex, 0);
+    EXPECT_EQ(list().CurrentPlaying(), 0);
+    EXPECT_EQ(PlayState, StatePlaying);
+
+    EXPECT_FALSE(window().fnChangeSong(1));
+    EXPECT_EQ(list().CurrentPlaying(), CurrentFile.isEmpty() ? -1 : 0);
+    EXPECT_NE(list().CurrentPlaying(), 1);
+}
+
+TEST_F(UserListTest, DoubleClickWhileRecordingOpensNothingAndKeepsTheMark) {
+    const QString first = song(QStringLiteral("first.wav"), 3);
+    const QString second = song(QStringLiteral("second.wav"), 3);
+    list().AddItem(QStringLiteral("first"), QStringLiteral("00:03"), first);
+    list().AddItem(QStringLiteral("second"), QStringLiteral("00:03"), second);
+    ASSERT_TRUE(window().fnChangeSong(0));
+    list().SetListIndex(1);
+    IsRecording = true;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&list(), &enter);
+    EXPECT_EQ(CurrentFile, first);
+    EXPECT_EQ(list().CurrentPlaying(), 0);
+    IsRecording = false;
+    QApplication::sendEvent(&list(), &enter);
+    EXPECT_EQ(CurrentFile, second);
+    EXPECT_EQ(CurrentIndex, 1);
+}
+
+TEST_F(UserListTest, TheOpenSongsRowFollowsItThroughSortsMovesAndRemovals) {
+    const QString b = song(QStringLiteral("b.wav"), 3);
+    list().AddItem(QStringLiteral("B"), QStringLiteral("00:03"), b);
+    list().AddItem(QStringLiteral("A"), QStringLiteral("00:03"), QStringLiteral("/a.wav"));
+    list().AddItem(QStringLiteral("C"), QStringLiteral("00:03"), QStringLiteral("/c.wav"));
+    ASSERT_TRUE(window().fnChangeSong(0));
+    list().SortFlatList(1);
+    EXPECT_EQ(CurrentIndex, 1);
+    EXPECT_EQ(list().CurrentPlaying(), 1);
+    list().SetListIndex(0);
+    list().RemoveItem();
+    EXPECT_EQ(CurrentIndex, 0);
+    EXPECT_EQ(list().ListPath(CurrentIndex), b);
+    list().SetListIndex(0);
+    list().RemoveItem();
+    EXPECT_EQ(CurrentIndex, -1);
+}
+
+TEST_F(UserListTest, SaveAsWritesBareNamesBesideTheListAndAsksBeforeReplacing) {
+    const QString music = dir_.filePath(QStringLiteral("music"));
+    QDir().mkpath(music + QStringLiteral("/rock"));
+    list().AddItem(QStringLiteral("A"), QStringLiteral("03:05"), music + QStringLiteral("/a.mp3"));
+    list().AddItem(QStringLiteral("B"), QStringLiteral("00:07"), music + QStringLiteral("/rock/b.mp3"));
+    dialogs.fileAnswers.push_back({music + QStringLiteral("/party")});
+    window().fnListSave();
+    QFile saved(music + QStringLiteral("/party.m3u"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), ("#EXTM3U\r\n#EXTINF:185,A\r\na.mp3\r\n#EXTINF:7,B\r\n" + music +
+                                "/rock/b.mp3\r\n").toUtf8());
+    saved.close();
+
+    list().Clear();
+    list().AddItem(QStringLiteral("Only"), QStringLiteral("00:01"), music + QStringLiteral("/o.mp3"));
+    dialogs.fileAnswers.push_back({music + QStringLiteral("/party")});
+    dialogs.messageAnswers.push_back(MessageAnswer::No);
+    window().fnListSave();
+    ASSERT_EQ(dialogs.messageCount(), 1);
+    EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("party.m3u")));
+    EXPECT_EQ(ReadPlaylistFile(music + QStringLiteral("/party.m3u")).size(), 2u) << "declined: unchanged";
+}
+
+TEST_F(UserListTest, LoadPlaylistReadsARealListAndACancelChangesNothing) {
+    const QString lists = test::testData(QStringLiteral("playlists"));
+    CANTEREL_REQUIRE_TESTDATA(lists);
+    list().AddItem(QStringLiteral("Kept"), QStringLiteral("00:01"), QStringLiteral("/k.mp3"));
+    dialogs.fileAnswers.push_back({});
+    window().fnListLoad();
+    EXPECT_EQ(list().ListCount(), 1);
+    dialogs.fileAnswers.push_back({QDir(lists).filePath(QStringLiteral("BassDrive.pls"))});
+    window().fnListLoad();
+    EXPECT_EQ(list().ListCount(), 12);
+    EXPECT_EQ(list().ListString(11), QStringLiteral("(#12) Bassdrive - Worldwide Drum and Bass Radio"));
+}
+
+TEST_F(UserListTest, TheSavedListIsWrittenAtUnloadAndReadBackAtTheNextStart) {
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    list().AddItem(QStringLiteral("A song"), QStringLiteral("00:03"), a);
+    list().AddItem(QStringLiteral("Gone"), QStringLiteral("00:03"), dir_.filePath(QStringLiteral("gone.wav")));
+    window().move(100, 200);
+    unload<UserList>();
+    EXPECT_EQ(GetRegString(ProgramKey, UserListPositionValue), QStringLiteral("1500,3000,5670,3435"));
+    ASSERT_TRUE(QFileInfo::exists(SavedPlaylistPath()));
+
+    LoadM3u(SavedPlaylistPath());
+    ASSERT_EQ(list().ListCount(), 1) << "entries whose files are gone are passed over";
+    EXPECT_EQ(list().ListString(0), QStringLiteral("A song"));
+    EXPECT_EQ(list().ListTime(0), QStringLiteral("00:03"));
+
+    list().Clear();
+    unload<UserList>();
+    LoadM3u(SavedPlaylistPath());
+    EXPECT_EQ(list().ListCount(), 1) << "an empty list leaves the saved one as it was";
+}
+
+TEST_F(UserListTest, DigitKeysTypeAnEntryNumberAndLettersDriveTheSong) {
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    for (int i = 0; i < 12; ++i)
+        list().AddItem(QStringLiteral("Song %1").arg(i), QStringLiteral("00:03"), a);
+    key(Qt::Key_1);
+    key(Qt::Key_2, Qt::KeypadModifier);
+    EXPECT_EQ(TypedNumber, QStringLiteral("12"));
+    EXPECT_TRUE(form<Player>().NumList()->isActive());
+    QEventLoop wait;
+    QTimer::singleShot(1500, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_FALSE(form<Player>().NumList()->isActive());
+    EXPECT_EQ(CurrentIndex, 11);
+    EXPECT_EQ(PlayState, StatePlaying);
+    key(Qt::Key_C);
+    EXPECT_EQ(PlayState, StatePaused);
+    key(Qt::Key_V);
+    EXPECT_EQ(PlayState, StateStopped);
+
+    key(Qt::Key_0);
+    EXPECT_FALSE(form<Player>().NumList()->isActive()) << "a first 0 is ignored";
+}
+
+TEST_F(UserListTest, WheelScrollsTheListOnlyWhileItHasTheFocus) {
+    window().show();
+    for (int i = 0; i < 40; ++i)
+        list().AddItem(QStringLiteral("Song %1").arg(i), QStringLiteral("00:03"), QStringLiteral("/x.mp3"));
+    window().WheelMoved(-120, 0, 0);
+    EXPECT_EQ(list().TopIndex(), 0);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(&list(), &in);
+    window().WheelMoved(-120, 0, 0);
+    window().WheelMoved(-120, 0, 0);
+    window().WheelMoved(120, 0, 0);
+    EXPECT_EQ(list().TopIndex(), 1);
+}
+
+TEST_F(UserListTest, PlaylistMenusCarryTheirCaptionsAndRunTheirItems) {
+    window();
+    MENUS& menus = form<MENUS>();
+    EXPECT_EQ(menus.mnuList(1)->text(), QStringLiteral("Play\tX"));
+    EXPECT_EQ(menus.Bt4(2)->text(), QStringLiteral("Sort descending"));
+    EXPECT_TRUE(menus.Bt5(3)->isSeparator());
+    list().AddItem(QStringLiteral("a"), QStringLiteral("00:01"), QStringLiteral("/a"));
+    list().AddItem(QStringLiteral("b"), QStringLiteral("00:01"), QStringLiteral("/b"));
+    menus.Bt4(2)->trigger();
+    EXPECT_EQ(list().ListString(0), QStringLiteral("b"));
+    menus.mnuList(6)->trigger();
+    EXPECT_EQ(list().ListCount(), 0);
+}
+
+TEST_F(UserListTest, PreferencesApplyOnOkOnly) {
+    window();
+    {
+        plPrefs prefs(&window());
+        prefs.ResetClicked();
+        prefs.reject();
+    }
+    EXPECT_EQ(Theme->PlaylistFontSize(), 8);
+    Theme->SetPlaylistSelColor(5);
+    {
+        plPrefs prefs(&window());
+        EXPECT_EQ(prefs.Swatch(1), 5);
+        dialogs.colourAnswers.push_back(QColor(1, 2, 3));
+        prefs.BrowseClicked(4);
+        dialogs.colourAnswers.push_back(QColor());
+        prefs.BrowseClicked(1);
+        QFont big(QStringLiteral("DejaVu Sans"));
+        big.setPointSize(26);
+        dialogs.fontAnswers.push_back(big);
+        prefs.BrowseClicked(0);
+        EXPECT_EQ(prefs.SizeText(), QStringLiteral("20"));
+        prefs.SetSizeText(QStringLiteral("11"));
+        prefs.OkClicked();
+    }
+    EXPECT_EQ(Theme->PlaylistBorderColor(), 1 + 256 * 2 + 65536 * 3);
+    EXPECT_EQ(list().SelectedColor(), 1 + 256 * 2 + 65536 * 3) << "the border colour fills selected rows";
+    EXPECT_EQ(Theme->PlaylistForeColor(), Rgb(167, 180, 194)) << "a cancelled colour dialog changes nothing";
+    EXPECT_EQ(Theme->PlaylistFontSize(), 11);
+    EXPECT_EQ(list().FontSize(), 11);
+    {
+        plPrefs prefs(&window());
+        prefs.SetSizeText(QString());
+        prefs.OkClicked();
+    }
+    EXPECT_EQ(Theme->PlaylistFontSize(), 0);
+    EXPECT_EQ(list().FontSize(), 8);
+}
+
+} // namespace
+} // namespace canterel
