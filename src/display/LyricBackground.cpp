@@ -1,6 +1,7 @@
 // The background the lyrics lie on: the chosen picture laid out on the background colour, or
 // the song's timed picture over the whole drawing area.
 #include "core/FullScreen.h"
+#include "platform/shell/RegularFile.h"
 #include "core/ThemeClass.h"
 #include "core/WindowShapes.h"
 #include "display/Lyric.h"
@@ -21,6 +22,7 @@ enum PictureLayout { NaturalSize = 0, Tile = 1, Stretch = 2 };
 // A picture file as a surface. A picture larger than the screen is scaled down once here, so
 // no frame has to scale it again; a file that is not a readable picture gives an empty surface.
 Lyric::Surface LoadPicture(const QString& path) {
+    if (!platform::IsRegularFile(path)) return {};
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull()) return {};
