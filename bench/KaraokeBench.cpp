@@ -1,5 +1,6 @@
-// Karaoke window speed at full HD: one clock tick between two syllables, a composed frame, and
-// the painting of one syllable with a 4-pixel outline.
+// Karaoke window speed at full HD: one clock tick between two syllables, a composed frame, the
+// painting of one syllable with a 4-pixel outline, and the background built from a 4000 x 3000
+// JPEG (loaded and scaled once, then laid out at every rebuild).
 #include "core/Forms.h"
 #include "core/FullScreen.h"
 #include "core/ThemeClass.h"
@@ -8,6 +9,7 @@
 #include "lyrics/LyricsModel.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -59,6 +61,36 @@ void BM_PaintProgressOutline4(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintProgressOutline4)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+QString BigJpeg() {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.jpg"));
+    if (!QFile::exists(path)) {
+        QImage image(4000, 3000, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+        image.save(path, "JPEG", 90);
+    }
+    return path;
+}
+
+void BM_SetPictureBigJpeg(benchmark::State& state) {
+    Graphs.Picture = BigJpeg();
+    Lyric& window = FullHdWindow();
+    for (auto _ : state)
+        window.SetPicture();
+}
+BENCHMARK(BM_SetPictureBigJpeg)->Unit(benchmark::kMillisecond);
+
+void BM_SetBackgroundBigJpeg(benchmark::State& state) {
+    Graphs.Picture = BigJpeg();
+    Lyric& window = FullHdWindow();
+    window.SetPicture();
+    for (auto _ : state)
+        window.SetBackground(true, false);
+}
+BENCHMARK(BM_SetBackgroundBigJpeg)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -77,6 +77,8 @@ public:
 
     // --- Fitting (LyricFitting.cpp) ---
     void FitLyrics() override;
+    // Moves the lines on by one without waiting for a syllable (not presented); 1 does nothing.
+    void FadeLyrics(int skip);
 
     // --- Background and pictures (LyricBackground.cpp) ---
     void SetPicture();

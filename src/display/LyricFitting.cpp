@@ -1,4 +1,4 @@
-// Fitting the karaoke text to the window.
+// Fitting the karaoke text to the window, and moving the lines on without a syllable.
 #include "core/ThemeClass.h"
 #include "display/Lyric.h"
 #include "lyrics/LyricsModel.h"
@@ -49,6 +49,42 @@ void Lyric::FitLyrics() {
     while (size > SmallestFontSize && TextHeight() > limit)
         SetSize(--size);
     setFont(KaraokeFont);
+}
+
+void Lyric::FadeLyrics(int skip) {
+    if (skip == 1) return;
+    Fading = true;
+    const Strip strip = placeStrip(2);
+    newTextSurface(strip, false);
+    LyricLines& l = lines_;
+    if ((Theme ? Theme->DisplayMode() : 1) == 0) {
+        if (!l.NextLine.isEmpty()) {
+            const int y = static_cast<int>(platform::RoundHalfEven(LineHeight() / 2.0));
+            const int x = centredX(l.NextLine, false);
+            DrawOutlinedText(l.NextLine, x, y);
+            drawRowText(l.NextLine, x, y, colors_.Text);
+        }
+        l.CurrentLine = l.NextLine;
+    } else {
+        QString afterNext;
+        for (int j = l.NextLineStart; j >= 1 && j < Syllables.UpperBound(); ++j) {
+            if (!Syllables[j].LineEnd) continue;
+            afterNext = Syllables[j + 1].LineText;
+            l.NextLineStart = j + 1;
+            break;
+        }
+        const QString rows[] = {l.NextLine, afterNext};
+        for (int r = 0; r < 2; ++r) {
+            if (rows[r].isEmpty()) continue;
+            const int x = centredX(rows[r], false);
+            DrawOutlinedText(rows[r], x, r * LineHeight());
+            drawRowText(rows[r], x, r * LineHeight(), colors_.Text);
+        }
+        l.CurrentLine = l.NextLine;
+        l.NextLine = afterNext;
+    }
+    l.SungPart.clear();
+    Fading = false;
 }
 
 } // namespace canterel

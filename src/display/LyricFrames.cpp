@@ -4,16 +4,13 @@
 
 namespace canterel {
 
+// The frame starts as a shared copy of the background, so only the lyric strip costs a copy;
+// the snapshot shares the finished frame.
 void Lyric::Rest() {
-    BackBuffer = Surface(drawWidth(), drawHeight());
-    BackBuffer.blt({}, BackgroundSurface, {});
+    BackBuffer = BackgroundSurface;
     if (!TextSurface.isNull()) BackBuffer.blt(TextRect, TextSurface, {}, Surface::Blit::KeySource);
-    const BlitRect shown = presentRect();
-    presenter_.present(shown, BackBuffer);
-    SnapshotSurface = Surface(drawWidth(), shown.bottom - shown.top);
-    SnapshotSurface.blt({}, BackgroundSurface, {});
-    if (!TextSurface.isNull())
-        SnapshotSurface.blt(TextRect, TextSurface, {}, Surface::Blit::KeySource);
+    presenter_.present(presentRect(), BackBuffer);
+    SnapshotSurface = BackBuffer;
 }
 
 void Lyric::Restore() {

@@ -175,8 +175,7 @@ void Lyric::Repaint(bool present) {
         }
     }
     const BlitRect inArea{0, strip.y0, drawWidth(), strip.y0 + strip.height};
-    SnapshotSurface.reset(drawWidth(), drawHeight());
-    SnapshotSurface.blt({}, BackgroundSurface, {});
+    SnapshotSurface = BackgroundSurface; // shared until the strip is laid in
     SnapshotSurface.bltClipped(inArea, TextSurface, {});
     if (!present) {
         presenter_.present(strip.screen, TextSurface);

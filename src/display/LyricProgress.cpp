@@ -55,7 +55,6 @@ void Lyric::PaintProgress(int index, bool resync) {
     if (index == 0) return PaintTitle();
     TitleShown = 0;
     PaintWindowRect = rect();
-    SnapshotSurface.reset(drawWidth(), drawHeight());
     lines_.LinesLeft = 0;
     const DrawingScope drawing(*this);
 
@@ -90,7 +89,7 @@ void Lyric::PaintProgress(int index, bool resync) {
     presenter_.present(strip.screen, BackBuffer);
     const int top = strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : TopBar);
     TextRect = {0, top, PaintWindowRect.width(), top + strip.height};
-    SnapshotSurface.blt({}, BackgroundSurface, {});
+    SnapshotSurface = BackgroundSurface; // shared until the strip is laid in
     SnapshotSurface.bltClipped(TextRect, BackBuffer, {});
 
     lines_.CurrentLine = cur;

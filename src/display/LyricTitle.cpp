@@ -49,7 +49,6 @@ void Lyric::PaintTitle() {
     if (!Theme || !Theme->ShowLyricsTitle()) first = second = QString();
 
     PaintWindowRect = rect();
-    SnapshotSurface.reset(drawWidth(), drawHeight());
     newTextSurface(strip, true);
     BackBuffer.reset(drawWidth(), strip.height);
     BackBuffer.bltClipped({}, BackgroundSurface,
@@ -69,7 +68,7 @@ void Lyric::PaintTitle() {
     presenter_.present(strip.screen, BackBuffer);
     const int top = strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : TopBar);
     TextRect = {0, top, width(), top + strip.height};
-    SnapshotSurface.blt({}, BackgroundSurface, {});
+    SnapshotSurface = BackgroundSurface; // shared until the strip is laid in
     SnapshotSurface.bltClipped(TextRect, BackBuffer, {});
     PresentRect = strip.screen;
     KaraokeFont.setPointSize(entrySize);

@@ -1,0 +1,320 @@
+// The background under the lyrics, the timed pictures, the title screen and the font fitting.
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/ThemeClass.h"
+#include "display/Lyric.h"
+#include "display/PictureLayout.h"
+#include "engine/PlaybackState.h"
+#include "engine/PositionClock.h"
+#include "lyrics/LyricsModel.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+using platform::gfx::Surface;
+
+constexpr qint32 Back = Rgb(1, 2, 3);
+
+QRgb At(const Surface& s, int x, int y) {
+    return s.image().pixel(x, y) & 0xffffff;
+}
+
+QRgb At(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xffffff;
+}
+
+// A picture of one colour with a white top-left pixel, so each copy can be found.
+QImage Marked(int w, int h, QRgb colour) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    image.setPixel(0, 0, 0xffffffff);
+    return image;
+}
+
+TEST(PictureLayout, TilesAreCutAtTheEdgesNotScaled) {
+    Surface area(250, 150);
+    LayoutPicture(area, Surface(Marked(100, 100, 0xff0000)), Tile);
+    for (int x : {0, 100, 200})
+        for (int y : {0, 100})
+            EXPECT_EQ(At(area, x, y), 0xffffffu) << x << "," << y;
+    EXPECT_EQ(At(area, 249, 149), 0xff0000u);
+    EXPECT_EQ(At(area, 201, 101), 0xff0000u);
+}
+
+TEST(PictureLayout, NaturalSizeSitsTopLeftAndOtherLayoutsAreNatural) {
+    for (int layout : {0, 3, -1, 99}) {
+        Surface area(200, 100);
+        LayoutPicture(area, Surface(Marked(50, 40, 0x00ff00)), layout);
+        EXPECT_EQ(At(area, 0, 0), 0xffffffu) << layout;
+        EXPECT_EQ(At(area, 49, 39), 0x00ff00u) << layout;
+        EXPECT_EQ(At(area, 50, 39), 0u) << layout;
+        EXPECT_EQ(At(area, 49, 40), 0u) << layout;
+    }
+    Surface area(200, 100);
+    LayoutPicture(area, Surface(Marked(500, 400, 0x00ff00)), NaturalSize); // larger: cut
+    EXPECT_EQ(At(area, 199, 99), 0x00ff00u);
+}
+
+TEST(PictureLayout, StretchCoversTheWholeArea) {
+    Surface area(200, 100);
+    LayoutPicture(area, Surface(Marked(10, 10, 0x0000ff)), Stretch);
+    EXPECT_EQ(At(area, 199, 99), 0x0000ffu);
+    EXPECT_EQ(At(area, 19, 9), 0xffffffu); // the marked pixel, 20 x 10 times larger
+}
+
+TEST(PictureLayout, UnreadableAndCutPicturesGiveNothing) {
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath("whole.jpg");
+    ASSERT_TRUE(Marked(64, 64, 0x336699).save(jpeg, "JPEG"));
+    EXPECT_FALSE(LoadPicture(jpeg, {}).isNull());
+    QFile whole(jpeg);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = dir.filePath("cut.jpg"), junk = dir.filePath("junk.png");
+    QFile cutFile(cut), junkFile(junk);
+    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly) && junkFile.open(QIODevice::WriteOnly));
+    cutFile.write(bytes.left(bytes.size() / 2));
+    junkFile.write("\x89PNG\r\n\x1a\nnot really");
+    cutFile.close();
+    junkFile.close();
+    EXPECT_TRUE(LoadPicture(cut, {}).isNull());
+    EXPECT_TRUE(LoadPicture(junk, {}).isNull());
+    EXPECT_TRUE(LoadPicture(dir.filePath("missing.png"), {}).isNull());
+    const Surface scaled = LoadPicture(jpeg, QSize(32, 16));
+    EXPECT_EQ(scaled.width(), 16);
+    EXPECT_EQ(scaled.height(), 16);
+}
+
+class LyricBackgroundTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    }
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ClearSongLyrics();
+        ResetGraphs();
+        WidestLine.clear();
+        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+        Theme->SetLyricsFont(QStringLiteral("DejaVu Sans"));
+        Theme->SetLyricsPicPath(QStringLiteral("empty"));
+        Theme->SetLyricsPicture(QImage());
+        Theme->SetLyricsBackColor(Back);
+        Theme->SetLyricsFitFont(false);
+        Theme->SetLyricsOutlineWidth(0);
+        Theme->SetLyricsColor(Rgb(255, 255, 255));
+        MidiMode = true;
+    }
+    void TearDown() override {
+        unload<Lyric>();
+        MidiMode = false;
+        FullScreen = false;
+        CurrentPosition = 0;
+        ClearSongLyrics();
+        ResetGraphs();
+        Theme.reset();
+    }
+
+    Lyric& window(int w = 400, int h = 300) {
+        FullScreen = true; // the unload of an earlier window left full screen
+        Lyric& lyric = form<Lyric>();
+        lyric.show();
+        lyric.resize(w, h);
+        lyric.ResizeMe();
+        return lyric;
+    }
+
+    QString picture(const QString& name, QRgb colour) {
+        const QString path = dir_.filePath(name);
+        EXPECT_TRUE(Marked(40, 30, colour).save(path));
+        return path;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(LyricBackgroundTest, SetPictureFallsBackToThePreference) {
+    const QString preference = picture("pref.png", 0x0000ff);
+    Theme->SetLyricsPicPath(preference);
+    Theme->SetLyricsPicture(QImage(preference));
+    struct Case {
+        QString song;
+        QString shown;
+        QRgb colour;
+    };
+    const QString own = picture("own.png", 0x00ff00);
+    const QString junk = dir_.filePath("junk.jpg");
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    const Case cases[] = {
+        {own, own, 0x00ff00},                          // the song's own picture
+        {dir_.filePath("gone.png"), preference, 0xff}, // missing: the preference
+        {junk, preference, 0xff},                      // unreadable: the preference
+        {QString(), preference, 0xff},                 // none: the preference
+    };
+    for (const Case& c : cases) {
+        Graphs.Picture = c.song;
+        Lyric& lyric = window();
+        EXPECT_EQ(lyric.ShownPicturePath(), c.shown) << c.song.toStdString();
+        EXPECT_EQ(At(lyric.Background(), 200, 150), c.colour) << c.song.toStdString();
+        unload<Lyric>();
+    }
+}
+
+TEST_F(LyricBackgroundTest, AnEmptyPreferenceLeavesThePlainColour) {
+    Lyric& lyric = window();
+    EXPECT_EQ(At(lyric.Background(), 0, 0), WinRgb(Back) & 0xffffff);
+    EXPECT_EQ(At(lyric.Background(), 399, 299), WinRgb(Back) & 0xffffff);
+}
+
+TEST_F(LyricBackgroundTest, TimedPicturesShowAtTheirTimes) {
+    const QRgb colours[] = {0xff0000, 0x00ff00, 0x0000ff};
+    const int times[] = {0, 5, 10};
+    for (int i = 0; i < 3; ++i) {
+        Pictures.Append(
+            KaraokePicture{picture(QString("p%1.png").arg(i), colours[i]), times[i], {}, {}, 1});
+        PictureTimeline.Append(PictureTimelineEntry{times[i], qint16(i + 1)});
+    }
+    Syllables.Append(Syllable{"la", "la", 30, true});
+    Lyric& lyric = window();
+    lyric.ChangeLyrics();
+    EXPECT_EQ(At(lyric.Background(), 200, 150), 0xff0000u); // timed at 0: there from the start
+    std::vector<std::pair<int, QRgb>> seen;
+    for (double t = 0.01; t < 12; t += 0.5) {
+        double position = t;
+        lyric.IsPlaying(position);
+        seen.emplace_back(lyric.ShownPicture(), At(lyric.Background(), 200, 150));
+    }
+    EXPECT_EQ(seen[1], std::make_pair(1, 0xff0000u));  // 0.51 s
+    EXPECT_EQ(seen[9], std::make_pair(1, 0xff0000u));  // 4.51 s
+    EXPECT_EQ(seen[10], std::make_pair(2, 0x00ff00u)); // 5.01 s: past 5
+    EXPECT_EQ(seen[21], std::make_pair(3, 0x0000ffu)); // 10.51 s
+    EXPECT_EQ(lyric.NextPictureSize(), QSize(40, 30));
+}
+
+TEST_F(LyricBackgroundTest, APictureIndexOutsideTheListLoadsNothing) {
+    Pictures.Append(KaraokePicture{picture("p.png", 0xff0000), 0, {}, {}, 1});
+    Lyric& lyric = window();
+    for (int index : {0, 2, -1, 40000}) {
+        lyric.ChangePic(1);
+        ASSERT_TRUE(lyric.HasNextPicture());
+        lyric.ChangePic(index);
+        EXPECT_FALSE(lyric.HasNextPicture()) << index;
+    }
+}
+
+// The rows of the presented picture that hold text (anything but the background colour).
+std::vector<int> TextRows(const QImage& image) {
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (At(image, x, y) != (WinRgb(Back) & 0xffffffu)) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+TEST_F(LyricBackgroundTest, TheTitleShowsTheFirstOfMorePartsAlone) {
+    Theme->SetShowLyricsTitle(true);
+    Syllables.Append(Syllable{"la", "la", 30, true});
+    Graphs.Artist = "Alpha|Beta";
+    Graphs.Title = "Gamma";
+    Lyric& lyric = window();
+    lyric.PaintTitle();
+    EXPECT_EQ(SongTitle, "Alpha|Beta|Gamma");
+    const QImage three = lyric.PresentedImage();
+    unload<Lyric>();
+
+    Graphs.Artist = "Alpha";
+    Graphs.Title.clear();
+    Lyric& single = window();
+    single.PaintTitle();
+    EXPECT_EQ(SongTitle, "Alpha");
+    EXPECT_EQ(three, single.PresentedImage());
+    EXPECT_FALSE(TextRows(three).empty());
+}
+
+TEST_F(LyricBackgroundTest, TheTitleIsDrawnOnceUntilALyricPaintingClearsTheFlag) {
+    Theme->SetShowLyricsTitle(true);
+    Syllables.Append(Syllable{"la", "la", 30, true});
+    Graphs.Artist = "Alpha";
+    Lyric& lyric = window();
+    lyric.PaintTitle();
+    Graphs.Artist = "Omega";
+    lyric.PaintTitle(); // the flag stands: only the title text changes
+    EXPECT_EQ(SongTitle, "Omega");
+    const QImage first = lyric.PresentedImage();
+    lyric.ResizeMe(); // the repaint before the first syllable asks for it again
+    EXPECT_NE(first, lyric.PresentedImage());
+}
+
+TEST_F(LyricBackgroundTest, ALongTitleShrinksBelowThreeQuartersOfTheWidth) {
+    Theme->SetShowLyricsTitle(true);
+    Syllables.Append(Syllable{"la", "la", 30, true});
+    Graphs.Title = QString(40, QLatin1Char('W'));
+    Lyric& lyric = window(640, 300);
+    const int size = KaraokeFont.pointSize();
+    lyric.PaintTitle();
+    EXPECT_EQ(KaraokeFont.pointSize(), size); // back at its own size after the call
+    const QImage shown = lyric.PresentedImage();
+    int left = shown.width(), right = -1;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (At(shown, x, y) != (WinRgb(Back) & 0xffffffu)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_LT(right - left + 1, 640 * 3 / 4);
+}
+
+TEST_F(LyricBackgroundTest, FittingEndsInsideTheWidthBand) {
+    Lyric& lyric = window(640, 400);
+    WidestLine = "A line of some length to sing";
+    KaraokeFont.setPointSize(8); // grows
+    lyric.FitLyrics();
+    const int grown = Lyric::TextWidth(WidestLine) + 16;
+    EXPECT_GT(grown, 640 - 40);
+    KaraokeFont.setPointSize(KaraokeFont.pointSize() - 1);
+    EXPECT_LE(Lyric::TextWidth(WidestLine) + 16, 640 - 40); // the first size past the band
+    KaraokeFont.setPointSize(80); // wider than the window: shrinks below the band's top
+    lyric.FitLyrics();
+    EXPECT_LT(Lyric::TextWidth(WidestLine) + 16, 640 - 30);
+}
+
+TEST_F(LyricBackgroundTest, ThreeLinesInALowWindowKeepTheirHeight) {
+    Theme->SetDisplayMode(3);
+    Lyric& lyric = window(1200, 253);
+    WidestLine = "short";
+    KaraokeFont.setPointSize(10);
+    lyric.FitLyrics();
+    EXPECT_LE(Lyric::TextHeight(), (253 - 139) / 3);
+    Theme->SetDisplayMode(1);
+    KaraokeFont.setPointSize(10);
+    lyric.FitLyrics();
+    EXPECT_LE(Lyric::TextHeight(), (253 - 132) / 2);
+    EXPECT_GT(Lyric::TextHeight(), (253 - 139) / 3);
+}
+
+TEST_F(LyricBackgroundTest, AnImpossibleLineEndsAtOnePoint) {
+    Lyric& lyric = window(400, 300);
+    WidestLine = QString(3000, QLatin1Char('W'));
+    KaraokeFont.setPointSize(20);
+    lyric.FitLyrics();
+    EXPECT_EQ(KaraokeFont.pointSize(), 1);
+    WidestLine.clear();
+    lyric.FitLyrics(); // no lyrics: the preferred size again
+    EXPECT_EQ(KaraokeFont.pointSize(), Theme->LyricsFontSize());
+}
+
+} // namespace
+} // namespace canterel
