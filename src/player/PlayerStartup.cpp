@@ -33,8 +33,11 @@ bool soundCardPresent() {
 
 // Output goes to the sound card; without one, to the null device, which plays silently in real
 // time, so the program still works (and can be tried and tested) on a machine without sound.
+// Where the null device was asked for, nothing needs saying.
 bool initialiseAudio() {
     using platform::audio::OutputChoice;
+    if (platform::audio::NullOutputRequested())
+        return platform::audio::OpenOutput(OutputChoice::Null);
     const bool soundCard = soundCardPresent();
     if (!soundCard)
         std::fputs("canterel: no sound card found; songs play silently on the null device\n",

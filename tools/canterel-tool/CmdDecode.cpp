@@ -1,17 +1,34 @@
-// decode FILE: the format and length of a file as the audio engine decodes it.
+// decode FILE [--scan]: the format and length of a file as the audio engine decodes it, and the
+// frames it decoded, every sample of them ("decoded: N frames"). With --scan only the length
+// found when the file is opened (for MP3, a scan of the frame headers) is printed.
 #include "platform/audio/AudioEngine.h"
 
 #include <QStringList>
 #include <QTextStream>
+#include <vector>
 
 namespace canterel::tool {
+
+namespace {
+
+qint64 decodeAll(platform::audio::Handle stream, int channels) {
+    constexpr int BlockFrames = 4096;
+    std::vector<float> block(static_cast<size_t>(BlockFrames) * channels);
+    qint64 frames = 0;
+    for (int got; (got = platform::audio::ReadChannelData(stream, block.data(), BlockFrames)) > 0;)
+        frames += got;
+    return frames;
+}
+
+} // namespace
 
 int cmdDecode(const QStringList& args) {
     namespace audio = platform::audio;
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (args.size() != 1) {
-        err << "usage: canterel-tool decode FILE\n";
+    const bool scanOnly = args.size() == 2 && args[1] == QLatin1String("--scan");
+    if (args.size() != 1 && !scanOnly) {
+        err << "usage: canterel-tool decode FILE [--scan]\n";
         return 2;
     }
     const audio::Handle stream = audio::CreateFileStream(args[0], audio::StreamDecode);
@@ -26,6 +43,7 @@ int cmdDecode(const QStringList& args) {
         << "channels: " << info.channels << '\n'
         << "length: " << bytes << " bytes, "
         << QString::number(audio::BytesToSeconds(stream, bytes), 'f', 3) << " s\n";
+    if (!scanOnly) out << "decoded: " << decodeAll(stream, info.channels) << " frames\n";
     audio::FreeStream(stream);
     return 0;
 }

@@ -122,7 +122,8 @@ void play(audio::Handle stream, const PlayOptions& options, QTextStream& out) {
 // What the card did: its latency, and the blocks played as silence because the mix ran dry.
 void report(QTextStream& out) {
     const audio::OutputReport report = audio::GetOutputReport();
-    if (!report.soundCard) out << "no sound card: played on the null device" << Qt::endl;
+    if (!report.soundCard && !audio::NullOutputRequested())
+        out << "no sound card: played on the null device" << Qt::endl;
     out << "latency " << QString::number(report.latency, 'f', 3) << Qt::endl;
     out << "underruns " << report.underruns << Qt::endl;
 }

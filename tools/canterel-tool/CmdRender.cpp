@@ -1,8 +1,8 @@
-// render FILE OUT.wav [--eq-bass DB] [--eq-treble DB] [--reverb L] [--echo L] [--chorus L]
-//        [--flanger L] [--vocal-cut]
-// Plays a song offline through the chain it gets in the player (tempo stream, the two
-// equaliser bands, the vocal remover) plus any of the voice effects at level L (0..100), and
-// writes the result as a 32-bit float WAV file.
+// render FILE OUT.wav [--tempo PERCENT] [--pitch SEMITONES] [--eq-bass DB] [--eq-treble DB]
+//        [--reverb L] [--echo L] [--chorus L] [--flanger L] [--vocal-cut]
+// Plays a song offline through the chain it gets in the player (tempo stream at the given tempo
+// and pitch, the two equaliser bands, the vocal remover) plus any of the voice effects at level
+// L (0..100), and writes the result as a 32-bit float WAV file.
 #include "engine/CentreCancel.h"
 #include "engine/VoiceEffectParameters.h"
 #include "platform/audio/AudioEngine.h"
@@ -24,6 +24,8 @@ using namespace platform::audio;
 struct RenderOptions {
     QString input;
     QString output;
+    double tempo = 100;
+    double pitch = 0;
     float bassDb = 0;
     float trebleDb = 0;
     std::map<int, int> voiceLevels; // slot -> level
@@ -53,7 +55,11 @@ std::optional<RenderOptions> ParseRender(const QStringList& args) {
         if (i + 1 >= args.size()) return std::nullopt;
         bool ok = false;
         const QString& value = args[++i];
-        if (word == QStringLiteral("--eq-bass") || word == QStringLiteral("--eq-treble")) {
+        if (word == QStringLiteral("--tempo") || word == QStringLiteral("--pitch")) {
+            (word == QStringLiteral("--tempo") ? options.tempo : options.pitch) =
+                value.toDouble(&ok);
+            if (!ok) return std::nullopt;
+        } else if (word == QStringLiteral("--eq-bass") || word == QStringLiteral("--eq-treble")) {
             const float db = value.toFloat(&ok);
             if (!ok || db < -15 || db > 15) return std::nullopt;
             (word == QStringLiteral("--eq-bass") ? options.bassDb : options.trebleDb) = db;
@@ -95,8 +101,9 @@ int cmdRender(const QStringList& args) {
     QTextStream err(stderr);
     const auto options = ParseRender(args);
     if (!options) {
-        err << "usage: canterel-tool render FILE OUT.wav [--eq-bass DB] [--eq-treble DB] "
-               "[--reverb L] [--echo L] [--chorus L] [--flanger L] [--vocal-cut]\n";
+        err << "usage: canterel-tool render FILE OUT.wav [--tempo PERCENT] [--pitch SEMITONES] "
+               "[--eq-bass DB] [--eq-treble DB] [--reverb L] [--echo L] [--chorus L] "
+               "[--flanger L] [--vocal-cut]\n";
         return 2;
     }
     const Handle source = CreateFileStream(options->input, StreamDecode | SampleFloat);
@@ -107,6 +114,11 @@ int cmdRender(const QStringList& args) {
         FreeStream(source);
         err << "cannot decode " << options->input << '\n';
         return 1;
+    }
+    if (!SetTempo(stream, options->tempo) || !SetPitch(stream, options->pitch)) {
+        FreeStream(stream);
+        err << "tempo or pitch out of range\n";
+        return 2;
     }
     AddBand(stream, 125, options->bassDb);
     AddBand(stream, 10000, options->trebleDb);

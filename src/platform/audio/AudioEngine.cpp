@@ -14,13 +14,17 @@ Mixer& engine() {
 }
 
 std::unique_ptr<OutputDevice> openDevice(OutputChoice choice, RenderFunction render) {
-    if (choice == OutputChoice::Default && qgetenv("CANTEREL_AUDIO_DEVICE") != "null") {
+    if (choice == OutputChoice::Default && !NullOutputRequested()) {
         if (auto card = OpenSoundCard(OutputRate, render)) return card;
     }
     return OpenNullDevice(OutputRate, std::move(render));
 }
 
 } // namespace
+
+bool NullOutputRequested() {
+    return qgetenv("CANTEREL_AUDIO_DEVICE") == "null";
+}
 
 bool OpenOutput(OutputChoice choice, double manualLatency) {
     return engine().open(
@@ -102,13 +106,7 @@ bool SetTempo(Handle tempoStream, double percent) {
     std::lock_guard guard(e.render);
     Stream* stream = e.find(tempoStream);
     if (!stream || !stream->tempo() || !(percent >= 5 && percent <= 1000)) return false;
-    e.restart(
-        *stream,
-        [&] {
-            stream->tempo()->setTempo(percent);
-            return true;
-        },
-        false);
+    stream->tempo()->setTempo(percent);
     return true;
 }
 
@@ -117,13 +115,7 @@ bool SetPitch(Handle tempoStream, double semitones) {
     std::lock_guard guard(e.render);
     Stream* stream = e.find(tempoStream);
     if (!stream || !stream->tempo() || !(semitones >= -60 && semitones <= 60)) return false;
-    e.restart(
-        *stream,
-        [&] {
-            stream->tempo()->setPitch(semitones);
-            return true;
-        },
-        false);
+    stream->tempo()->setPitch(semitones);
     return true;
 }
 
@@ -173,10 +165,7 @@ bool SeekChannel(Handle channel, qint64 bytes) {
     if (!stream || bytes < 0) return false;
     const qint64 frame = bytes / stream->bytesPerFrame();
     if (frame > stream->lengthFrames()) return false;
-    bool done = false;
-    e.restart(
-        *stream, [&] { return done = stream->seek(frame); }, true);
-    return done;
+    return e.seek(*stream, frame);
 }
 
 float BytesToSeconds(Handle channel, qint64 bytes) {
@@ -220,14 +209,7 @@ bool SetChannelAttributes(Handle channel, int frequency, int volume, int pan) {
     const bool volumeOk = volume == KeepVolume || (volume >= 0 && volume <= 100);
     const bool panOk = pan == KeepPan || (pan >= -100 && pan <= 100);
     if (!frequencyOk || !volumeOk || !panOk) return false;
-    if (frequency != KeepFrequency && frequency != stream->frequency)
-        e.restart(
-            *stream,
-            [&] {
-                stream->frequency = frequency;
-                return true;
-            },
-            false);
+    if (frequency != KeepFrequency) stream->frequency = frequency;
     if (volume != KeepVolume) stream->volume = volume;
     if (pan != KeepPan) stream->pan = pan;
     return true;

@@ -23,6 +23,8 @@ enum class OutputChoice {
     Manual,  // consumes the mix only through AdvanceOutput (tests)
 };
 
+// Whether the environment asks for the null device (CANTEREL_AUDIO_DEVICE=null).
+bool NullOutputRequested();
 // Starts output (closing any earlier one and freeing every stream); true when something runs.
 // The manual device claims `manualLatency` seconds of output latency.
 bool OpenOutput(OutputChoice choice = OutputChoice::Default, double manualLatency = 0);

@@ -106,22 +106,28 @@ void Mixer::fill() {
     }
 }
 
+// A channel whose speed changed (tempo, pitch, frequency) starts a new line at this block.
 void Mixer::mixBlock(int frames) {
     std::fill(block_.begin(), block_.end(), 0.0f);
-    std::vector<Stream*>& played = played_;
-    played.clear();
+    played_.clear();
     for (const auto& [handle, stream] : streams_) {
         if (stream->decoding() || !stream->playing) continue;
-        played.push_back(stream.get());
+        played_.push_back({stream.get(), stream->position()});
         stream->mixInto(block_.data(), frames, OutputRate);
     }
+    const quint64 start = ring_->written();
     ring_->push(block_.data(), frames);
-    const quint64 end = ring_->written();
-    for (Stream* stream : played) {
+    for (const auto& [stream, before] : played_) {
         ClockMark mark = stream->clock().last();
+        const double speed = stream->framesPerMixFrame(OutputRate);
+        if (speed != mark.speed) {
+            mark.anchorPosition = before;
+            mark.anchorAt = start;
+            mark.speed = speed;
+        }
         mark.position = stream->position();
-        mark.at = end;
-        mark.endAt = stream->playing ? 0 : end;
+        mark.at = ring_->written();
+        mark.endAt = stream->playing ? 0 : mark.at;
         stream->clock().publish(mark);
     }
 }
@@ -168,33 +174,37 @@ void Mixer::stop(Stream& stream) {
     stream.clock().publish(mark);
 }
 
-void Mixer::restart(Stream& stream, const std::function<bool()>& change, bool newRun) {
+bool Mixer::seek(Stream& stream, qint64 frame) {
     if (!stream.playing) {
-        if (change() && !stream.decoding()) stream.markStill();
-        return;
+        if (!stream.seek(frame)) return false;
+        if (!stream.decoding()) stream.markStill();
+        return true;
     }
     std::vector<std::pair<Stream*, double>> playing;
     for (const auto& [handle, other] : streams_) {
-        if (other->playing) playing.emplace_back(other.get(), handedPosition(*other));
+        if (other->playing && other.get() != &stream)
+            playing.emplace_back(other.get(), handedPosition(*other));
     }
+    if (!stream.seek(frame)) return false;
     ring_->flush();
     const quint64 at = ring_->written();
     for (const auto& [other, handed] : playing)
         other->seek(static_cast<qint64>(std::llround(handed)));
-    const bool changed = change();
+    playing.emplace_back(&stream, 0);
     for (const auto& [other, handed] : playing) {
         ClockMark mark = other->clock().last();
         mark.anchorPosition = mark.position = other->position();
         mark.anchorAt = mark.at = at;
         mark.speed = other->framesPerMixFrame(OutputRate);
         mark.endAt = 0;
-        if (other == &stream && changed && newRun) {
+        if (other == &stream) {
             mark.runPosition = mark.position;
             mark.runStart = at;
         }
         other->clock().publish(mark);
     }
     if (worker_) worker_->wake();
+    return true;
 }
 
 void Mixer::forget(const Stream& stream) {

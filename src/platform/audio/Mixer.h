@@ -44,10 +44,11 @@ public:
     // Under `render`: play, stop and changes that must be heard at once.
     void play(Stream& stream);
     void stop(Stream& stream);
-    // Runs `change` on a channel (a seek, a tempo or frequency change). While channels play,
-    // the mix made ahead is dropped and made again from what has been heard, so the change is
-    // heard within a block; `newRun` makes the channel's position jump to its new place.
-    void restart(Stream& stream, const std::function<bool()>& change, bool newRun);
+    // A seek. While channels play, the mix made ahead is dropped and made again (the others
+    // from what they handed over), so the new place is heard within a block. Tempo, pitch and
+    // frequency changes need no call here: they are heard after the mix made ahead, and the
+    // channel's clock takes its new speed from the block that first plays it.
+    bool seek(Stream& stream, qint64 frame);
     // A channel about to be freed: when nothing else plays, what it has left in the ring goes.
     void forget(const Stream& stream);
 
@@ -71,7 +72,8 @@ private:
     Handle nextHandle_ = 1;
     std::unique_ptr<MixRing> ring_;
     std::vector<float> block_;
-    std::vector<Stream*> played_; // the channels of the block being mixed
+    // The channels of the block being mixed, with their positions before it.
+    std::vector<std::pair<Stream*, double>> played_;
     std::atomic<qint64> latencyFrames_{0};
     ManualDevice* manual_ = nullptr;
     std::unique_ptr<DecodeAhead> worker_;

@@ -9,11 +9,14 @@ namespace canterel::platform::audio {
 
 namespace {
 constexpr int FeedFrames = 1024;
-}
+// About 12 ms: long enough that two unaligned copies of a tone blend without a click.
+constexpr int FadeFrames = 512;
+} // namespace
 
 TempoStage::TempoStage(Stream& source)
     : source_(source), feedBuffer_(static_cast<size_t>(FeedFrames * source.channels())),
-      position_(static_cast<double>(source.positionFrames())) {
+      position_(static_cast<double>(source.positionFrames())),
+      fade_(static_cast<size_t>(FadeFrames * source.channels())) {
     stretcher_.setSampleRate(static_cast<uint>(source.rate()));
     stretcher_.setChannels(static_cast<uint>(source.channels()));
 }
@@ -23,6 +26,8 @@ bool TempoStage::seek(qint64 frame) {
     stretcher_.clear();
     position_ = static_cast<double>(frame);
     sourceEnded_ = false;
+    bypass_ = neutral();
+    fadeFrames_ = fadeDone_ = 0;
     return true;
 }
 
@@ -50,6 +55,60 @@ bool TempoStage::feed() {
 }
 
 int TempoStage::read(float* interleaved, int frames) {
+    if (bypass_ && !neutral()) enterStretcher();
+    if (!bypass_ && neutral()) leaveStretcher();
+    const int got = bypass_ ? readDirect(interleaved, frames) : readStretched(interleaved, frames);
+    if (fadeDone_ < fadeFrames_) crossfade(interleaved, got);
+    return got;
+}
+
+int TempoStage::readDirect(float* interleaved, int frames) {
+    const int got = source_.read(interleaved, frames);
+    position_ += got;
+    return got;
+}
+
+// The source from the present place goes to the stretcher; what it would have played straight
+// is kept to fade out.
+void TempoStage::enterStretcher() {
+    const auto from = static_cast<qint64>(std::llround(position_));
+    fadeFrames_ = std::max(0, source_.read(fade_.data(), FadeFrames));
+    fadeDone_ = 0;
+    if (!source_.seek(from)) fadeFrames_ = 0;
+    stretcher_.clear();
+    sourceEnded_ = false;
+    position_ = static_cast<double>(from);
+    bypass_ = false;
+}
+
+// The stretcher's next output is kept to fade out; the source goes on straight from the place
+// being played.
+void TempoStage::leaveStretcher() {
+    while (static_cast<int>(stretcher_.numSamples()) < FadeFrames && feed()) {
+    }
+    fadeFrames_ =
+        static_cast<int>(stretcher_.receiveSamples(fade_.data(), static_cast<uint>(FadeFrames)));
+    fadeDone_ = 0;
+    const auto from = static_cast<qint64>(std::llround(position_));
+    if (!source_.seek(from)) fadeFrames_ = 0;
+    stretcher_.clear();
+    sourceEnded_ = false;
+    position_ = static_cast<double>(from);
+    bypass_ = true;
+}
+
+void TempoStage::crossfade(float* interleaved, int frames) {
+    const int channels = source_.channels();
+    for (int i = 0; i < frames && fadeDone_ < fadeFrames_; ++i, ++fadeDone_) {
+        const auto weight = static_cast<float>(fadeDone_ + 1) / static_cast<float>(fadeFrames_ + 1);
+        float* frame = interleaved + static_cast<qint64>(i) * channels;
+        const float* old = fade_.data() + static_cast<qint64>(fadeDone_) * channels;
+        for (int c = 0; c < channels; ++c)
+            frame[c] = old[c] + (frame[c] - old[c]) * weight;
+    }
+}
+
+int TempoStage::readStretched(float* interleaved, int frames) {
     const double sourcePerOutput = 1.0 / stretcher_.getInputOutputSampleRatio();
     // Flushing pads the stretcher with silence: the source's end bounds the output.
     const double sourceLeft = static_cast<double>(source_.lengthFrames()) - position_;

@@ -11,6 +11,10 @@ class Stream;
 // Tempo and pitch change over a decoding stream. Its position is counted in frames of the
 // source: every output frame stands for (input/output ratio) source frames at the settings it
 // was made with, so frames still buffered inside the stretcher are not yet counted as heard.
+//
+// At 100 % and no pitch change the source passes straight through, sample for sample, and the
+// stretcher does no work. Moving into or out of the stretcher crossfades the two paths over a
+// few milliseconds, so the change makes no click and leaves no gap.
 class TempoStage {
 public:
     explicit TempoStage(Stream& source);
@@ -22,12 +26,20 @@ public:
     void setTempo(double percent);
     void setPitch(double semitones);
     // Source frames one output frame stands for at the present settings.
-    double sourcePerOutput() { return 1.0 / stretcher_.getInputOutputSampleRatio(); }
+    double sourcePerOutput() {
+        return bypass_ ? 1.0 : 1.0 / stretcher_.getInputOutputSampleRatio();
+    }
     double tempo() const { return tempo_; }
     double pitch() const { return pitch_; }
 
 private:
+    bool neutral() const { return tempo_ == 100 && pitch_ == 0; }
     bool feed();
+    int readStretched(float* interleaved, int frames);
+    int readDirect(float* interleaved, int frames);
+    void enterStretcher();
+    void leaveStretcher();
+    void crossfade(float* interleaved, int frames);
 
     Stream& source_;
     soundtouch::SoundTouch stretcher_;
@@ -36,6 +48,11 @@ private:
     double tempo_ = 100;
     double pitch_ = 0;
     bool sourceEnded_ = false;
+    bool bypass_ = true;
+    // The path being left, continued for the crossfade, and how much of it has been mixed.
+    std::vector<float> fade_;
+    int fadeFrames_ = 0;
+    int fadeDone_ = 0;
 };
 
 } // namespace canterel::platform::audio

@@ -1,6 +1,7 @@
 #include "platform/audio/effects/ModulationEffect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +11,20 @@ namespace {
 
 // A loop gain of one would ring without end.
 constexpr float MaxLoopGain = 0.99f;
+
+// One turn of a sine, read with linear interpolation (error below 1e-6): the sweep costs a
+// table read per sample instead of a sine.
+constexpr int SineSteps = 4096;
+const std::array<float, SineSteps + 1>& SineTable() {
+    static const std::array<float, SineSteps + 1> table = [] {
+        std::array<float, SineSteps + 1> turn{};
+        for (int i = 0; i <= SineSteps; ++i)
+            turn[static_cast<size_t>(i)] =
+                static_cast<float>(std::sin(2 * std::numbers::pi * i / SineSteps));
+        return turn;
+    }();
+    return table;
+}
 
 } // namespace
 
@@ -64,10 +79,21 @@ void ModulationEffect::process(float* interleaved, int frames) {
         r->finish();
 }
 
-// -1..1 at `phase` cycles; both shapes rise through 0 at phase 0 and peak at a quarter.
+// -1..1 at `phase` cycles (-1 < phase < 2); both shapes rise through 0 at phase 0 and peak at
+// a quarter.
 float ModulationEffect::sweep(double phase) const {
-    phase -= std::floor(phase);
-    if (!triangle_) return static_cast<float>(std::sin(2 * std::numbers::pi * phase));
+    if (phase >= 1)
+        phase -= 1;
+    else if (phase < 0)
+        phase += 1;
+    if (!triangle_) {
+        const double at = phase * SineSteps;
+        const auto step = std::min(static_cast<int>(at), SineSteps - 1);
+        const auto fraction = static_cast<float>(at - step);
+        const auto& table = SineTable();
+        const float a = table[static_cast<size_t>(step)];
+        return a + (table[static_cast<size_t>(step) + 1] - a) * fraction;
+    }
     if (phase < 0.25) return static_cast<float>(4 * phase);
     if (phase < 0.75) return static_cast<float>(2 - 4 * phase);
     return static_cast<float>(4 * phase - 4);
