@@ -5,6 +5,7 @@
 #include "core/Registry.h"
 #include "core/ThemeClass.h"
 #include "display/KaraokeBounds.h"
+#include "display/TransitionRunner.h"
 #include "display/LyricWindowPosition.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
@@ -70,7 +71,8 @@ int StackedHeightTwips() {
 
 Lyric::Lyric(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      presenter_([this](const QRect& changed) { update(changed); }), LastTimer(new QTimer(this)) {
+      presenter_([this](const QRect& changed) { update(changed); }), LastTimer(new QTimer(this)),
+      transitions_(new TransitionRunner(this)) {
     setObjectName(QStringLiteral("Lyric"));
     setWindowTitle(QStringLiteral("KaraokeWindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -78,6 +80,7 @@ Lyric::Lyric(QWidget* parent)
     LastTimer->setSingleShot(true);
     LastTimer->setInterval(LastLineMs);
     connect(LastTimer, &QTimer::timeout, this, [this] { Restore(); });
+    connect(transitions_, &TransitionRunner::Finished, this, [this] { TransitionRunning = false; });
 
     setMinimumSize(TrackingWidth, TrackingHeight);
     // The clock stays off while the window builds itself, so no tick reaches a half-made window.
@@ -116,6 +119,7 @@ Lyric::Lyric(QWidget* parent)
 }
 
 Lyric::~Lyric() {
+    CancelTransition();
     TakeAwayKaraokeWindow(this);
     LyricWindowShown = false;
     savePosition();
@@ -161,6 +165,7 @@ void Lyric::ResizeMe() {
 }
 
 void Lyric::resizeEvent(QResizeEvent*) {
+    CancelTransition();
     Form_Resize();
 }
 

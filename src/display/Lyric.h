@@ -13,6 +13,10 @@
 class QTimer;
 
 namespace canterel {
+class TransitionRunner;
+}
+
+namespace canterel {
 
 // The karaoke text font: the window measures and draws lyrics and titles with it; fitting the
 // text to the window changes its size.
@@ -84,9 +88,13 @@ public:
     void SetPicture();
     void SetBackground(bool skipRepaint, bool updateBorders);
     void ChangePic(int index);
-    // Shows timed picture `index`, loaded by ChangePic, at once. The picture transitions take
-    // this step over.
+
+    // --- Transitions (LyricTransition.cpp) ---
+    // Changes the background to timed picture `index`, loaded by ChangePic, through the
+    // picture's effect, one frame per timer firing while the clock goes on painting the lyrics.
+    // Without an effect, a time, or a playing song the picture is shown at once.
     void PlayTransition(int index);
+    bool TransitionActive() const { return TransitionRunning; }
 
     // --- Title (LyricTitle.cpp) ---
     void PaintTitle();
@@ -155,6 +163,11 @@ private:
     // Where a frame of the drawing area is presented, in client coordinates.
     BlitRect presentRect() const;
     bool songOpen() const;
+    // The drawing area, with the position clock's timer restarted; without keepBackground the
+    // next picture is first stretched over it.
+    BlitRect StopClockAndBlit(bool keepBackground);
+    // Ends a running transition where it stands and releases its pictures.
+    void CancelTransition();
 
     platform::gfx::Presenter presenter_;
     Surface PictureSurface;
@@ -179,6 +192,7 @@ private:
     LyricLines lines_;
     KaraokeColorTable colors_;
     QTimer* LastTimer;
+    TransitionRunner* transitions_;
     bool bordersHidden_ = false;
     double receivedPosition_ = 0;
     int updates_ = 0;

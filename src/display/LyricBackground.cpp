@@ -72,9 +72,4 @@ void Lyric::ChangePic(int index) {
     NextPictureSurface = LoadPicture(path, ScreenSize());
 }
 
-// The picture transitions take this step over; without them the picture is shown at once.
-void Lyric::PlayTransition(int) {
-    SetBackground(false, false);
-}
-
 } // namespace canterel

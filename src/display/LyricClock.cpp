@@ -94,6 +94,7 @@ void Lyric::SwitchClock(const QString& mode) {
 
 void Lyric::GetLastPos() {
     if (!DisplayReady || !songOpen()) return;
+    CancelTransition();
     SwitchClock(QStringLiteral("off"));
     const ClockOnAtExit clockOn;
     const double position = MidiMode ? form<MidiEq>().MidiTime() : GetAudioPosition();
@@ -133,6 +134,7 @@ void Lyric::clearLines() {
 }
 
 void Lyric::ChangeLyrics() {
+    CancelTransition();
     ++lyricsChanges_;
     CurrentPicture = 0;
     UpdateColors();
@@ -152,6 +154,7 @@ void Lyric::ChangeLyrics() {
 }
 
 void Lyric::ClearLyrics() {
+    CancelTransition();
     clearLines();
     CurrentSyllable = 0;
     Fading = false;
@@ -163,6 +166,7 @@ void Lyric::ClearLyrics() {
 }
 
 void Lyric::ClearNewLyrics() {
+    CancelTransition();
     clearLines();
     CurrentSyllable = 0;
     Fading = false;

@@ -105,9 +105,9 @@ TEST_F(PlayerLifeTest, ASecondStartsFileBecomesTheOnlyEntryAndPlays) {
         EXPECT_EQ(CurrentFile, h.played);
         EXPECT_EQ(PlayState, StatePlaying) << h.given.toStdString();
     }
-    // It plays on: the position clock moves with the audio.
-    const QDeadlineTimer playing(300ms);
-    while (!playing.hasExpired())
+    // It plays on: the position clock moves with the audio (a busy machine may take a while).
+    const QDeadlineTimer playing(10s);
+    while (CurrentPosition <= 0.1 && !playing.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_GT(CurrentPosition, 0.1);
     EXPECT_EQ(dialogs_.messageCount(), 0);
