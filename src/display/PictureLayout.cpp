@@ -1,5 +1,7 @@
 #include "display/PictureLayout.h"
 
+#include "platform/shell/RegularFile.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
@@ -54,6 +56,7 @@ void LayoutPicture(Surface& target, const Surface& picture, int layout) {
 }
 
 Surface LoadPicture(const QString& path, const QSize& most) {
+    if (!platform::IsRegularFile(path)) return {};
     QImageReader reader(path);
     if (reader.format() == "jpeg" && !JpegComplete(path)) return {};
     const QImage image = reader.read();

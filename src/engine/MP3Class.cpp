@@ -1,5 +1,7 @@
 #include "engine/MP3Class.h"
 
+#include "platform/shell/RegularFile.h"
+
 #include "core/LanguageTexts.h"
 #include "core/TimeHelpers.h"
 #include "lyrics/IsMidiFile.h"
@@ -67,6 +69,7 @@ QString MP3Class::CutSp(const QString& text) {
 }
 
 bool MP3Class::ReadFile() {
+    if (!platform::IsRegularFile(path_)) return false;
     if (IsMidiFile(path_)) {
         readMidi();
         return length_ > 0;

@@ -35,7 +35,12 @@ std::vector<QStringView> SplitLines(QStringView text) {
 }
 
 QString CompanionPath(const QString& songPath, const QString& extension) {
-    return songPath.left(songPath.lastIndexOf(u'.') + 1) + extension;
+    // Only a dot in the file's own name starts its extension: a folder may have a dot in its
+    // name ("album.v2/song"), and a song may have no extension at all.
+    const qsizetype nameStart = songPath.lastIndexOf(u'/') + 1;
+    const qsizetype dot = songPath.lastIndexOf(u'.');
+    if (dot < nameStart) return songPath + u'.' + extension;
+    return songPath.left(dot + 1) + extension;
 }
 
 } // namespace canterel

@@ -22,8 +22,9 @@ std::vector<QStringView> SplitCrLf(QStringView text);
 // Files made elsewhere (LRC, KOK) end their lines with CR LF or with LF alone.
 std::vector<QStringView> SplitLines(QStringView text);
 
-// The song's path up to and including its last "." followed by `extension` ("lrc" for
-// "/a/song.mp3" gives "/a/song.lrc"; a path without "." gives `extension` alone).
+// The song's path with the extension of its file name replaced by `extension` ("lrc" for
+// "/a/song.mp3" gives "/a/song.lrc"); a file name without one gets "." and `extension` added
+// ("/a.v2/song" gives "/a.v2/song.lrc").
 QString CompanionPath(const QString& songPath, const QString& extension);
 
 } // namespace canterel

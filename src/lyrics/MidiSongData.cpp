@@ -1,12 +1,15 @@
 #include "lyrics/MidiSongData.h"
 
+#include "platform/shell/RegularFile.h"
+
 #include <QFile>
 
 namespace canterel {
 
 bool ReadMidiFileBytes(const QString& path, QByteArray& out) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxMidiFileBytes) return false;
+    if (!platform::IsRegularFile(path) || !file.open(QIODevice::ReadOnly) ||
+        file.size() > MaxMidiFileBytes) return false;
     out = file.readAll();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
 #include "midi/MidiEq.h"
+#include "support/SpecialFiles.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -257,6 +258,18 @@ TEST_F(OpenSongTest, UnplayableFilesAreReportedOnceAndNeverRetried) {
         EXPECT_EQ(PlayState, StatePlaying);
         EXPECT_EQ(CurrentFile, good);
         StopSong();
+    }
+}
+
+TEST_F(OpenSongTest, FilesThatAreNotRegularAreReportedAtOnce) {
+    for (const QString& path : MakeSpecialFiles(dir_.path(), "song.mp3")) {
+        SCOPED_TRACE(path.toStdString());
+        dialogs_.calls.clear();
+        WithinTimeLimit("opening a special file as a song", [&] { OpenName(path, true); });
+        EXPECT_EQ(Stream, 0u);
+        EXPECT_EQ(PlayState, StateStopped);
+        ASSERT_EQ(dialogs_.messageCount(), 1);
+        EXPECT_TRUE(dialogs_.calls[0].text.contains("Cannot read the audio file."));
     }
 }
 

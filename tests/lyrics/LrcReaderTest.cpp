@@ -5,8 +5,10 @@
 #include "lyrics/KokReader.h"
 #include "lyrics/LrcTimeTag.h"
 #include "lyrics/Lyrics3Reader.h"
+#include "lyrics/LyricsText.h"
 #include "support/TestData.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -55,6 +57,36 @@ TEST_F(LrcReaderTest, TimeTagShapes) {
     }
     EXPECT_EQ(ParseTimeTag(u"abc"), 0);
     EXPECT_EQ(ParseTimeTag(u"123456"), 0);
+}
+
+TEST_F(LrcReaderTest, CompanionReplacesTheExtensionOfTheFileNameOnly) {
+    const struct {
+        const char* song;
+        const char* companion;
+    } cases[] = {
+        {"/a/song.mp3", "/a/song.lrc"},
+        {"/a/song.final.mp3", "/a/song.final.lrc"},
+        {"/a/album.v2/song.mp3", "/a/album.v2/song.lrc"},
+        {"/a/album.v2/song", "/a/album.v2/song.lrc"},
+        {"song", "song.lrc"},
+        {"album.v2/song", "album.v2/song.lrc"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompanionPath(c.song, "lrc"), c.companion) << c.song;
+
+    // Only the song's own companion is read: not one named after the folder, nor one named
+    // "lrc" beside it.
+    test::SongFolder dir;
+    QDir(dir.path("")).mkpath("album.v2");
+    dir.write("album.lrc", "[00:01.00]folder\n");
+    dir.write("album.v2/lrc", "[00:01.00]bare\n");
+    const QString song = dir.write("album.v2/song.mp3", "audio");
+    EXPECT_FALSE(LoadLrc(song));
+    EXPECT_FALSE(LoadLrc(dir.path("album.v2/song")));
+    dir.write("album.v2/song.lrc", "[00:01.00]own\n");
+    EXPECT_TRUE(LoadLrc(song));
+    ASSERT_EQ(Syllables.UpperBound(), 1);
+    EXPECT_EQ(Syllables[1].Text, "own");
 }
 
 TEST_F(LrcReaderTest, WordTimedLine) {

@@ -1,5 +1,7 @@
 #include "platform/audio/Decoder.h"
 
+#include "platform/shell/RegularFile.h"
+
 #include "platform/audio/Mp3Decoder.h"
 #include "platform/audio/SndfileDecoder.h"
 #include "platform/audio/VorbisDecoder.h"
@@ -26,6 +28,7 @@ Container containerOf(const QString& path) {
 } // namespace
 
 std::unique_ptr<Decoder> OpenDecoder(const QString& path) {
+    if (!IsRegularFile(path)) return nullptr;
     switch (containerOf(path)) {
     case Container::Ogg:
         return VorbisDecoder::open(path);

@@ -1,5 +1,7 @@
 #include "platform/midi/SmfFile.h"
 
+#include "platform/shell/RegularFile.h"
+
 #include <QFile>
 #include <algorithm>
 #include <utility>
@@ -283,7 +285,7 @@ SmfReadResult readSmf(const QByteArray& bytes) {
 
 SmfReadResult readSmfFile(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return failure(QStringLiteral("cannot open %1").arg(path));
+    if (!IsRegularFile(path) || !f.open(QIODevice::ReadOnly)) return failure(QStringLiteral("cannot open %1").arg(path));
     return readSmf(f.readAll());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/shell/RegularFile.h"
+
 #include "platform/registry/HiveData.h"
 #include "platform/registry/RegFile.h"
 
@@ -58,6 +60,10 @@ HiveData readHive(Hive hive) {
     const QString path = HiveFilePath(hive);
     QFile file(path);
     if (!file.exists()) return {};
+    if (!IsRegularFile(path)) {
+        warn(QStringLiteral("settings file %1 is not a regular file").arg(path));
+        return {};
+    }
     if (file.size() > maximumFileSize) {
         moveAside(path, QStringLiteral("it is too large"));
         return {};

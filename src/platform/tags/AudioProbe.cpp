@@ -1,5 +1,7 @@
 #include "platform/tags/AudioProbe.h"
 
+#include "platform/shell/RegularFile.h"
+
 #include <QFile>
 #include <cmath>
 #include <taglib/vorbisfile.h>
@@ -63,6 +65,7 @@ void takeMpeg(AudioProbe& probe, const MpegStream& stream) {
 
 AudioProbe ProbeAudioFile(const QString& path) {
     AudioProbe probe;
+    if (!IsRegularFile(path)) return probe;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return probe;
     probe.fileSize = file.size();

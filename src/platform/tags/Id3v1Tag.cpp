@@ -1,5 +1,7 @@
 #include "platform/tags/Id3v1Tag.h"
 
+#include "platform/shell/RegularFile.h"
+
 #include <QFile>
 
 namespace canterel::platform::tags {
@@ -57,7 +59,7 @@ QByteArray RenderId3v1(const Id3v1Fields& fields) {
 
 QByteArray ReadId3v1Bytes(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < Id3v1TagSize ||
+    if (!IsRegularFile(path) || !file.open(QIODevice::ReadOnly) || file.size() < Id3v1TagSize ||
         !file.seek(file.size() - Id3v1TagSize))
         return {};
     const QByteArray tail = file.read(Id3v1TagSize);
