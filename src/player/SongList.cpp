@@ -12,7 +12,7 @@ class PlaylistRows final : public SongList {
 public:
     int ListCount() const override { return list().ListCount(); }
     QString ListPath(int index) const override { return list().ListPath(index); }
-    void SetCurrentPlaying(int index) override { list().CurrentPlaying = qint16(index); }
+    void SetCurrentPlaying(int index) override { list().SetCurrentPlaying(index); }
 
 private:
     static FlatList& list() { return form<UserList>().MMLISTA(); }
