@@ -81,6 +81,8 @@ Player::Player(QWidget* parent)
     NUMS_->setObjectName(QStringLiteral("NUMS"));
     Progress_->setObjectName(QStringLiteral("Progress"));
     Volume_->setObjectName(QStringLiteral("Volume"));
+    // The volume starts full, before any song asks for it; its balls are painted with the skin.
+    Volume_->setValue(1);
     Volume_->SetVolume(true);
     mmTimer_->setObjectName(QStringLiteral("mmTimer"));
     mmTimer_->setInterval(PlayerTimerMs);

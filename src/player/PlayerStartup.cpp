@@ -73,6 +73,7 @@ bool Player::Load() {
     report.step(18, [this] {
         NUMS().SetNumber(QStringLiteral("00:00"));
         Volume().setValue(1);
+        Volume().DrawBalls();
     });
     CommandLineFile = ProgramCommandLine();
     return true;
