@@ -46,6 +46,7 @@ void moveTo(QWidget& window, const SavedBounds& b) {
 
 void tickFullScreenItems(bool on) {
     if (QAction* item = form<MENUS>().mnuCDG(0)) item->setChecked(on);
+    if (QAction* item = form<MENUS>().mnuKar(1)) item->setChecked(on);
 }
 
 void enter() {

@@ -19,6 +19,13 @@ QString HomePageAddress() {
     return setting(QStringLiteral("home page"), QStringLiteral("https://example.org/canterel/"));
 }
 
+QString TutorialAddress() {
+    if (PolishUI)
+        return setting(QStringLiteral("tutorial page polish"),
+                       QStringLiteral("https://example.org/canterel/pl/tutorial/"));
+    return setting(QStringLiteral("tutorial page"), QStringLiteral("https://example.org/canterel/tutorial/"));
+}
+
 QString SupportAddress() {
     return setting(QStringLiteral("support address"), QStringLiteral("support@example.org"));
 }
