@@ -1,10 +1,10 @@
 // The popup menus: captions, the items of windows not in the program yet, what each item runs,
 // and what a running recording refuses.
 #include "PlayerFixture.h"
-#include "core/UrlOpener.h"
 #include "core/WebAddresses.h"
 #include "player/PlayerPosition.h"
 #include "player/TimeNumbers.h"
+#include "support/RecordingUrlOpener.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,14 +12,6 @@
 namespace canterel::test {
 namespace {
 
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    std::vector<QUrl> opened;
-    bool open(const QUrl& url) override {
-        opened.push_back(url);
-        return true;
-    }
-};
 
 class MenusTest : public PlayerFixture {
 protected:
