@@ -205,6 +205,7 @@ private:
     // Entry `row` + 1 of the working list, which stands for that row.
     Syllable& EntryOf(int row);
     void ScrollOneLine();
+    void StartCorrection(bool up);
 
     EditorRows rows_;
     QWidget* client_;

@@ -1,5 +1,6 @@
 // Row editing: inserting, appending, removing and pasting rows, the line break, the inline text
 // box and the seek to a row. The rows change first; the working list is rebuilt from them.
+#include "core/BusyPointer.h"
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "core/Forms.h"
@@ -16,7 +17,6 @@
 #include "player/MySlider.h"
 #include "player/Player.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,13 +30,6 @@ namespace audio = platform::audio;
 // A MIDI song is sought this much before the row, so the singer hears the lead-in.
 constexpr double MidiSeekLead = 0.7;
 
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 QString withoutBrackets(QString text) {
     text.remove(QLatin1Char('['));

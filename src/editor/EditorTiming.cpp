@@ -92,19 +92,19 @@ void Editor::ApplyCorrection() {
 }
 
 void Editor::CorrectUp() {
-    const int row = SelectedRow();
-    if (row < 0) return;
-    correctUp_ = true;
-    CorrectRow = row;
-    lista_->selectionModel()->select(rows_.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    CorrectTicks = 0;
-    correctTimer_->start();
+    StartCorrection(true);
 }
 
 void Editor::CorrectDown() {
+    if (correct_->value() != 0) StartCorrection(false);
+}
+
+// The selected row's time steps on every tick of the correction timer, the row unselected
+// meanwhile.
+void Editor::StartCorrection(bool up) {
     const int row = SelectedRow();
-    if (row < 0 || correct_->value() == 0) return;
-    correctUp_ = false;
+    if (row < 0) return;
+    correctUp_ = up;
     CorrectRow = row;
     lista_->selectionModel()->select(rows_.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     CorrectTicks = 0;
