@@ -40,7 +40,6 @@ const char* const Id1Captions[5] = {"Title", "Artist", "Album", "Year", "Comment
 const char* const Id2Captions[10] = {"Title",    "Artist",       "Album",     "Year", "Comment",
                                      "Composer", "Orig. Artist", "Copyright", "URL",  "Encoded by"};
 
-
 QString saveErrorText(qint16 result) {
     switch (result) {
     case Id3v1NotWritten: return QStringLiteral("Can't write ID3v1 tag.");
