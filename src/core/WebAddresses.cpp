@@ -19,6 +19,10 @@ QString HomePageAddress() {
     return setting(QStringLiteral("home page"), QStringLiteral("https://example.org/canterel/"));
 }
 
+QString SupportAddress() {
+    return setting(QStringLiteral("support address"), QStringLiteral("support@example.org"));
+}
+
 QString TutorialAddress() {
     if (PolishUI)
         return setting(QStringLiteral("tutorial page polish"),
@@ -26,8 +30,8 @@ QString TutorialAddress() {
     return setting(QStringLiteral("tutorial page"), QStringLiteral("https://example.org/canterel/tutorial/"));
 }
 
-QString SupportAddress() {
-    return setting(QStringLiteral("support address"), QStringLiteral("support@example.org"));
+QString ReleasePageAddress() {
+    return setting(QStringLiteral("release page"), QStringLiteral("https://example.org/canterel/releases/"));
 }
 
 QUrl SupportMailLink() {
