@@ -11,10 +11,10 @@
 #include "engine/SongChoice.h"
 #include "engine/clsVolume.h"
 #include "midi/MidiPanel.h"
+#include "platform/audio/AudioEngine.h"
 #include "player/Ed_Button.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
-#include "platform/audio/AudioEngine.h"
 #include "player/navButton.h"
 
 #include <QKeyEvent>
@@ -62,8 +62,8 @@ Ed_Button* pageButton(QWidget* parent, const char* name, const QString& caption,
                       int left, int top) {
     auto* button = new Ed_Button(parent);
     button->setObjectName(QLatin1String(name));
-    const QString picture = menu ? QStringLiteral("controls-menu-button")
-                                 : QStringLiteral("controls-page-button");
+    const QString picture =
+        menu ? QStringLiteral("controls-menu-button") : QStringLiteral("controls-page-button");
     button->SetNormal(skinPart(picture));
     button->SetHot(skinPart(picture + QStringLiteral("-hot")));
     button->SetCaption(caption);
@@ -95,8 +95,7 @@ QLabel* thumb(QWidget* parent, const char* name, int top) {
 
 } // namespace
 
-MidiEq::MidiEq(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool) {
+MidiEq::MidiEq(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool) {
     setObjectName(QStringLiteral("MidiEq"));
     setWindowTitle(QStringLiteral("Controls"));
     buildControls();
@@ -121,7 +120,9 @@ MidiEq::~MidiEq() {
         CloseDevice();
         ZeroVariables();
     });
-    report.step(3, [this] { SaveWindowPosition(); });
+    // A window never shown this run keeps the place it was given (the tools open songs here
+    // without showing it).
+    if (shown_) report.step(3, [this] { SaveWindowPosition(); });
     platform::audio::RemoveRenderSource(synthSource_);
 }
 
@@ -164,6 +165,11 @@ bool MidiEq::ReadFile(const QString& path) {
 
 void MidiEq::GetMidi0(const QString& name) {
     song_.GetMidi0(name.isEmpty() ? openSongPath() : name);
+}
+
+void MidiEq::showEvent(QShowEvent* event) {
+    shown_ = true;
+    QWidget::showEvent(event);
 }
 
 void MidiEq::paintEvent(QPaintEvent*) {

@@ -105,8 +105,8 @@ public:
     const platform::midi::Performance* MidiPerformance() const { return performance_.get(); }
 
     enum class MidiPlayState : qint16 { Stopped = 0, Playing = 1, Paused = 2 };
-    qint32 MidiPosition = 0;   // music time the next PlayMidi starts from
-    bool DeviceOpen = false;   // a song is loaded and the performance is ready
+    qint32 MidiPosition = 0; // music time the next PlayMidi starts from
+    bool DeviceOpen = false; // a song is loaded and the performance is ready
     qint16 TransposeOffset = 0;
     QByteArray CustomMidiText; // the song file's settings block
     MidiPlayState PlayStateMidi = MidiPlayState::Stopped;
@@ -178,6 +178,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -220,6 +221,7 @@ private:
     QLabel* labTmp_;
     bool dragging_ = false;
     int pressX_ = 0;
+    bool shown_ = false;
 };
 
 // The MIDI song's tempo factor for the tempo thumb at `left` (77 to 141): 1.0 at the centre,

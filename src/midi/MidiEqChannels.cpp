@@ -126,8 +126,7 @@ void MidiEq::RestoreMidi() {
 bool MidiEq::rewriteSongFile(const QString& action, const QByteArray& bytes) {
     const MediaWriteResult written = WriteMediaFile(CurrentTag->Filename(), {bytes});
     if (written.ok) return true;
-    CurrentDialogs().messageBox(this, AppName,
-                                QStringLiteral("%1: %2").arg(action, written.error),
+    CurrentDialogs().messageBox(this, AppName, QStringLiteral("%1: %2").arg(action, written.error),
                                 MessageIcon::Exclamation, MessageButtons::Ok);
     return false;
 }
@@ -136,10 +135,10 @@ namespace {
 
 bool readSongFile(QWidget* parent, const QString& action, QByteArray& file) {
     if (CurrentTag && ReadMidiFileBytes(CurrentTag->Filename(), file)) return true;
-    CurrentDialogs().messageBox(
-        parent, AppName,
-        QStringLiteral("%1: %2 cannot be read").arg(action, CurrentTag ? CurrentTag->Filename() : QString()),
-        MessageIcon::Exclamation, MessageButtons::Ok);
+    CurrentDialogs().messageBox(parent, AppName,
+                                QStringLiteral("%1: %2 cannot be read")
+                                    .arg(action, CurrentTag ? CurrentTag->Filename() : QString()),
+                                MessageIcon::Exclamation, MessageButtons::Ok);
     return false;
 }
 

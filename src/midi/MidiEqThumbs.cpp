@@ -122,16 +122,16 @@ void MidiEq::MoveTempo(int left) {
 }
 
 void MidiEq::chVolume(qint16 channel, qint16 volume) {
-    if (!DeviceOpen) return;
     MidiChannelSettings& record = song_.ChannelSettings[size_t(channel)];
+    if (!DeviceOpen || record.absent()) return;
     record.Volume = volume;
     record.SendVolume = true;
     sendNow(midi::MidiMessage::controller(channel, midi::ControllerVolume, volume));
 }
 
 void MidiEq::chBalance(qint16 channel, qint16 balance) {
-    if (!DeviceOpen) return;
     MidiChannelSettings& record = song_.ChannelSettings[size_t(channel)];
+    if (!DeviceOpen || record.absent()) return;
     record.Balance = balance;
     record.SendBalance = true;
     sendNow(midi::MidiMessage::controller(channel, midi::ControllerBalance, balance));

@@ -20,7 +20,8 @@ constexpr int PanelWidth = 323, PanelHeight = 143;
 constexpr int StripWidth = 20;
 constexpr int TickTop = 15, LabelTop = 96, SwitchTop = 109, InstrumentTop = 122;
 // The balance tick's steps, left to right; the rightmost is 128, as the strips have always sent.
-constexpr std::array<qint16, 13> BalanceSteps = {0, 10, 21, 32, 42, 53, 64, 75, 85, 96, 106, 117, 128};
+constexpr std::array<qint16, 13> BalanceSteps = {0,  10, 21, 32,  42,  53, 64,
+                                                 75, 85, 96, 106, 117, 128};
 const QColor LitLabel(198, 210, 223), DimLabel(134, 148, 164);
 
 int tickLeft(int channel, int step) {
@@ -182,7 +183,8 @@ bool MidiPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void MidiPanel::thumbMoved(int channel, int y) {
     Strip& strip = strips_[channel];
-    const int top = std::clamp(rounded(strip.volumeThumb->y() - (pressY_ - y)), VolumeTop, VolumeBottom);
+    const int top =
+        std::clamp(rounded(strip.volumeThumb->y() - (pressY_ - y)), VolumeTop, VolumeBottom);
     if (top == strip.volumeThumb->y()) return;
     strip.volumeThumb->move(strip.volumeThumb->x(), top);
     strip.volume = VolumeAtTop(top);
@@ -191,8 +193,8 @@ void MidiPanel::thumbMoved(int channel, int y) {
 
 void MidiPanel::tickMoved(int channel, int x) {
     Strip& strip = strips_[channel];
-    const int left = std::clamp(rounded(strip.balanceTick->x() - (pressX_ - x)), tickLeft(channel, 0),
-                                tickLeft(channel, 12));
+    const int left = std::clamp(rounded(strip.balanceTick->x() - (pressX_ - x)),
+                                tickLeft(channel, 0), tickLeft(channel, 12));
     if (left == strip.balanceTick->x()) return;
     strip.balanceTick->move(left, TickTop);
     strip.balance = BalanceOfStep(left - tickLeft(channel, 0));

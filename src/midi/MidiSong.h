@@ -64,8 +64,8 @@ public:
     // Our parse of the song ReadFile read, the one the player plays; none when it could not be
     // parsed. The converter's copy (Read0) leaves it alone.
     std::optional<platform::midi::SmfFile> SongFile;
-    float TempoBpm = 120.0f;  // from the file's first tempo, two decimals
-    double MsPerTick = 0.0;   // milliseconds per tick at that tempo
+    float TempoBpm = 120.0f; // from the file's first tempo, two decimals
+    double MsPerTick = 0.0;  // milliseconds per tick at that tempo
     std::array<MidiChannelSettings, MidiChannelCount> ChannelSettings{};
     // The channel values found in the song file; the restore command returns the channels to
     // them.

@@ -1,6 +1,6 @@
 // midi FILE --render OUT.wav [--seconds S] [--tempo P] [--key N] [--seek F]: opens the song as
-// the player does, on the manual device, at P percent of its tempo, N semitones up or down and
-// from the fraction F of its length; renders it to the end (or S seconds of sound) into a 16-bit
+// the player does, on the manual device, at P percent of its tempo, N semitones up or down (else
+// at the song's stored transposition) and from the fraction F of its length; renders it to the end (or S seconds of sound) into a 16-bit
 // stereo WAV and prints the song seconds reached, the tempo factor, the semitones and the peak.
 // midi FILE --info: the MIDI information window's texts and the player's tempo label.
 #include "core/Forms.h"
@@ -40,7 +40,7 @@ struct RenderOptions {
     QString output;
     double seconds = -1; // to the end of the song
     double tempo = 100;
-    int key = 0;
+    std::optional<int> key; // the song's own (its stored transposition) when not given
     std::optional<double> seek;
 };
 
@@ -107,7 +107,7 @@ int render(const RenderOptions& options) {
     MidiEq& player = form<MidiEq>();
     if (opened && player.DeviceOpen) {
         player.SetMasterTempo(options.tempo / 100.0);
-        player.TransposeChannels(options.key);
+        if (options.key) player.TransposeChannels(*options.key);
         if (options.seek) player.SetMidiPosition(*options.seek);
         constexpr int block = 1024;
         std::vector<float> mix(2 * block);
@@ -122,7 +122,7 @@ int render(const RenderOptions& options) {
         }
         out << "song seconds: " << QString::number(player.MidiTime(), 'f', 3) << '\n'
             << "tempo factor: " << QString::number(player.MasterTempo(), 'f', 3) << '\n'
-            << "semitones: " << options.key << '\n'
+            << "semitones: " << options.key.value_or(MidiSemitones(player.TransposeOffset)) << '\n'
             << "peak dBFS: "
             << (peak > 0 ? QString::number(20 * std::log10(peak), 'f', 2) : QStringLiteral("-inf"))
             << '\n';
