@@ -66,24 +66,22 @@ bool MidiEq::thumbAllowed(const QLabel* thumb) const {
 
 bool MidiEq::eventFilter(QObject* watched, QEvent* event) {
     auto* thumb = qobject_cast<QLabel*>(watched);
-    if (thumb != trn_ && thumb != tmp_) return QWidget::eventFilter(watched, event);
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton && thumbAllowed(thumb)) {
-            dragging_ = true;
-            pressX_ = rounded(mouse->position().x());
-        }
-        return true;
-    case QEvent::MouseMove:
-        if (dragging_) thumbDragged(thumb, rounded(thumb->x() + mouse->position().x() - pressX_));
-        return true;
-    case QEvent::MouseButtonRelease:
-        dragging_ = false;
-        return true;
-    default:
+    const QEvent::Type type = event->type();
+    if ((thumb != trn_ && thumb != tmp_) ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+         type != QEvent::MouseButtonRelease))
         return QWidget::eventFilter(watched, event);
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+        thumbAllowed(thumb)) {
+        dragging_ = true;
+        pressX_ = rounded(mouse->position().x());
+    } else if (type == QEvent::MouseMove && dragging_) {
+        thumbDragged(thumb, rounded(thumb->x() + mouse->position().x() - pressX_));
+    } else if (type == QEvent::MouseButtonRelease) {
+        dragging_ = false;
     }
+    return true;
 }
 
 void MidiEq::thumbDragged(QLabel* thumb, int left) {
