@@ -3,15 +3,9 @@
 // at the song's stored transposition) and from the fraction F of its length; renders it to the end (or S seconds of sound) into a 16-bit
 // stereo WAV and prints the song seconds reached, the tempo factor, the semitones and the peak.
 // midi FILE --info: the MIDI information window's texts and the player's tempo label.
+#include "MidiSession.h"
 #include "core/Forms.h"
-#include "core/LanguageTexts.h"
 #include "core/ThemeClass.h"
-#include "display/CDG.h"
-#include "display/Lyric.h"
-#include "engine/AudioStartup.h"
-#include "engine/OpenSong.h"
-#include "engine/PlaybackState.h"
-#include "engine/Transport.h"
 #include "lyrics/MidiSongData.h"
 #include "midi/GetMidiAll.h"
 #include "midi/MIDIInfo.h"
@@ -99,11 +93,8 @@ int render(const RenderOptions& options) {
         err << "cannot write " << options.output << '\n';
         return 1;
     }
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-    LoadLanguage();
-    audio::OpenOutput(audio::OutputChoice::Manual);
-    ProbeFloatSamples();
-    const bool opened = OpenName(options.file, true) && MidiMode;
+    const MidiSession session(options.file);
+    const bool opened = session.opened();
     MidiEq& player = form<MidiEq>();
     if (opened && player.DeviceOpen) {
         player.SetMasterTempo(options.tempo / 100.0);
@@ -129,13 +120,6 @@ int render(const RenderOptions& options) {
     } else {
         err << "cannot play " << options.file << " as a MIDI song\n";
     }
-    StopSong();
-    unload<CDG>();
-    unload<Lyric>();
-    unload<MidiEq>();
-    unload<Player>();
-    audio::CloseOutput();
-    Theme.reset();
     return opened ? 0 : 1;
 }
 

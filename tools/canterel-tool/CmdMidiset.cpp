@@ -6,22 +6,13 @@
 //   block=present|none|ignored  the file's block, and whether it would be read
 // and per channel "chNN record=SEND_INSTRUMENT,SEND_VOLUME,SEND_BALANCE,INSTRUMENT,ABSENT,VOLUME,
 // BALANCE on=0|1 instrument=NAME semitones=S".
+#include "MidiSession.h"
 #include "core/Forms.h"
-#include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
-#include "display/CDG.h"
-#include "display/Lyric.h"
-#include "engine/AudioStartup.h"
-#include "engine/OpenSong.h"
-#include "engine/PlaybackState.h"
-#include "engine/Transport.h"
 #include "lyrics/MidiSongData.h"
 #include "midi/Instrum.h"
 #include "midi/MidiEq.h"
 #include "midi/MidiPanel.h"
 #include "midi/MidiSettingsBlock.h"
-#include "platform/audio/AudioEngine.h"
-#include "player/Player.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -35,8 +26,6 @@
 namespace canterel::tool {
 
 namespace {
-
-namespace audio = platform::audio;
 
 struct ChannelChange {
     int channel = 0;
@@ -155,11 +144,8 @@ void dump(QTextStream& out, const MidiEq& window, const QString& path) {
 
 int run(const Options& options) {
     QTextStream out(stdout);
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-    LoadLanguage();
-    audio::OpenOutput(audio::OutputChoice::Manual);
-    ProbeFloatSamples();
-    const bool opened = OpenName(options.file, true) && MidiMode;
+    const MidiSession session(options.file);
+    const bool opened = session.opened();
     MidiEq& window = form<MidiEq>();
     if (opened && window.DeviceOpen && window.MidiPerformance()) {
         for (const ChannelChange& change : options.changes)
@@ -172,13 +158,6 @@ int run(const Options& options) {
     } else {
         QTextStream(stderr) << "cannot play " << options.file << " as a MIDI song\n";
     }
-    StopSong();
-    unload<CDG>();
-    unload<Lyric>();
-    unload<MidiEq>();
-    unload<Player>();
-    audio::CloseOutput();
-    Theme.reset();
     return opened ? 0 : 1;
 }
 
