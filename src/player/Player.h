@@ -89,6 +89,10 @@ public:
     QSystemTrayIcon* TrayIcon() const { return tray_; }
     // The minimise button: into the notification area, or minimised where the desktop has none.
     void Minimize();
+    // Shows the playlist window, or the controls window, when it is hidden and hides it when it
+    // is shown (ListShown, ControlsShown); the controls window is only ever hidden, never closed.
+    void SwitchPlaylist();
+    void SwitchControls();
     // Brings the playlist and controls windows up when they are shown, then the player on top;
     // nothing while a karaoke window is full screen.
     void RaiseGroup();

@@ -4,6 +4,7 @@
 #include "core/FullScreen.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
+#include "dialogs/frmInfo.h"
 #include "display/CDG.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
@@ -45,10 +46,14 @@ void reportButtonFailure(int line) {
                                 MessageIcon::Critical, MessageButtons::Ok);
 }
 
-// The controls window shown or hidden; it is only ever hidden, never closed.
-void toggleControls() {
-    ControlsShown = !ControlsShown;
-    form<MidiEq>().setVisible(ControlsShown);
+// The tag editor of InfoTag, modal; a saved tag gives its playlist row a new text.
+void showTagEditor(FlatList& list, QWidget* owner) {
+    frmInfo editor(*InfoTag, InfoIndex, owner);
+    QObject::connect(&editor, &frmInfo::RowTextChanged, &list, [&list](int index, const QString& text) {
+        list.SetListString(index, text);
+        list.Refresh();
+    });
+    editor.exec();
 }
 
 } // namespace
@@ -56,7 +61,6 @@ void toggleControls() {
 bool LaterButton(qint16 id) {
     switch (PlayerButton(id)) {
     case PlayerButton::Preferences:
-    case PlayerButton::UserList:
     case PlayerButton::SwitchMicrophone:
     case PlayerButton::Record:
     case PlayerButton::YourVoice:
@@ -93,7 +97,10 @@ void Player::FireButton(qint16 id) {
             if (!IsRecording && !EditorOpen) OpenSong();
             break;
         case PlayerButton::Controls:
-            toggleControls();
+            SwitchControls();
+            break;
+        case PlayerButton::UserList:
+            SwitchPlaylist();
             break;
         case PlayerButton::Fullscreen:
             if (!FullScreen && (LyricDisplayOn || (CdgMode && !CdgWindowOpen))) ToggleFullScreen();
@@ -145,7 +152,12 @@ void Player::KeyDown(int keyCode, int shift) {
         report.step(40, [] { PauseSong(); });
     } else if (keyCode == 'C') {
         report.step(45, [this] {
-            toggleControls();
+            SwitchControls();
+            activateWindow();
+        });
+    } else if (keyCode == 'L' && alt) {
+        report.step(90, [this] {
+            SwitchPlaylist();
             activateWindow();
         });
     } else if (keyCode == 'O' && ctrl) {
@@ -174,7 +186,8 @@ void Player::getinfo() {
     });
     if (!read) return;
     InfoIndex = qint16(row);
-    // The tag editor that shows InfoTag for other songs is not part of the program yet.
+    if (InfoTag->format() == QStringLiteral("MP3"))
+        report.step(30, [&] { showTagEditor(list, this); });
     if (InfoTag->format() == QStringLiteral("MIDI") && !isLoaded<MIDIInfo>())
         report.step(40, [] { form<MIDIInfo>().Load(InfoTag->Filename()); });
 }

@@ -34,13 +34,6 @@ Player& player() {
     return form<Player>();
 }
 
-void switchPlaylist() {
-    UserList& list = form<UserList>();
-    ListShown = !ListShown;
-    list.setVisible(ListShown);
-    player().activateWindow();
-}
-
 } // namespace
 
 // Items without a command belong to windows that are not in the program yet.
@@ -56,8 +49,16 @@ void MENUS::buildPlayerMenus() {
                      {4, "FileInfo", "Alt+3", unlessRecording([] { player().getinfo(); })},
                      {5, "Karaoke info", "K", {}},
                      {6, "-", "", {}},
-                     {7, "UserList", "Alt+L", switchPlaylist},
-                     {8, "Controls", "Alt+C", {}},
+                     {7, "UserList", "Alt+L",
+                      [] {
+                          player().SwitchPlaylist();
+                          player().activateWindow();
+                      }},
+                     {8, "Controls", "Alt+C",
+                      [] {
+                          player().SwitchControls();
+                          player().activateWindow();
+                      }},
                      {9, "Karaoke", "", {}},
                      {10, "Editor", "Ctrl+E", {}},
                      {11, "Karaoke mixer", "", {}},

@@ -31,6 +31,16 @@ QRect Player::DragBar() {
     return {0, 0, 353, 21};
 }
 
+void Player::SwitchPlaylist() {
+    ListShown = !ListShown;
+    form<UserList>().setVisible(ListShown);
+}
+
+void Player::SwitchControls() {
+    ControlsShown = !ControlsShown;
+    form<MidiEq>().setVisible(ControlsShown);
+}
+
 void Player::RaiseGroup() {
     if (FullScreen) return;
     if (ControlsShown && isLoaded<MidiEq>()) form<MidiEq>().raise();

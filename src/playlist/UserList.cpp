@@ -11,6 +11,7 @@
 #include "core/WindowShapes.h"
 #include "engine/PlaybackState.h"
 #include "player/MENUS.h"
+#include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "playlist/ListScrollPart.h"
 #include "playlist/ListSurface.h"
@@ -300,7 +301,8 @@ void UserList::ListButtonAction(int state, int index) {
     case 4: form<MENUS>().Button5()->popup(QCursor::pos()); break;
     case 6: list_->MoveItUp(); break;
     case 7: list_->MoveItDown(); break;
-    default: break; // 5, file information, belongs to the player's information window
+    case 5: form<Player>().getinfo(); break;
+    default: break;
     }
 }
 

@@ -132,7 +132,10 @@ void UserList::keyPressEvent(QKeyEvent* event) {
 void UserList::KeyDown(int keyCode, int shift) {
     if (keyCode >= 96 && keyCode <= 105) AddTypedDigit(keyCode);
     if (keyCode >= 48 && keyCode <= 57) AddTypedDigit(keyCode + 48);
-    if (keyCode == Qt::Key_3 && shift == AltKey) return;
+    if (keyCode == Qt::Key_3 && shift == AltKey) {
+        form<Player>().getinfo();
+        return;
+    }
     switch (keyCode) {
     case 46:
         if (list_->ListIndex() > -1) list_->RemoveItem();
@@ -140,6 +143,8 @@ void UserList::KeyDown(int keyCode, int shift) {
     case Qt::Key_C: PauseSong(); break;
     case Qt::Key_X: PlaySong(false); break;
     case Qt::Key_V: StopSong(); break;
+    case Qt::Key_Z: form<Player>().WSTECZ(); break;
+    case Qt::Key_B: form<Player>().DALEJ(); break;
     default: break;
     }
 }

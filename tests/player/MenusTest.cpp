@@ -2,6 +2,7 @@
 // and what a running recording refuses.
 #include "PlayerFixture.h"
 #include "core/WebAddresses.h"
+#include "midi/MidiEq.h"
 #include "player/PlayerPosition.h"
 #include "player/TimeNumbers.h"
 #include "support/RecordingUrlOpener.h"
@@ -23,7 +24,8 @@ protected:
         player().SetMenu();
     }
     void TearDown() override {
-        ListShown = false;
+        ListShown = ControlsShown = false;
+        unload<MidiEq>();
         PlayerFixture::TearDown();
     }
     static MENUS& menus() { return form<MENUS>(); }
@@ -48,7 +50,7 @@ TEST_F(MenusTest, CaptionsAreTheLanguageTextsWithTheShortcutAfterATab) {
 }
 
 TEST_F(MenusTest, ItemsOfWindowsNotHereYetAreDisabledUntilGivenACommand) {
-    QAction* const later[] = {menus().mnuPlayer(5),  menus().mnuPlayer(8),  menus().mnuPlayer(10),
+    QAction* const later[] = {menus().mnuPlayer(5),  menus().mnuPlayer(10),
                               menus().mnuPlayer(13), menus().mnuPlayer(14), menus().mnuPlayer(15),
                               menus().mnuPlayer(21), menus().mnuOptions(1), menus().mnuKar(16),
                               menus().mnuMidi(1),    menus().mnuMidi(2),    menus().mnuMidi(4)};
@@ -88,14 +90,21 @@ TEST_F(MenusTest, EachTimeItemSelectsTheTimeItsCaptionNames) {
     EXPECT_EQ(player().NUMS().Style(), ElapsedStyle);
 }
 
-TEST_F(MenusTest, UserListItemSwitchesThePlaylistWindow) {
-    ListShown = false;
-    menus().mnuPlayer(7)->trigger();
-    EXPECT_TRUE(ListShown);
-    EXPECT_TRUE(form<UserList>().isVisible());
-    menus().mnuPlayer(7)->trigger();
-    EXPECT_FALSE(ListShown);
-    EXPECT_FALSE(form<UserList>().isVisible());
+TEST_F(MenusTest, UserListAndControlsItemsSwitchTheirWindows) {
+    ListShown = ControlsShown = false;
+    const struct {
+        int item;
+        QWidget* window;
+        bool* shown;
+    } cases[] = {{7, &form<UserList>(), &ListShown}, {8, &form<MidiEq>(), &ControlsShown}};
+    for (const auto& c : cases) {
+        menus().mnuPlayer(c.item)->trigger();
+        EXPECT_TRUE(*c.shown) << c.item;
+        EXPECT_TRUE(c.window->isVisible()) << c.item;
+        menus().mnuPlayer(c.item)->trigger();
+        EXPECT_FALSE(*c.shown) << c.item;
+        EXPECT_FALSE(c.window->isVisible()) << c.item;
+    }
 }
 
 TEST_F(MenusTest, KaraokeFontSizeItemsKeepToTheSettingsRange) {

@@ -2,11 +2,16 @@
 #include "PlayerFixture.h"
 #include "core/FullScreen.h"
 #include "core/WindowShapes.h"
+#include "dialogs/frmInfo.h"
 #include "midi/MIDIInfo.h"
 #include "player/InfoTag.h"
+#include "player/PlayerPosition.h"
 #include "support/TestData.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QLabel>
 #include "player/TimeNumbers.h"
 
@@ -170,6 +175,62 @@ TEST_F(PlayerCommandsTest, InformationOnAMidiEntryOpensTheMidiWindowOnce) {
     player().getinfo(); // an open window is left as it is
     EXPECT_TRUE(form<MIDIInfo>().Filepath()->text().endsWith(QStringLiteral("a.mid")));
     unload<MIDIInfo>();
+}
+
+TEST_F(PlayerCommandsTest, InformationOnAnMp3OpensTheTagEditorWhoseSaveRenamesTheRow) {
+    const QString source = testData(QStringLiteral("mp3/id3v1v2-combined.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(source);
+    const QString mp3 = dir_.filePath(QStringLiteral("c.mp3"));
+    ASSERT_TRUE(QFile::copy(source, mp3));
+    QFile::setPermissions(mp3, QFile::ReadOwner | QFile::WriteOwner);
+    FlatList& list = form<UserList>().MMLISTA();
+    list.AddItem(QStringLiteral("c"), QString(), mp3);
+    list.SetListIndex(1);
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* editor = qobject_cast<frmInfo*>(QApplication::activeModalWidget());
+        if (!editor) return;
+        shown = true;
+        editor->SetID2Text(0, QStringLiteral("Song"));
+        editor->SetID2Text(1, QStringLiteral("Singer"));
+        editor->IDBtn(0)->click();
+    });
+    player().getinfo();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(InfoIndex, 1);
+    EXPECT_EQ(list.ListString(1), QStringLiteral("Singer - Song"));
+}
+
+TEST_F(PlayerCommandsTest, UserListButtonAndAltLSwitchThePlaylistWindow) {
+    ListShown = false;
+    player().FireButton(qint16(PlayerButton::UserList));
+    EXPECT_TRUE(ListShown);
+    EXPECT_TRUE(form<UserList>().isVisible());
+    key('L', 4);
+    EXPECT_FALSE(ListShown);
+    EXPECT_FALSE(form<UserList>().isVisible());
+    key('L'); // L alone is no command
+    EXPECT_FALSE(ListShown);
+    form<UserList>().hide();
+}
+
+TEST_F(PlayerCommandsTest, AboutOpensFromThePlayersMenuUnlessRecording) {
+    QString title;
+    const auto closeAbout = [&title] {
+        if (QWidget* about = QApplication::activeModalWidget()) {
+            title = about->windowTitle();
+            about->close();
+        }
+    };
+    QTimer::singleShot(0, closeAbout);
+    form<MENUS>().mnuPlayer(1)->trigger();
+    EXPECT_EQ(title, GetText(QStringLiteral("AboutWindowCaption")));
+    title.clear();
+    IsRecording = true;
+    QTimer::singleShot(0, closeAbout); // closes a wrongly opened window rather than hanging
+    form<MENUS>().mnuPlayer(1)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(title.isEmpty());
 }
 
 TEST_F(PlayerCommandsTest, TheWindowManagersCloseIsTheOrderlyEnd) {
