@@ -141,11 +141,12 @@ void LyricOptions::listMidiPorts() {
                                     MessageIcon::None, MessageButtons::Ok);
         return;
     }
+    int current = -1; // a list shows its first row unless told otherwise
     for (size_t n = 1; n < MidiPorts.size(); ++n) {
         midiDev_->addItem(MidiPorts[n].Name);
-        if (Theme && MidiPorts[n].Port == Theme->MidiDevice())
-            midiDev_->setCurrentIndex(static_cast<int>(n) - 1);
+        if (Theme && MidiPorts[n].Port == Theme->MidiDevice()) current = static_cast<int>(n) - 1;
     }
+    midiDev_->setCurrentIndex(current);
 }
 
 void LyricOptions::setCaptions() {

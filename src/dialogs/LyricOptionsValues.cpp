@@ -160,12 +160,9 @@ void LyricOptions::SetAudio() {
     });
     report.step(6, [this] {
         const QStringList inputs = RecordingInputNames();
-        for (int n = 0; n < inputs.size(); ++n) {
-            recDev_->addItem(inputs[n]);
-            if (n == Theme->RecordDevice()) recDev_->setCurrentIndex(n);
-        }
-        if (Theme->RecordDevice() < 0 || Theme->RecordDevice() >= inputs.size())
-            recDev_->setCurrentIndex(-1);
+        recDev_->addItems(inputs);
+        const qint32 input = Theme->RecordDevice();
+        recDev_->setCurrentIndex(input >= 0 && input < inputs.size() ? input : -1);
     });
 }
 
