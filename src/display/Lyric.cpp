@@ -87,6 +87,7 @@ Lyric::Lyric(QWidget* parent)
     if (Theme) Theme->SetKaraokeWindow(true);
     PendingRebuild = true;
     UpdateColors();
+    SetMenuCaptions();
     CurrentSyllable = 0;
 
     KaraokeFont = SettingsKaraokeFont();

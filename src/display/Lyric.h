@@ -170,6 +170,7 @@ private:
     void Form_MouseDown(QMouseEvent* event);
     void showDetails();
     void showPreferences();
+    void SetMenuCaptions();
     void stepFontSize(int step);
     void switchFitText();
     void closeByKey();

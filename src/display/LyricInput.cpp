@@ -12,9 +12,12 @@
 #include "engine/PlaybackState.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "player/MENUS.h"
 #include "player/Player.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -146,6 +149,7 @@ void Lyric::switchFitText() {
         KaraokeFont.setPointSize(Theme->LyricsFontSize());
         setFont(KaraokeFont);
     }
+    form<MENUS>().mnuKar(2)->setChecked(Theme->LyricsFitFont());
     Repaint(false);
 }
 
@@ -185,7 +189,20 @@ void Lyric::mousePressEvent(QMouseEvent* event) {
 }
 
 void Lyric::Form_MouseDown(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton)
+        form<MENUS>().mnuKaraoke()->popup(event->globalPosition().toPoint());
     if (event->button() == Qt::LeftButton) FullScreenClick(*this);
+}
+
+// The karaoke menu's captions, its fit-text tick, and its Options item, which opens the
+// preferences as Ctrl+P does (not while recording).
+void Lyric::SetMenuCaptions() {
+    MENUS& menus = form<MENUS>();
+    menus.SetCaptions(menus.mnuKaraoke());
+    if (Theme && Theme->LyricsFitFont()) menus.mnuKar(2)->setChecked(true);
+    menus.SetCommand(menus.mnuKar(16), [] {
+        if (!IsRecording) form<Lyric>().showPreferences();
+    });
 }
 
 } // namespace canterel

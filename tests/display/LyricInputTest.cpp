@@ -13,14 +13,19 @@
 #include "display/LyricWindowPosition.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
+#include "dialogs/LyricOptions.h"
+#include "player/MENUS.h"
 #include "player/OnTopWindows.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "playlist/UserList.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -259,6 +264,34 @@ TEST_F(LyricInputTest, ClicksInFullScreenBringThePlayerUpAndTheWindowBack) {
     EXPECT_TRUE(form<Player>().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QTest::mouseClick(&lyric, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     EXPECT_FALSE(FullScreenPlayerUp);
+}
+
+TEST_F(LyricInputTest, KaraokeMenuCaptionsTicksAndPopUp) {
+    Theme->SetLyricsFitFont(true);
+    Lyric& lyric = window();
+    MENUS& menus = form<MENUS>();
+    const std::pair<int, const char*> captions[] = {
+        {1, "Fullscreen\tF5"}, {2, "Fit text to window\tAlt+F"}, {5, "Play\tX"},
+        {11, "Time offset -100 ms\tF10"}, {13, "Increase font size\t+"}, {16, "Options\tCtrl+P"}};
+    for (const auto& [item, caption] : captions)
+        EXPECT_EQ(menus.mnuKar(item)->text(), QString::fromUtf8(caption)) << item;
+    EXPECT_TRUE(menus.mnuKar(2)->isChecked());
+    key(lyric, Qt::Key_F, Qt::AltModifier);
+    EXPECT_FALSE(menus.mnuKar(2)->isChecked());
+    key(lyric, Qt::Key_F5);
+    EXPECT_TRUE(menus.mnuKar(1)->isChecked());
+    key(lyric, Qt::Key_F5);
+    EXPECT_FALSE(menus.mnuKar(1)->isChecked());
+
+    QTest::mouseClick(&lyric, Qt::RightButton, Qt::NoModifier, QPoint(5, 5)); // the skin's corner
+    EXPECT_FALSE(menus.mnuKaraoke()->isVisible());
+    QTest::mouseClick(&lyric, Qt::RightButton, Qt::NoModifier, QPoint(200, 150));
+    EXPECT_TRUE(menus.mnuKaraoke()->isVisible());
+    menus.mnuKaraoke()->hide();
+
+    menus.mnuKar(16)->trigger();
+    ASSERT_TRUE(isLoaded<LyricOptions>());
+    EXPECT_EQ(form<LyricOptions>().TB()->currentIndex(), 1);
 }
 
 TEST(PlacePlayerAtPointer, KeepsThePlayerOnTheMonitor) {
