@@ -1,7 +1,9 @@
 // The controls window with a song open: its pages, the key and tempo thumbs, the channel strips
 // and their events, the instruments, and the channel settings kept in the song file.
 #include "MidiPlayerFixture.h"
+#include "core/Registry.h"
 #include "engine/MP3Class.h"
+#include "engine/SongChoice.h"
 #include "midi/Instrum.h"
 #include "midi/MidiPanel.h"
 #include "platform/midi/MidiMessage.h"
@@ -10,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDevice>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <map>
@@ -112,6 +115,30 @@ TEST_F(ControlsWindowTest, PagesComeToTheFrontWithTheirButtons) {
         EXPECT_EQ(!window.mid_menu().isHidden(), page.menu) << page.front;
         EXPECT_EQ(!window.ef_button().isHidden(), page.toneButton) << page.front;
     }
+}
+
+TEST_F(ControlsWindowTest, ItsPlaceIsUnderThePlayerUntilOneIsStored) {
+    Player& player = form<Player>();
+    player.move(300, 200);
+    MidiEq& window = form<MidiEq>();
+    EXPECT_EQ(window.pos(), QPoint(300, 200 + player.height()));
+    window.move(100, 402);
+    window.show();
+    unload<MidiEq>();
+    EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("eq position")), "1500,6030");
+    EXPECT_EQ(form<MidiEq>().pos(), QPoint(100, 402));
+}
+
+TEST_F(ControlsWindowTest, DigitsTypedHereChooseAPlaylistEntry) {
+    MidiEq& window = form<MidiEq>();
+    TypedNumber.clear();
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_1, Qt::NoModifier},
+                                         std::pair{Qt::Key_2, Qt::KeypadModifier}}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&window, &press);
+    }
+    EXPECT_EQ(TypedNumber, "12");
+    TypedNumber.clear();
 }
 
 TEST_F(ControlsWindowTest, TheSongsChannelsLightTheirStrips) {
