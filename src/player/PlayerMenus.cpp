@@ -9,6 +9,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "midi/MidiEq.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
@@ -41,6 +42,12 @@ void switchPlaylist() {
     player().activateWindow();
 }
 
+void switchControls() {
+    ControlsShown = !ControlsShown;
+    form<MidiEq>().setVisible(ControlsShown);
+    player().activateWindow();
+}
+
 } // namespace
 
 // Items without a command belong to windows that are not in the program yet.
@@ -57,7 +64,7 @@ void MENUS::buildPlayerMenus() {
                      {5, "Karaoke info", "K", {}},
                      {6, "-", "", {}},
                      {7, "UserList", "Alt+L", switchPlaylist},
-                     {8, "Controls", "Alt+C", {}},
+                     {8, "Controls", "Alt+C", switchControls},
                      {9, "Karaoke", "", {}},
                      {10, "Editor", "Ctrl+E", {}},
                      {11, "Karaoke mixer", "", {}},

@@ -8,12 +8,15 @@
 #include "midi/MidiPanel.h"
 #include "platform/midi/MidiMessage.h"
 #include "player/Ed_Button.h"
+#include "player/MENUS.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDevice>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <map>
 
@@ -354,6 +357,23 @@ TEST_F(ControlsWindowTest, SaveRemoveAndRestoreRewriteTheSongFile) {
     window.RemoveSettings();
     EXPECT_EQ(readAll(path_), removed) << "no block: nothing changes";
     EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+TEST_F(ControlsWindowTest, TheMidiMenuRunsTheSettingsCommands) {
+    MidiEq& window = openSong();
+    const QByteArray original = readAll(path_);
+    const MENUS& menus = form<MENUS>();
+    EXPECT_EQ(menus.mnuMidi(1)->text(), "Save your settings");
+    EXPECT_EQ(menus.mnuMidi(2)->text(), "Remove your settings");
+    EXPECT_EQ(menus.mnuMidi(4)->text(), "Restore settings");
+    window.mi_button_Click();
+    emit window.mid_menu().Click();
+    EXPECT_TRUE(menus.MidiMenu()->isVisible());
+    menus.MidiMenu()->hide();
+    menus.mnuMidi(1)->trigger();
+    EXPECT_TRUE(readAll(path_).contains("#End CTRMidi\r\n"));
+    menus.mnuMidi(2)->trigger();
+    EXPECT_EQ(readAll(path_), original + "\r\n");
 }
 
 TEST_F(ControlsWindowTest, RestoreBringsBackTheSongsOwnValues) {

@@ -48,7 +48,7 @@ TEST_F(MenusTest, CaptionsAreTheLanguageTextsWithTheShortcutAfterATab) {
 }
 
 TEST_F(MenusTest, ItemsOfWindowsNotHereYetAreDisabledUntilGivenACommand) {
-    QAction* const later[] = {menus().mnuPlayer(5),  menus().mnuPlayer(8),  menus().mnuPlayer(10),
+    QAction* const later[] = {menus().mnuPlayer(5),  menus().mnuPlayer(10),
                               menus().mnuPlayer(13), menus().mnuPlayer(14), menus().mnuPlayer(15),
                               menus().mnuPlayer(21), menus().mnuOptions(1), menus().mnuKar(16),
                               menus().mnuMidi(1),    menus().mnuMidi(2),    menus().mnuMidi(4)};
@@ -96,6 +96,16 @@ TEST_F(MenusTest, UserListItemSwitchesThePlaylistWindow) {
     menus().mnuPlayer(7)->trigger();
     EXPECT_FALSE(ListShown);
     EXPECT_FALSE(form<UserList>().isVisible());
+}
+
+TEST_F(MenusTest, ControlsItemSwitchesTheControlsWindow) {
+    ControlsShown = false;
+    menus().mnuPlayer(8)->trigger();
+    EXPECT_TRUE(ControlsShown);
+    EXPECT_TRUE(form<MidiEq>().isVisible());
+    menus().mnuPlayer(8)->trigger();
+    EXPECT_FALSE(ControlsShown);
+    EXPECT_FALSE(form<MidiEq>().isVisible());
 }
 
 TEST_F(MenusTest, KaraokeFontSizeItemsKeepToTheSettingsRange) {
