@@ -13,15 +13,17 @@
 #include "midi/MidiPanel.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Ed_Button.h"
+#include "player/MENUS.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "player/navButton.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStringList>
-#include <QWindow>
 #include <cmath>
 
 namespace canterel {
@@ -111,6 +113,7 @@ MidiEq::MidiEq(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
         ResetTempoKnobs();
     });
     report.step(6, [this] { LoadWindowPosition(); });
+    report.step(9, [this] { captionMidiMenu(); });
     report.step(10, [this] { co_button_Click(); });
 }
 
@@ -147,6 +150,8 @@ void MidiEq::buildControls() {
         t->installEventFilter(this);
     connect(efButton_, &Ed_Button::Click, this, &MidiEq::ef_button_Click);
     connect(miButton_, &Ed_Button::Click, this, &MidiEq::mi_button_Click);
+    connect(midMenu_, &Ed_Button::Click, this,
+            [this] { form<MENUS>().MidiMenu()->popup(mapToGlobal(QPoint(109, 195))); });
     connect(coButton_, &Ed_Button::Click, this, &MidiEq::co_button_Click);
     connect(bClose_, &navButton::Click, this, [this] {
         ControlsShown = false;
@@ -154,6 +159,22 @@ void MidiEq::buildControls() {
     });
     connect(panel_, &MidiPanel::chVolume, this, &MidiEq::chVolume);
     connect(panel_, &MidiPanel::chBalance, this, &MidiEq::chBalance);
+}
+
+// The MIDI menu's items say what they do in the user's language and run the song's channel
+// settings commands.
+void MidiEq::captionMidiMenu() {
+    MENUS& menus = form<MENUS>();
+    menus.SetCaptions(menus.MidiMenu());
+    const QPointer<MidiEq> window(this);
+    const auto command = [window](void (MidiEq::*member)()) {
+        return [window, member] {
+            if (window) (window.data()->*member)();
+        };
+    };
+    menus.SetCommand(menus.mnuMidi(1), command(&MidiEq::SaveMidi));
+    menus.SetCommand(menus.mnuMidi(2), command(&MidiEq::RemoveSettings));
+    menus.SetCommand(menus.mnuMidi(4), command(&MidiEq::RestoreMidi));
 }
 
 bool MidiEq::ReadFile(const QString& path) {
@@ -238,9 +259,17 @@ void MidiEq::SetDefultBassTreble() {
     mixer.SetVolumeLevelTreble(DefaultTreble);
 }
 
-// The background moves the window, as a caption would.
+// The background moves the window, as a caption would, snapping to the other windows.
 void MidiEq::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
+    if (event->button() == Qt::LeftButton) dock_.BeginMove(event->globalPosition().toPoint());
+}
+
+void MidiEq::mouseMoveEvent(QMouseEvent* event) {
+    dock_.MoveTo(event->globalPosition().toPoint());
+}
+
+void MidiEq::mouseReleaseEvent(QMouseEvent*) {
+    dock_.End();
 }
 
 // Digits typed here choose a playlist entry, as on the player.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DockDrag.h"
 #include "midi/MidiSong.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/midi/MidiMessage.h"
@@ -180,6 +181,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -194,6 +197,7 @@ private:
     void LoadWindowPosition();
     void SaveWindowPosition();
     void buildControls();
+    void captionMidiMenu();
     void showSongChannels();
     void ApplyChannel(int channel, bool on, qint16 volume, qint16 balance, qint16 instrument);
     void SetTranspose(qint16 offset);
@@ -222,6 +226,7 @@ private:
     bool dragging_ = false;
     int pressX_ = 0;
     bool shown_ = false;
+    DockDrag dock_{*this};
 };
 
 // The MIDI song's tempo factor for the tempo thumb at `left` (77 to 141): 1.0 at the centre,

@@ -9,6 +9,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "midi/MidiEq.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"

@@ -1,16 +1,22 @@
 // The controls window with a song open: its pages, the key and tempo thumbs, the channel strips
 // and their events, the instruments, and the channel settings kept in the song file.
 #include "MidiPlayerFixture.h"
+#include "core/Registry.h"
 #include "engine/MP3Class.h"
+#include "engine/SongChoice.h"
 #include "midi/Instrum.h"
 #include "midi/MidiPanel.h"
 #include "platform/midi/MidiMessage.h"
 #include "player/Ed_Button.h"
+#include "player/MENUS.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDevice>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <map>
 
@@ -112,6 +118,30 @@ TEST_F(ControlsWindowTest, PagesComeToTheFrontWithTheirButtons) {
         EXPECT_EQ(!window.mid_menu().isHidden(), page.menu) << page.front;
         EXPECT_EQ(!window.ef_button().isHidden(), page.toneButton) << page.front;
     }
+}
+
+TEST_F(ControlsWindowTest, ItsPlaceIsUnderThePlayerUntilOneIsStored) {
+    Player& player = form<Player>();
+    player.move(300, 200);
+    MidiEq& window = form<MidiEq>();
+    EXPECT_EQ(window.pos(), QPoint(300, 200 + player.height()));
+    window.move(100, 402);
+    window.show();
+    unload<MidiEq>();
+    EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("eq position")), "1500,6030");
+    EXPECT_EQ(form<MidiEq>().pos(), QPoint(100, 402));
+}
+
+TEST_F(ControlsWindowTest, DigitsTypedHereChooseAPlaylistEntry) {
+    MidiEq& window = form<MidiEq>();
+    TypedNumber.clear();
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_1, Qt::NoModifier},
+                                         std::pair{Qt::Key_2, Qt::KeypadModifier}}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&window, &press);
+    }
+    EXPECT_EQ(TypedNumber, "12");
+    TypedNumber.clear();
 }
 
 TEST_F(ControlsWindowTest, TheSongsChannelsLightTheirStrips) {
@@ -327,6 +357,23 @@ TEST_F(ControlsWindowTest, SaveRemoveAndRestoreRewriteTheSongFile) {
     window.RemoveSettings();
     EXPECT_EQ(readAll(path_), removed) << "no block: nothing changes";
     EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+TEST_F(ControlsWindowTest, TheMidiMenuRunsTheSettingsCommands) {
+    MidiEq& window = openSong();
+    const QByteArray original = readAll(path_);
+    const MENUS& menus = form<MENUS>();
+    EXPECT_EQ(menus.mnuMidi(1)->text(), "Save your settings");
+    EXPECT_EQ(menus.mnuMidi(2)->text(), "Remove your settings");
+    EXPECT_EQ(menus.mnuMidi(4)->text(), "Restore settings");
+    window.mi_button_Click();
+    emit window.mid_menu().Click();
+    EXPECT_TRUE(menus.MidiMenu()->isVisible());
+    menus.MidiMenu()->hide();
+    menus.mnuMidi(1)->trigger();
+    EXPECT_TRUE(readAll(path_).contains("#End CTRMidi\r\n"));
+    menus.mnuMidi(2)->trigger();
+    EXPECT_EQ(readAll(path_), original + "\r\n");
 }
 
 TEST_F(ControlsWindowTest, RestoreBringsBackTheSongsOwnValues) {

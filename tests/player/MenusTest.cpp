@@ -107,6 +107,16 @@ TEST_F(MenusTest, UserListAndControlsItemsSwitchTheirWindows) {
     }
 }
 
+TEST_F(MenusTest, ControlsItemSwitchesTheControlsWindow) {
+    ControlsShown = false;
+    menus().mnuPlayer(8)->trigger();
+    EXPECT_TRUE(ControlsShown);
+    EXPECT_TRUE(form<MidiEq>().isVisible());
+    menus().mnuPlayer(8)->trigger();
+    EXPECT_FALSE(ControlsShown);
+    EXPECT_FALSE(form<MidiEq>().isVisible());
+}
+
 TEST_F(MenusTest, KaraokeFontSizeItemsKeepToTheSettingsRange) {
     Theme->SetLyricsFitFont(false);
     const struct {

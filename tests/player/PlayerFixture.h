@@ -16,6 +16,7 @@
 #include "engine/PositionClock.h"
 #include "engine/SilentWav.h"
 #include "engine/SongChoice.h"
+#include "midi/MidiEq.h"
 #include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/audio/AudioEngine.h"
@@ -57,6 +58,7 @@ protected:
         TypedNumber.clear();
         ClearSongLyrics();
         unload<frmTip>();
+        unload<MidiEq>();
         unload<MENUS>();
         unload<CDG>();
         unload<Lyric>();
