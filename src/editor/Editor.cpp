@@ -351,4 +351,11 @@ void ShowEditor() {
     editor.activateWindow();
 }
 
+void ToggleEditor() {
+    if (isLoaded<Editor>())
+        unload<Editor>();
+    else
+        ShowEditor();
+}
+
 } // namespace canterel

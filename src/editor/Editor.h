@@ -247,4 +247,7 @@ private:
 // Shows the editor (loading it first when needed) and brings it to the front.
 void ShowEditor();
 
+// The player's editor command: unloads the editor when it is loaded, else shows it.
+void ToggleEditor();
+
 } // namespace canterel

@@ -53,7 +53,6 @@ bool LaterButton(qint16 id) {
     case PlayerButton::SwitchMicrophone:
     case PlayerButton::Record:
     case PlayerButton::YourVoice:
-    case PlayerButton::Editor:
         return true;
     default:
         return false;
@@ -84,6 +83,9 @@ void Player::FireButton(qint16 id) {
             break;
         case PlayerButton::FileOpen:
             if (!IsRecording && !EditorOpen) OpenSong();
+            break;
+        case PlayerButton::Editor:
+            if (!IsRecording && !CdgMode) ToggleEditor();
             break;
         case PlayerButton::Fullscreen:
             if (!FullScreen && (LyricDisplayOn || (CdgMode && !CdgWindowOpen))) ToggleFullScreen();
@@ -140,6 +142,13 @@ void Player::KeyDown(int keyCode, int shift) {
     } else if (keyCode == '3' && alt) {
         report.step(80, [this] {
             if (!IsRecording) getinfo();
+        });
+    } else if (keyCode == 'E' && ctrl) {
+        report.step(150, [this] {
+            if (IsRecording || CdgMode) return;
+            const bool wasLoaded = isLoaded<Editor>();
+            ToggleEditor();
+            if (wasLoaded) activateWindow();
         });
     } else if (keyCode == 'T' && ctrl) {
         report.step(160, [this] { toggleTimeStyle(NUMS()); });
