@@ -191,6 +191,7 @@ private:
     void RestorePosition();
     void SavePosition() const;
     void Form_Resize();
+    void FitColumns();
     void mnKaraoke_Open();
 
     // Events (EditorEvents.cpp).
