@@ -6,6 +6,7 @@
 // Prints "file: " and the editor's file, then the working list as `lyrics` prints it
 // (INDEX<TAB>TIME<TAB>LINEEND<TAB>TEXT), or with --rows the rows as the list shows them
 // (ROW<TAB>TIMETEXT<TAB>BREAK<TAB>TEXT<TAB>LINE).
+#include "OneLineText.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/ThemeClass.h"
@@ -45,14 +46,6 @@ struct EditOptions {
     double offset = 0;
     bool rows = false;
 };
-
-QString escaped(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-    text.replace(u'\r', QStringLiteral("\\n"));
-    text.replace(u'\n', QStringLiteral("\\n"));
-    text.replace(u'\t', QStringLiteral("\\t"));
-    return text;
-}
 
 std::optional<std::vector<double>> parseTaps(const QString& list) {
     std::vector<double> taps;
@@ -122,14 +115,14 @@ void printResult(QTextStream& out, Editor& editor, bool rows) {
         for (int r = 0; r < editor.Rows().count(); ++r) {
             const EditorRow& row = editor.Rows().at(r);
             out << r + 1 << '\t' << row.TimeText << '\t' << (row.Break ? "break" : "") << '\t'
-                << escaped(row.Text) << '\t' << escaped(row.LineText) << '\n';
+                << OneLineText(row.Text) << '\t' << OneLineText(row.LineText) << '\n';
         }
         return;
     }
     for (int i = 1; i <= EditSyllables.UpperBound(); ++i) {
         const Syllable& s = EditSyllables[i];
         out << i << '\t' << QString::number(s.Time, 'f', 3) << '\t' << (s.LineEnd ? 1 : 0) << '\t'
-            << escaped(s.Text) << '\n';
+            << OneLineText(s.Text) << '\n';
     }
 }
 
