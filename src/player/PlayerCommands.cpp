@@ -5,6 +5,7 @@
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "display/CDG.h"
+#include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
 #include "engine/SongChoice.h"
@@ -119,7 +120,9 @@ void Player::KeyDown(int keyCode, int shift) {
     switch (keyCode) {
     case 'K':
         report.step(10, [this] {
-            if (!songOpen())
+            if (songOpen())
+                ShowDetails(nullptr, false);
+            else
                 CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("DetailsNoMedia")),
                                             MessageIcon::Information, MessageButtons::Ok);
         });
