@@ -66,7 +66,9 @@ TEST_F(DetailsTest, TimeTextsBothWays) {
     } cases[] = {{0, "00:00"}, {-5, "00:00"}, {9, "00:09"}, {60, "01:00"}, {605, "10:05"}, {999, "16:39"}, {5999, "99:59"}};
     for (const auto& c : cases) {
         EXPECT_EQ(PictureSecondsToTime(c.seconds), QString::fromLatin1(c.text));
-        if (c.seconds >= 0) EXPECT_EQ(PictureTimeToSeconds(QString::fromLatin1(c.text)), c.seconds);
+        if (c.seconds >= 0) {
+            EXPECT_EQ(PictureTimeToSeconds(QString::fromLatin1(c.text)), c.seconds);
+        }
     }
     EXPECT_EQ(PictureTimeToSeconds(QStringLiteral("01:15")), 75);
     EXPECT_EQ(PictureTimeToSeconds(QString()), 0);
