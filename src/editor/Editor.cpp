@@ -117,6 +117,7 @@ void Editor::build() {
     lista_->verticalHeader()->hide();
     lista_->verticalHeader()->setDefaultSectionSize(lista_->fontMetrics().height() + 4);
     lista_->installEventFilter(this);
+    lista_->viewport()->installEventFilter(this);
 
     fr2_ = new QFrame(client_);
     auto* sideLayout = new QVBoxLayout(fr2_);
@@ -292,20 +293,24 @@ void Editor::Form_Resize() {
     const int listWidth = int(0.4 * W);
     const int listLeft = 4;
     const int top = 22;
-    header_[0]->setGeometry(listLeft, 2, TimeColumnWidth, 18);
-    header_[1]->setGeometry(listLeft + TimeColumnWidth, 2, listWidth - 65, 18);
     lista_->setGeometry(listLeft, top, listWidth, H - 120);
-    // The time first, then the text; the break marker stays in view after it.
-    lista_->setColumnWidth(EditorRows::TimeColumn, TimeColumnWidth);
-    lista_->setColumnWidth(EditorRows::BreakColumn, BreakColumnWidth);
-    lista_->setColumnWidth(EditorRows::ItemColumn,
-                           qMax(40, lista_->viewport()->width() - TimeColumnWidth - BreakColumnWidth));
     fr2_->setGeometry(listLeft + listWidth + 7, top, 40, 100);
     lyrics_->setGeometry(listWidth + 54, top, W - listWidth - 63, H - 120);
     header_[2]->setGeometry(listWidth + 54, 2, W - listWidth - 63, 18);
     tlb_->setGeometry(-4, H - 64, W + 8, 64);
     lText_->setGeometry(listLeft, tlb_->y() - 28, W - 94, 22);
     chBreak_->setGeometry(lText_->x() + lText_->width() + 6, lText_->y() + 2, 84, 18);
+}
+
+// The time first, then the text, as wide as the list leaves; the break marker stays in view.
+void Editor::FitColumns() {
+    const int timeWidth = qMax(TimeColumnWidth, lista_->fontMetrics().horizontalAdvance(QStringLiteral("00:00,000")) + 12);
+    const int breakWidth = qMax(BreakColumnWidth, lista_->fontMetrics().horizontalAdvance(QStringLiteral("break")) + 12);
+    lista_->setColumnWidth(EditorRows::TimeColumn, timeWidth);
+    lista_->setColumnWidth(EditorRows::BreakColumn, breakWidth);
+    lista_->setColumnWidth(EditorRows::ItemColumn, qMax(40, lista_->viewport()->width() - timeWidth - breakWidth));
+    header_[0]->setGeometry(lista_->x(), 2, timeWidth, 18);
+    header_[1]->setGeometry(lista_->x() + timeWidth, 2, qMax(0, lista_->width() - timeWidth), 18);
 }
 
 void Editor::MeasureLab() {
@@ -349,6 +354,13 @@ void ShowEditor() {
     editor.show();
     editor.raise();
     editor.activateWindow();
+}
+
+void ToggleEditor() {
+    if (isLoaded<Editor>())
+        unload<Editor>();
+    else
+        ShowEditor();
 }
 
 } // namespace canterel

@@ -194,6 +194,7 @@ private:
     void RestorePosition();
     void SavePosition() const;
     void Form_Resize();
+    void FitColumns();
     void mnKaraoke_Open();
 
     // Events (EditorEvents.cpp).
@@ -249,5 +250,8 @@ private:
 
 // Shows the editor (loading it first when needed) and brings it to the front.
 void ShowEditor();
+
+// The player's editor command: unloads the editor when it is loaded, else shows it.
+void ToggleEditor();
 
 } // namespace canterel

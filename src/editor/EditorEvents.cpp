@@ -69,11 +69,14 @@ bool Editor::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == lista_) {
         if (type == QEvent::KeyPress) return listKeyDown(static_cast<QKeyEvent&>(*event));
         if (type == QEvent::KeyRelease) return listKeyUp(static_cast<QKeyEvent&>(*event));
+        if (type == QEvent::FontChange) FitColumns();
         if (type == QEvent::FocusIn) FocusOwner = QStringLiteral("Lista");
         if (type == QEvent::FocusOut) {
             correctTimer_->stop();
             FocusOwner = QStringLiteral("Lista");
         }
+    } else if (watched == lista_->viewport()) {
+        if (type == QEvent::Resize) FitColumns();
     } else if (watched == lyrics_) {
         if (type == QEvent::FocusIn || type == QEvent::FocusOut) FocusOwner = QStringLiteral("Lyrics");
     } else if (watched == lText_) {

@@ -7,6 +7,7 @@
 #include "core/cFileDialog.h"
 #include "dialogs/About.h"
 #include "dialogs/Feedback.h"
+#include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/Transport.h"
 
@@ -146,8 +147,7 @@ void Editor::mnKaraoke_Open() {
 }
 
 void Editor::LyricsDetails_Click() {
-    if (!Syllables.HasItems()) return;
-    // The karaoke details dialog opens here, modal over the editor.
+    if (Syllables.HasItems()) ShowDetails(this, true);
 }
 
 void Editor::Detale_Click() {
@@ -156,7 +156,7 @@ void Editor::Detale_Click() {
                                     MessageIcon::Information, MessageButtons::Ok);
         return;
     }
-    // The karaoke details dialog opens here, beside the editor.
+    ShowDetails(nullptr, false);
 }
 
 void Editor::OpenTutorial() {

@@ -11,6 +11,7 @@
 #include "display/CDG.h"
 #include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
+#include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/AudioStartup.h"
 #include "engine/CentreCancel.h"
@@ -247,6 +248,10 @@ void SongOpening::karaokeSteps() {
 
 void SongOpening::closingSteps() {
     report_.step(500, [] { CurrentFile = CurrentTag->Filename(); });
+    // An open karaoke details dialog shows the new song's settings; unapplied edits go.
+    report_.step(510, [] {
+        if (isLoaded<Details>()) form<Details>().Load();
+    });
     // A song without a stream is not started: play would find no song open and open the
     // playlist entry again, which is this same song.
     if (autoplay_ && Stream != 0) PlaySong(false);

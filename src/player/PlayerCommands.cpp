@@ -6,6 +6,7 @@
 #include "core/LanguageTexts.h"
 #include "dialogs/frmInfo.h"
 #include "display/CDG.h"
+#include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
 #include "engine/SongChoice.h"
@@ -64,7 +65,6 @@ bool LaterButton(qint16 id) {
     case PlayerButton::SwitchMicrophone:
     case PlayerButton::Record:
     case PlayerButton::YourVoice:
-    case PlayerButton::Editor:
         return true;
     default:
         return false;
@@ -96,6 +96,9 @@ void Player::FireButton(qint16 id) {
         case PlayerButton::FileOpen:
             if (!IsRecording && !EditorOpen) OpenSong();
             break;
+        case PlayerButton::Editor:
+            if (!IsRecording && !CdgMode) ToggleEditor();
+            break;
         case PlayerButton::Controls:
             SwitchControls();
             break;
@@ -124,7 +127,9 @@ void Player::KeyDown(int keyCode, int shift) {
     switch (keyCode) {
     case 'K':
         report.step(10, [this] {
-            if (!songOpen())
+            if (songOpen())
+                ShowDetails(nullptr, false);
+            else
                 CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("DetailsNoMedia")),
                                             MessageIcon::Information, MessageButtons::Ok);
         });
@@ -167,6 +172,13 @@ void Player::KeyDown(int keyCode, int shift) {
     } else if (keyCode == '3' && alt) {
         report.step(80, [this] {
             if (!IsRecording) getinfo();
+        });
+    } else if (keyCode == 'E' && ctrl) {
+        report.step(150, [this] {
+            if (IsRecording || CdgMode) return;
+            const bool wasLoaded = isLoaded<Editor>();
+            ToggleEditor();
+            if (wasLoaded) activateWindow();
         });
     } else if (keyCode == 'T' && ctrl) {
         report.step(160, [this] { toggleTimeStyle(NUMS()); });

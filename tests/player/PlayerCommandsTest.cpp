@@ -32,6 +32,24 @@ protected:
     QString path_;
 };
 
+TEST_F(PlayerCommandsTest, TheEditorButtonAndCtrlEToggleTheEditor) {
+    player().FireButton(qint16(PlayerButton::Editor));
+    EXPECT_TRUE(EditorOpen);
+    EXPECT_TRUE(form<Editor>().isVisible());
+    key('E', 2);
+    EXPECT_FALSE(isLoaded<Editor>());
+    EXPECT_FALSE(EditorOpen);
+    key('E', 2);
+    EXPECT_TRUE(EditorOpen);
+    player().FireButton(qint16(PlayerButton::Editor));
+    EXPECT_FALSE(EditorOpen);
+    CdgMode = true; // not over a CD+G song
+    player().FireButton(qint16(PlayerButton::Editor));
+    key('E', 2);
+    EXPECT_FALSE(EditorOpen);
+    CdgMode = false;
+}
+
 TEST_F(PlayerCommandsTest, TransportButtonsPlayPauseAndStop) {
     player().FireButton(qint16(PlayerButton::Play)); // no song open: the selected entry plays
     EXPECT_EQ(CurrentFile, path_);

@@ -2,6 +2,7 @@
 // INDEX<TAB>TIME<TAB>LINEEND<TAB>TEXT, TIME in seconds with 3 decimals, LINEEND 1 or 0, tabs and
 // line breaks of TEXT written as \t and \n.
 #include "LoadSongAndGraphs.h"
+#include "OneLineText.h"
 #include "core/Forms.h"
 #include "lyrics/IsMidiFile.h"
 #include "lyrics/LyricsModel.h"
@@ -13,17 +14,6 @@
 #include <QTextStream>
 
 namespace canterel::tool {
-namespace {
-
-QString Escaped(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-    text.replace(u'\r', QStringLiteral("\\n"));
-    text.replace(u'\n', QStringLiteral("\\n"));
-    text.replace(u'\t', QStringLiteral("\\t"));
-    return text;
-}
-
-} // namespace
 
 int cmdLyrics(const QStringList& args) {
     QTextStream out(stdout);
@@ -40,7 +30,7 @@ int cmdLyrics(const QStringList& args) {
     for (int i = 1; i <= Syllables.UpperBound(); ++i) {
         const Syllable& s = Syllables[i];
         out << i << '\t' << QString::number(s.Time, 'f', 3) << '\t' << (s.LineEnd ? 1 : 0) << '\t'
-            << Escaped(s.Text) << '\n';
+            << OneLineText(s.Text) << '\n';
     }
     return 0;
 }

@@ -1,0 +1,67 @@
+// The lyrics editor with 3,000 syllable rows: rebuilding the working list from the rows and
+// handing it to the player after an edit (goal under 2 ms), and filling the list (under 50 ms).
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/ThemeClass.h"
+#include "editor/Editor.h"
+#include "engine/PlaybackState.h"
+#include "lyrics/LyricsModel.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+using namespace canterel;
+
+namespace {
+
+constexpr int RowCount = 3000;
+
+SyllableArray song() {
+    SyllableArray syllables;
+    for (int i = 1; i <= RowCount; ++i)
+        syllables.Append(Syllable{QString(), QStringLiteral("syl%1 ").arg(i), i * 0.4, i % 6 == 0});
+    return syllables;
+}
+
+void BM_RowsToSyllablesAndPush(benchmark::State& state) {
+    Editor& editor = form<Editor>();
+    EditSyllables = song();
+    editor.FillListFromLyrics();
+    MidiMode = true; // a song is open: every edit reaches the player
+    for (auto _ : state) {
+        editor.RowsToSyllables(false);
+        benchmark::DoNotOptimize(Syllables.UpperBound());
+    }
+    MidiMode = false;
+    unload<Editor>();
+}
+BENCHMARK(BM_RowsToSyllablesAndPush)->Unit(benchmark::kMillisecond);
+
+void BM_FillList(benchmark::State& state) {
+    Editor& editor = form<Editor>();
+    editor.resize(800, 520);
+    editor.show();
+    const SyllableArray syllables = song();
+    for (auto _ : state) {
+        EditSyllables = syllables;
+        editor.FillListFromLyrics();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(editor.Rows().count());
+    }
+    unload<Editor>();
+}
+BENCHMARK(BM_FillList)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    LoadLanguage();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Theme.reset();
+    return 0;
+}

@@ -1,0 +1,313 @@
+#include "editor/Details.h"
+
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/RecordingDialogs.h"
+#include "core/ThemeClass.h"
+#include "display/Effects.h"
+#include "editor/PicEdit.h"
+#include "editor/PicPreview.h"
+#include "editor/PictureEffects.h"
+#include "editor/Up_Down.h"
+#include "engine/PlaybackState.h"
+#include "lyrics/LyricsModel.h"
+#include "player/EffectButton.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+class DetailsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+        LoadLanguage();
+        ResetLyricsModel();
+        picture_ = dir_.filePath(QStringLiteral("back.jpg"));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(picture_, "JPG"));
+    }
+    void TearDown() override {
+        UnloadAllForms();
+        ResetLyricsModel();
+        MidiMode = false;
+        Theme.reset();
+    }
+
+    Details& details() { return form<Details>(); }
+
+    // The picture dialog as the Add button or the Edit button opens it, without blocking.
+    PicEdit* openPicture(const QString& request) {
+        PictureEditRequest = request;
+        return new PicEdit(details());
+    }
+
+    QTemporaryDir dir_;
+    QString picture_;
+    RecordingDialogs dialogs_;
+    ScopedDialogs scoped_{dialogs_};
+};
+
+TEST_F(DetailsTest, TimeTextsBothWays) {
+    const struct {
+        qint32 seconds;
+        const char* text;
+    } cases[] = {{0, "00:00"}, {-5, "00:00"}, {9, "00:09"}, {60, "01:00"}, {605, "10:05"}, {999, "16:39"}, {5999, "99:59"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PictureSecondsToTime(c.seconds), QString::fromLatin1(c.text));
+        if (c.seconds >= 0) {
+            EXPECT_EQ(PictureTimeToSeconds(QString::fromLatin1(c.text)), c.seconds);
+        }
+    }
+    EXPECT_EQ(PictureTimeToSeconds(QStringLiteral("01:15")), 75);
+    EXPECT_EQ(PictureTimeToSeconds(QString()), 0);
+}
+
+TEST_F(DetailsTest, RequestsParse) {
+    const struct {
+        const char* text;
+        int row;
+        bool editing;
+    } cases[] = {{"3&Edit", 3, true}, {"3&edit", 3, false}, {"0&Add", 0, false}, {"x&Edit", 0, true}, {"", 0, false}};
+    for (const auto& c : cases) {
+        const PictureRequest r = ParsePictureRequest(QString::fromLatin1(c.text));
+        EXPECT_EQ(r.RequestRow, c.row) << c.text;
+        EXPECT_EQ(r.Editing(), c.editing) << c.text;
+    }
+}
+
+TEST_F(DetailsTest, UnsetValuesLoadAsCentreOriginalSizeAndThePreferences) {
+    Graphs.OutlineColor2 = 0x123456;
+    Details& d = details();
+    EXPECT_EQ(d.AlignmentValue(), 0);
+    EXPECT_EQ(d.LayoutValue(), 0);
+    EXPECT_EQ(d.SwatchColor(0), Theme->LyricsColor());
+    EXPECT_EQ(d.SwatchColor(3), Theme->LyricsBackColor());
+    EXPECT_EQ(d.SwatchColor(5), 0x123456);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral(" Karaoke details"));
+    d.SetSwatchColor(1, 0x0000FF);
+    d.Accept();
+    EXPECT_EQ(Graphs.ForeColor, -1); // equal to its preference
+    EXPECT_EQ(Graphs.HighlightColor, 0x0000FF);
+    EXPECT_EQ(Graphs.OutlineColor2, 0x123456);
+    EXPECT_EQ(Graphs.Alignment, 0);
+    EXPECT_EQ(Graphs.Layout, 0);
+}
+
+TEST_F(DetailsTest, WithoutASongOnlyGraphsChanges) {
+    Pictures.Append(KaraokePicture{picture_, 5, QString(), QString(), 0});
+    Details& d = details();
+    d.xArtist()->setText(QStringLiteral("Artist\nwith a break"));
+    d.RemovePicture(); // nothing selected
+    d.SelectRow(0);
+    d.RemovePicture();
+    d.Accept();
+    EXPECT_EQ(Graphs.Artist, QStringLiteral("Artist with a break"));
+    EXPECT_EQ(Pictures.UpperBound(), 1);
+    EXPECT_EQ(EditPictures.UpperBound(), 0);
+}
+
+TEST_F(DetailsTest, WithASongPicturesFollowAndRemoveThenCancelListsThePictureAgain) {
+    MidiMode = true;
+    Pictures.Append(KaraokePicture{picture_, 75, QStringLiteral("Wipe Blinds"), QStringLiteral("Vertical"), 7});
+    {
+        Details& d = details();
+        ASSERT_EQ(d.RowCount(), 1);
+        EXPECT_EQ(d.Row(0), (PictureRow{picture_, QStringLiteral("01:15"), QStringLiteral("Wipe Blinds"),
+                                        QStringLiteral("7"), QStringLiteral("Vertical")}));
+        d.SelectRow(0);
+        d.RemovePicture();
+        d.CancelButton()->click();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<Details>());
+    EXPECT_EQ(details().RowCount(), 1);
+    details().SelectRow(0);
+    details().RemovePicture();
+    details().Accept();
+    EXPECT_EQ(Pictures.UpperBound(), 0);
+    EXPECT_TRUE(PictureTimeline.UpperBound() == 0);
+}
+
+TEST_F(DetailsTest, TheTextPageShowsTheLyricsLineByLine) {
+    Syllables.Append(Syllable{QString(), QStringLiteral("la "), 1, false});
+    Syllables.Append(Syllable{QString(), QStringLiteral("la"), 2, true});
+    Syllables.Append(Syllable{QString(), QStringLiteral("da"), 3, true});
+    EXPECT_EQ(details().TX()->toPlainText(), QStringLiteral("la la\nda\n"));
+}
+
+TEST_F(DetailsTest, SaveWithoutASongKeepsTheDialogOpen) {
+    details().SaveButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(isLoaded<Details>());
+}
+
+TEST_F(DetailsTest, AnEditedRowWithWipeBlindsShowsTwoButtonsTheSecondPressed) {
+    details().AppendRow({picture_, QStringLiteral("00:00"), QStringLiteral("Wipe Blinds"), QStringLiteral("25"),
+                         QStringLiteral("Vertical")});
+    PicEdit* edit = openPicture(QStringLiteral("1&Edit"));
+    EXPECT_FALSE(details().isEnabled());
+    EXPECT_EQ(edit->trName()->text(), QStringLiteral("Wipe Blinds"));
+    EXPECT_EQ(edit->KR(1)->pos() * 15, QPoint(600, 480));
+    EXPECT_EQ(edit->KR(2)->pos() * 15, QPoint(1080, 480));
+    EXPECT_FALSE(edit->KR(1)->value());
+    EXPECT_TRUE(edit->KR(2)->value());
+    EXPECT_EQ(edit->KR(2)->Sign(), 3);
+    EXPECT_TRUE(edit->KR(3)->isHidden());
+    EXPECT_EQ(edit->UDF()->value(), 20); // "25" held at the top
+    EXPECT_EQ(edit->PicTime()->value(), 0);
+    edit->OK()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(details().isEnabled());
+    EXPECT_EQ(details().Row(0).Detail, QStringLiteral("Vertical"));
+    EXPECT_EQ(details().Row(0).Speed, QStringLiteral("20"));
+}
+
+TEST_F(DetailsTest, ADirectionTheEffectLacksIsNotAvailable) {
+    details().AppendRow({picture_, QStringLiteral("00:05"), QStringLiteral("Wipe Bar"), QStringLiteral("0"),
+                         QStringLiteral("Horizontal1")});
+    PicEdit* edit = openPicture(QStringLiteral("1&Edit"));
+    EXPECT_FALSE(edit->NoOp()->isHidden());
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(edit->KR(i)->isHidden());
+    EXPECT_EQ(edit->UDF()->value(), 5); // "0" leaves the default
+    EXPECT_EQ(edit->PicTime()->value(), 5);
+    edit->OKbutton();
+    EXPECT_EQ(details().Row(0).Effect, QStringLiteral("Wipe Bar"));
+    EXPECT_EQ(details().Row(0).Detail, QString());
+}
+
+TEST_F(DetailsTest, NoEffectAGroupAndClearEffectAllWriteNoEffect) {
+    details().AppendRow({picture_, QStringLiteral("00:05"), QString(), QStringLiteral("0"), QString()});
+    PicEdit* edit = openPicture(QStringLiteral("1&Edit"));
+    EXPECT_EQ(edit->trName()->text(), QStringLiteral("None"));
+    EXPECT_FALSE(edit->KR(1)->Enabled());
+    EXPECT_FALSE(edit->UDF()->Model().Enabled);
+    edit->ClickNode(QStringLiteral("Push"));
+    EXPECT_TRUE(edit->trName()->text().isEmpty());
+    edit->OKbutton();
+    EXPECT_EQ(details().Row(0), (PictureRow{picture_, QStringLiteral("00:05"), QString(), QStringLiteral("0"), QString()}));
+
+    edit = openPicture(QStringLiteral("1&Edit"));
+    edit->ClickNode(QStringLiteral("Slide Side"));
+    edit->ClearEffect();
+    edit->OKbutton();
+    EXPECT_EQ(details().Row(0).Effect, QString());
+    EXPECT_EQ(details().Row(0).Speed, QStringLiteral("0"));
+}
+
+TEST_F(DetailsTest, AddingAsksBeforeLeavingWithoutAFile) {
+    PicEdit* edit = openPicture(QStringLiteral("0&Add"));
+    dialogs_.messageAnswers.push_back(MessageAnswer::Cancel);
+    edit->OKbutton(); // empty path: asked, stays
+    edit->PicPath()->setText(dir_.filePath(QStringLiteral("missing.jpg")));
+    dialogs_.messageAnswers.push_back(MessageAnswer::Cancel);
+    edit->OKbutton();
+    edit->PicPath()->setText(QStringLiteral("/a%b.jpg"));
+    edit->OKbutton(); // refused
+    ASSERT_EQ(dialogs_.calls.size(), 3u);
+    EXPECT_EQ(dialogs_.calls[0].title, QStringLiteral("Picture details"));
+    EXPECT_EQ(details().RowCount(), 0);
+    edit->PicPath()->setText(picture_);
+    edit->PicTime()->setValue(59);
+    edit->ClickNode(QStringLiteral("Stretch Zoom"));
+    EXPECT_FALSE(edit->NoOp()->isHidden());
+    edit->OKbutton();
+    ASSERT_EQ(details().RowCount(), 1);
+    EXPECT_EQ(details().Row(0), (PictureRow{picture_, QStringLiteral("00:59"), QStringLiteral("Stretch Zoom"),
+                                            QStringLiteral("5"), QString()}));
+}
+
+TEST_F(DetailsTest, PreviewsAlternateAndClosingMidAnimationIsSafe) {
+    PicEdit* edit = openPicture(QStringLiteral("0&Add"));
+    edit->ClickNode(QStringLiteral("Wipe Side"));
+    EXPECT_EQ(edit->PreviewTarget(), 'B');
+    edit->ClickDirection(2);
+    EXPECT_TRUE(edit->KR(2)->value());
+    EXPECT_FALSE(edit->KR(1)->value());
+    EXPECT_EQ(edit->PreviewTarget(), 'A');
+    edit->ClickNode(QStringLiteral("Wipe Side"));
+    EXPECT_EQ(edit->PreviewTarget(), 'B');
+    EXPECT_TRUE(edit->EFF()->Runner().Running());
+    edit->bCancel()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(details().isEnabled());
+}
+
+TEST_F(DetailsTest, PicturePreviewOpensAtTheTopLeftOrExplains) {
+    EXPECT_FALSE(PreviewPicture(dir_.filePath(QStringLiteral("none.jpg")), nullptr));
+    EXPECT_FALSE(PreviewPicture(dir_.path(), nullptr)); // a folder
+    const QString bad = dir_.filePath(QStringLiteral("bad.jpg"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture at all");
+    file.close();
+    EXPECT_FALSE(PreviewPicture(bad, nullptr));
+    EXPECT_FALSE(isLoaded<PicPreview>());
+    EXPECT_EQ(dialogs_.messageCount(), 3);
+    ASSERT_TRUE(PreviewPicture(picture_, nullptr));
+    EXPECT_EQ(form<PicPreview>().windowTitle(), picture_);
+    EXPECT_EQ(form<PicPreview>().size(), QSize(40, 30));
+}
+
+TEST_F(DetailsTest, EveryEffectOfTheTreeHasItsDirections) {
+    int effects = 0;
+    for (const EffectGroup& group : EffectTree()) {
+        EXPECT_TRUE(DirectionsOf(group.name).has_value() || group.name == QLatin1String("Custom"));
+        for (const EffectNode& effect : group.effects) {
+            ++effects;
+            EXPECT_TRUE(DirectionsOf(effect.key).has_value()) << effect.key.toStdString();
+        }
+    }
+    EXPECT_EQ(effects, 23);
+    EXPECT_EQ(DirectionsOf(QStringLiteral("Slide Cross"))->buttons[0].sign, 17);
+    EXPECT_EQ(DirectionsOf(QStringLiteral("Wipe Box"))->buttons[0].sign, 18);
+}
+
+TEST_F(DetailsTest, EffectButtonTogglesOnEveryPressWhenEnabled) {
+    EffectButton button;
+    int clicks = 0;
+    QObject::connect(&button, &EffectButton::Click, [&] { ++clicks; });
+    const auto click = [&](Qt::MouseButton which) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), which, which, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), which, {}, {});
+        QApplication::sendEvent(&button, &press);
+        QApplication::sendEvent(&button, &release);
+    };
+    click(Qt::LeftButton);
+    EXPECT_TRUE(button.value());
+    click(Qt::RightButton);
+    EXPECT_FALSE(button.value());
+    EXPECT_EQ(clicks, 2);
+    button.SetSign(7);
+    button.SetEnabled(false);
+    button.SetSign(3);
+    EXPECT_EQ(button.Sign(), 7);
+    click(Qt::LeftButton);
+    EXPECT_FALSE(button.value());
+    EXPECT_EQ(clicks, 2);
+    button.SetValue(true);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(DetailsTest, FiveHundredPicturesAreListedAndAccepted) {
+    MidiMode = true;
+    for (int i = 0; i < 500; ++i) Pictures.Append(KaraokePicture{picture_, i, QString(), QString(), 0});
+    details().Accept();
+    EXPECT_EQ(Pictures.UpperBound(), 500);
+    EXPECT_EQ(Pictures[500].Time, 499);
+}
+
+} // namespace
+} // namespace canterel

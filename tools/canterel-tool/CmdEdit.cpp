@@ -1,0 +1,189 @@
+// edit SONG [--text FILE] [--tap T1,T2,...] [--offset FIRST-LAST:S] [--rows]
+// Opens SONG as the player does (its own lyrics, if any) and the lyrics editor over it,
+// offscreen. --text clears the editor and splits FILE's text into rows; --tap plays the song on
+// the manual device and, for each increasing T, lets it reach T seconds and presses the capture
+// key; --offset selects rows FIRST to LAST (from 1) and presses "Set offset" with S seconds.
+// Prints "file: " and the editor's file, then the working list as `lyrics` prints it
+// (INDEX<TAB>TIME<TAB>LINEEND<TAB>TEXT), or with --rows the rows as the list shows them
+// (ROW<TAB>TIMETEXT<TAB>BREAK<TAB>TEXT<TAB>LINE).
+#include "OneLineText.h"
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/ThemeClass.h"
+#include "display/CDG.h"
+#include "display/Lyric.h"
+#include "editor/Editor.h"
+#include "editor/offset.h"
+#include "engine/AudioStartup.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackState.h"
+#include "engine/Transport.h"
+#include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsText.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/Player.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextStream>
+#include <optional>
+
+namespace canterel::tool {
+namespace {
+
+namespace audio = platform::audio;
+
+struct EditOptions {
+    QString song;
+    QString textFile;
+    std::vector<double> taps;
+    int first = 0; // offset rows, from 1; 0 for no offset
+    int last = 0;
+    double offset = 0;
+    bool rows = false;
+};
+
+std::optional<std::vector<double>> parseTaps(const QString& list) {
+    std::vector<double> taps;
+    for (const QString& part : list.split(QLatin1Char(','))) {
+        bool ok = false;
+        const double t = part.toDouble(&ok);
+        if (!ok || t < 0 || (!taps.empty() && t <= taps.back())) return std::nullopt;
+        taps.push_back(t);
+    }
+    return taps;
+}
+
+// "FIRST-LAST:S"
+bool parseOffset(const QString& text, EditOptions& options) {
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const QStringList range = text.left(colon).split(QLatin1Char('-'));
+    if (colon < 0 || range.size() != 2) return false;
+    bool a = false, b = false, c = false;
+    options.first = range[0].toInt(&a);
+    options.last = range[1].toInt(&b);
+    options.offset = text.mid(colon + 1).toDouble(&c);
+    return a && b && c && options.first >= 1 && options.last >= options.first;
+}
+
+std::optional<EditOptions> parse(const QStringList& args) {
+    EditOptions options;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& word = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (word == QLatin1String("--rows")) {
+            options.rows = true;
+        } else if (word == QLatin1String("--text") && hasValue) {
+            options.textFile = args[++i];
+        } else if (word == QLatin1String("--tap") && hasValue) {
+            const auto taps = parseTaps(args[++i]);
+            if (!taps) return std::nullopt;
+            options.taps = *taps;
+        } else if (word == QLatin1String("--offset") && hasValue) {
+            if (!parseOffset(args[++i], options)) return std::nullopt;
+        } else if (!word.startsWith(QLatin1String("--")) && options.song.isEmpty()) {
+            options.song = word;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.song.isEmpty()) return std::nullopt;
+    return options;
+}
+
+// The song plays on the manual device until its position reaches `seconds`.
+void playTo(double seconds) {
+    for (int guard = 0; guard < 100 && GetAudioPosition() < seconds - 0.0005; ++guard) {
+        const int frames = qMax(1, int((seconds - GetAudioPosition()) * audio::OutputRate));
+        audio::AdvanceOutput(frames);
+    }
+}
+
+// The key left of "1", as the user presses it in the list.
+void pressCaptureKey(Editor& editor) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_QuoteLeft, Qt::NoModifier, QStringLiteral("`"));
+    QApplication::sendEvent(editor.LISTA(), &press);
+}
+
+void printResult(QTextStream& out, Editor& editor, bool rows) {
+    out << "file: " << EditFile << '\n';
+    if (rows) {
+        for (int r = 0; r < editor.Rows().count(); ++r) {
+            const EditorRow& row = editor.Rows().at(r);
+            out << r + 1 << '\t' << row.TimeText << '\t' << (row.Break ? "break" : "") << '\t'
+                << OneLineText(row.Text) << '\t' << OneLineText(row.LineText) << '\n';
+        }
+        return;
+    }
+    for (int i = 1; i <= EditSyllables.UpperBound(); ++i) {
+        const Syllable& s = EditSyllables[i];
+        out << i << '\t' << QString::number(s.Time, 'f', 3) << '\t' << (s.LineEnd ? 1 : 0) << '\t'
+            << OneLineText(s.Text) << '\n';
+    }
+}
+
+int run(const EditOptions& options) {
+    QTextStream out(stdout);
+    if (!OpenName(options.song, false) || !IsMediaOpen()) {
+        QTextStream(stderr) << "cannot open " << options.song << '\n';
+        return 1;
+    }
+    Editor& editor = form<Editor>();
+    if (!options.textFile.isEmpty()) {
+        QFile file(options.textFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            QTextStream(stderr) << "cannot read " << options.textFile << '\n';
+            return 1;
+        }
+        editor.ClearEditorLyrics();
+        editor.SetLyricsText(DecodeLyricsText(file.readAll()));
+        editor.SplitTextToLyrics();
+    }
+    if (!options.taps.empty()) {
+        editor.SelectRow(0);
+        PlaySong(false);
+        for (const double t : options.taps) {
+            playTo(t);
+            pressCaptureKey(editor);
+        }
+    }
+    if (options.first > 0) {
+        editor.LISTA()->clearSelection();
+        for (int row = options.first - 1; row < qMin(options.last, editor.Rows().count()); ++row)
+            editor.LISTA()->selectionModel()->select(editor.Rows().index(row, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        editor.Offst()->setValue(options.offset);
+        editor.DoOff()->click();
+    }
+    printResult(out, editor, options.rows);
+    return 0;
+}
+
+} // namespace
+
+int cmdEdit(const QStringList& args) {
+    const auto options = parse(args);
+    if (!options) {
+        QTextStream(stderr) << "usage: canterel-tool edit SONG [--text FILE] [--tap T1,T2,...] "
+                               "[--offset FIRST-LAST:S] [--rows]\n";
+        return 2;
+    }
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    LoadLanguage();
+    audio::OpenOutput(audio::OutputChoice::Manual);
+    ProbeFloatSamples();
+    const int result = run(*options);
+    unload<Editor>();
+    StopSong();
+    CloseSong();
+    UnloadAllForms();
+    audio::CloseOutput();
+    Theme.reset();
+    return result;
+}
+
+} // namespace canterel::tool
