@@ -1,6 +1,7 @@
 #include "midi/MidiEq.h"
 
 #include "engine/MP3Class.h"
+#include "engine/VoiceRecorder.h"
 #include "midi/GeneralMidi.h"
 
 namespace canterel {
@@ -20,6 +21,8 @@ MidiEq::MidiEq(QWidget* parent)
     tmp_->setObjectName(QStringLiteral("tmp"));
     trn_->setObjectName(QStringLiteral("trn"));
     ResetTempoKnobs();
+    // The recorder takes the captured sound from here on, for the program's life.
+    HookRecordWindow();
 }
 
 bool MidiEq::ReadFile(const QString& path) {
