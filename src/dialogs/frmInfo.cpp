@@ -1,5 +1,6 @@
 #include "dialogs/frmInfo.h"
 
+#include "core/BusyPointer.h"
 #include "core/Dialogs.h"
 #include "core/Forms.h"
 #include "core/StartUp.h"
@@ -38,15 +39,6 @@ constexpr int Track1Limit = 3;
 const char* const Id1Captions[5] = {"Title", "Artist", "Album", "Year", "Comment"};
 const char* const Id2Captions[10] = {"Title",    "Artist",       "Album",     "Year", "Comment",
                                      "Composer", "Orig. Artist", "Copyright", "URL",  "Encoded by"};
-
-// The whole program shows the busy pointer while the song is rewritten.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 QString saveErrorText(qint16 result) {
     switch (result) {

@@ -57,9 +57,30 @@ bool permitsWriting(const QString& path) {
     return (info.st_mode & S_IWOTH) != 0;
 }
 
+// The process's file-creation mask, read without setting it (setting it to read it back would
+// change it for a moment for every thread).
+mode_t processUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    return 022;
+}
+
+// The permissions of the file being replaced; those of a new file for a path that has none.
+mode_t modeFor(const QString& target) {
+    struct stat original {};
+    if (::stat(QFile::encodeName(target).constData(), &original) == 0)
+        return original.st_mode & 07777;
+    return 0666 & ~processUmask();
+}
+
 } // namespace
 
-std::optional<MediaFileParts> ReadMediaFileParts(const QString& path, QString* error) {
+std::optional<MediaFileParts> ReadMediaFileParts(const QString& path, QString* error,
+                                                TrailingTag tag) {
     QFile file(path);
     QString why;
     if (!file.open(QIODevice::ReadOnly))
@@ -70,7 +91,7 @@ std::optional<MediaFileParts> ReadMediaFileParts(const QString& path, QString* e
         QByteArray bytes = file.readAll();
         if (bytes.size() == file.size()) {
             MediaFileParts parts;
-            if (platform::tags::EndsWithId3v1(bytes)) {
+            if (tag == TrailingTag::Id3v1 && platform::tags::EndsWithId3v1(bytes)) {
                 parts.id3v1 = bytes.last(platform::tags::Id3v1TagSize);
                 bytes.chop(platform::tags::Id3v1TagSize);
             }
@@ -98,10 +119,7 @@ MediaWriteResult WriteMediaFile(const QString& path, const QList<QByteArrayView>
     for (const QByteArrayView piece : pieces) {
         if (!writeAll(fd, piece)) return failure(path, systemError());
     }
-    struct stat original {};
-    if (::stat(QFile::encodeName(target).constData(), &original) == 0 &&
-        ::fchmod(fd, original.st_mode & 07777) != 0)
-        return failure(path, systemError());
+    if (::fchmod(fd, modeFor(target)) != 0) return failure(path, systemError());
     if (::fsync(fd) != 0) return failure(path, systemError());
     if (::rename(QFile::encodeName(temp.fileName()).constData(),
                  QFile::encodeName(target).constData()) != 0)
@@ -112,9 +130,10 @@ MediaWriteResult WriteMediaFile(const QString& path, const QList<QByteArrayView>
 
 MediaWriteResult
 RewriteMediaContent(const QString& path,
-                    const std::function<QByteArray(const QByteArray& content)>& compose) {
+                    const std::function<QByteArray(const QByteArray& content)>& compose,
+                    TrailingTag tag) {
     QString error;
-    const auto parts = ReadMediaFileParts(path, &error);
+    const auto parts = ReadMediaFileParts(path, &error, tag);
     if (!parts) return {false, error};
     const QByteArray content = compose(parts->content);
     return WriteMediaFile(path, {content, parts->id3v1});
@@ -136,10 +155,13 @@ QByteArray ReplaceTailBlock(const QByteArray& content, QByteArrayView startMarke
 }
 
 MediaWriteResult WriteTailBlock(const QString& path, QByteArrayView startMarker,
-                                QByteArrayView endMarker, QByteArrayView block) {
-    return RewriteMediaContent(path, [&](const QByteArray& content) {
-        return ReplaceTailBlock(content, startMarker, endMarker, block);
-    });
+                                QByteArrayView endMarker, QByteArrayView block, TrailingTag tag) {
+    return RewriteMediaContent(
+        path,
+        [&](const QByteArray& content) {
+            return ReplaceTailBlock(content, startMarker, endMarker, block);
+        },
+        tag);
 }
 
 } // namespace canterel

@@ -19,6 +19,10 @@ struct MediaFileParts {
     QByteArray id3v1;
 };
 
+// Whether the last 128 bytes are taken as an ID3v1 tag: a MIDI file has none, so its bytes are
+// all content whatever they spell.
+enum class TrailingTag { Id3v1, None };
+
 struct MediaWriteResult {
     bool ok = false;
     QString error;
@@ -26,16 +30,19 @@ struct MediaWriteResult {
 
 // Reads the whole file; nullopt (and the reason in `error`) when it cannot be read or is too
 // large to rewrite in memory.
-std::optional<MediaFileParts> ReadMediaFileParts(const QString& path, QString* error = nullptr);
+std::optional<MediaFileParts> ReadMediaFileParts(const QString& path, QString* error = nullptr,
+                                                TrailingTag tag = TrailingTag::Id3v1);
 
-// Replaces the file by the pieces, in order.
+// Replaces the file by the pieces, in order; a new file gets the permissions the user's mask
+// gives new files.
 MediaWriteResult WriteMediaFile(const QString& path, const QList<QByteArrayView>& pieces);
 
 // Replaces the content before the trailing ID3v1 tag by what `compose` makes of it; the tag's
 // 128 bytes come through unchanged.
 MediaWriteResult
 RewriteMediaContent(const QString& path,
-                    const std::function<QByteArray(const QByteArray& content)>& compose);
+                    const std::function<QByteArray(const QByteArray& content)>& compose,
+                    TrailingTag tag = TrailingTag::Id3v1);
 
 // The content with `block` in place of its last complete block: the text before the last start
 // marker, CR LF, the block as given (its writer ends it with CR LF), then the text after the
@@ -47,6 +54,7 @@ QByteArray ReplaceTailBlock(const QByteArray& content, QByteArrayView startMarke
 
 // ReplaceTailBlock applied to the file, before its ID3v1 tag.
 MediaWriteResult WriteTailBlock(const QString& path, QByteArrayView startMarker,
-                                QByteArrayView endMarker, QByteArrayView block);
+                                QByteArrayView endMarker, QByteArrayView block,
+                                TrailingTag tag = TrailingTag::Id3v1);
 
 } // namespace canterel

@@ -19,16 +19,16 @@ bool AllDigits(QStringView text) {
     return true;
 }
 
-void ReadKokLine(QStringView line) {
+void ReadKokLine(QStringView line, SyllableArray& list) {
     // A line's start closes the line before it.
-    if (Syllables.HasItems()) Syllables.Last().LineEnd = true;
+    if (list.HasItems()) list.Last().LineEnd = true;
     const QList<QStringView> fields = line.split(u';');
     // What follows the last ";" is not a field.
     for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
         if (IsKokTime(fields[i]))
-            Syllables.Last().Time = KokTime(fields[i]); // before any syllable: element 0
+            list.Last().Time = KokTime(fields[i]); // before any syllable: element 0
         else
-            Syllables.Append(Syllable{{}, fields[i].toString(), 0, false});
+            list.Append(Syllable{{}, fields[i].toString(), 0, false});
     }
 }
 
@@ -52,9 +52,9 @@ double KokTime(QStringView field) {
     return static_cast<double>(thousandths) / 1000.0;
 }
 
-void ReadKokText(QStringView text) {
+void ReadKokText(QStringView text, SyllableArray& list) {
     for (QStringView line : SplitLines(text))
-        ReadKokLine(line);
+        ReadKokLine(line, list);
 }
 
 bool LoadKok(const QString& songPath) {
@@ -64,7 +64,7 @@ bool LoadKok(const QString& songPath) {
         CompanionPath(QFileInfo(songPath).absoluteFilePath(), QStringLiteral("kok"));
     if (!QFileInfo(path).isFile()) return false;
     const SongFileBytes file(path);
-    ReadKokText(DecodeLyricsText(file.Bytes()));
+    ReadKokText(DecodeLyricsText(file.Bytes()), Syllables);
     if (!Syllables.HasItems()) return false;
     GiveLineTexts(Syllables);
     KokLyrics = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lyrics/LyricsModel.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -10,8 +12,8 @@ namespace canterel {
 // WidestLine and tells the shown karaoke window. True when the file gave at least one syllable.
 bool LoadKok(const QString& songPath);
 
-// Reads a KOK text into Syllables (appending), without line texts.
-void ReadKokText(QStringView text);
+// Reads a KOK text into `list` (appending), without line texts.
+void ReadKokText(QStringView text, SyllableArray& list);
 
 // Whether a KOK field is a time ("12,5000": one to four digits, a comma, four digits), and
 // its seconds rounded to three decimals (halves to even).

@@ -48,47 +48,52 @@ LineTags ScanLineTags(QStringView line) {
 }
 
 // One line tag and "<time>" word tags: one syllable per word; a word without a time is lost.
-void ReadTimedWords(QStringView line, const LineTags& tags) {
+void ReadTimedWords(QStringView line, const LineTags& tags, SyllableArray& list) {
     const QList<QStringView> words = line.split(u'<');
-    Syllables.Append(
+    list.Append(
         Syllable{{}, words[0].mid(tags.lastTagClose + 1).toString(), tags.times[0], false});
     for (qsizetype k = 1; k < words.size(); ++k) {
         const QStringView word = words[k];
         const qsizetype close = word.indexOf(u'>');
         if (close < 0 || !IsTimeTag(word.first(close))) continue;
         const bool lastWord = k == words.size() - 1;
-        Syllables.Append(Syllable{
+        list.Append(Syllable{
             {}, word.sliced(close + 1).toString(), ParseTimeTag(word.first(close)), lastWord});
     }
 }
 
-void ReadLrcLine(QStringView line) {
+void ReadLrcLine(QStringView line, SyllableArray& list) {
     const LineTags tags = ScanLineTags(line);
     if (tags.times.empty()) return;
     if (tags.times.size() == 1 && line.contains(u'<')) {
-        ReadTimedWords(line, tags);
+        ReadTimedWords(line, tags, list);
         return;
     }
     const QString text = tags.text.toString();
     for (double time : tags.times)
-        Syllables.Append(Syllable{{}, text, time, true});
+        list.Append(Syllable{{}, text, time, true});
 }
 
 } // namespace
 
-bool ParseLrcLines(QStringView text) {
-    ClearSongLyrics();
+bool ReadLrcText(QStringView text, SyllableArray& list) {
+    list.Clear();
     for (QStringView line : SplitLines(text))
-        ReadLrcLine(line);
-    if (!Syllables.HasItems()) return false;
-    SortLyricsByTime();
-    GiveLineTexts(Syllables);
+        ReadLrcLine(line, list);
+    if (!list.HasItems()) return false;
+    SortByTime(list);
+    GiveLineTexts(list);
     return true;
 }
 
-void SortLyricsByTime() {
-    auto& all = Syllables.Elements();
-    std::stable_sort(all.begin(), all.end(),
+bool ParseLrcLines(QStringView text) {
+    ClearSongLyrics();
+    return ReadLrcText(text, Syllables);
+}
+
+void SortByTime(SyllableArray& list) {
+    auto& all = list.Elements();
+    std::stable_sort(all.begin() + 1, all.end(),
                      [](const Syllable& a, const Syllable& b) { return a.Time < b.Time; });
 }
 

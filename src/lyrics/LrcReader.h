@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lyrics/LyricsModel.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -14,7 +16,11 @@ bool LoadLrc(const QString& songPath);
 // and "<mm:ss.xx>" word tags; sorted by time, with line texts. True when it gave any.
 bool ParseLrcLines(QStringView text);
 
-// Orders Syllables by Time; syllables of equal time keep their order.
-void SortLyricsByTime();
+// The syllables of an LRC text into `list` (emptied first), sorted, with line texts; LF-only
+// line ends are taken too. True when it gave any.
+bool ReadLrcText(QStringView text, SyllableArray& list);
+
+// Orders items 1 to n by Time; items of equal time keep their order.
+void SortByTime(SyllableArray& list);
 
 } // namespace canterel

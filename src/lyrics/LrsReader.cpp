@@ -48,15 +48,20 @@ bool ReadLyricLine(QStringView line, SyllableArray& list) {
 
 } // namespace
 
+bool ReadLyricsBlockText(QStringView block, SyllableArray& list) {
+    for (QStringView line : SplitCrLf(block)) {
+        if (IsSkippedLine(line)) continue;
+        if (!ReadLyricLine(line, list)) return false;
+    }
+    list.Last().LineEnd = false; // the song's last syllable ends no line
+    return true;
+}
+
 bool ParseLrs(QStringView block) {
     ClearSongLyrics();
     WidestLine.clear();
     SyllableArray list;
-    for (QStringView line : SplitCrLf(block)) {
-        if (IsSkippedLine(line)) continue;
-        if (!ReadLyricLine(line, list)) return false; // Syllables stays empty
-    }
-    list.Last().LineEnd = false; // the song's last syllable ends no line
+    if (!ReadLyricsBlockText(block, list)) return false; // Syllables stays empty
     Syllables = std::move(list);
     WidestLine = FindWidestLine();
     if (KaraokeWindowLoaded()) TellKaraokeWindow();

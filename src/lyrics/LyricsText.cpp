@@ -18,6 +18,14 @@ QStringList DecodeLyricsTexts(const QList<QByteArray>& texts) {
     return decoded;
 }
 
+QByteArray EncodeLyricsText(const QString& text) {
+    const QByteArray ansi = platform::EncodeText(text, platform::AnsiCodePage(PolishUI));
+    // A character the code page lacks comes back as "?"; code-page bytes that happen to be
+    // valid UTF-8 would come back as other characters.
+    if (platform::DecodeFileText(ansi, PolishUI) == text) return ansi;
+    return text.toUtf8();
+}
+
 std::vector<QStringView> SplitCrLf(QStringView text) {
     std::vector<QStringView> lines;
     for (QStringView line : text.tokenize(u"\r\n"))

@@ -16,6 +16,10 @@ QString DecodeLyricsText(QByteArrayView bytes);
 // their bytes are valid UTF-8, otherwise the code page of the user-interface language.
 QStringList DecodeLyricsTexts(const QList<QByteArray>& texts);
 
+// Text for a file the program writes: the code page of the user-interface language when it
+// holds every character and reads back as the same text, otherwise UTF-8 (never a "?").
+QByteArray EncodeLyricsText(const QString& text);
+
 // The program's own blocks end their lines with CR LF; a lone LF ends no line.
 std::vector<QStringView> SplitCrLf(QStringView text);
 

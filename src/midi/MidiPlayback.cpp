@@ -6,6 +6,7 @@
 #include "core/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
+#include "engine/clsVolume.h"
 #include "engine/PositionClock.h"
 #include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
@@ -81,6 +82,7 @@ void MidiEq::Initialize() {
     // The output may have been reopened since: the synthesizer joins the mix afresh.
     audio::RemoveRenderSource(synthSource_);
     synthSource_ = audio::AddRenderSource(performance_);
+    performance_->setOutputLatency(audio::GetOutputReport().latency);
     performance_->setOutput(BindMidiPort(Theme ? Theme->MidiDevice() : -1));
 }
 
@@ -159,6 +161,9 @@ void MidiEq::SetMidiVolume() {
     if (!DeviceOpen) return;
     const double v = form<Player>().VolumeValue();
     setMasterVolume(static_cast<int>(platform::RoundHalfEven(v * 100)));
+    // The sound card's synthesizer line follows too (a port to an outside synthesizer plays
+    // through it).
+    UseVolumeMixer().SetMidiLevel(v);
 }
 
 void MidiEq::fixChannelRules() {

@@ -10,6 +10,7 @@
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
 #include "engine/clsVolume.h"
+#include "midi/MIDIInfo.h"
 #include "player/InfoTag.h"
 #include "player/Player.h"
 #include "player/TimeNumbers.h"
@@ -158,8 +159,9 @@ void Player::getinfo() {
     });
     if (!read) return;
     InfoIndex = qint16(row);
-    // The tag editor and the MIDI information window that show InfoTag are not part of the
-    // program yet.
+    // The tag editor that shows InfoTag for other songs is not part of the program yet.
+    if (InfoTag->format() == QStringLiteral("MIDI") && !isLoaded<MIDIInfo>())
+        report.step(40, [] { form<MIDIInfo>().Load(InfoTag->Filename()); });
 }
 
 } // namespace canterel

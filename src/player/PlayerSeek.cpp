@@ -50,7 +50,7 @@ void Player::ProgressUpdate(float value) {
         placeVoice(GetAudioPosition());
     } else if (MidiMode) {
         length = SongLength;
-        form<MidiEq>().SetMidiPosition(double(value) * SongLength);
+        form<MidiEq>().SetMidiPosition(double(value)); // a fraction of the song
         placeVoice(form<MidiEq>().MidiTime());
     } else {
         return;
@@ -66,6 +66,8 @@ void Player::VolumeUpdate(float value) {
     if (Stream != 0) {
         const int volume = static_cast<int>(platform::RoundHalfEven(double(value) * 100));
         audio::SetChannelAttributes(Stream, audio::KeepFrequency, volume, audio::KeepPan);
+    } else if (MidiMode) {
+        form<MidiEq>().SetMidiVolume(); // it reads the slider itself
     }
 }
 

@@ -8,6 +8,7 @@
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
+#include "midi/MidiPorts.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/mixer/NullMixer.h"
 #include "platform/mixer/SimpleMixer.h"
@@ -82,6 +83,7 @@ bool Player::Load() {
 void Player::FormShow() {
     ErrorReport report(QStringLiteral("Player->FormShow"));
     report.step(1, [this] { show(); });
+    report.step(6, [] { ListMidiPorts(); });
     report.step(7, [] {
         form<Lyric>();
         form<CDG>();

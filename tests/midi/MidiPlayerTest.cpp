@@ -2,6 +2,10 @@
 // time the clock reads, the channel records on the synthesizer, and songs it cannot read.
 #include "MidiPlayerFixture.h"
 #include "engine/PositionClock.h"
+#include "engine/clsVolume.h"
+#include "platform/mixer/FakeMixer.h"
+#include "player/MySlider.h"
+#include "player/Player.h"
 #include "midi/MidiSettingsBlock.h"
 #include "platform/midi/MidiMessage.h"
 #include "platform/midi/SoundFont.h"
@@ -17,6 +21,14 @@ constexpr int Rate = audio::OutputRate;
 constexpr int Volume = platform::midi::ControllerVolume;
 
 class MidiPlayerTest : public MidiPlayerFixture {};
+
+platform::SimpleElement synthLine() {
+    platform::SimpleElement line;
+    line.name = QStringLiteral("Synth");
+    line.playbackVolume = line.playbackSwitch = true;
+    line.playbackMax = 100;
+    return line;
+}
 
 // Eight beats at 120 bpm, 768 ticks a beat (ticks are music time): program 10 at volume 80,
 // then program 20 at volume 50 from beat 4; a note on channel 0 all along.
@@ -43,6 +55,30 @@ TEST_F(MidiPlayerTest, PauseSilencesAndKeepsTheTime) {
     EXPECT_LT(peakSince(paused + Rate / 2), -60) << "silent within half a second";
     EXPECT_NEAR(player.MidiTime(), 1.0, 1e-6);
     EXPECT_FALSE(player.CheckEnd());
+}
+
+TEST_F(MidiPlayerTest, ThePlayersSlidersSeekAndSetTheVolumeOfAMidiSong) {
+    platform::FakeMixerBackend backend;
+    backend.addCard(QStringLiteral("Card"), {synthLine()});
+    platform::ScopedMixerBackend scope(backend);
+    std::unique_ptr<clsVolume> kept = std::exchange(VolumeMixer, std::make_unique<clsVolume>());
+    // An organ chord held for eight beats: its level does not fade.
+    MidiEq& player = open(write("song.mid", SongBuilder(768)
+                                                .channel(0, {0xC0, 16})
+                                                .note(0, 8 * 768, 60)
+                                                .note(0, 8 * 768, 64)
+                                                .end(8 * 768)
+                                                .bytes()));
+    advance(1.0);
+    const double full = peakSince(framesHeard() - Rate / 2);
+    form<Player>().Volume().SetValue(0.2);
+    EXPECT_NEAR(VolumeMixer->MidiLevel(), 0.2, 0.01) << "the card's synthesizer line";
+    advance(1.0);
+    // 100 and 20 on the slider are 4200 - 3000 and 840 - 3000 hundredths of a decibel.
+    EXPECT_NEAR(peakSince(framesHeard() - Rate / 2), full - 33.6, 1.0);
+    form<Player>().Progress().SetValue(0.5);
+    EXPECT_EQ(player.MidiPosition, 4 * 768) << "the slider's value is a fraction of the song";
+    VolumeMixer = std::move(kept);
 }
 
 TEST_F(MidiPlayerTest, SeekWhilePausedStaysPausedAndAtTheEndResumesJustBefore) {

@@ -2,7 +2,12 @@
 #include "PlayerFixture.h"
 #include "core/FullScreen.h"
 #include "core/WindowShapes.h"
+#include "midi/MIDIInfo.h"
 #include "player/InfoTag.h"
+#include "support/TestData.h"
+
+#include <QFile>
+#include <QLabel>
 #include "player/TimeNumbers.h"
 
 namespace canterel::test {
@@ -144,6 +149,27 @@ TEST_F(PlayerCommandsTest, InformationIsReadForTheSelectedEntryOnly) {
     player().getinfo();
     EXPECT_EQ(InfoIndex, 0);
     EXPECT_EQ(InfoTag->format(), QStringLiteral("WAV"));
+    EXPECT_FALSE(isLoaded<MIDIInfo>()) << "a WAV entry has no window";
+}
+
+TEST_F(PlayerCommandsTest, InformationOnAMidiEntryOpensTheMidiWindowOnce) {
+    const QString kar = testData(QStringLiteral("kar/twinkle.kar"));
+    CANTEREL_REQUIRE_TESTDATA(kar);
+    const QString first = dir_.filePath(QStringLiteral("a.mid"));
+    ASSERT_TRUE(QFile::copy(kar, first));
+    const QString second = dir_.filePath(QStringLiteral("b.mid"));
+    ASSERT_TRUE(QFile::copy(first, second));
+    FlatList& list = form<UserList>().MMLISTA();
+    list.AddItem(QString(), QString(), first);
+    list.AddItem(QString(), QString(), second);
+    list.SetListIndex(1);
+    player().getinfo();
+    ASSERT_TRUE(isLoaded<MIDIInfo>());
+    EXPECT_TRUE(form<MIDIInfo>().Filepath()->text().endsWith(QStringLiteral("a.mid")));
+    list.SetListIndex(2);
+    player().getinfo(); // an open window is left as it is
+    EXPECT_TRUE(form<MIDIInfo>().Filepath()->text().endsWith(QStringLiteral("a.mid")));
+    unload<MIDIInfo>();
 }
 
 TEST_F(PlayerCommandsTest, TheWindowManagersCloseIsTheOrderlyEnd) {

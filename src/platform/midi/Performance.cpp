@@ -134,7 +134,7 @@ bool Performance::load(const QByteArray& smf) {
     division_ = 0;
     length_ = 0;
     tempoMap_ = TempoMap();
-    songSeconds_ = 0;
+    songSeconds_ = playStartSeconds_ = 0;
     const SmfReadResult read = readSmf(smf);
     if (!read.file) return false;
     song_ = smf;
@@ -173,7 +173,7 @@ void Performance::play(std::uint32_t tick) {
     fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempo_);
     fluid_player_seek(player_, static_cast<int>(tick));
     fluid_player_play(player_);
-    songSeconds_ = tempoMap_.secondsAt(tick);
+    songSeconds_ = playStartSeconds_ = tempoMap_.secondsAt(tick);
 }
 
 void Performance::stop() {
@@ -187,14 +187,24 @@ bool Performance::playing() const {
     return player_ != nullptr;
 }
 
+double Performance::heardSecondsLocked() const {
+    if (!player_) return songSeconds_;
+    return std::max(playStartSeconds_, songSeconds_ - latency_ * tempo_);
+}
+
 double Performance::songSeconds() const {
     std::lock_guard guard(lock_);
-    return songSeconds_;
+    return heardSecondsLocked();
 }
 
 std::uint32_t Performance::position() const {
     std::lock_guard guard(lock_);
-    return static_cast<std::uint32_t>(tempoMap_.tickAt(songSeconds_) + 1e-6);
+    return static_cast<std::uint32_t>(tempoMap_.tickAt(heardSecondsLocked()) + 1e-6);
+}
+
+void Performance::setOutputLatency(double seconds) {
+    std::lock_guard guard(lock_);
+    latency_ = std::max(0.0, seconds);
 }
 
 void Performance::setTempoFactor(double factor) {

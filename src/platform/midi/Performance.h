@@ -51,11 +51,14 @@ public:
     // Stops where the song stands, releasing every note (sustain too).
     void stop();
     bool playing() const;
-    // The song time of the frames rendered so far, in seconds of the song's own tempo (at any
-    // tempo factor), and its tick: the start of play until a frame has been rendered, then
-    // where the frames heard have brought it.
+    // The song time being heard, in seconds of the song's own tempo (at any tempo factor), and
+    // its tick: while playing, the frames rendered less the output's latency (never before the
+    // start of play); once stopped, where the frames rendered brought it, since those still
+    // sound.
     double songSeconds() const;
     std::uint32_t position() const;
+    // Seconds from a rendered frame to its sound (the device's output latency).
+    void setOutputLatency(double seconds);
 
     // 1.0 is the song's own tempo.
     void setTempoFactor(double factor);
@@ -102,7 +105,11 @@ private:
     int division_ = 0;
     std::uint32_t length_ = 0;
     TempoMap tempoMap_;
-    double songSeconds_ = 0;
+    double heardSecondsLocked() const;
+
+    double songSeconds_ = 0;      // song time of the frames rendered
+    double playStartSeconds_ = 0; // song time play started from
+    double latency_ = 0;          // seconds of output latency
     double tempo_ = 1.0;
     float gain_ = 1.0f;
     std::vector<float> block_;

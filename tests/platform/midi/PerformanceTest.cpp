@@ -62,6 +62,21 @@ TEST_F(PerformanceTest, PositionIsTheTickOfTheFramesRenderedAtAnyTempo) {
     EXPECT_EQ(performance_->position(), 4800u + 960u);
 }
 
+TEST_F(PerformanceTest, PositionLeavesOutTheFramesNotYetHeard) {
+    ASSERT_TRUE(performance_->load(test::SongBuilder(480).note(0, 9600, 60).end(9600).bytes()));
+    performance_->setOutputLatency(0.25);
+    performance_->play(960);
+    advance(0.1);
+    EXPECT_EQ(performance_->position(), 960u) << "nothing heard yet: the start of play";
+    advance(0.9);
+    EXPECT_NEAR(performance_->songSeconds(), 1.75, 1e-9);
+    performance_->setTempoFactor(2.0);
+    advance(1.0);
+    EXPECT_NEAR(performance_->songSeconds(), 1.0 + 1.0 + 2.0 - 0.5, 1e-9);
+    performance_->stop();
+    EXPECT_NEAR(performance_->songSeconds(), 4.0, 1e-9) << "the frames made still sound";
+}
+
 TEST_F(PerformanceTest, StopMidNoteFallsSilentWithinHalfASecond) {
     ASSERT_TRUE(performance_->load(test::SongBuilder()
                                        .channel(0, {0xB0, ControllerSustain, 127})

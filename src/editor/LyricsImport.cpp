@@ -1,0 +1,104 @@
+#include "editor/LyricsImport.h"
+
+#include "core/LanguageTexts.h"
+#include "core/cFileDialog.h"
+#include "editor/EditorFiles.h"
+#include "lyrics/EditorLyrics.h"
+#include "lyrics/KokReader.h"
+#include "lyrics/LineTexts.h"
+#include "lyrics/LrcReader.h"
+#include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsText.h"
+#include "lyrics/SongFileBytes.h"
+#include "midi/MidiSong.h"
+
+#include <QFileInfo>
+#include <utility>
+
+namespace canterel {
+namespace {
+
+// The whole text of a file; nothing when it is not a regular file that can be read.
+std::optional<QString> FileText(const QString& path) {
+    const SongFileBytes file(path);
+    if (!file.IsReadable()) return std::nullopt;
+    return DecodeLyricsText(file.Bytes());
+}
+
+// The lyric events of a MIDI or KAR file, read by a song model of its own so that the song the
+// player has open keeps its data; the player's lyrics, which the readers clear, are put back.
+bool ReadMidiLyrics(const QString& path) {
+    const SyllableArray playerLyrics = Syllables;
+    MidiSyllables.Clear();
+    MidiSong song;
+    song.ReadFile(path, path);
+    if (!MidiSyllables.HasItems()) {
+        MidiSyllables.Clear();
+        song.GetMidi0(path);
+    }
+    Syllables = playerLyrics;
+    if (!MidiSyllables.HasItems()) return false;
+    EditSyllables = std::exchange(MidiSyllables, SyllableArray());
+    return true;
+}
+
+// A "[" in a syllable would make the saved block unreadable.
+void DropBrackets(SyllableArray& list) {
+    for (int i = 1; i <= list.UpperBound(); ++i) {
+        list[i].Text.remove(u'[').remove(u']');
+        list[i].LineText.remove(u'[').remove(u']');
+    }
+}
+
+bool ReadByKind(const QString& path) {
+    const QString kind = QFileInfo(path).suffix().toUpper();
+    if (kind == QStringLiteral("LRC")) return GetLRC(path);
+    if (kind == QStringLiteral("KOK")) return GetKOK(path);
+    if (LoadEditorLyrics(path)) return true;
+    return (kind == QStringLiteral("MID") || kind == QStringLiteral("KAR")) && ReadMidiLyrics(path);
+}
+
+} // namespace
+
+bool ReadLRC(QStringView text) {
+    SyllableArray ImportList;
+    if (!ReadLrcText(text, ImportList)) return false;
+    EditSyllables = std::move(ImportList);
+    return true;
+}
+
+bool GetLRC(const QString& path) {
+    const std::optional<QString> text = FileText(path);
+    return text && ReadLRC(*text);
+}
+
+bool GetKOK(const QString& path) {
+    const std::optional<QString> text =
+        FileText(CompanionPath(QFileInfo(path).absoluteFilePath(), QStringLiteral("kok")));
+    if (!text) return false;
+    SyllableArray ImportList;
+    ReadKokText(*text, ImportList);
+    if (!ImportList.HasItems()) return false;
+    GiveLineTexts(ImportList);
+    EditSyllables = std::move(ImportList);
+    return true;
+}
+
+QString ImportKaraoke(cFileDialog& dialog, QWidget* owner) {
+    const SyllableArray kept = EditSyllables;
+    const QString path = ChooseFile(
+        dialog, owner, FileChoice::Open,
+        QStringLiteral("CTR: ") + GetText(QStringLiteral("DialogImportKaraoke")),
+        GetText(QStringLiteral("FilterImportKaraoke")) +
+            QStringLiteral(" (*.mp3; *.kar; *.mid; *.lrc; *.kok)|*.mp3;*.kar;*.mid;*.lrc;*.kok;"));
+    if (path.isEmpty()) return {};
+    if (!ReadByKind(path)) {
+        EditSyllables = kept;
+        return {};
+    }
+    DropBrackets(EditSyllables);
+    GiveLineTexts(EditSyllables);
+    return path;
+}
+
+} // namespace canterel

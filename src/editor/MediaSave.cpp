@@ -1,0 +1,97 @@
+#include "editor/MediaSave.h"
+
+#include "core/BusyPointer.h"
+#include "core/DecimalSeparator.h"
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+#include "core/LanguageTexts.h"
+#include "core/SystemHelpers.h"
+#include "editor/GraphsBlock.h"
+#include "editor/LyricsBlock.h"
+#include "engine/MP3Class.h"
+#include "engine/MediaFileWriter.h"
+#include "engine/PlaybackState.h"
+#include "lyrics/LyricsText.h"
+
+#include <QFileInfo>
+
+namespace canterel {
+namespace {
+
+void ShowMessage(QWidget* owner, const QString& text, MessageIcon icon) {
+    CurrentDialogs().messageBox(owner, AppName, text, icon, MessageButtons::Ok);
+}
+
+bool SongIsOpen() {
+    return Stream != 0 || MidiMode;
+}
+
+QString OpenSongPath() {
+    return CurrentTag ? CurrentTag->Filename() : QString();
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
+                               : canonical == QFileInfo(b).canonicalFilePath();
+}
+
+bool UserConfirmsOtherSong(const QString& rowsFile, const QString& target, QWidget* owner) {
+    if (rowsFile.isEmpty() || SameFile(rowsFile, target)) return true;
+    const QString text = GetText(QStringLiteral("MsgSaveOtherSong")).arg(rowsFile, target);
+    return CurrentDialogs().messageBox(owner, AppName, text, MessageIcon::Question,
+                                       MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+// The block in place of the song's last one. An audio file must be one the player reads, and
+// keeps its ID3v1 tag as its last bytes; a MIDI file has no tag step. The busy pointer shows
+// while the song is rewritten.
+bool WriteIntoSong(const QString& target, const char* start, const char* end,
+                   const QString& block, QWidget* owner) {
+    const BusyPointer busy;
+    if (!MidiMode) {
+        MP3Class check;
+        check.setFilename(target);
+        if (!check.ReadFile()) {
+            ShowMessage(owner, GetText(QStringLiteral("ErrorAudioFile")), MessageIcon::Critical);
+            return false;
+        }
+    }
+    const MediaWriteResult result =
+        WriteTailBlock(target, start, end, EncodeLyricsText(block),
+                       MidiMode ? TrailingTag::None : TrailingTag::Id3v1);
+    if (!result.ok)
+        ShowMessage(owner, GetText(QStringLiteral("ErrorSaveFile")).arg(result.error),
+                    MessageIcon::Critical);
+    return result.ok;
+}
+
+void ShowNoDevice(QWidget* owner) {
+    ShowMessage(owner, QStringLiteral("There is no audio device open."), MessageIcon::Critical);
+}
+
+} // namespace
+
+void SaveLyricsToMedia(const SyllableArray& syllables, const QString& rowsFile, QWidget* owner) {
+    if (!SongIsOpen()) return ShowNoDevice(owner);
+    const QString target = OpenSongPath();
+    if (!FileExists(target)) return;
+    if (!syllables.HasItems())
+        return ShowMessage(owner, GetText(QStringLiteral("MsgSave")), MessageIcon::Information);
+    if (!UserConfirmsOtherSong(rowsFile, target, owner)) return;
+    WriteIntoSong(target, LyricsBlockStart, LyricsBlockEnd,
+                  ComposeLyricsBlock(syllables, UserDecimalSeparator()), owner);
+}
+
+bool SaveGraphsBlock(QWidget* owner) {
+    const QString target = OpenSongPath();
+    if (target.isEmpty() || !FileExists(target)) return false;
+    if (!SongIsOpen()) {
+        ShowNoDevice(owner);
+        return false;
+    }
+    return WriteIntoSong(target, GraphsBlockStart, GraphsBlockEnd,
+                         ComposeGraphsBlock(Graphs, Pictures), owner);
+}
+
+} // namespace canterel
