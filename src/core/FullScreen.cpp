@@ -17,6 +17,8 @@
 #include "playlist/UserList.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -44,8 +46,31 @@ void moveTo(QWidget& window, const SavedBounds& b) {
                        b.Height / TwipsPerPixel);
 }
 
+// Under Wayland a window cannot place itself: the compositor puts a full-screen window on the
+// screen it is given.
+bool windowsPlaceThemselves() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void tickFullScreenItems(bool on) {
     if (QAction* item = form<MENUS>().mnuCDG(0)) item->setChecked(on);
+}
+
+// The other windows that may have been kept above the full-screen window.
+void dropDialogsFromTop() {
+    if (isLoaded<Editor>()) SetWindowZOrder(&form<Editor>(), false);
+    // The information window is made per showing, so it is found among the open windows.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("canterel::frmInfo")) SetWindowZOrder(window, false);
+}
+
+void cover(QWidget& window, const QRect& area) {
+    if (windowsPlaceThemselves()) {
+        window.setGeometry(area);
+        return;
+    }
+    if (QScreen* screen = QGuiApplication::screenAt(area.center())) window.setScreen(screen);
+    window.showFullScreen();
 }
 
 void enter() {
@@ -65,11 +90,13 @@ void enter() {
         FullScreenIsCdg = false;
         FullScreenIsLyric = false;
     }
+    // A monitor that is no longer attached gives the primary one.
     QRect area = MonitorArea(monitor);
     if (area.isEmpty() && QGuiApplication::primaryScreen())
         area = QGuiApplication::primaryScreen()->geometry();
-    form<CDG>().setGeometry(area);
-    form<Lyric>().setGeometry(area);
+    QWidget& other = cdg ? static_cast<QWidget&>(form<Lyric>()) : form<CDG>();
+    other.setGeometry(area);
+    cover(window, area);
     tickFullScreenItems(true);
     SetRectRegion(&window);
 }
@@ -77,6 +104,7 @@ void enter() {
 void leave() {
     FullScreen = false;
     for (QWidget* window : {static_cast<QWidget*>(&form<Lyric>()), static_cast<QWidget*>(&form<CDG>())}) {
+        if (window->isFullScreen()) window->showNormal();
         moveTo(*window, SavedKaraokeBounds);
         SetWindowZOrder(window, false);
     }
@@ -86,9 +114,14 @@ void leave() {
         SetWindowZOrder(&form<Player>(), false);
         if (form<UserList>().isVisible()) SetWindowZOrder(&form<UserList>(), false);
     }
-    if (isLoaded<Editor>()) SetWindowZOrder(&form<Editor>(), false);
+    dropDialogsFromTop();
     tickFullScreenItems(false);
     if (Theme->OnTop()) Theme->SetOnTop(true);
+}
+
+void bringToFront(QWidget& window) {
+    SetWindowZOrder(&window, true);
+    window.raise();
 }
 
 } // namespace
@@ -98,6 +131,42 @@ void ToggleFullScreen() {
         leave();
     else
         enter();
+}
+
+PlayerUpPlace PlacePlayerAtPointer(QPoint pointer, const QRect& screen, QSize player, QSize list) {
+    const int half = player.width() / 2;
+    const int right = screen.x() + screen.width();
+    const int bottom = screen.y() + screen.height();
+    // Mended: the pointer is also kept off the left and top edges, so the player never starts
+    // outside the monitor; and the monitor is the one the window covers, not the primary one.
+    const int x = std::max(std::min(pointer.x(), right - half), screen.x() + half);
+    const int y = std::max(std::min(pointer.y(), bottom - player.height()), screen.y());
+    PlayerUpPlace place;
+    place.player = QPoint(x - half, y);
+    const int below = y + player.height();
+    place.list = QPoint(place.player.x(), below + list.height() < bottom ? below : y - list.height());
+    return place;
+}
+
+void FullScreenClick(QWidget& window) {
+    if (!FullScreen) return;
+    if (FullScreenPlayerUp) {
+        bringToFront(window);
+        window.activateWindow();
+        FullScreenPlayerUp = false;
+        return;
+    }
+    Player& player = form<Player>();
+    UserList& list = form<UserList>();
+    const PlayerUpPlace place =
+        PlacePlayerAtPointer(QCursor::pos(), window.geometry(), player.size(), list.size());
+    player.move(place.player);
+    if (list.isVisible()) {
+        list.move(place.list);
+        bringToFront(list);
+    }
+    FullScreenPlayerUp = true;
+    bringToFront(player);
 }
 
 } // namespace canterel

@@ -2,7 +2,12 @@
 
 #include "display/KaraokeBounds.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QtGlobal>
+
+class QWidget;
 
 namespace canterel {
 
@@ -30,5 +35,19 @@ inline constexpr int KaraokeMinHeight = 253;
 // every other window. Both karaoke windows move on both ways; leaving puts them, the playlist
 // and the player back where they stood.
 void ToggleFullScreen();
+
+// Where a click on the full-screen window puts the player and a shown playlist: the player
+// centred on the pointer's x with its top at the pointer, kept on `screen`; the playlist below
+// it, or above it where below has no room.
+struct PlayerUpPlace {
+    QPoint player;
+    QPoint list;
+};
+PlayerUpPlace PlacePlayerAtPointer(QPoint pointer, const QRect& screen, QSize player, QSize list);
+
+// A left click on the full-screen karaoke window `window`: the first brings the player (and the
+// shown playlist) up at the pointer, above the karaoke window; the next puts the karaoke window
+// back on top. Outside full screen it does nothing.
+void FullScreenClick(QWidget& window);
 
 } // namespace canterel

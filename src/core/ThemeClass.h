@@ -131,6 +131,8 @@ public:
     // Clamps the size to 16..72, leaves the clamped size in `size` and stores it.
     qint16 LyricsFontSize() const { return LyricsFontSize_; }
     void SetLyricsFontSize(qint16& size);
+    // Stores the size as it stands: the karaoke window's font keys keep bounds of their own.
+    void StoreLyricsFontSize(qint16 size) { LyricsFontSize_ = size; }
 
     // Stores the seconds rounded to three decimals, halves to the even neighbour.
     double LyricsOffset() const { return LyricsOffset_; }

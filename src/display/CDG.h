@@ -105,7 +105,6 @@ private:
     void setBusy(bool busy);
     void paintFrame(QPainter& painter);
     void screenMouseDown(QMouseEvent* event);
-    void bringPlayerUp();
     void RecTimer_Timer();
 
     CdgPacketFile file_;

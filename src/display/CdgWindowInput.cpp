@@ -4,17 +4,12 @@
 
 #include "core/Forms.h"
 #include "core/FullScreen.h"
-#include "core/SystemHelpers.h"
 #include "display/KaraokeBounds.h"
 #include "engine/Transport.h"
 #include "player/MENUS.h"
-#include "player/Player.h"
-#include "playlist/UserList.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QWindow>
 
 namespace canterel {
@@ -22,11 +17,6 @@ namespace {
 
 constexpr int SizerMinWidth = 4500 / TwipsPerPixel;
 constexpr int SizerMinHeight = 3795 / TwipsPerPixel;
-
-void bringToFront(QWidget& window, bool topmost) {
-    SetWindowZOrder(&window, topmost);
-    window.raise();
-}
 
 } // namespace
 
@@ -83,36 +73,7 @@ void CDG::screenMouseDown(QMouseEvent* event) {
         form<MENUS>().mnCDG()->popup(event->globalPosition().toPoint());
         return;
     }
-    if (event->button() != Qt::LeftButton || !FullScreen) return;
-    if (FullScreenPlayerUp) {
-        bringToFront(*this, true);
-        activateWindow();
-        FullScreenPlayerUp = false;
-        return;
-    }
-    bringPlayerUp();
-}
-
-// The player comes up centred on the pointer, kept on the screen, with the playlist (when
-// shown) below it, or above it where below has no room.
-void CDG::bringPlayerUp() {
-    Player& player = form<Player>();
-    const QScreen* screenOfWindow = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect screen = screenOfWindow ? screenOfWindow->geometry() : QRect();
-    QPoint at = QCursor::pos();
-    const int half = player.width() / 2;
-    if (screen.width() - half < at.x()) at.setX(screen.width() - half);
-    if (screen.height() - player.height() < at.y()) at.setY(screen.height() - player.height());
-    player.move(at.x() - half, at.y());
-    UserList& list = form<UserList>();
-    if (list.isVisible()) {
-        const int below = player.y() + player.height();
-        const bool room = below + list.height() < screen.height();
-        list.move(player.x(), room ? below : player.y() - list.height());
-        bringToFront(list, true);
-    }
-    FullScreenPlayerUp = true;
-    bringToFront(player, true);
+    if (event->button() == Qt::LeftButton) FullScreenClick(*this);
 }
 
 } // namespace canterel

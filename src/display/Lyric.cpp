@@ -17,11 +17,10 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 namespace canterel {
 
@@ -35,10 +34,9 @@ constexpr int TrackingHeight = 253;
 // ... and the resize handler snaps them back to at least this (twips).
 constexpr int MinimumWidthTwips = 5100;
 constexpr int MinimumHeightTwips = 2400;
-// The skin's bars above and below the drawing area, and the size grip's corner.
+// The skin's bars above and below the drawing area.
 constexpr int TopBar = 20;
 constexpr int BottomBar = 17;
-constexpr int GripSize = 17;
 // The lyrics vanish this long after the last line began.
 constexpr int LastLineMs = 6000;
 // Height of the player and playlist windows together when they are not there to be measured.
@@ -131,11 +129,12 @@ Lyric::~Lyric() {
     FullScreen = false;
 }
 
-// In full screen the bounds from before it would be the ones to keep; the window is saved
-// where it stands otherwise.
+// In full screen the place the window had before it is the one kept.
 void Lyric::savePosition() const {
-    if (FullScreen) return;
-    const TwipBounds bounds{ToTwips(x()), ToTwips(y()), ToTwips(width()), ToTwips(height())};
+    const TwipBounds bounds =
+        FullScreen ? TwipBounds{SavedKaraokeBounds.Left, SavedKaraokeBounds.Top,
+                                SavedKaraokeBounds.Width, SavedKaraokeBounds.Height}
+                   : TwipBounds{ToTwips(x()), ToTwips(y()), ToTwips(width()), ToTwips(height())};
     SetRegValue(ProgramKey, KaraokePositionValue, LyricWindowPositionText(bounds));
 }
 
@@ -159,10 +158,6 @@ Lyric::BlitRect Lyric::presentRect() const {
 
 bool Lyric::songOpen() const {
     return Stream != 0 || MidiMode;
-}
-
-void Lyric::LyricBorders(bool hidden) {
-    bordersHidden_ = hidden;
 }
 
 void Lyric::ResizeMe() {
@@ -209,24 +204,12 @@ void Lyric::paintEvent(QPaintEvent* event) {
     if (!FullScreen) {
         painter.fillRect(0, 0, width(), TopBar, palette().window());
         painter.fillRect(0, height() - BottomBar, width(), BottomBar, palette().window());
+        paintBorders(painter);
     }
     const BlitRect area = presentRect();
     const QRect shown = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top)
                             .intersected(event->rect());
     painter.drawImage(shown, PresentedImage(), shown);
-}
-
-// The top bar drags the window, the bottom-right corner sizes it; both are left to the window
-// system, as a title bar and a frame corner would be.
-void Lyric::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !windowHandle()) return;
-    const QPoint at = event->position().toPoint();
-    if (at.x() >= width() - GripSize && at.y() >= height() - GripSize) {
-        windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
-    } else if (!FullScreen && at.y() < TopBar) {
-        windowHandle()->startSystemMove();
-        KaraokeBounds = {ToTwips(x()), ToTwips(y()), ToTwips(width()), ToTwips(height())};
-    }
 }
 
 bool Lyric::LastTimerActive() const {

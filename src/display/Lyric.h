@@ -9,7 +9,10 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <array>
 
+class QKeyEvent;
+class QPainter;
 class QTimer;
 
 namespace canterel {
@@ -107,9 +110,20 @@ public:
     // --- Life (Lyric.cpp) ---
     // Runs the resize handler again.
     void ResizeMe();
-    // False gives the window its skin borders and size grip, true a plain rectangle.
+    // --- Borders (LyricBorders.cpp) ---
+    // False lays the skin pieces out along the window's edges and shows them; true hides them
+    // and gives the window the plain rectangle as its shape.
     void LyricBorders(bool hidden);
     bool BordersHidden() const { return bordersHidden_; }
+    // The skin pieces in client pixels: 0 top bar, 1 its logo, 2 top-left corner, 3 bottom bar,
+    // 4 top-right corner, 5 bottom-left corner; and the size grip.
+    QRect BRD(int index) const;
+    QRect Sizer() const { return sizer_; }
+
+    // --- Keys and mouse (LyricInput.cpp) ---
+    // The key table by Windows virtual-key code and shift state (1 Shift, 2 Ctrl, 4 Alt): every
+    // row the key matches acts.
+    void Form_KeyDown(int keyCode, int shift);
 
     // What the window shows now, at its client size.
     const QImage& PresentedImage() const { return presenter_.screen().image(); }
@@ -132,6 +146,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class DrawingScope;
@@ -154,6 +170,13 @@ private:
                        int& ballX);
     void paintBallBand(int ballX);
     void enableLastTimer();
+
+    void paintBorders(QPainter& painter) const;
+    void Form_MouseDown(QMouseEvent* event);
+    void showDetails();
+    void stepFontSize(int step);
+    void switchFitText();
+    void closeByKey();
 
     void DirectInit();
     void Form_Resize();
@@ -204,6 +227,8 @@ private:
     QTimer* recTimer_;
     TransitionRunner* transitions_;
     bool bordersHidden_ = false;
+    std::array<QRect, 6> brd_{};
+    QRect sizer_;
     double receivedPosition_ = 0;
     int updates_ = 0;
     int lyricsChanges_ = 0;

@@ -1,0 +1,180 @@
+// The karaoke window's keys and mouse: the transport and display keys, the popup menu, moving
+// and sizing by the skin, full screen, and bringing the player up over the full-screen window.
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/LanguageTexts.h"
+#include "core/ThemeClass.h"
+#include "display/KaraokeBounds.h"
+#include "display/Lyric.h"
+#include "engine/PlaybackState.h"
+#include "engine/SongChoice.h"
+#include "engine/Transport.h"
+#include "player/Player.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace canterel {
+
+namespace {
+
+// Windows virtual-key codes of the keys the table knows.
+enum VirtualKey : int {
+    VkEscape = 0x1B,
+    VkDigit0 = 0x30,
+    VkDigit9 = 0x39,
+    VkB = 0x42,
+    VkC = 0x43,
+    VkF = 0x46,
+    VkK = 0x4B,
+    VkM = 0x4D,
+    VkP = 0x50,
+    VkR = 0x52,
+    VkS = 0x53,
+    VkV = 0x56,
+    VkX = 0x58,
+    VkZ = 0x5A,
+    VkNumpad0 = 0x60,
+    VkNumpad9 = 0x69,
+    VkAdd = 0x6B,
+    VkSubtract = 0x6D,
+    VkF1 = 0x70,
+    VkF5 = 0x74,
+    VkF9 = 0x78,
+    VkF10 = 0x79,
+};
+constexpr int ShiftCtrl = 2;
+constexpr int ShiftAlt = 4;
+
+// The key sizes step by 2 points; the font-size setting's largest size bounds them.
+constexpr int FontStep = 2;
+constexpr int SmallestSteppedSize = 12;
+constexpr qint16 LargestFontSize = 72;
+constexpr double OffsetStep = 0.1;
+
+// Qt's key as the Windows virtual-key code of the same key; 0 for keys the table ignores.
+int VirtualKeyCode(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return (keypad ? VkNumpad0 : VkDigit0) + (key - Qt::Key_0);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key; // Qt's letters are their codes
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VkF1 + (key - Qt::Key_F1);
+    if (key == Qt::Key_Escape) return VkEscape;
+    if (keypad && key == Qt::Key_Plus) return VkAdd;
+    if (keypad && key == Qt::Key_Minus) return VkSubtract;
+    return 0;
+}
+
+int ShiftState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) |
+           (modifiers.testFlag(Qt::ControlModifier) ? ShiftCtrl : 0) |
+           (modifiers.testFlag(Qt::AltModifier) ? ShiftAlt : 0);
+}
+
+} // namespace
+
+void Lyric::keyPressEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat()) return; // each key acts once per press
+    Form_KeyDown(VirtualKeyCode(*event), ShiftState(event->modifiers()));
+}
+
+void Lyric::Form_KeyDown(int keyCode, int shift) {
+    if (keyCode >= VkNumpad0 && keyCode <= VkNumpad9) AddTypedDigit(qint16(keyCode));
+    if (keyCode >= VkDigit0 && keyCode <= VkDigit9) AddTypedDigit(qint16(keyCode + 0x30));
+    if (keyCode == VkK) showDetails();
+    if (keyCode == VkF5) ToggleFullScreen();
+    if (keyCode == VkEscape && FullScreen) ToggleFullScreen();
+    if (keyCode == VkAdd) stepFontSize(FontStep);
+    if (keyCode == VkSubtract) stepFontSize(-FontStep);
+    if (keyCode == VkF && shift == ShiftAlt) switchFitText();
+    if (keyCode == VkZ) form<Player>().WSTECZ();
+    if (keyCode == VkX) PlaySong(false);
+    if (keyCode == VkC) PauseSong();
+    if (keyCode == VkV) StopSong();
+    if (keyCode == VkB) form<Player>().DALEJ();
+    if (Theme && keyCode == VkF9) Theme->SetLyricsOffset(Theme->LyricsOffset() + OffsetStep);
+    if (Theme && keyCode == VkF10) Theme->SetLyricsOffset(Theme->LyricsOffset() - OffsetStep);
+    if (keyCode == VkK && shift == ShiftCtrl) closeByKey();
+}
+
+void Lyric::showDetails() {
+    if (!songOpen()) {
+        CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("DetailsNoMedia")),
+                                    MessageIcon::Information, MessageButtons::Ok);
+    }
+}
+
+// Keypad + and -: the preferred size changes by 2 points (minus only from 12 up, plus only up
+// to the setting's largest size); the text shows it at once unless it is fitted to the window.
+void Lyric::stepFontSize(int step) {
+    if (!Theme) return;
+    const int size = Theme->LyricsFontSize();
+    if (step > 0 || size >= SmallestSteppedSize) {
+        const auto next = static_cast<qint16>(std::min<int>(size + step, LargestFontSize));
+        Theme->StoreLyricsFontSize(next);
+        if (!Theme->LyricsFitFont()) {
+            KaraokeFont.setPointSize(next);
+            setFont(KaraokeFont);
+        }
+    }
+    Repaint(false);
+}
+
+// Alt+F: fitting the text to the window on or off; off gives the preferred size back.
+void Lyric::switchFitText() {
+    if (!Theme) return;
+    if (!Theme->LyricsFitFont()) {
+        FitLyrics();
+        Theme->SetLyricsFitFont(true);
+    } else {
+        Theme->SetLyricsFitFont(false);
+        KaraokeFont.setPointSize(Theme->LyricsFontSize());
+        setFont(KaraokeFont);
+    }
+    Repaint(false);
+}
+
+// Ctrl+K: the window goes (it cannot delete itself inside its own key event) and the player
+// takes the keys.
+void Lyric::closeByKey() {
+    LyricWindowShown = false;
+    hide();
+    deleteLater();
+    form<Player>().setFocus();
+}
+
+void Lyric::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) ToggleFullScreen();
+}
+
+// The top bar and its logo drag the window, the size grip sizes it; both are left to the
+// window system, as a title bar and a frame corner would be. Elsewhere the window's own click.
+void Lyric::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool left = event->button() == Qt::LeftButton;
+    if (!bordersHidden_ && (brd_[0].contains(at) || brd_[1].contains(at))) {
+        if (left && !FullScreen && windowHandle()) {
+            windowHandle()->startSystemMove();
+            KaraokeBounds = {x() * TwipsPerPixel, y() * TwipsPerPixel, width() * TwipsPerPixel,
+                             height() * TwipsPerPixel};
+        }
+        return;
+    }
+    if (!bordersHidden_ && sizer_.contains(at)) {
+        if (left && windowHandle()) windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+        return;
+    }
+    for (const QRect& piece : brd_)
+        if (!bordersHidden_ && piece.contains(at)) return;
+    Form_MouseDown(event);
+}
+
+void Lyric::Form_MouseDown(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) FullScreenClick(*this);
+}
+
+} // namespace canterel

@@ -1,0 +1,288 @@
+// The karaoke window's keys, mouse, skin pieces and full screen.
+#include "display/Lyric.h"
+
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/LanguageTexts.h"
+#include "core/MonitorList.h"
+#include "core/RecordingDialogs.h"
+#include "core/Registry.h"
+#include "core/SystemHelpers.h"
+#include "core/ThemeClass.h"
+#include "display/CDG.h"
+#include "display/LyricWindowPosition.h"
+#include "engine/PlaybackState.h"
+#include "lyrics/LyricsModel.h"
+#include "player/OnTopWindows.h"
+#include "player/Player.h"
+#include "player/PlayerPosition.h"
+#include "playlist/UserList.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+constexpr qint32 Back = Rgb(10, 200, 30);
+
+class LyricInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+        LoadLanguage();
+        Theme->SetLyricsPicPath(QStringLiteral("empty"));
+        Theme->SetLyricsPicture(QImage());
+        Theme->SetLyricsBackColor(Back);
+        Theme->SetLyricsFitFont(false);
+        BuildMonitorList();
+    }
+    void TearDown() override {
+        if (FullScreen) ToggleFullScreen();
+        UnloadAllForms();
+        MidiMode = false;
+        ClearSongLyrics();
+        for (const QString name : {"karaoke window position", "player position", "userlist position"})
+            SetRegValue(ProgramKey, name, QString());
+        BuildMonitorList();
+        Theme.reset();
+    }
+
+    Lyric& window(QRect place = QRect(40, 60, 400, 300)) {
+        Lyric& lyric = form<Lyric>();
+        lyric.show();
+        lyric.setGeometry(place);
+        lyric.ResizeMe();
+        return lyric;
+    }
+
+    static void key(QWidget& w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(&w, k, m);
+    }
+
+    RecordingDialogs dialogs_;
+    ScopedDialogs scoped_{dialogs_};
+};
+
+TEST_F(LyricInputTest, CtrlKActsTwice) {
+    Lyric& lyric = window();
+    key(lyric, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_EQ(dialogs_.messageCount(), 1) << "the K row: no song, so the no-media message";
+    EXPECT_EQ(dialogs_.calls[0].text, GetText(QStringLiteral("DetailsNoMedia")));
+    EXPECT_EQ(dialogs_.calls[0].icon, MessageIcon::Information);
+    EXPECT_FALSE(LyricWindowShown) << "the Ctrl+K row: the window closes";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<Lyric>());
+}
+
+TEST_F(LyricInputTest, PlainKOnlyShowsTheMessage) {
+    Lyric& lyric = window();
+    key(lyric, Qt::Key_K);
+    EXPECT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_TRUE(LyricWindowShown);
+}
+
+TEST_F(LyricInputTest, KeypadSizeKeys) {
+    struct Case {
+        qint16 before;
+        Qt::Key key;
+        qint16 after;
+    };
+    const Case cases[] = {{12, Qt::Key_Minus, 10}, {11, Qt::Key_Minus, 11}, {20, Qt::Key_Minus, 18},
+                          {20, Qt::Key_Plus, 22},  {71, Qt::Key_Plus, 72},  {72, Qt::Key_Plus, 72}};
+    Lyric& lyric = window();
+    for (const Case& c : cases) {
+        Theme->StoreLyricsFontSize(c.before);
+        KaraokeFont.setPointSize(c.before);
+        key(lyric, c.key, Qt::KeypadModifier);
+        EXPECT_EQ(Theme->LyricsFontSize(), c.after) << c.before;
+        EXPECT_EQ(KaraokeFont.pointSize(), c.after) << c.before;
+    }
+    key(lyric, Qt::Key_Minus); // the minus of the main keyboard is not in the table
+    EXPECT_EQ(Theme->LyricsFontSize(), 72);
+}
+
+// A repaint takes the colours from the settings again: a colour changed without one shows
+// that the key repainted.
+TEST_F(LyricInputTest, KeypadMinusBelowTwelveStillRepaints) {
+    Lyric& lyric = window();
+    Theme->StoreLyricsFontSize(11);
+    Theme->SetLyricsColor(Rgb(1, 2, 3));
+    ASSERT_NE(lyric.Colors().Text, Rgb(1, 2, 3));
+    key(lyric, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(Theme->LyricsFontSize(), 11);
+    EXPECT_EQ(lyric.Colors().Text, Rgb(1, 2, 3));
+}
+
+TEST_F(LyricInputTest, FitTextKeyNeedsExactlyAlt) {
+    Lyric& lyric = window();
+    Theme->StoreLyricsFontSize(30);
+    key(lyric, Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(Theme->LyricsFitFont());
+    key(lyric, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(Theme->LyricsFitFont());
+    KaraokeFont.setPointSize(44);
+    key(lyric, Qt::Key_F, Qt::AltModifier);
+    EXPECT_FALSE(Theme->LyricsFitFont());
+    EXPECT_EQ(KaraokeFont.pointSize(), 30) << "fitting off gives the preferred size back";
+}
+
+TEST_F(LyricInputTest, F9AndF10StepTheOffset) {
+    Lyric& lyric = window();
+    key(lyric, Qt::Key_F9);
+    EXPECT_DOUBLE_EQ(Theme->LyricsOffset(), 0.1);
+    key(lyric, Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(Theme->LyricsOffset(), 0.2);
+    for (int i = 0; i < 3; ++i)
+        key(lyric, Qt::Key_F10);
+    EXPECT_DOUBLE_EQ(Theme->LyricsOffset(), -0.1);
+}
+
+TEST_F(LyricInputTest, SkinPiecesOfA400By300Window) {
+    Lyric& lyric = window();
+    EXPECT_FALSE(lyric.BordersHidden());
+    EXPECT_EQ(lyric.BRD(2), QRect(0, 0, 25, 20));
+    EXPECT_EQ(lyric.BRD(0), QRect(25, 0, 355, 20)); // x 25 to 380
+    EXPECT_EQ(lyric.BRD(1).topLeft(), QPoint(167, 0));
+    EXPECT_EQ(lyric.BRD(4), QRect(380, 0, 20, 20));
+    EXPECT_EQ(lyric.BRD(5), QRect(0, 283, 15, 17));
+    EXPECT_EQ(lyric.BRD(3), QRect(15, 283, 370, 17)); // x 15 to 385
+    EXPECT_EQ(lyric.Sizer(), QRect(385, 283, 15, 17));
+    EXPECT_FALSE(lyric.mask().contains(QPoint(0, 0))) << "the skin's cut corners";
+
+    lyric.LyricBorders(true);
+    EXPECT_TRUE(lyric.BordersHidden());
+    EXPECT_EQ(lyric.mask(), QRegion(0, 0, 400, 300));
+    lyric.LyricBorders(false);
+    EXPECT_FALSE(lyric.BordersHidden());
+    EXPECT_EQ(lyric.mask(), QRegion(0, 0, 400, 300)) << "corners come back with a rebuild only";
+    lyric.SetBackground(true, true);
+    EXPECT_FALSE(lyric.mask().contains(QPoint(0, 0)));
+}
+
+TEST_F(LyricInputTest, TheSkinIsPaintedInTheBars) {
+    Lyric& lyric = window();
+    const QImage shot = lyric.grab().toImage();
+    const QRgb back = WinRgb(Back) & 0xffffff;
+    EXPECT_NE(shot.pixel(200, 5) & 0xffffff, back);
+    EXPECT_NE(shot.pixel(200, 295) & 0xffffff, back);
+    EXPECT_EQ(shot.pixel(200, 150) & 0xffffff, back);
+}
+
+// The player and playlist stand somewhere, the karaoke window elsewhere; full screen and back
+// puts all three where they were and takes the karaoke window off the top.
+TEST_F(LyricInputTest, FullScreenRoundTripRestoresPlacesAndOnTop) {
+    form<Player>().move(500, 40);
+    form<UserList>().setGeometry(500, 200, 300, 200);
+    Lyric& lyric = window();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    key(lyric, Qt::Key_Escape);
+    EXPECT_FALSE(FullScreen) << "Esc does nothing in a window";
+    key(lyric, Qt::Key_F5);
+    ASSERT_TRUE(FullScreen);
+    EXPECT_TRUE(FullScreenIsLyric);
+    EXPECT_EQ(lyric.geometry(), screen);
+    EXPECT_TRUE(lyric.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(lyric.BordersHidden());
+    EXPECT_EQ(lyric.mask(), QRegion(lyric.rect()));
+    form<Player>().move(10, 10); // moved by the user while in full screen
+
+    key(lyric, Qt::Key_Escape);
+    EXPECT_FALSE(FullScreen);
+    EXPECT_EQ(lyric.geometry(), QRect(40, 60, 400, 300));
+    EXPECT_EQ(form<Player>().pos(), QPoint(500, 40));
+    EXPECT_EQ(form<UserList>().geometry(), QRect(500, 200, 300, 200));
+    EXPECT_FALSE(lyric.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(form<Player>().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(lyric.BordersHidden());
+
+    FollowOnTop(*Theme);
+    Theme->SetOnTop(true);
+    key(lyric, Qt::Key_F5);
+    key(lyric, Qt::Key_F5);
+    EXPECT_FALSE(FullScreen);
+    EXPECT_TRUE(form<Player>().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(lyric.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(LyricInputTest, DoubleClickSwitchesFullScreen) {
+    Lyric& lyric = window();
+    QTest::mouseDClick(&lyric, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    EXPECT_TRUE(FullScreen);
+    QTest::mouseDClick(&lyric, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    EXPECT_FALSE(FullScreen);
+}
+
+TEST_F(LyricInputTest, FullScreenOnTheChosenMonitor) {
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    const QRect second(primary.right() + 1, 0, 1280, 1024);
+    BuildMonitorList({{primary, true}, {second, false}});
+    const struct {
+        const char* monitor;
+        QRect area;
+        bool flagsKept;
+    } cases[] = {{"Monitor 2  (1280x1024)", second, false},
+                 {"Monitor 7  (1024x768)", primary, false}, // detached since: the primary
+                 {"Monitor 1 (primary)", primary, true}};
+    Lyric& lyric = window();
+    for (const auto& c : cases) {
+        Theme->SetMonitor(QString::fromLatin1(c.monitor));
+        ToggleFullScreen();
+        EXPECT_EQ(lyric.geometry(), c.area) << c.monitor;
+        EXPECT_EQ(form<CDG>().geometry(), c.area) << c.monitor;
+        EXPECT_EQ(FullScreenIsLyric, c.flagsKept) << c.monitor;
+        ToggleFullScreen();
+        EXPECT_EQ(lyric.geometry(), QRect(40, 60, 400, 300)) << c.monitor;
+    }
+}
+
+TEST_F(LyricInputTest, UnloadInFullScreenKeepsThePlaceFromBefore) {
+    Lyric& lyric = window();
+    ToggleFullScreen();
+    unload<Lyric>();
+    EXPECT_EQ(GetRegString(ProgramKey, KaraokePositionValue),
+              QStringLiteral("%1,%2,%3,%4").arg(40 * 15).arg(60 * 15).arg(400 * 15).arg(300 * 15));
+    (void)lyric;
+}
+
+TEST_F(LyricInputTest, ClicksInFullScreenBringThePlayerUpAndTheWindowBack) {
+    Lyric& lyric = window();
+    QTest::mouseClick(&lyric, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    EXPECT_FALSE(FullScreenPlayerUp) << "a click in a window does nothing";
+    ToggleFullScreen();
+    QTest::mouseClick(&lyric, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    EXPECT_TRUE(FullScreenPlayerUp);
+    EXPECT_TRUE(form<Player>().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::mouseClick(&lyric, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    EXPECT_FALSE(FullScreenPlayerUp);
+}
+
+TEST(PlacePlayerAtPointer, KeepsThePlayerOnTheMonitor) {
+    const QRect screen(0, 0, 1280, 1024);
+    const QSize player(360, 120), list(360, 300);
+    const struct {
+        QPoint pointer;
+        QPoint player;
+        QPoint list;
+    } cases[] = {
+        {{640, 300}, {460, 300}, {460, 420}},     // room below for the playlist
+        {{1270, 1010}, {920, 904}, {920, 604}},   // bottom-right corner: playlist above
+        {{5, 5}, {0, 5}, {0, 125}},               // left edge: the player starts on screen
+    };
+    for (const auto& c : cases) {
+        const PlayerUpPlace place = PlacePlayerAtPointer(c.pointer, screen, player, list);
+        EXPECT_EQ(place.player, c.player) << c.pointer.x();
+        EXPECT_EQ(place.list, c.list) << c.pointer.x();
+    }
+    // A second monitor to the right: its own edges bound the player.
+    const PlayerUpPlace right =
+        PlacePlayerAtPointer({2550, 1000}, QRect(1280, 0, 1280, 1024), player, list);
+    EXPECT_EQ(right.player, QPoint(2200, 904));
+}
+
+} // namespace
+} // namespace canterel
