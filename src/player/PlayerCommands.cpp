@@ -7,6 +7,7 @@
 #include "display/CDG.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
+#include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
 #include "engine/clsVolume.h"
@@ -37,6 +38,13 @@ void toggleTimeStyle(TimeNumbers& time) {
     time.SetStyle(time.Style() == ElapsedStyle ? RemainingStyle : ElapsedStyle);
 }
 
+void toggleRecording() {
+    if (IsRecording)
+        StopRecord();
+    else
+        StartRecord();
+}
+
 // A failing command of a skin button: a plain box, and the procedure goes on.
 void reportButtonFailure(int line) {
     CurrentDialogs().messageBox(nullptr, AppName, ErrorLocation(QStringLiteral("Player->FireButton"), line),
@@ -51,7 +59,6 @@ bool LaterButton(qint16 id) {
     case PlayerButton::Controls:
     case PlayerButton::UserList:
     case PlayerButton::SwitchMicrophone:
-    case PlayerButton::Record:
     case PlayerButton::YourVoice:
     case PlayerButton::Editor:
         return true;
@@ -84,6 +91,9 @@ void Player::FireButton(qint16 id) {
             break;
         case PlayerButton::FileOpen:
             if (!IsRecording && !EditorOpen) OpenSong();
+            break;
+        case PlayerButton::Record:
+            toggleRecording();
             break;
         case PlayerButton::Fullscreen:
             if (!FullScreen && (LyricDisplayOn || (CdgMode && !CdgWindowOpen))) ToggleFullScreen();
@@ -127,6 +137,9 @@ void Player::KeyDown(int keyCode, int shift) {
         report.step(60, [this] {
             if (!IsRecording) DALEJ();
         });
+        return;
+    case 'R':
+        report.step(90, [] { toggleRecording(); });
         return;
     default:
         break;

@@ -178,6 +178,27 @@ TEST_F(RecordingTest, TheTakeLinesUpWithTheSong) {
     }
 }
 
+// At another tempo the take is sung slower or faster than the song's own time: it is brought back
+// to song time when merged (the stretcher shifts such bursts by a few ms).
+TEST_F(RecordingTest, ATakeAtAnotherTempoIsMergedInSongTime) {
+    Theme->SetRecordMode(1);
+    Theme->SetRecordQuality(22050);
+    const std::vector<double> clicks{1.0, 2.5, 7.25};
+    const QString capture = dir_.filePath(QStringLiteral("clicks.wav"));
+    ASSERT_TRUE(WriteClicks(capture, 22050, 1, 12, clicks));
+    OpenName(song(QStringLiteral("song.wav"), 12), false);
+    ASSERT_TRUE(audio::SetTempo(Stream, 80));
+    sing(capture);
+    StartRecord();
+    PlaySong();
+    play(8 / 0.8);
+    StopSong();
+    const std::vector<double> heard = ClickTimes(voiceFile());
+    ASSERT_EQ(heard.size(), clicks.size());
+    for (size_t i = 0; i < clicks.size(); ++i)
+        EXPECT_NEAR(heard[i], clicks[i], 0.02) << i;
+}
+
 // The disk fills up during the take: the recording ends with one message, and what was sung
 // is kept (here in the take, as the voice file cannot be written either).
 TEST_F(RecordingTest, AFullDiskEndsTheRecordingWithOneMessage) {
