@@ -23,6 +23,17 @@ QString SupportAddress() {
     return setting(QStringLiteral("support address"), QStringLiteral("support@example.org"));
 }
 
+QString TutorialAddress() {
+    if (PolishUI)
+        return setting(QStringLiteral("tutorial page polish"),
+                       QStringLiteral("https://example.org/canterel/pl/tutorial/"));
+    return setting(QStringLiteral("tutorial page"), QStringLiteral("https://example.org/canterel/tutorial/"));
+}
+
+QString ReleasePageAddress() {
+    return setting(QStringLiteral("release page"), QStringLiteral("https://example.org/canterel/releases/"));
+}
+
 QUrl SupportMailLink() {
     QUrl link;
     link.setScheme(QStringLiteral("mailto"));

@@ -1,17 +1,354 @@
 #include "editor/Editor.h"
 
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/LanguageTexts.h"
+#include "core/Registry.h"
+#include "core/SystemHelpers.h"
+#include "core/ThemeClass.h"
+#include "core/cFileDialog.h"
+#include "editor/Up_Down.h"
+#include "editor/offset.h"
+#include "engine/MP3Class.h"
+#include "engine/PlaybackState.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace canterel {
 
 bool EditorOpen = false;
 QString EditFile;
+SyllableArray RowClipboard;
 
-Editor::Editor(QWidget* parent) : QWidget(parent) {
+namespace {
+
+constexpr int MinimumWidthTwips = 8505;
+constexpr int MinimumHeightTwips = 4800;
+constexpr int TimeColumnWidth = 64;
+constexpr int BreakColumnWidth = 40;
+const QString PositionValue = QStringLiteral("editor position");
+
+// The key left of "1", whatever the layout prints on it: X11 and Wayland give it key code 49.
+// Without a scan code (synthetic events) the US key's characters stand for it.
+constexpr quint32 CaptureScanCode = 49;
+
+// Sees every key press of the program first and runs the editor's capture for the key left of
+// "1" pressed anywhere in the editor window.
+class CaptureKeyFilter : public QObject {
+public:
+    explicit CaptureKeyFilter(Editor& editor) : QObject(&editor), editor_(editor) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        if (static_cast<QWidget*>(watched)->window() != &editor_) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const bool capture = key.nativeScanCode() != 0
+                                 ? key.nativeScanCode() == CaptureScanCode
+                                 : key.key() == Qt::Key_QuoteLeft || key.key() == Qt::Key_AsciiTilde;
+        if (!capture) return false;
+        editor_.CaptureTime();
+        return true;
+    }
+
+private:
+    Editor& editor_;
+};
+
+QToolButton* iconButton(QStyle::StandardPixmap icon, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    button->setFixedSize(26, 26);
+    return button;
+}
+
+} // namespace
+
+bool IsMediaOpen() {
+    return Stream != 0 || MidiMode;
+}
+
+Editor::Editor(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Editor"));
-    EditorOpen = true;
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    buildMenus();
+    connectControls();
+    qApp->installEventFilter(new CaptureKeyFilter(*this));
+    Form_Load();
 }
 
 Editor::~Editor() {
+    Form_Unload();
+}
+
+void Editor::build() {
+    client_ = new QWidget(this);
+    setCentralWidget(client_);
+    client_->installEventFilter(this);
+
+    for (int i = 0; i < 3; ++i) header_[i] = new QLabel(client_);
+    lista_ = new QTableView(client_);
+    lista_->setModel(&rows_);
+    lista_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    lista_->setShowGrid(false);
+    lista_->setWordWrap(false);
+    lista_->setContextMenuPolicy(Qt::CustomContextMenu);
+    lista_->horizontalHeader()->hide();
+    lista_->verticalHeader()->hide();
+    lista_->verticalHeader()->setDefaultSectionSize(lista_->fontMetrics().height() + 4);
+    lista_->installEventFilter(this);
+
+    fr2_ = new QFrame(client_);
+    auto* sideLayout = new QVBoxLayout(fr2_);
+    sideLayout->setContentsMargins(2, 2, 2, 2);
+    const QStyle::StandardPixmap sideIcons[3] = {QStyle::SP_ArrowLeft, QStyle::SP_ArrowRight,
+                                                 QStyle::SP_DialogResetButton};
+    for (int i = 0; i < 3; ++i) {
+        side_[i] = iconButton(sideIcons[i], fr2_);
+        sideLayout->addWidget(side_[i]);
+    }
+    sideLayout->addStretch();
+
+    lyrics_ = new QPlainTextEdit(client_);
+    lyrics_->installEventFilter(this);
+
+    lText_ = new QLineEdit(client_);
+    lText_->installEventFilter(this);
+    chBreak_ = new QCheckBox(client_);
+    tlb_ = buildBottomBar();
+
+    status_ = new QLabel(this);
+    statusBar()->addWidget(status_, 1);
+
+    actionTimer_ = new QTimer(this);
+    actionTimer_->setInterval(50);
+    actionTimer_->setSingleShot(true);
+    correctTimer_ = new QTimer(this);
+    correctTimer_->setInterval(80);
+
+    setMinimumSize(MinimumWidthTwips / TwipsPerPixel, MinimumHeightTwips / TwipsPerPixel);
+    resize(800, 520);
+}
+
+QFrame* Editor::buildBottomBar() {
+    auto* bar = new QFrame(client_);
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 4, 8, 4);
+    const std::pair<int, QStyle::StandardPixmap> buttons[] = {
+        {1, QStyle::SP_MediaStop},   {2, QStyle::SP_MediaPlay},
+        {3, QStyle::SP_MediaPause},  {5, QStyle::SP_DialogDiscardButton},
+        {6, QStyle::SP_ArrowUp},     {7, QStyle::SP_ArrowDown}};
+    for (const auto& [index, icon] : buttons) {
+        eBTN_[index] = iconButton(icon, bar);
+        layout->addWidget(eBTN_[index]);
+        if (index == 3) layout->addSpacing(10);
+    }
+    layout->addSpacing(10);
+    capture_ = new QPushButton(bar);
+    detale_ = new QPushButton(bar);
+    layout->addWidget(capture_);
+    layout->addWidget(detale_);
+    layout->addSpacing(10);
+    correct_ = new Up_Down(bar);
+    PropertyBag settings;
+    settings.WriteProperty(QStringLiteral("TimeFormat"), QStringLiteral("SubRip"), QString());
+    settings.WriteProperty(QStringLiteral("Max"), 6000, 0);
+    settings.WriteProperty(QStringLiteral("Text"), QStringLiteral("00:00,000"), QString());
+    settings.WriteProperty(QStringLiteral("BackColor"), 0xFFFFFF, 0);
+    correct_->ReadProperties(settings);
+    correct_->setFixedWidth(100);
+    layout->addWidget(correct_);
+    layout->addSpacing(10);
+    offst_ = new offset(bar);
+    layout->addWidget(offst_);
+    doOff_ = new QPushButton(bar);
+    layout->addWidget(doOff_);
+    layout->addStretch();
+    return bar;
+}
+
+QToolButton* Editor::eBTN(int index) const {
+    QToolButton* button = index >= 0 && index < int(eBTN_.size()) ? eBTN_[size_t(index)] : nullptr;
+    return button;
+}
+
+void Editor::Form_Load() {
+    EditorOpen = true;
+    ApplyEditorFonts();
+    setWindowTitle(GetText(QStringLiteral("EditorCaption")));
+    header_[0]->setText(GetText(QStringLiteral("HeaderTime")));
+    header_[1]->setText(GetText(QStringLiteral("HeaderText")));
+    header_[2]->setText(GetText(QStringLiteral("HeaderEditor")));
+    chBreak_->setText(GetText(QStringLiteral("LineBreak")));
+    capture_->setText(GetText(QStringLiteral("Capture")));
+    detale_->setText(GetText(QStringLiteral("Details")));
+    const char* const sideHints[3] = {"MenuSplitText", "MenuMergeText", "MenuClear"};
+    for (int i = 0; i < 3; ++i) side_[i]->setToolTip(GetText(QString::fromLatin1(sideHints[i])));
+    const std::pair<int, const char*> hints[] = {{1, "Stop"},       {2, "Play"},      {3, "Pause"},
+                                                 {5, "MenuDelete"}, {6, "MenuInsert"}, {7, "MenuAddNew"}};
+    for (const auto& [index, key] : hints) eBTN_[index]->setToolTip(GetText(QString::fromLatin1(key)));
+    doOff_->setText(GetText(QStringLiteral("Offset")));
+    doOff_->setToolTip(GetText(QStringLiteral("Offset")));
+
+    if (IsMediaOpen()) {
+        EditSyllables = Syllables;
+        if (CurrentTag) EditFile = CurrentTag->Filename();
+    } else {
+        EditSyllables.Clear();
+    }
+    if (FullScreen) SetWindowZOrder(this, true);
+    RowClipboard.Clear();
+    RestorePosition();
+    SetMenuCaptions();
+    lista_->horizontalHeader()->moveSection(EditorRows::TimeColumn, 0);
+    Form_Resize();
+    if (EditSyllables.HasItems()) FillEditorList();
+    if (EditFile.isEmpty())
+        mnuFile(5)->setEnabled(false);
+    else
+        MeasureLab();
+    fnMoveTime();
+}
+
+void Editor::ApplyEditorFonts() {
+    for (QWidget* box : std::initializer_list<QWidget*>{lista_, lyrics_, lText_}) {
+        QFont font = box->font();
+        font.setFamily(Theme->EditorFont());
+        font.setItalic(Theme->EditorFontItalic());
+        font.setBold(Theme->EditorFontBold());
+        box->setFont(font);
+    }
+}
+
+// "left,top,width,height" in twips; anything else leaves the design place and size.
+void Editor::RestorePosition() {
+    const QStringList parts = GetRegString(ProgramKey, PositionValue).split(QLatin1Char(','));
+    if (parts.size() != 4) return;
+    std::array<qint64, 4> twips{};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        twips[size_t(i)] = parts[i].trimmed().toLongLong(&ok);
+        if (!ok || std::abs(twips[size_t(i)]) > 10'000'000) return;
+    }
+    const int w = qBound(minimumWidth(), int(twips[2] / TwipsPerPixel), 16000);
+    const int h = qBound(minimumHeight(), int(twips[3] / TwipsPerPixel), 16000);
+    move(int(twips[0] / TwipsPerPixel), int(twips[1] / TwipsPerPixel));
+    resize(w, h);
+}
+
+void Editor::SavePosition() const {
+    const QRect frame = frameGeometry();
+    SetRegValue(ProgramKey, PositionValue,
+                QStringLiteral("%1,%2,%3,%4")
+                    .arg(frame.x() * TwipsPerPixel)
+                    .arg(frame.y() * TwipsPerPixel)
+                    .arg(width() * TwipsPerPixel)
+                    .arg(height() * TwipsPerPixel));
+}
+
+void Editor::Form_Unload() {
+    if (Theme) {
+        const QFont font = lista_->font();
+        Theme->SetEditorFont(font.family());
+        Theme->SetEditorFontBold(font.bold());
+        Theme->SetEditorFontItalic(font.italic());
+    }
+    EditSyllables.Clear();
     EditorOpen = false;
+    SavePosition();
+    SetWindowZOrder(this, false);
+}
+
+void Editor::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized()) Form_Resize();
+}
+
+void Editor::Form_Resize() {
+    if (isMinimized()) return;
+    const int W = client_->width();
+    const int H = client_->height();
+    const int listWidth = int(0.4 * W);
+    const int listLeft = 4;
+    const int top = 22;
+    header_[0]->setGeometry(listLeft, 2, TimeColumnWidth, 18);
+    header_[1]->setGeometry(listLeft + TimeColumnWidth, 2, listWidth - 65, 18);
+    lista_->setGeometry(listLeft, top, listWidth, H - 120);
+    // The time first, then the text; the break marker stays in view after it.
+    lista_->setColumnWidth(EditorRows::TimeColumn, TimeColumnWidth);
+    lista_->setColumnWidth(EditorRows::BreakColumn, BreakColumnWidth);
+    lista_->setColumnWidth(EditorRows::ItemColumn,
+                           qMax(40, lista_->viewport()->width() - TimeColumnWidth - BreakColumnWidth));
+    fr2_->setGeometry(listLeft + listWidth + 7, top, 40, 100);
+    lyrics_->setGeometry(listWidth + 54, top, W - listWidth - 63, H - 120);
+    header_[2]->setGeometry(listWidth + 54, 2, W - listWidth - 63, 18);
+    tlb_->setGeometry(-4, H - 64, W + 8, 64);
+    lText_->setGeometry(listLeft, tlb_->y() - 28, W - 94, 22);
+    chBreak_->setGeometry(lText_->x() + lText_->width() + 6, lText_->y() + 2, 84, 18);
+}
+
+void Editor::MeasureLab() {
+    status_->setText(EditFile);
+}
+
+cFileDialog& Editor::EditorDialog() {
+    if (!editorDialog_) {
+        editorDialog_ = std::make_unique<cFileDialog>();
+        editorDialog_->hWnd = this;
+    }
+    return *editorDialog_;
+}
+
+int Editor::SelectedRow() const {
+    const QModelIndex current = lista_->currentIndex();
+    if (!current.isValid() || !lista_->selectionModel()->isRowSelected(current.row(), {})) return -1;
+    return current.row();
+}
+
+std::vector<bool> Editor::SelectedRows() const {
+    std::vector<bool> selected(size_t(rows_.count()), false);
+    for (const QModelIndex& index : lista_->selectionModel()->selectedRows())
+        if (index.row() < rows_.count()) selected[size_t(index.row())] = true;
+    return selected;
+}
+
+void Editor::SelectRow(int row) {
+    if (row < 0 || row >= rows_.count()) return;
+    lista_->selectionModel()->setCurrentIndex(rows_.index(row, EditorRows::ItemColumn),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lista_->scrollTo(rows_.index(row, EditorRows::ItemColumn));
+}
+
+void Editor::PushToPlayer() {
+    if (IsMediaOpen()) Syllables = EditSyllables;
+}
+
+void ShowEditor() {
+    Editor& editor = form<Editor>();
+    editor.show();
+    editor.raise();
+    editor.activateWindow();
 }
 
 } // namespace canterel

@@ -1,20 +1,491 @@
 #include "editor/Editor.h"
 
-#include "core/Forms.h"
+#include "core/Registry.h"
+#include "core/TimeHelpers.h"
+#include "editor/SpinButton.h"
+#include "core/UrlOpener.h"
+#include "core/WebAddresses.h"
+#include "editor/Up_Down.h"
+#include "editor/offset.h"
+#include "engine/TransportFixture.h"
+#include "lyrics/EditorTime.h"
+#include "player/MySlider.h"
 
-#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QKeyEvent>
+#include <QTimer>
 
-namespace canterel {
+namespace canterel::test {
 namespace {
 
-TEST(Editor, OpenWhileLoaded) {
+void sendKey(QWidget* to, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent event(type, key, modifiers, text);
+    QApplication::sendEvent(to, &event);
+}
+
+void keyPress(QWidget* to, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+    sendKey(to, QEvent::KeyPress, key, modifiers, text);
+}
+
+void keyRelease(QWidget* to, int key, Qt::KeyboardModifiers modifiers = {}) {
+    sendKey(to, QEvent::KeyRelease, key, modifiers, {});
+}
+
+void keyClick(QWidget* to, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+    keyPress(to, key, modifiers, text);
+    keyRelease(to, key, modifiers);
+}
+
+class RecordingUrlOpener final : public UrlOpener {
+public:
+    bool open(const QUrl& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<QUrl> opened;
+};
+
+class EditorTest : public TransportFixture {
+protected:
+    Editor& editor() { return form<Editor>(); }
+    EditorRows& rows() { return editor().Rows(); }
+
+    // The free text split into rows, as the user does it.
+    void split(const QString& text) {
+        editor().SetLyricsText(text);
+        editor().SplitTextToLyrics();
+    }
+
+    QString timeText(int row) { return rows().at(row).TimeText; }
+
+    void selectRows(std::initializer_list<int> which) {
+        editor().LISTA()->clearSelection();
+        for (int row : which)
+            editor().LISTA()->selectionModel()->setCurrentIndex(
+                rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    std::vector<QString> texts() {
+        std::vector<QString> all;
+        for (const EditorRow& row : rows().rows()) all.push_back(row.Text + (row.Break ? QStringLiteral("|") : QString()));
+        return all;
+    }
+
+    // The rows and the working list describe the same syllables.
+    void expectInvariant() {
+        ASSERT_EQ(EditSyllables.UpperBound(), rows().count());
+        for (int r = 0; r < rows().count(); ++r) {
+            EXPECT_EQ(EditSyllables[r + 1].Text, rows().at(r).Text) << r;
+            EXPECT_EQ(EditSyllables[r + 1].LineEnd, rows().at(r).Break) << r;
+            EXPECT_NEAR(EditSyllables[r + 1].Time, ParseEditorTime(rows().at(r).TimeText), 5e-4) << r;
+        }
+    }
+};
+
+TEST_F(EditorTest, LoadsAndUnloadsWithTheFlag) {
     EXPECT_FALSE(EditorOpen);
     form<Editor>();
     EXPECT_TRUE(EditorOpen);
-    EXPECT_TRUE(isLoaded<Editor>());
     unload<Editor>();
     EXPECT_FALSE(EditorOpen);
+    EXPECT_FALSE(EditSyllables.HasItems());
+}
+
+TEST_F(EditorTest, WithoutASongTheListIsEmptyAndSaveDisabled) {
+    EditFile.clear();
+    EXPECT_EQ(rows().count(), 0);
+    EXPECT_TRUE(editor().StatusPanel()->text().isEmpty());
+    EXPECT_FALSE(editor().mnuFile(5)->isEnabled());
+    EXPECT_EQ(editor().windowTitle(), QStringLiteral("Karaoke editor"));
+    EXPECT_EQ(editor().mnuFile(0)->text(), QStringLiteral("New\tCtrl +N"));
+    EXPECT_EQ(editor().mnuHelp(3)->text(), QStringLiteral("About"));
+}
+
+TEST_F(EditorTest, OpeningOverASongFillsOneRowPerSyllableTimeFirst) {
+    const QString path = song(QStringLiteral("song.wav"));
+    ASSERT_TRUE(OpenName(path, false));
+    Syllables.Clear();
+    Syllables.Append(Syllable{QStringLiteral("la la"), QStringLiteral("la "), 1.5, false});
+    Syllables.Append(Syllable{QStringLiteral("la la"), QStringLiteral("la"), 65.25, true});
+    ASSERT_EQ(rows().count(), 2);
+    EXPECT_EQ(timeText(1), QStringLiteral("01:05,250"));
+    EXPECT_FALSE(rows().at(0).Break);
+    EXPECT_TRUE(rows().at(1).Break);
+    EXPECT_EQ(editor().LISTA()->horizontalHeader()->logicalIndex(0), int(EditorRows::TimeColumn));
+    EXPECT_EQ(editor().LISTA()->horizontalHeader()->logicalIndex(1), int(EditorRows::ItemColumn));
+    EXPECT_EQ(editor().StatusPanel()->text(), path);
+    EXPECT_EQ(editor().Lyrics()->toPlainText(), QStringLiteral("la la\n"));
+    EXPECT_EQ(editor().lText()->text(), QStringLiteral("la "));
+    EXPECT_TRUE(editor().mnuFile(5)->isEnabled());
+}
+
+TEST_F(EditorTest, TappingFromRowOneStampsEachRowAQuarterSecondEarly) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
+    split(QStringLiteral("one two\r\nthree"));
+    ASSERT_EQ(Syllables.UpperBound(), 3);
+    rows().setTimeText(1, QStringLiteral("00:09,000")); // an old time the tap replaces
+    editor().RowsToSyllables(false);
+    editor().SelectRow(0);
+    PlaySong();
+    const double taps[] = {1.0, 2.5, 4.0, 5.0};
+    for (int i = 0; i < 4; ++i) {
+        advance(taps[i] - GetAudioPosition());
+        const double at = GetAudioPosition();
+        const int row = std::min(i, 2);
+        keyClick(editor().LISTA(), Qt::Key_Space);
+        EXPECT_EQ(timeText(row), FormatTimeMs(at - 0.25)) << i;
+        EXPECT_NEAR(Syllables[row + 1].Time, at - 0.25, 1e-9) << i;
+        if (i == 0) EXPECT_EQ(editor().Correct()->value(), 9.0); // the next row's old time
+    }
+    // On the last row the selection stays and the box shows the tap.
+    EXPECT_EQ(editor().SelectedRow(), 2);
+    EXPECT_NEAR(editor().Correct()->value(), EditSyllables[3].Time, 1e-9);
+    expectInvariant();
+}
+
+TEST_F(EditorTest, AnEarlyTapIsNegativeAndSurvivesRowEdits) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
+    split(QStringLiteral("a b c"));
+    editor().SelectRow(0);
+    PlaySong();
+    advance(0.1 - GetAudioPosition());
+    const double at = GetAudioPosition();
+    editor().CaptureTime();
+    EXPECT_NEAR(EditSyllables[1].Time, at - 0.25, 1e-9);
+    EXPECT_EQ(timeText(0), QStringLiteral("- 00:00,150"));
+    editor().SelectRow(2);
+    editor().InsertEmptyLine();
+    editor().SelectRow(3);
+    editor().DeleteSelectedLines();
+    EXPECT_NEAR(EditSyllables[1].Time, -0.15, 1e-9);
+    EXPECT_EQ(timeText(0), QStringLiteral("- 00:00,150"));
+    expectInvariant();
+}
+
+TEST_F(EditorTest, ACaptureForAnotherFileLeavesThePlayersLyrics) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
+    split(QStringLiteral("a b"));
+    const SyllableArray before = Syllables;
+    EditFile = QStringLiteral("/elsewhere/older.mp3");
+    PlaySong();
+    advance(1);
+    editor().CaptureTime();
+    EXPECT_EQ(Syllables, before);
+    EXPECT_NE(EditSyllables[1].Time, 0);
+}
+
+TEST_F(EditorTest, CaptureWithoutASongOrRowsDoesNothing) {
+    split(QStringLiteral("a b"));
+    editor().CaptureTime();
+    EXPECT_EQ(timeText(0), QStringLiteral("0"));
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
+    editor().ClearEditorLyrics();
+    editor().CaptureTime();
+    EXPECT_EQ(rows().count(), 0);
+}
+
+TEST_F(EditorTest, TheOffsetShiftsOnlyTheSelectedRowsEachPress) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
+    split(QStringLiteral("a b c d e"));
+    for (int r = 0; r < 5; ++r) rows().setTimeText(r, FormatTimeMs(10 + r));
+    editor().RowsToSyllables(false);
+    selectRows({1, 3});
+    editor().Offst()->setValue(-0.5);
+    editor().DoOff()->click();
+    editor().DoOff()->click();
+    const double expected[] = {10, 10, 12, 12, 14};
+    for (int r = 0; r < 5; ++r) EXPECT_NEAR(EditSyllables[r + 1].Time, expected[r], 1e-9) << r;
+    EXPECT_EQ(timeText(1), QStringLiteral("00:10,000"));
+    EXPECT_EQ(Syllables, EditSyllables);
+}
+
+TEST_F(EditorTest, HoldingKeypadPlusStepsTheRowAndReleaseStops) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
+    split(QStringLiteral("a b"));
+    rows().setTimeText(0, QStringLiteral("00:12,330"));
+    editor().RowsToSyllables(false);
+    editor().SelectRow(0);
+    editor().ShowSelectedRow();
+    keyPress(editor().LISTA(), Qt::Key_Plus, Qt::KeypadModifier);
+    ASSERT_TRUE(editor().CorrectTimer()->isActive());
+    for (int tick = 0; tick < 12; ++tick) editor().CorrectTimer_Timer();
+    EXPECT_EQ(timeText(0), QStringLiteral("00:12,360"));
+    EXPECT_NEAR(EditSyllables[1].Time, 12.36, 1e-6);
+    keyRelease(editor().LISTA(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_FALSE(editor().CorrectTimer()->isActive());
+    EXPECT_EQ(editor().SelectedRow(), 0);
+    EXPECT_EQ(Syllables, EditSyllables);
+}
+
+TEST_F(EditorTest, CorrectionStepsGrowAndStopAtZero) {
+    split(QStringLiteral("a"));
+    editor().SelectRow(0);
+    editor().CorrectDown(); // at 0: nothing
+    EXPECT_FALSE(editor().CorrectTimer()->isActive());
+    editor().CorrectUp();
+    for (int tick = 0; tick < 25; ++tick) editor().CorrectTimer_Timer();
+    EXPECT_NEAR(editor().Correct()->value(), 10 * 0.001 + 10 * 0.01 + 5 * 0.1, 1e-9);
+    editor().StopCorrection();
+    // A click on the box's up button writes the next time at once.
+    emit editor().Correct()->Up()->pressed(Qt::LeftButton);
+    emit editor().Correct()->Up()->released(Qt::LeftButton, {}, {});
+    EXPECT_EQ(timeText(0), QStringLiteral("00:00,620"));
+}
+
+TEST_F(EditorTest, DeletingALineEndMovesTheBreakUp) {
+    split(QStringLiteral("a b\r\nc d"));
+    selectRows({1});
+    editor().DeleteSelectedLines();
+    EXPECT_EQ(texts(), (std::vector<QString>{"a |", "c ", "d|"}));
+    selectRows({0});
+    editor().DeleteSelectedLines();
+    EXPECT_EQ(texts(), (std::vector<QString>{"c ", "d|"}));
+    expectInvariant();
+    EXPECT_EQ(EditSyllables[1].LineText, QStringLiteral("c d"));
+}
+
+TEST_F(EditorTest, TwoCopiedRowsPasteBeforeRowFive) {
+    split(QStringLiteral("a b\r\nc d e f g"));
+    for (int r = 0; r < rows().count(); ++r) rows().setTimeText(r, FormatTimeMs(r + 1));
+    editor().RowsToSyllables(false);
+    selectRows({1, 2}); // "b" (break) and "c "
+    keyClick(editor().LISTA(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(RowClipboard.UpperBound(), 2);
+    editor().SelectRow(4);
+    keyClick(editor().LISTA(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(texts(), (std::vector<QString>{"a ", "b|", "c ", "d ", "b|", "c ", "e ", "f ", "g|"}));
+    EXPECT_EQ(timeText(4), QStringLiteral("0"));
+    EXPECT_EQ(timeText(5), QStringLiteral("0"));
+    EXPECT_EQ(timeText(6), FormatTimeMs(5));
+    EXPECT_EQ(editor().SelectedRow(), 6);
+    expectInvariant();
+}
+
+TEST_F(EditorTest, CopyWithoutSelectionThenPasteDoesNothing) {
+    split(QStringLiteral("a b"));
+    editor().LISTA()->clearSelection();
+    editor().CopyRows();
+    editor().PasteRows();
+    EXPECT_EQ(rows().count(), 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(EditorTest, InsertWithoutSelectionAppendsAndCopiesNothing) {
+    split(QStringLiteral("a b"));
+    editor().LISTA()->clearSelection();
+    editor().InsertEmptyLine();
+    EXPECT_EQ(texts(), (std::vector<QString>{"a ", "b|", ""}));
+    editor().SelectRow(1);
+    keyClick(editor().LISTA(), Qt::Key_Insert);
+    EXPECT_EQ(rows().count(), 4);
+    EXPECT_EQ(rows().at(1).LineText, QStringLiteral("a b"));
+    EXPECT_FALSE(rows().at(1).Break);
+    expectInvariant();
+}
+
+TEST_F(EditorTest, InlineEnterCommitsAndEscapeRestores) {
+    split(QStringLiteral("one two\r\nthree four"));
+    editor().SelectRow(0);
+    keyClick(editor().LISTA(), Qt::Key_Return);
+    ASSERT_TRUE(editor().lText()->hasFocus() || editor().lText()->isEnabled());
+    editor().lText()->setText(QStringLiteral("uno "));
+    for (const char c : {'[', 'x', ']'}) {
+        const QString text(QLatin1Char{c});
+        keyPress(editor().lText(), c == 'x' ? Qt::Key_X : (c == '[' ? Qt::Key_BracketLeft : Qt::Key_BracketRight), {}, text);
+    }
+    EXPECT_EQ(editor().lText()->text(), QStringLiteral("uno x"));
+    editor().lText()->setText(QStringLiteral("uno "));
+    keyClick(editor().lText(), Qt::Key_Return);
+    EXPECT_EQ(rows().at(0).Text, QStringLiteral("uno "));
+    EXPECT_EQ(EditSyllables[1].LineText, QStringLiteral("uno two"));
+    EXPECT_EQ(EditSyllables[2].LineText, QStringLiteral("uno two"));
+    EXPECT_EQ(EditSyllables[3].LineText, QStringLiteral("three four"));
+
+    editor().SelectRow(2);
+    keyClick(editor().LISTA(), Qt::Key_Return);
+    editor().SavedInlineText = QStringLiteral("three ");
+    editor().lText()->setText(QStringLiteral("changed"));
+    keyClick(editor().lText(), Qt::Key_Escape);
+    EXPECT_EQ(editor().lText()->text(), QStringLiteral("three "));
+    EXPECT_EQ(rows().at(2).Text, QStringLiteral("three "));
+}
+
+TEST_F(EditorTest, SeekingToARowRoundsToWholeSeconds) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav"), 30), false));
+    split(QStringLiteral("a b c"));
+    rows().setTimeText(0, QStringLiteral("00:12,500"));
+    rows().setTimeText(1, QStringLiteral("00:13,500"));
+    editor().RowsToSyllables(false);
+    const struct {
+        int row;
+        double seconds;
+    } cases[] = {{0, 12}, {1, 14}};
+    for (const auto& c : cases) {
+        editor().SelectRow(c.row);
+        editor().SeekToRow();
+        EXPECT_NEAR(GetAudioPosition(), c.seconds, 0.01) << c.row;
+    }
+    editor().SelectRow(2); // time 0: untimed
+    editor().SeekToRow();
+    EXPECT_NEAR(GetAudioPosition(), 14, 0.01);
+    EditFile = QStringLiteral("/other.mp3");
+    editor().SelectRow(0);
+    editor().SeekToRow();
+    EXPECT_NEAR(GetAudioPosition(), 14, 0.01);
+}
+
+TEST_F(EditorTest, TheBreakBoxTogglesTheRowsLineEnd) {
+    split(QStringLiteral("a b c"));
+    editor().SelectRow(0);
+    editor().chBreak()->click();
+    EXPECT_TRUE(rows().at(0).Break);
+    EXPECT_EQ(EditSyllables[1].LineText, QStringLiteral("a "));
+    EXPECT_EQ(EditSyllables[2].LineText, QStringLiteral("b c"));
+}
+
+TEST_F(EditorTest, NewAsksOnlyWithRowsAndClearsThePlayersLyrics) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
+    split(QStringLiteral("a b"));
+    dialogs_.messageAnswers.push_back(MessageAnswer::No);
+    editor().NewLyrics();
+    EXPECT_EQ(rows().count(), 2);
+    dialogs_.messageAnswers.push_back(MessageAnswer::Yes);
+    editor().NewLyrics();
+    EXPECT_EQ(rows().count(), 0);
+    EXPECT_FALSE(Syllables.HasItems());
+    EXPECT_TRUE(editor().Lyrics()->toPlainText().isEmpty());
+    const int asked = dialogs_.messageCount();
+    editor().NewLyrics();
+    EXPECT_EQ(dialogs_.messageCount(), asked);
+}
+
+TEST_F(EditorTest, UpdateLyricsWithoutASongEmptiesTheFileAndCopiesTheRows) {
+    EditFile = QStringLiteral("/some/song.mp3");
+    split(QStringLiteral("a b"));
+    EXPECT_FALSE(Syllables.HasItems()); // no song: nothing pushed
+    editor().mnuFile(12)->trigger();
+    EXPECT_TRUE(EditFile.isEmpty());
+    EXPECT_TRUE(editor().StatusPanel()->text().isEmpty());
+    EXPECT_EQ(Syllables, EditSyllables);
+    EXPECT_EQ(rows().count(), 2);
+}
+
+TEST_F(EditorTest, EditMenuFollowsTheFocusOwner) {
+    split(QStringLiteral("a b"));
+    editor().FocusOwner.clear();
+    editor().EditRemoveAll();
+    editor().EditSelectAll();
+    editor().EditPaste();
+    EXPECT_EQ(rows().count(), 2);
+    editor().FocusOwner = QStringLiteral("Lista");
+    editor().EditSelectAll();
+    editor().EditCut();
+    EXPECT_EQ(rows().count(), 0);
+    EXPECT_EQ(RowClipboard.UpperBound(), 2);
+    editor().EditPaste(); // onto the empty list
+    EXPECT_EQ(texts(), (std::vector<QString>{"a ", "b|"}));
+    editor().FocusOwner = QStringLiteral("Lyrics");
+    editor().EditRemoveAll();
+    EXPECT_TRUE(editor().Lyrics()->toPlainText().isEmpty());
+    EXPECT_EQ(rows().count(), 2);
+}
+
+TEST_F(EditorTest, KeysAndMenusOnAnEmptyListDoNothing) {
+    Editor& e = editor();
+    for (const int key : {int(Qt::Key_Space), int(Qt::Key_Delete), int(Qt::Key_Return), int(Qt::Key_Up), int(Qt::Key_Down)})
+        keyClick(e.LISTA(), key);
+    keyClick(e.LISTA(), Qt::Key_Plus, Qt::KeypadModifier);
+    keyClick(e.LISTA(), Qt::Key_V, Qt::ControlModifier);
+    for (QAction* action : {e.mnuEdit(0), e.mnuEdit(1), e.mnuEdit(2), e.mnuEdit(3), e.mnuEdit(5), e.mnuEdit(6),
+                            e.mnuKaraoke(0), e.mnuKaraoke(2), e.mnuKaraoke(3), e.mnuKaraoke(8)})
+        action->trigger();
+    e.ShiftSelectedTimes();
+    e.ApplyCorrection();
+    e.SeekToRow();
+    e.chBreak()->click();
+    EXPECT_EQ(e.Rows().count(), 0);
+    e.mnuKaraoke(5)->trigger(); // Insert on an empty list makes one empty row
+    EXPECT_EQ(e.Rows().count(), 1);
+    expectInvariant();
+}
+
+TEST_F(EditorTest, LyricsDetailsFollowsTheWorkingList) {
+    editor().mnKaraoke()->aboutToShow();
+    EXPECT_FALSE(editor().mnuKaraoke(0)->isEnabled());
+    split(QStringLiteral("a"));
+    editor().mnKaraoke()->aboutToShow();
+    EXPECT_TRUE(editor().mnuKaraoke(0)->isEnabled());
+}
+
+TEST_F(EditorTest, GraphicsWithoutASongExplains) {
+    editor().Detale()->click();
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text, GetText(QStringLiteral("DetailsNoMedia")));
+    EXPECT_EQ(dialogs_.calls[0].icon, MessageIcon::Information);
+}
+
+TEST_F(EditorTest, HelpOpensTheTutorialAndReleasePages) {
+    RecordingUrlOpener opener;
+    ScopedUrlOpener scoped(opener);
+    editor().mnuHelp(0)->trigger();
+    editor().mnuHelp(2)->trigger();
+    ASSERT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(opener.opened[0], QUrl(TutorialAddress()));
+    EXPECT_EQ(opener.opened[1], QUrl(ReleasePageAddress()));
+}
+
+TEST_F(EditorTest, ThePositionComesBackAsItWasLeft) {
+    SetRegValue(ProgramKey, QStringLiteral("editor position"), QStringLiteral("1200,900,9000,6000"));
+    EXPECT_EQ(editor().frameGeometry().topLeft(), QPoint(80, 60));
+    EXPECT_EQ(editor().size(), QSize(600, 400));
+    unload<Editor>();
+    EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("editor position")), QStringLiteral("1200,900,9000,6000"));
+    for (const char* bad : {"garbage", "1,2,3", "1,2,x,4", "99999999999999,1,1,1", ",,,"}) {
+        SetRegValue(ProgramKey, QStringLiteral("editor position"), QString::fromLatin1(bad));
+        const QSize design = editor().size();
+        EXPECT_GE(design.width(), 567) << bad;
+        unload<Editor>();
+    }
+    SetRegValue(ProgramKey, QStringLiteral("editor position"), QStringLiteral("0,0,15,15"));
+    EXPECT_EQ(editor().size(), QSize(567, 320)); // never below the smallest size
+}
+
+TEST_F(EditorTest, FontSettingsChangeTheListAndTheFaceOfTheBoxes) {
+    QFont chosen(QStringLiteral("DejaVu Serif"), 14);
+    chosen.setBold(true);
+    dialogs_.fontAnswers.push_back(chosen);
+    const int boxSize = editor().Lyrics()->font().pointSize();
+    editor().mnuEdit(8)->trigger();
+    EXPECT_EQ(editor().LISTA()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(editor().LISTA()->font().bold());
+    EXPECT_EQ(editor().Lyrics()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_FALSE(editor().Lyrics()->font().bold());
+    EXPECT_EQ(editor().Lyrics()->font().pointSize(), boxSize);
+    unload<Editor>();
+    EXPECT_EQ(Theme->EditorFont(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(Theme->EditorFontBold());
+    EXPECT_TRUE(editor().Lyrics()->font().bold());
+}
+
+TEST_F(EditorTest, BadTextSplitsWithoutHarm) {
+    QString words;
+    for (int i = 0; i < 100000; ++i) words += (i % 10 == 9) ? QStringLiteral("w\r\n") : QStringLiteral("w ");
+    split(words + QStringLiteral("lone\rcr\nlf") + QChar(0) + QStringLiteral("nul"));
+    EXPECT_GT(rows().count(), 100000);
+    expectInvariant();
+    editor().SelectRow(rows().count() - 1);
+    editor().DeleteSelectedLines();
+    editor().fnMoveTime();
 }
 
 } // namespace
-} // namespace canterel
+} // namespace canterel::test

@@ -1,0 +1,104 @@
+// Filling the rows, handing them to the player and turning the free text into rows and back.
+#include "core/Forms.h"
+#include "core/ThemeClass.h"
+#include "display/Lyric.h"
+#include "editor/Editor.h"
+#include "editor/EditorText.h"
+#include "editor/Up_Down.h"
+#include "engine/PlaybackState.h"
+#include "lyrics/WidestLine.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+namespace canterel {
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+
+// The list does not repaint while it is refilled.
+class ListFreeze {
+public:
+    explicit ListFreeze(QWidget* list) : list_(list) { list_->setUpdatesEnabled(false); }
+    ~ListFreeze() { list_->setUpdatesEnabled(true); }
+    ListFreeze(const ListFreeze&) = delete;
+    ListFreeze& operator=(const ListFreeze&) = delete;
+
+private:
+    QWidget* list_;
+};
+
+} // namespace
+
+QString Editor::LyricsText() const {
+    return lyrics_->toPlainText().replace(QLatin1Char('\n'), Crlf);
+}
+
+void Editor::SetLyricsText(const QString& text) {
+    lyrics_->setPlainText(QString(text).replace(Crlf, QStringLiteral("\n")));
+}
+
+void Editor::FillEditorList() {
+    {
+        ListFreeze freeze(lista_);
+        rows_.Fill(Syllables);
+        if (Syllables.HasItems()) {
+            if (!Syllables[1].Text.isEmpty()) lText_->setText(Syllables[1].Text);
+            chBreak_->setChecked(Syllables[1].LineEnd);
+        } else {
+            chBreak_->setChecked(false);
+        }
+        fnMoveTime();
+        correct_->setValue(0);
+    }
+    if (!EditFile.isEmpty()) MeasureLab();
+}
+
+void Editor::FillListFromLyrics() {
+    ListFreeze freeze(lista_);
+    rows_.Fill(EditSyllables);
+    if (EditSyllables.HasItems()) {
+        const Syllable& first = EditSyllables[1];
+        if (!first.Text.isEmpty()) lText_->setText(first.Text);
+        chBreak_->setChecked(first.LineEnd);
+    }
+    fnMoveTime();
+    correct_->setValue(0);
+    if (!EditFile.isEmpty()) MeasureLab();
+}
+
+void Editor::UpdatePlayerLyrics() {
+    EditFile = CurrentFile;
+    Syllables = EditSyllables;
+    MeasureLab();
+    WidestLine = FindWidestLine();
+    if (!isLoaded<Lyric>()) return;
+    Lyric& lyric = form<Lyric>();
+    if (Theme->LyricsFitFont()) lyric.FitLyrics();
+    lyric.GetLastPos();
+}
+
+void Editor::RefitKaraokeLyrics() {
+    const QString old = WidestLine;
+    WidestLine = FindWidestLine();
+    if (isLoaded<Lyric>() && WidestLine != old) form<Lyric>().FitLyrics();
+}
+
+void Editor::SplitTextToLyrics() {
+    const QString text = LyricsText();
+    if (text.isEmpty()) return;
+    SplitResult split = SplitText(text, WidestLine);
+    rows_.Append(std::move(split.rows));
+    WidestLine = split.widest;
+    RowsToSyllables(false);
+    if (isLoaded<Lyric>() && Theme->LyricsFitFont() && IsMediaOpen()) form<Lyric>().FitLyrics();
+}
+
+void Editor::fnMoveTime() {
+    if (rows_.empty()) return;
+    SetLyricsText(MergeText(EditSyllables));
+}
+
+} // namespace canterel

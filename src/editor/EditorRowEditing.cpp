@@ -1,0 +1,225 @@
+// Row editing: inserting, appending, removing and pasting rows, the line break, the inline text
+// box and the seek to a row. The rows change first; the working list is rebuilt from them.
+#include "core/BusyPointer.h"
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "display/Lyric.h"
+#include "editor/Editor.h"
+#include "editor/Up_Down.h"
+#include "engine/AudioPosition.h"
+#include "engine/PlaybackState.h"
+#include "lyrics/EditorTime.h"
+#include "lyrics/LineTexts.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/text/LeadingNumber.h"
+#include "player/MySlider.h"
+#include "player/Player.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+namespace canterel {
+namespace {
+
+namespace audio = platform::audio;
+
+// A MIDI song is sought this much before the row, so the singer hears the lead-in.
+constexpr double MidiSeekLead = 0.7;
+
+
+QString withoutBrackets(QString text) {
+    text.remove(QLatin1Char('['));
+    text.remove(QLatin1Char(']'));
+    return text;
+}
+
+void seekStream(audio::Handle channel, double seconds) {
+    const qint64 bytes = audio::SecondsToBytes(channel, static_cast<float>(qMax(0.0, seconds)));
+    SetChannelPosition(channel, static_cast<qint32>(qBound(qint64(0), bytes, qint64(INT32_MAX))));
+}
+
+} // namespace
+
+void Editor::InsertLine(const QString& text, double time, bool isBreak) {
+    if (rows_.empty()) {
+        rows_.Append({EditorRow{QString(), QStringLiteral("0"), false, QString()}});
+        EditSyllables.Resize(1);
+        EditSyllables[1] = Syllable{};
+        PushToPlayer();
+        return;
+    }
+    const int selected = SelectedRow();
+    // Without a selected row the new row goes at the end.
+    const int k = selected < 0 ? rows_.count() : selected;
+    if (!text.isEmpty()) {
+        rows_.Insert(k, EditorRow{text, QString::number(time), isBreak, QString()});
+        return;
+    }
+    EditorRow empty{QString(), QStringLiteral("0"), false, QString()};
+    if (k < rows_.count()) {
+        empty.TimeText = rows_.at(k).TimeText;
+        empty.LineText = rows_.at(k).LineText;
+    }
+    rows_.Insert(k, std::move(empty));
+}
+
+void Editor::InsertEmptyLine() {
+    InsertLine(QString(), 0, false);
+    RowsToSyllables(true);
+}
+
+void Editor::AddNewLine() {
+    EditSyllables.Append(Syllable{});
+    rows_.Append({EditorRow{QString(), QStringLiteral("0"), false, QString()}});
+    lista_->clearSelection();
+    SelectRow(rows_.count() - 1);
+    lista_->setFocus();
+    PushToPlayer();
+}
+
+void Editor::DeleteLines() {
+    if (rows_.empty()) return;
+    rows_.DeleteLines(SelectedRows());
+}
+
+void Editor::DeleteSelectedLines() {
+    DeleteLines();
+    RowsToSyllables(false);
+}
+
+void Editor::RowsToSyllables(bool refreshLineColumn) {
+    EditSyllables = rows_.ToSyllables(EditSyllables[0]);
+    if (refreshLineColumn) rows_.ShowLineTexts(EditSyllables);
+    PushToPlayer();
+}
+
+void Editor::AssignLineTexts() {
+    GiveLineTexts(EditSyllables);
+}
+
+void Editor::CopyRows() {
+    BusyPointer busy;
+    RowClipboard.Clear();
+    const std::vector<bool> selected = SelectedRows();
+    for (int row = 0; row < rows_.count(); ++row) {
+        if (!selected[size_t(row)]) continue;
+        const Syllable& entry = EntryOf(row);
+        RowClipboard.Append(Syllable{QString(), entry.Text, 0, entry.LineEnd});
+    }
+}
+
+void Editor::PasteRows() {
+    BusyPointer busy;
+    if (!RowClipboard.HasItems()) return;
+    if (rows_.empty()) {
+        // Nothing to paste in front of: the rows make the list.
+        std::vector<EditorRow> pasted;
+        for (int i = 1; i <= RowClipboard.UpperBound(); ++i)
+            pasted.push_back(EditorRow{RowClipboard[i].Text, QStringLiteral("0"), RowClipboard[i].LineEnd, QString()});
+        rows_.Append(std::move(pasted));
+    } else {
+        for (int i = 1; i <= RowClipboard.UpperBound(); ++i)
+            InsertLine(RowClipboard[i].Text, 0, RowClipboard[i].LineEnd);
+    }
+    RowsToSyllables(true);
+}
+
+void Editor::ClearEditorLyrics() {
+    EditSyllables.Clear();
+    PushToPlayer();
+    rows_.Clear();
+    correct_->setValue(0);
+    chBreak_->setChecked(false);
+    // The karaoke window of the edited song goes back to its title screen.
+    if (IsMediaOpen() && EditFile == CurrentFile && isLoaded<Lyric>()) form<Lyric>().PaintTitle();
+}
+
+void Editor::NewLyrics() {
+    if (EditSyllables.HasItems()) {
+        const MessageAnswer answer = CurrentDialogs().messageBox(
+            this, AppName, GetText(QStringLiteral("MsgNew")), MessageIcon::Question, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) return;
+    }
+    lyrics_->clear();
+    EditSyllables.Clear();
+    PushToPlayer();
+    ClearSongLyrics();
+    EditSyllables = Syllables;
+    rows_.Clear();
+    correct_->setValue(0);
+    chBreak_->setChecked(false);
+}
+
+void Editor::ShowSelectedRow() {
+    const int row = SelectedRow();
+    if (rows_.empty() || row < 0) return;
+    correct_->setValue(ParseEditorTime(rows_.at(row).TimeText));
+    chBreak_->setChecked(EntryOf(row).LineEnd);
+    lText_->setEnabled(true);
+    lText_->setText(rows_.at(row).Text);
+}
+
+void Editor::SeekToRow() {
+    const int row = SelectedRow();
+    if (rows_.empty() || row < 0 || EditFile != CurrentFile) return;
+    const double t = EntryOf(row).Time;
+    if (t == 0) return;
+    if (Stream != 0) {
+        const double seconds = platform::RoundHalfEven(t);
+        seekStream(Stream, seconds);
+        if (VoicePlaying && VoiceStream != 0) seekStream(VoiceStream, seconds + VoiceOffset);
+    } else if (MidiMode) {
+        if (SongLength > 0) form<Player>().Progress().SetValue((t - MidiSeekLead) / SongLength);
+    } else {
+        return;
+    }
+    if (isLoaded<Lyric>()) form<Lyric>().GetLastPos();
+}
+
+void Editor::chBreak_Click() {
+    const int row = SelectedRow();
+    if (rows_.empty() || row < 0) return;
+    const bool checked = chBreak_->isChecked();
+    rows_.setBreak(row, checked);
+    EntryOf(row).LineEnd = checked;
+    AssignLineTexts();
+    PushToPlayer();
+}
+
+void Editor::BeginInlineEdit() {
+    const int row = SelectedRow();
+    if (rows_.empty() || row < 0) return;
+    const QString text = rows_.at(row).Text;
+    lText_->setText(text);
+    lText_->setEnabled(true);
+    QString trimmed = text;
+    while (trimmed.endsWith(QLatin1Char(' '))) trimmed.chop(1);
+    lText_->setCursorPosition(int(trimmed.size()));
+    lText_->setFocus();
+}
+
+void Editor::CommitInlineEdit() {
+    const int row = SelectedRow();
+    if (rows_.empty() || row < 0 || !lText_->isEnabled()) return;
+    const QString text = withoutBrackets(lText_->text());
+    rows_.setText(row, text);
+    EntryOf(row).Text = text;
+    AssignLineTexts();
+    lista_->setFocus();
+    if (IsMediaOpen()) {
+        Syllables = EditSyllables;
+        RefitKaraokeLyrics();
+    }
+}
+
+void Editor::CancelInlineEdit() {
+    if (rows_.empty() || !lText_->isEnabled()) return;
+    lText_->setText(SavedInlineText);
+    lista_->setFocus();
+}
+
+} // namespace canterel

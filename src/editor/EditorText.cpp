@@ -1,0 +1,46 @@
+#include "editor/EditorText.h"
+
+namespace canterel {
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+
+QString withoutBrackets(QString text) {
+    text.remove(QLatin1Char('['));
+    text.remove(QLatin1Char(']'));
+    return text;
+}
+
+} // namespace
+
+SplitResult SplitText(const QString& text, const QString& widest) {
+    SplitResult result{{}, widest};
+    const QStringList lines = withoutBrackets(text).split(Crlf);
+    for (const QString& line : lines) {
+        if (line.size() > result.widest.size()) result.widest = line;
+        if (line.isEmpty()) continue;
+        const QStringList words = line.split(QLatin1Char(' '));
+        for (qsizetype j = 0; j < words.size(); ++j) {
+            const bool last = j == words.size() - 1;
+            result.rows.push_back(
+                EditorRow{last ? words[j] : words[j] + QLatin1Char(' '), QStringLiteral("0"), last, line});
+        }
+    }
+    return result;
+}
+
+QString MergeText(const SyllableArray& syllables) {
+    QString text;
+    for (int i = 1; i <= syllables.UpperBound(); ++i) {
+        const Syllable& s = syllables[i];
+        if (s.Text.isEmpty()) {
+            text += Crlf;
+            continue;
+        }
+        text += s.Text;
+        if (s.LineEnd) text += Crlf;
+    }
+    return text;
+}
+
+} // namespace canterel

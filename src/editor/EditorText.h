@@ -1,0 +1,26 @@
+#pragma once
+
+#include "editor/EditorRows.h"
+#include "lyrics/LyricsModel.h"
+
+#include <QString>
+#include <vector>
+
+namespace canterel {
+
+// Free text split into word rows: one row per word of each CR LF separated line, each word but
+// a line's last followed by one space, the last marked as the line's break, time "0", the line as
+// typed as its line text. "[" and "]" are dropped: they would end a syllable in a saved lyrics
+// block.
+struct SplitResult {
+    std::vector<EditorRow> rows;
+    QString widest; // the longest line by characters, the first of equals; `widest` passed in
+                    // when no line is longer
+};
+SplitResult SplitText(const QString& text, const QString& widest);
+
+// The working list back as free text: each syllable's text, CR LF after a line's last one; a
+// syllable without text stands for a line break.
+QString MergeText(const SyllableArray& syllables);
+
+} // namespace canterel

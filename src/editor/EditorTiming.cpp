@@ -1,0 +1,133 @@
+// Timing: the capture of the playback position, the offset and the correction of a row's time.
+#include "core/Forms.h"
+#include "core/TimeHelpers.h"
+#include "editor/Editor.h"
+#include "editor/Up_Down.h"
+#include "editor/offset.h"
+#include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackState.h"
+#include "lyrics/EditorTime.h"
+#include "midi/MidiEq.h"
+
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+namespace canterel {
+namespace {
+
+// A tap stands this long before the key press: the singer hears the syllable, then taps.
+constexpr double CaptureLead = 0.25;
+
+double stepOf(int ticks) {
+    if (ticks < 10) return 0.001;
+    if (ticks < 20) return 0.01;
+    return 0.1;
+}
+
+} // namespace
+
+Syllable& Editor::EntryOf(int row) {
+    if (EditSyllables.UpperBound() < row + 1) EditSyllables.Resize(row + 1);
+    return EditSyllables[row + 1];
+}
+
+void Editor::CaptureTime() {
+    double t = 0;
+    if (Stream != 0) t = GetAudioPosition() - CaptureLead;
+    if (MidiMode) t = form<MidiEq>().MidiTime() - CaptureLead;
+    if (!IsMediaOpen() || rows_.empty()) return;
+    int row = SelectedRow();
+    if (row < 0) row = 0;
+    EntryOf(row).Time = t;
+    if (CurrentFile == EditFile) {
+        if (Syllables.UpperBound() == EditSyllables.UpperBound())
+            Syllables[row + 1] = EditSyllables[row + 1];
+        else
+            Syllables = EditSyllables;
+    }
+    rows_.setTimeText(row, FormatTimeMs(t));
+    const int last = rows_.count() - 1;
+    if (row == last) {
+        correct_->setValue(t);
+        return;
+    }
+    correct_->setValue(ParseEditorTime(rows_.at(row + 1).TimeText));
+    QItemSelectionModel* selection = lista_->selectionModel();
+    selection->select(rows_.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(rows_.index(row + 1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (row + 1 != last) ScrollOneLine();
+}
+
+void Editor::ScrollOneLine() {
+    lista_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+}
+
+void Editor::ShiftSelectedTimes() {
+    if (rows_.empty()) return;
+    const std::vector<bool> selected = SelectedRows();
+    for (int row = 0; row < rows_.count(); ++row) {
+        if (!selected[size_t(row)]) continue;
+        Syllable& entry = EntryOf(row);
+        entry.Time += offst_->value();
+        rows_.setTimeText(row, FormatTimeMs(entry.Time));
+    }
+    PushToPlayer();
+}
+
+void Editor::ApplyCorrection() {
+    int row = -1;
+    if (correctTimer_->isActive()) {
+        row = CorrectRow;
+    } else if (rows_.empty()) {
+        correct_->setValue(0);
+        return;
+    } else {
+        row = SelectedRow();
+    }
+    if (row < 0 || row >= rows_.count()) return;
+    rows_.setTimeText(row, correct_->Text());
+    EntryOf(row).Time = correct_->value();
+    PushToPlayer();
+}
+
+void Editor::CorrectUp() {
+    StartCorrection(true);
+}
+
+void Editor::CorrectDown() {
+    if (correct_->value() != 0) StartCorrection(false);
+}
+
+// The selected row's time steps on every tick of the correction timer, the row unselected
+// meanwhile.
+void Editor::StartCorrection(bool up) {
+    const int row = SelectedRow();
+    if (row < 0) return;
+    correctUp_ = up;
+    CorrectRow = row;
+    lista_->selectionModel()->select(rows_.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    CorrectTicks = 0;
+    correctTimer_->start();
+}
+
+void Editor::CorrectTimer_Timer() {
+    const double step = stepOf(CorrectTicks);
+    correct_->setValue(correct_->value() + (correctUp_ ? step : -step));
+    ApplyCorrection();
+    CorrectTicks = qMin(CorrectTicks + 1, 30);
+}
+
+void Editor::StopCorrection() {
+    if (!correctTimer_->isActive()) return;
+    correctTimer_->stop();
+    SelectRow(CorrectRow);
+    lista_->setFocus();
+}
+
+void Editor::GetKey(int key) {
+    if (key == Qt::Key_Down) CorrectDown();
+    if (key == Qt::Key_Up) CorrectUp();
+}
+
+} // namespace canterel

@@ -1,0 +1,65 @@
+#include "editor/offset.h"
+
+#include "editor/SpinButton.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+
+namespace canterel {
+
+offset::offset(QWidget* parent)
+    : QWidget(parent), tx_(new QLabel(this)), up_(new SpinButton(SpinButton::Sign::Plus, this)),
+      down_(new SpinButton(SpinButton::Sign::Minus, this)), shp_(new QFrame(this)),
+      stoper_(new QTimer(this)) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    shp_->setFrameShape(QFrame::Box);
+    shp_->setStyleSheet(QStringLiteral("QFrame { color: rgb(128,128,128); }"));
+    shp_->lower();
+    stoper_->setInterval(OffsetModel::RepeatInterval);
+    connect(stoper_, &QTimer::timeout, this, &offset::Stoper_Timer);
+    connect(up_, &SpinButton::pressed, this, [this](Qt::MouseButton b) { press(SpinDirection::Up, b); });
+    connect(down_, &SpinButton::pressed, this, [this](Qt::MouseButton b) { press(SpinDirection::Down, b); });
+    for (SpinButton* button : {up_, down_})
+        connect(button, &SpinButton::released, this, [this] {
+            model_.Release();
+            stoper_->stop();
+        });
+    setFixedSize(69, 24);
+    tx_->setText(model_.FormatValue());
+}
+
+void offset::setValue(double value) {
+    model_.setValue(value);
+    tx_->setText(model_.FormatValue());
+}
+
+void offset::ReadProperties(const PropertyBag& bag) {
+    model_.ReadProperties(bag);
+    tx_->setText(model_.FormatValue());
+}
+
+void offset::press(SpinDirection direction, Qt::MouseButton button) {
+    if (!model_.Press(direction, button)) return;
+    tx_->setText(model_.FormatValue());
+    emit Change();
+    stoper_->start();
+}
+
+void offset::Stoper_Timer() {
+    if (!model_.Tick()) return;
+    tx_->setText(model_.FormatValue());
+    emit Change();
+}
+
+void offset::resizeEvent(QResizeEvent*) {
+    tx_->setGeometry(6, 4, 41, 17);
+    up_->move(46, 2);
+    down_->move(46, 12);
+    shp_->setGeometry(0, 0, 69, 24);
+}
+
+} // namespace canterel
