@@ -33,7 +33,7 @@ bool WriteFile(const QString& path, int rate, double seconds, const std::vector<
     return written;
 }
 
-QStringList Run(const QStringList& args) {
+QStringList RunTool(const QStringList& args) {
     QProcess process;
     process.start(tool, args);
     if (!process.waitForFinished(120000) || process.exitCode() != 0) return {};
@@ -58,7 +58,7 @@ TEST(RecordCommand, BurstsLandAtTheirSongTime) {
     const QString out = dir.filePath("out.wav");
     ASSERT_TRUE(WriteFile(song, 44100, 20, {}));
     ASSERT_TRUE(WriteFile(capture, 44100, 20, {11.1, 12.6, 17.35}));
-    const QStringList lines = Run({"record", song, "--input", capture, "--start", "10.1",
+    const QStringList lines = RunTool({"record", song, "--input", capture, "--start", "10.1",
                                    "--seconds", "8", "--latency", "15,25", out});
     ASSERT_GE(lines.size(), 3) << lines.join('|').toStdString();
     EXPECT_TRUE(lines[0].startsWith("RecordStartTime 10.1")) << lines[0].toStdString();
@@ -78,7 +78,7 @@ TEST(RecordCommand, InRealTimeWithinTenMilliseconds) {
     ASSERT_TRUE(WriteFile(song, 22050, 4, {}));
     ASSERT_TRUE(WriteFile(capture, 22050, 4, {1.0, 2.5}));
     const QStringList lines =
-        Run({"record", song, "--input", capture, "--realtime", dir.filePath("out.wav")});
+        RunTool({"record", song, "--input", capture, "--realtime", dir.filePath("out.wav")});
     const std::vector<double> differences = Differences(lines);
     ASSERT_EQ(differences.size(), 2u) << lines.join('|').toStdString();
     for (double d : differences)
@@ -92,11 +92,11 @@ TEST(RecordCommand, TheVoiceFileOfACdgSongIsAsLongAsTheSong) {
     const QString capture = dir.filePath("capture.wav");
     ASSERT_TRUE(WriteFile(capture, 22050, 2, {1.0}));
     const QString mp3 = canterel::test::testData("cdg/Weatherly - Danny Boy.mp3");
-    const QStringList lines = Run({"record", mp3, "--input", capture, "--seconds", "2",
+    const QStringList lines = RunTool({"record", mp3, "--input", capture, "--seconds", "2",
                                    dir.filePath("out.wav")});
     ASSERT_GE(lines.size(), 3) << lines.join('|').toStdString();
     // The song's length, to the frame, whatever part of it was sung.
-    const QStringList info = Run({"mediainfo", mp3});
+    const QStringList info = RunTool({"mediainfo", mp3});
     const auto length = QRegularExpression("^length=([\\d.]+)$");
     double songLength = 0;
     for (const QString& line : info)
