@@ -61,7 +61,9 @@ TEST(RecordCommand, BurstsLandAtTheirSongTime) {
     const QStringList lines = RunTool({"record", song, "--input", capture, "--start", "10.1",
                                    "--seconds", "8", "--latency", "15,25", out});
     ASSERT_GE(lines.size(), 3) << lines.join('|').toStdString();
-    EXPECT_TRUE(lines[0].startsWith("RecordStartTime 10.1")) << lines[0].toStdString();
+    // The capture starts with the song's play, a little before 10.1 s is heard (25 ms).
+    ASSERT_TRUE(lines[0].startsWith("RecordStartTime ")) << lines[0].toStdString();
+    EXPECT_NEAR(lines[0].mid(16).toDouble(), 10.075, 0.002);
     EXPECT_TRUE(lines[1].endsWith(" dropped 0")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("out 1 channels 44100 Hz 16-bit, 1764044 bytes, 20.000 s"))
         << lines[2].toStdString();
