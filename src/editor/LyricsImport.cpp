@@ -18,10 +18,14 @@
 namespace canterel {
 namespace {
 
-// The whole text of a file; nothing when it is not a regular file that can be read.
+// LRC and KOK files are a few hundred kilobytes; anything far larger is not one.
+constexpr qsizetype MostTimedTextBytes = qsizetype(16) << 20;
+
+// The whole text of an LRC or KOK file; nothing when it is not a regular file that can be read,
+// or too large to be one.
 std::optional<QString> FileText(const QString& path) {
     const SongFileBytes file(path);
-    if (!file.IsReadable()) return std::nullopt;
+    if (!file.IsReadable() || file.Bytes().size() > MostTimedTextBytes) return std::nullopt;
     return DecodeLyricsText(file.Bytes());
 }
 

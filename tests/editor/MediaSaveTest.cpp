@@ -9,8 +9,6 @@
 #include "support/TestData.h"
 
 #include <QDir>
-#include <QProcess>
-#include <unistd.h>
 
 namespace canterel::test {
 namespace {
@@ -159,15 +157,6 @@ TEST_F(MediaSaveTest, RowsMadeForAnotherSongAskFirst) {
     EXPECT_EQ(dialogs_.calls[0].buttons, MessageButtons::YesNo);
     EXPECT_TRUE(dialogs_.calls[0].text.contains(path));
     EXPECT_TRUE(dialogs_.calls[0].text.contains("other.mp3"));
-}
-
-// A folder nobody may write into: read-only for a plain user, immutable for root.
-bool lockFolder(const QString& folder, bool lock) {
-    if (geteuid() != 0) {
-        const auto writable = lock ? QFile::Permissions() : QFile::WriteOwner;
-        return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | writable);
-    }
-    return QProcess::execute("chattr", {lock ? "+i" : "-i", folder}) == 0;
 }
 
 TEST_F(MediaSaveTest, FailuresLeaveTheSongByteIdenticalAndAreShown) {

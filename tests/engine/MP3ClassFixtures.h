@@ -5,10 +5,12 @@
 #include "platform/tags/Id3v2Tag.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace canterel::test {
 
@@ -79,5 +81,15 @@ private:
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// A folder nobody may write into: read-only for a plain user, immutable for root (who ignores
+// permissions). False when neither can be had here.
+inline bool lockFolder(const QString& folder, bool lock) {
+    if (geteuid() != 0) {
+        const auto writable = lock ? QFile::Permissions() : QFile::WriteOwner;
+        return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | writable);
+    }
+    return QProcess::execute("chattr", {lock ? "+i" : "-i", folder}) == 0;
+}
 
 } // namespace canterel::test

@@ -3,15 +3,14 @@
 #include "MP3ClassFixtures.h"
 
 #include <QDir>
-#include <QProcess>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace canterel {
 namespace {
 
 using test::readFile;
 using test::sha1;
+using test::lockFolder;
 using test::writeFile;
 
 const QByteArray Start = "#Canterel";
@@ -96,16 +95,6 @@ TEST_F(MediaFileWriterTest, MissingFileOrFolderIsAnError) {
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.error.contains("missing.mp3"));
     EXPECT_FALSE(WriteMediaFile(dir.filePath("no/such/folder.mp3"), {audio}).ok);
-}
-
-// A folder nobody may write into: read-only for a plain user, immutable for root (who ignores
-// permissions). False when neither can be had here.
-bool lockFolder(const QString& folder, bool lock) {
-    if (geteuid() != 0) {
-        const auto writable = lock ? QFile::Permissions() : QFile::WriteOwner;
-        return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | writable);
-    }
-    return QProcess::execute("chattr", {lock ? "+i" : "-i", folder}) == 0;
 }
 
 TEST_F(MediaFileWriterTest, ReadOnlyFolderIsAnError) {

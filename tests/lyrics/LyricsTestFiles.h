@@ -39,10 +39,10 @@ inline void PrintTo(const Timed& t, std::ostream* os) {
         << ")";
 }
 
-inline std::vector<Timed> TimedSyllables() {
+inline std::vector<Timed> TimedSyllables(const SyllableArray& list = Syllables) {
     std::vector<Timed> out;
-    for (int i = 1; i <= Syllables.UpperBound(); ++i)
-        out.push_back({Syllables[i].Time, Syllables[i].Text, Syllables[i].LineEnd});
+    for (int i = 1; i <= list.UpperBound(); ++i)
+        out.push_back({list[i].Time, list[i].Text, list[i].LineEnd});
     return out;
 }
 
