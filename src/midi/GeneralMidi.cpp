@@ -1,16 +1,13 @@
 #include "midi/GeneralMidi.h"
 
-#include <QStringList>
-
 namespace canterel {
 
-namespace {
-
-const QStringList& generalMidiNames() {
-    static const QStringList names = {"Acoustic Grand Piano",
-                                      "Bright Acoustic Piano",
-                                      "Electric Grand Piano",
-                                      "Honky-tonk Piano",
+const QStringList& GmInstrumentNames() {
+    // The program's own short forms, spelled as the program has always shown them.
+    static const QStringList names = {"Acoustic Grand",
+                                      "Bright Acoustic",
+                                      "Electric Grand",
+                                      "Honky-Tonk",
                                       "Electric Piano 1",
                                       "Electric Piano 2",
                                       "Harpsichord",
@@ -28,20 +25,20 @@ const QStringList& generalMidiNames() {
                                       "Rock Organ",
                                       "Church Organ",
                                       "Reed Organ",
-                                      "Accordion",
+                                      "Accoridan",
                                       "Harmonica",
-                                      "Tango Accordion",
-                                      "Acoustic Guitar (nylon)",
-                                      "Acoustic Guitar (steel)",
-                                      "Electric Guitar (jazz)",
-                                      "Electric Guitar (clean)",
-                                      "Electric Guitar (muted)",
+                                      "Tango Accordian",
+                                      "Nylon String Guitar",
+                                      "Steel String Guitar",
+                                      "Electric Jazz Guitar",
+                                      "Electric Clean Guitar",
+                                      "Electric Muted Guitar",
                                       "Overdriven Guitar",
                                       "Distortion Guitar",
                                       "Guitar Harmonics",
                                       "Acoustic Bass",
-                                      "Electric Bass (finger)",
-                                      "Electric Bass (pick)",
+                                      "Electric Bass(finger)",
+                                      "Electric Bass(pick)",
                                       "Fretless Bass",
                                       "Slap Bass 1",
                                       "Slap Bass 2",
@@ -53,12 +50,12 @@ const QStringList& generalMidiNames() {
                                       "Contrabass",
                                       "Tremolo Strings",
                                       "Pizzicato Strings",
-                                      "Orchestral Harp",
+                                      "Orchestral Strings",
                                       "Timpani",
                                       "String Ensemble 1",
                                       "String Ensemble 2",
-                                      "Synth Strings 1",
-                                      "Synth Strings 2",
+                                      "SynthStrings 1",
+                                      "SynthStrings 2",
                                       "Choir Aahs",
                                       "Voice Oohs",
                                       "Synth Voice",
@@ -69,8 +66,8 @@ const QStringList& generalMidiNames() {
                                       "Muted Trumpet",
                                       "French Horn",
                                       "Brass Section",
-                                      "Synth Brass 1",
-                                      "Synth Brass 2",
+                                      "SynthBrass 1",
+                                      "SynthBrass 2",
                                       "Soprano Sax",
                                       "Alto Sax",
                                       "Tenor Sax",
@@ -84,7 +81,7 @@ const QStringList& generalMidiNames() {
                                       "Recorder",
                                       "Pan Flute",
                                       "Blown Bottle",
-                                      "Shakuhachi",
+                                      "Skakuhachi",
                                       "Whistle",
                                       "Ocarina",
                                       "Lead 1 (square)",
@@ -94,7 +91,7 @@ const QStringList& generalMidiNames() {
                                       "Lead 5 (charang)",
                                       "Lead 6 (voice)",
                                       "Lead 7 (fifths)",
-                                      "Lead 8 (bass + lead)",
+                                      "Lead 8 (bass+lead)",
                                       "Pad 1 (new age)",
                                       "Pad 2 (warm)",
                                       "Pad 3 (polysynth)",
@@ -138,11 +135,10 @@ const QStringList& generalMidiNames() {
     return names;
 }
 
-} // namespace
-
 QString GeneralMidiPatchName(int program) {
-    if (program >= 0 && program < generalMidiNames().size()) return generalMidiNames()[program];
-    return program == 128 ? QStringLiteral("Percussion") : QString();
+    if (program == PercussionProgram) return QStringLiteral("Percussion");
+    if (program < 0 || program >= GmInstrumentNames().size()) return QString();
+    return GmInstrumentNames().at(program);
 }
 
 } // namespace canterel

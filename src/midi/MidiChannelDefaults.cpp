@@ -1,6 +1,5 @@
 // The channels' starting values come from a search of the song's bytes for status bytes wherever
 // they stand, not from an event walk.
-#include "midi/GeneralMidi.h"
 #include "midi/MidiSong.h"
 
 #include <algorithm>
@@ -25,7 +24,7 @@ int byteAfter(const QByteArray& data, qsizetype at, qsizetype length) {
     return pos < data.size() ? static_cast<quint8>(data[pos]) : -1;
 }
 
-void findInstrument(const QByteArray& data, int channel, MidiChannelSetting& setting) {
+void findInstrument(const QByteArray& data, int channel, MidiChannelSettings& setting) {
     for (qsizetype at = findBytes(data, {0xC0 + channel}, SearchStart); at >= 0;
          at = findBytes(data, {0xC0 + channel}, at + 1)) {
         const int program = byteAfter(data, at, 1);
@@ -36,7 +35,7 @@ void findInstrument(const QByteArray& data, int channel, MidiChannelSetting& set
     }
 }
 
-void findVolume(const QByteArray& data, int channel, MidiChannelSetting& setting) {
+void findVolume(const QByteArray& data, int channel, MidiChannelSettings& setting) {
     setting.Volume = 100;
     for (qsizetype at = findBytes(data, {0xB0 + channel, 7}, SearchStart); at >= 0;
          at = findBytes(data, {0xB0 + channel, 7}, at + 1)) {
@@ -48,7 +47,7 @@ void findVolume(const QByteArray& data, int channel, MidiChannelSetting& setting
     }
 }
 
-void findBalance(const QByteArray& data, int channel, MidiChannelSetting& setting) {
+void findBalance(const QByteArray& data, int channel, MidiChannelSettings& setting) {
     const qsizetype at = findBytes(data, {0xB0 + channel, 10}, SearchStart);
     if (at < 0) return;
     int balance = byteAfter(data, at, 2);
@@ -64,30 +63,23 @@ void findBalance(const QByteArray& data, int channel, MidiChannelSetting& settin
 
 void MidiSong::ReadChannelDefaults() {
     for (int c = 0; c < MidiChannelCount; ++c) {
-        MidiChannelSetting& setting = MidiChannelSettings[c];
-        setting.ChannelOff = -1;
+        MidiChannelSettings& setting = ChannelSettings[c];
+        setting.Absent = -1;
         if (findBytes(MidiFileData, {0x90 + c}, 0) < 0) continue;
-        setting.ChannelOff = static_cast<qint16>(c + 1);
+        setting.Absent = static_cast<qint16>(c + 1);
         findInstrument(MidiFileData, c, setting);
         findVolume(MidiFileData, c, setting);
         findBalance(MidiFileData, c, setting);
     }
     for (int c = 0; c < MidiChannelCount; ++c) {
-        MidiChannelSetting& setting = MidiChannelSettings[c];
-        setting.InstrumentSet = setting.VolumeSet = setting.BalanceSet = false;
-        ChannelFileDefaults[c] = {setting.Volume, setting.Balance, setting.Instrument};
-        if (setting.ChannelOff == -1) continue;
-        ChannelStrip& strip = panel[c];
-        strip.channelEnabled = true;
-        strip.channelBalance = setting.Balance;
-        strip.channelVolume = setting.Volume;
-        strip.InstrumentTip = GeneralMidiPatchName(setting.Instrument);
-        strip.Mute = false;
+        MidiChannelSettings& setting = ChannelSettings[c];
+        setting.SendInstrument = setting.SendVolume = setting.SendBalance = false;
+        SongChannelDefaults[c] = {setting.Volume, setting.Balance, setting.Instrument};
     }
 }
 
 void MidiSong::ClearChannelValues() {
-    for (MidiChannelSetting& channel : MidiChannelSettings) {
+    for (MidiChannelSettings& channel : ChannelSettings) {
         channel.Instrument = 0;
         channel.Volume = 0;
         channel.Balance = 64;

@@ -1,40 +1,259 @@
+// The controls window itself: its load and unload, skin, pages, place, keys and drag.
 #include "midi/MidiEq.h"
 
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/Registry.h"
+#include "core/WindowShapes.h"
+#include "display/KaraokeBounds.h"
 #include "engine/MP3Class.h"
+#include "engine/SongChoice.h"
 #include "engine/VoiceRecorder.h"
-#include "midi/GeneralMidi.h"
+#include "engine/clsVolume.h"
+#include "midi/MidiPanel.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/Ed_Button.h"
+#include "player/Player.h"
+#include "player/PlayerPosition.h"
+#include "player/navButton.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QStringList>
+#include <QWindow>
+#include <cmath>
 
 namespace canterel {
 
+qint32 DefaultBass = 0;
+qint32 DefaultTreble = 0;
+
 namespace {
+
+constexpr int WindowWidth = 353, WindowHeight = 206;
+constexpr int TransposeTop = 171, TempoTop = 186;
+const QString EqPositionValue = QStringLiteral("eq position");
+const QString SkinType = QStringLiteral("SKIN");
+
+QPixmap skinPicture(int id) {
+    return QPixmap::fromImage(LoadResPicture(id, SkinType));
+}
+
+QPixmap skinPart(const QString& name) {
+    return QPixmap::fromImage(LoadSkinPart(name));
+}
 
 // The open song's file, which a missing or short copy stands for.
 QString openSongPath() {
     return CurrentTag ? CurrentTag->Filename() : QString();
 }
 
+// A page that is not built yet shows its skin picture.
+QWidget* picturePage(QWidget* parent, const char* name, int pictureId) {
+    auto* page = new QLabel(parent);
+    page->setObjectName(QLatin1String(name));
+    page->setPixmap(skinPicture(pictureId));
+    page->setGeometry(13, 20, 325, 143);
+    return page;
+}
+
+Ed_Button* pageButton(QWidget* parent, const char* name, const QString& caption, bool menu,
+                      int left, int top) {
+    auto* button = new Ed_Button(parent);
+    button->setObjectName(QLatin1String(name));
+    const QString picture =
+        menu ? QStringLiteral("controls-menu-button") : QStringLiteral("controls-page-button");
+    button->SetNormal(skinPart(picture));
+    button->SetHot(skinPart(picture + QStringLiteral("-hot")));
+    button->SetCaption(caption);
+    button->move(left, top);
+    return button;
+}
+
+QLabel* valueLabel(QWidget* parent, const char* name, int top) {
+    auto* label = new QLabel(QStringLiteral("0"), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(161, top, 17, 11);
+    label->setAlignment(Qt::AlignCenter);
+    QFont small(QStringLiteral("Small Fonts"));
+    small.setPointSizeF(6.75);
+    label->setFont(small);
+    QPalette look = label->palette();
+    look.setColor(QPalette::WindowText, QColor(120, 230, 255));
+    label->setPalette(look);
+    return label;
+}
+
+QLabel* thumb(QWidget* parent, const char* name, int top) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setPixmap(skinPicture(110));
+    label->setGeometry(MidiEq::ThumbCentre, top, 17, 9);
+    return label;
+}
+
 } // namespace
 
-MidiEq::MidiEq(QWidget* parent)
-    : QWidget(parent), tmp_(new QWidget(this)), trn_(new QWidget(this)) {
+MidiEq::MidiEq(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool) {
     setObjectName(QStringLiteral("MidiEq"));
-    tmp_->setObjectName(QStringLiteral("tmp"));
-    trn_->setObjectName(QStringLiteral("trn"));
-    ResetTempoKnobs();
+    setWindowTitle(QStringLiteral("Controls"));
+    buildControls();
+    ErrorReport report(QStringLiteral("MidiEq->Load"));
+    report.step(2, [this] {
+        setFixedSize(WindowWidth, WindowHeight);
+        background_ = skinPicture(105);
+    });
+    report.step(3, [this] { bClose_->setToolTip(GetText(QStringLiteral("Close"))); });
+    report.step(4, [this] { SetWindowRegion(this, LoadRegionFromResource(111)); });
+    report.step(5, [this] {
+        panel_->Reset();
+        ResetTempoKnobs();
+    });
+    report.step(6, [this] { LoadWindowPosition(); });
+    report.step(10, [this] { co_button_Click(); });
     // The recorder takes the captured sound from here on, for the program's life.
     HookRecordWindow();
 }
 
+MidiEq::~MidiEq() {
+    ErrorReport report(QStringLiteral("MidiEq->Unload"));
+    report.step(2, [this] {
+        CloseDevice();
+        ZeroVariables();
+    });
+    // A window never shown this run keeps the place it was given (the tools open songs here
+    // without showing it).
+    if (shown_) report.step(3, [this] { SaveWindowPosition(); });
+    platform::audio::RemoveRenderSource(synthSource_);
+}
+
+void MidiEq::buildControls() {
+    equ_ = picturePage(this, "Equ", 106);
+    panel_ = new MidiPanel(this);
+    panel_->move(13, 20);
+    advan_ = picturePage(this, "advan", 108);
+    efButton_ = pageButton(this, "ef_button", QStringLiteral("TONE"), false, 215, 177);
+    miButton_ = pageButton(this, "mi_button", QStringLiteral("MIDI"), false, 284, 177);
+    coButton_ = pageButton(this, "co_button", QStringLiteral("VOICE"), false, 215, 216);
+    midMenu_ = pageButton(this, "mid_menu", QStringLiteral("MENU"), true, 230, 177);
+    midMenu_->hide();
+    bClose_ = new navButton(0, this);
+    bClose_->setObjectName(QStringLiteral("bClose"));
+    bClose_->move(333, 6);
+    trn_ = thumb(this, "trn", TransposeTop);
+    tmp_ = thumb(this, "tmp", TempoTop);
+    labTone_ = valueLabel(this, "labTONE", 170);
+    labTmp_ = valueLabel(this, "labTMP", 186);
+    for (QLabel* t : {trn_, tmp_})
+        t->installEventFilter(this);
+    connect(efButton_, &Ed_Button::Click, this, &MidiEq::ef_button_Click);
+    connect(miButton_, &Ed_Button::Click, this, &MidiEq::mi_button_Click);
+    connect(coButton_, &Ed_Button::Click, this, &MidiEq::co_button_Click);
+    connect(bClose_, &navButton::Click, this, [this] {
+        ControlsShown = false;
+        hide();
+    });
+    connect(panel_, &MidiPanel::chVolume, this, &MidiEq::chVolume);
+    connect(panel_, &MidiPanel::chBalance, this, &MidiEq::chBalance);
+}
+
 bool MidiEq::ReadFile(const QString& path) {
-    return song_.ReadFile(path, openSongPath());
+    if (!song_.ReadFile(path, openSongPath())) return false;
+    showSongChannels();
+    ReadMidi();
+    return true;
 }
 
 void MidiEq::GetMidi0(const QString& name) {
     song_.GetMidi0(name.isEmpty() ? openSongPath() : name);
 }
 
-QString MidiEq::GetPatch(int program) {
-    return GeneralMidiPatchName(program);
+void MidiEq::showEvent(QShowEvent* event) {
+    shown_ = true;
+    QWidget::showEvent(event);
+}
+
+void MidiEq::paintEvent(QPaintEvent*) {
+    QPainter(this).drawPixmap(0, 0, background_);
+}
+
+void MidiEq::co_button_Click() {
+    midMenu_->hide();
+    equ_->show();
+    equ_->raise();
+    efButton_->show();
+    coButton_->move(-200, 0);
+}
+
+void MidiEq::ef_button_Click() {
+    midMenu_->hide();
+    advan_->show();
+    advan_->raise();
+    coButton_->move(215, 177);
+    coButton_->raise();
+}
+
+void MidiEq::mi_button_Click() {
+    panel_->show();
+    panel_->raise();
+    coButton_->move(284, 177);
+    coButton_->raise();
+    midMenu_->show();
+    midMenu_->raise();
+    efButton_->hide();
+}
+
+void MidiEq::LoadWindowPosition() {
+    const QString stored = GetRegString(ProgramKey, EqPositionValue);
+    if (stored.isEmpty()) {
+        const Player& player = form<Player>();
+        move(player.x(), player.y() + player.height());
+        return;
+    }
+    const QStringList fields = stored.split(QLatin1Char(','));
+    bool leftOk = false, topOk = false;
+    const qint64 left = fields.value(0).trimmed().toLongLong(&leftOk);
+    const qint64 top = fields.value(1).trimmed().toLongLong(&topOk);
+    if (!leftOk || !topOk) throw NumberedError(13, "eq position is not two numbers");
+    move(static_cast<int>(std::floor(double(left) / TwipsPerPixel)),
+         static_cast<int>(std::floor(double(top) / TwipsPerPixel)));
+}
+
+void MidiEq::SaveWindowPosition() {
+    SetRegValue(ProgramKey, EqPositionValue,
+                QStringLiteral("%1,%2").arg(x() * TwipsPerPixel).arg(y() * TwipsPerPixel));
+}
+
+void MidiEq::GetDefaultBass() {
+    DefaultBass = UseVolumeMixer().VolumeLevelBass();
+}
+
+void MidiEq::GetDefaultTreble() {
+    DefaultTreble = UseVolumeMixer().VolumeLevelTreble();
+}
+
+void MidiEq::SetDefultBassTreble() {
+    clsVolume& mixer = UseVolumeMixer();
+    if (mixer.VolBassMax() == 0 || mixer.VolTrebleMax() == 0) return;
+    mixer.SetVolumeLevelBass(DefaultBass);
+    mixer.SetVolumeLevelTreble(DefaultTreble);
+}
+
+// The background moves the window, as a caption would.
+void MidiEq::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
+}
+
+// Digits typed here choose a playlist entry, as on the player.
+void MidiEq::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        AddTypedDigit(qint16(96 + key - Qt::Key_0)); // as the keypad's digit
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace canterel

@@ -14,6 +14,7 @@
 #include "lyrics/MidiSongData.h"
 #include "midi/GetMidiAll.h"
 #include "midi/MidiEq.h"
+#include "midi/MidiPanel.h"
 #include "midi/MidiPorts.h"
 #include "midi/MidiSettingsBlock.h"
 #include "platform/audio/AudioEngine.h"
@@ -35,14 +36,12 @@ namespace {
 namespace audio = platform::audio;
 namespace midi = platform::midi;
 
-// The knobs' neutral place, in the window's units.
-constexpr int KnobNeutralLeft = 109;
 constexpr qint64 MusicTimePerQuarter = 768;
 // A song resumed at its very end starts this much music time before it.
 constexpr qint32 EndBackOff = 10;
 
-bool isAbsent(const MidiChannelSetting& channel) {
-    return channel.ChannelOff == -1;
+bool isAbsent(const MidiChannelSettings& channel) {
+    return channel.Absent == -1;
 }
 
 } // namespace
@@ -61,10 +60,6 @@ std::uint32_t MidiEq::tickOf(qint32 musicTime) const {
     const int division = performance_ ? performance_->division() : 0;
     return static_cast<std::uint32_t>(std::max<qint64>(0, musicTime) * division /
                                       MusicTimePerQuarter);
-}
-
-MidiEq::~MidiEq() {
-    audio::RemoveRenderSource(synthSource_);
 }
 
 void MidiEq::Initialize() {
@@ -98,8 +93,7 @@ void MidiEq::CloseDevice() {
         ZeroVariables();
         DeviceOpen = false;
     }
-    for (ChannelStrip& strip : song_.panel)
-        strip.channelEnabled = false;
+    panel_->Reset();
     ResetTempoKnobs();
 }
 
@@ -123,6 +117,9 @@ void MidiEq::openmusic(const QString& path) {
     song_.LyricsFound = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CloseDevice();
+    // A song that cannot be read plays on no channel (not on the previous song's).
+    for (MidiChannelSettings& record : song_.ChannelSettings)
+        record.Absent = -1;
     GetCustomMidi(path);
     Initialize();
     // The lyrics search reads and parses the song once, through the model; an error there
@@ -143,6 +140,9 @@ void MidiEq::openmusic(const QString& path) {
     // the lyrics count the same ticks; the settings block never reaches it.
     const std::optional<midi::SmfFile>& song = song_.SongFile;
     if (performance_) performance_->load(song ? midi::writeSmfFormat0(*song) : QByteArray());
+    // The strips show the song's channels; then the settings kept in the song file apply.
+    showSongChannels();
+    ReadMidi();
     GetMidiAll(song ? &*song : nullptr);
     SetMasterTempo(1.0);
     MidiPosition = 0;
@@ -170,12 +170,12 @@ void MidiEq::fixChannelRules() {
     if (!performance_) return;
     performance_->unfixAll();
     for (int c = 0; c < MidiChannelCount; ++c) {
-        const MidiChannelSetting& channel = song_.MidiChannelSettings[c];
+        const MidiChannelSettings& channel = song_.ChannelSettings[c];
         if (isAbsent(channel)) continue;
         using Fixed = midi::ChannelRules::Fixed;
-        if (channel.InstrumentSet) performance_->fix(c, Fixed::Program, channel.Instrument);
-        if (channel.VolumeSet) performance_->fix(c, Fixed::Volume, channel.Volume);
-        if (channel.BalanceSet) performance_->fix(c, Fixed::Balance, channel.Balance);
+        if (channel.SendInstrument) performance_->fix(c, Fixed::Program, channel.Instrument);
+        if (channel.SendVolume) performance_->fix(c, Fixed::Volume, channel.Volume);
+        if (channel.SendBalance) performance_->fix(c, Fixed::Balance, channel.Balance);
     }
 }
 
@@ -183,12 +183,12 @@ void MidiEq::SetChannels() {
     if (!performance_) return;
     fixChannelRules();
     for (int c = 0; c < MidiChannelCount; ++c) {
-        const MidiChannelSetting& channel = song_.MidiChannelSettings[c];
+        const MidiChannelSettings& channel = song_.ChannelSettings[c];
         if (isAbsent(channel)) continue;
-        if (channel.InstrumentSet) performance_->send(midi::MidiMessage::program(c, channel.Instrument));
-        if (channel.VolumeSet)
+        if (channel.SendInstrument) performance_->send(midi::MidiMessage::program(c, channel.Instrument));
+        if (channel.SendVolume)
             performance_->send(midi::MidiMessage::controller(c, midi::ControllerVolume, channel.Volume));
-        if (channel.BalanceSet)
+        if (channel.SendBalance)
             performance_->send(
                 midi::MidiMessage::controller(c, midi::ControllerBalance, channel.Balance));
     }
@@ -221,7 +221,8 @@ void MidiEq::ChangeMidi(const QString& path) {
     SelectedMidiChannel = -1;
     if (!path.isEmpty()) report.step(3, [&] { openmusic(path); });
     MidiPosition = 0;
-    ResetTempoKnobs();
+    // The new song's open put the thumbs to the centre, or to its stored transposition.
+    if (path.isEmpty()) ResetTempoKnobs();
     report.step(6, [&] { PlayMidi(false); });
     report.step(8, [&] {
         form<Player>().Light(0, 1);
@@ -275,13 +276,9 @@ double MidiEq::MasterTempo() const {
 void MidiEq::TransposeChannels(int semitones) {
     if (!performance_) return;
     for (int c = 0; c < MidiChannelCount; ++c)
-        if (c != midi::DrumChannel && !isAbsent(song_.MidiChannelSettings[c]))
+        if (c != midi::DrumChannel && !isAbsent(song_.ChannelSettings[c]))
             performance_->setTransposition(c, semitones);
 }
 
-void MidiEq::ResetTempoKnobs() {
-    tmp_->move(KnobNeutralLeft, tmp_->y());
-    trn_->move(KnobNeutralLeft, trn_->y());
-}
 
 } // namespace canterel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi/MidiSettingsBlock.h"
 #include "platform/midi/SmfFile.h"
 
 #include <QByteArray>
@@ -10,31 +11,18 @@
 namespace canterel {
 
 // The MIDI player's record of one channel.
-struct MidiChannelSetting {
-    // Whether the user gave the channel an instrument, a volume or a balance of its own.
-    bool InstrumentSet = false;
-    bool VolumeSet = false;
-    bool BalanceSet = false;
-    qint16 Instrument = 0;  // 0 to 127
-    qint16 ChannelOff = -1; // exactly -1: the channel is off; any other value: on
-    qint16 Volume = 0;      // 0 to 127
-    qint16 Balance = 64;    // 0 to 127
-};
+struct MidiChannelSettings {
+    // Whether the channel's own instrument, volume and balance are sent when playback starts
+    // (and kept for the rest of the song).
+    bool SendInstrument = false;
+    bool SendVolume = false;
+    bool SendBalance = false;
+    qint16 Instrument = 0; // 0 to 127
+    qint16 Absent = -1;    // -1: the song plays no note on the channel; else the channel + 1
+    qint16 Volume = 0;     // 0 to 128
+    qint16 Balance = 64;   // 0 to 128, 64 the centre
 
-// The channel values found in the song file; the restore command returns the channels to them.
-struct ChannelFileDefault {
-    qint16 Volume = 0;
-    qint16 Balance = 64;
-    qint16 Instrument = 0;
-};
-
-// What one channel strip of the window shows.
-struct ChannelStrip {
-    bool channelEnabled = false;
-    qint16 channelBalance = 64;
-    qint16 channelVolume = 0;
-    bool Mute = false;
-    QString InstrumentTip;
+    bool absent() const { return Absent == -1; }
 };
 
 inline constexpr int MidiChannelCount = 16;
@@ -62,7 +50,8 @@ public:
     // MidiSyllables := the lyrics of a single-track copy of `songPath` made by the converter, or
     // failing that those of the extractor.
     void GetMidi0(const QString& songPath);
-    // The channel records, file defaults and strips from the bytes of MidiFileData.
+    // The channel records and file defaults from the bytes of MidiFileData (the window shows
+    // them on its strips).
     void ReadChannelDefaults();
     // The channel records' instrument, volume and balance back to zero, zero and the centre.
     void ClearChannelValues();
@@ -75,11 +64,12 @@ public:
     // Our parse of the song ReadFile read, the one the player plays; none when it could not be
     // parsed. The converter's copy (Read0) leaves it alone.
     std::optional<platform::midi::SmfFile> SongFile;
-    float TempoBpm = 120.0f;  // from the file's first tempo, two decimals
-    double MsPerTick = 0.0;   // milliseconds per tick at that tempo
-    std::array<MidiChannelSetting, MidiChannelCount> MidiChannelSettings{};
-    std::array<ChannelFileDefault, MidiChannelCount> ChannelFileDefaults{};
-    std::array<ChannelStrip, MidiChannelCount> panel{};
+    float TempoBpm = 120.0f; // from the file's first tempo, two decimals
+    double MsPerTick = 0.0;  // milliseconds per tick at that tempo
+    std::array<MidiChannelSettings, MidiChannelCount> ChannelSettings{};
+    // The channel values found in the song file; the restore command returns the channels to
+    // them.
+    std::array<ChannelSetting, MidiChannelCount> SongChannelDefaults{};
 
 private:
     enum class SongRead { Read, Unreadable, NoTickLength };

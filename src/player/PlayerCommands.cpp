@@ -12,8 +12,10 @@
 #include "engine/Transport.h"
 #include "engine/clsVolume.h"
 #include "midi/MIDIInfo.h"
+#include "midi/MidiEq.h"
 #include "player/InfoTag.h"
 #include "player/Player.h"
+#include "player/PlayerPosition.h"
 #include "player/TimeNumbers.h"
 #include "playlist/UserList.h"
 
@@ -51,12 +53,17 @@ void reportButtonFailure(int line) {
                                 MessageIcon::Critical, MessageButtons::Ok);
 }
 
+// The controls window shown or hidden; it is only ever hidden, never closed.
+void toggleControls() {
+    ControlsShown = !ControlsShown;
+    form<MidiEq>().setVisible(ControlsShown);
+}
+
 } // namespace
 
 bool LaterButton(qint16 id) {
     switch (PlayerButton(id)) {
     case PlayerButton::Preferences:
-    case PlayerButton::Controls:
     case PlayerButton::UserList:
     case PlayerButton::SwitchMicrophone:
     case PlayerButton::YourVoice:
@@ -94,6 +101,9 @@ void Player::FireButton(qint16 id) {
             break;
         case PlayerButton::Record:
             toggleRecording();
+            break;
+        case PlayerButton::Controls:
+            toggleControls();
             break;
         case PlayerButton::Fullscreen:
             if (!FullScreen && (LyricDisplayOn || (CdgMode && !CdgWindowOpen))) ToggleFullScreen();
@@ -146,6 +156,11 @@ void Player::KeyDown(int keyCode, int shift) {
     }
     if (keyCode == 'C' && !alt) {
         report.step(40, [] { PauseSong(); });
+    } else if (keyCode == 'C') {
+        report.step(45, [this] {
+            toggleControls();
+            activateWindow();
+        });
     } else if (keyCode == 'O' && ctrl) {
         report.step(70, [] {
             if (!IsRecording && !EditorOpen) OpenSong();

@@ -9,6 +9,7 @@
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
 #include "engine/RecordingInputChoice.h"
+#include "midi/MidiEq.h"
 #include "midi/MidiPorts.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/mixer/NullMixer.h"
@@ -92,6 +93,7 @@ void Player::FormShow() {
     });
     report.step(8, [] {
         if (ListShown) form<UserList>().show();
+        form<MidiEq>().setVisible(ControlsShown);
     });
     report.step(9, [this] { Light(2, 1); });
     report.step(10, [] {

@@ -18,6 +18,7 @@ namespace {
 const QStringList ModelFiles = {
     "lyrics/",           "midi/MidiSong",   "midi/GeneralMidi", "display/CdgPacketFile",
     "display/CdgScreen", "core/ThemeClass", "core/Registry",    "core/SettingsLoadSave",
+    "midi/MidiSettingsBlock",
 };
 
 // Playback code: it drives a window only from these driver files.

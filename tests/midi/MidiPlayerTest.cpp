@@ -109,8 +109,8 @@ TEST_F(MidiPlayerTest, SeekingChasesTheSongsValuesOrTheUsers) {
     EXPECT_EQ(synth.program(0), 10);
     EXPECT_EQ(synth.controller(0, Volume), 80);
 
-    MidiChannelSetting& channel = player.Song().MidiChannelSettings[0];
-    channel.InstrumentSet = channel.VolumeSet = true;
+    MidiChannelSettings& channel = player.Song().ChannelSettings[0];
+    channel.SendInstrument = channel.SendVolume = true;
     channel.Instrument = 40;
     channel.Volume = 128;
     player.SetMidiPosition(0.75);
@@ -128,8 +128,8 @@ TEST_F(MidiPlayerTest, ASwitchedOffChannelStaysSilentWhenTheSongRaisesItsVolume)
                                                 .note(0, 3840, 64, 1)
                                                 .end(3840)
                                                 .bytes()));
-    MidiChannelSetting& channel = player.Song().MidiChannelSettings[1];
-    channel.VolumeSet = true;
+    MidiChannelSettings& channel = player.Song().ChannelSettings[1];
+    channel.SendVolume = true;
     channel.Volume = 0;
     player.SetMidiPosition(0);
     const size_t from = framesHeard();

@@ -1,17 +1,11 @@
 // midi FILE --render OUT.wav [--seconds S] [--tempo P] [--key N] [--seek F]: opens the song as
-// the player does, on the manual device, at P percent of its tempo, N semitones up or down and
-// from the fraction F of its length; renders it to the end (or S seconds of sound) into a 16-bit
+// the player does, on the manual device, at P percent of its tempo, N semitones up or down (else
+// at the song's stored transposition) and from the fraction F of its length; renders it to the end (or S seconds of sound) into a 16-bit
 // stereo WAV and prints the song seconds reached, the tempo factor, the semitones and the peak.
 // midi FILE --info: the MIDI information window's texts and the player's tempo label.
+#include "MidiSession.h"
 #include "core/Forms.h"
-#include "core/LanguageTexts.h"
 #include "core/ThemeClass.h"
-#include "display/CDG.h"
-#include "display/Lyric.h"
-#include "engine/AudioStartup.h"
-#include "engine/OpenSong.h"
-#include "engine/PlaybackState.h"
-#include "engine/Transport.h"
 #include "lyrics/MidiSongData.h"
 #include "midi/GetMidiAll.h"
 #include "midi/MIDIInfo.h"
@@ -40,7 +34,7 @@ struct RenderOptions {
     QString output;
     double seconds = -1; // to the end of the song
     double tempo = 100;
-    int key = 0;
+    std::optional<int> key; // the song's own (its stored transposition) when not given
     std::optional<double> seek;
 };
 
@@ -99,15 +93,12 @@ int render(const RenderOptions& options) {
         err << "cannot write " << options.output << '\n';
         return 1;
     }
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-    LoadLanguage();
-    audio::OpenOutput(audio::OutputChoice::Manual);
-    ProbeFloatSamples();
-    const bool opened = OpenName(options.file, true) && MidiMode;
+    const MidiSession session(options.file);
+    const bool opened = session.opened();
     MidiEq& player = form<MidiEq>();
     if (opened && player.DeviceOpen) {
         player.SetMasterTempo(options.tempo / 100.0);
-        player.TransposeChannels(options.key);
+        if (options.key) player.TransposeChannels(*options.key);
         if (options.seek) player.SetMidiPosition(*options.seek);
         constexpr int block = 1024;
         std::vector<float> mix(2 * block);
@@ -122,20 +113,13 @@ int render(const RenderOptions& options) {
         }
         out << "song seconds: " << QString::number(player.MidiTime(), 'f', 3) << '\n'
             << "tempo factor: " << QString::number(player.MasterTempo(), 'f', 3) << '\n'
-            << "semitones: " << options.key << '\n'
+            << "semitones: " << options.key.value_or(MidiSemitones(player.TransposeOffset)) << '\n'
             << "peak dBFS: "
             << (peak > 0 ? QString::number(20 * std::log10(peak), 'f', 2) : QStringLiteral("-inf"))
             << '\n';
     } else {
         err << "cannot play " << options.file << " as a MIDI song\n";
     }
-    StopSong();
-    unload<CDG>();
-    unload<Lyric>();
-    unload<MidiEq>();
-    unload<Player>();
-    audio::CloseOutput();
-    Theme.reset();
     return opened ? 0 : 1;
 }
 

@@ -269,6 +269,11 @@ int Performance::controller(int channel, int number) const {
     return value;
 }
 
+int Performance::transposition(int channel) const {
+    std::lock_guard guard(lock_);
+    return rules_.transposition(channel);
+}
+
 int Performance::activeVoices() const {
     std::lock_guard guard(lock_);
     return fluid_synth_get_active_voice_count(synth_);

@@ -80,6 +80,7 @@ public:
     // What the synthesizer holds now, read back.
     int program(int channel) const;
     int controller(int channel, int number) const;
+    int transposition(int channel) const;
     int activeVoices() const;
 
     void render(float* stereo, int frames) override;

@@ -1,5 +1,5 @@
 #include "lyrics/midi/MidiFixtures.h"
-#include "midi/MidiEq.h"
+#include "midi/MidiSong.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ Found scan(const QByteArray& events) {
     MidiSong song;
     song.MidiFileData = songBytes(events);
     song.ReadChannelDefaults();
-    const MidiChannelSetting& s = song.MidiChannelSettings[3];
-    return {s.ChannelOff, s.Instrument, s.Volume, s.Balance};
+    const MidiChannelSettings& s = song.ChannelSettings[3];
+    return {s.Absent, s.Instrument, s.Volume, s.Balance};
 }
 
 } // namespace
@@ -60,36 +60,23 @@ TEST(MidiChannelDefaults, SearchesBeginAfterTheHeader) {
     MidiSong song;
     song.MidiFileData = bytes({0x90, 0xC0, 9}) + QByteArray(19, '\0') + bytes({0xC0, 12});
     song.ReadChannelDefaults();
-    EXPECT_EQ(song.MidiChannelSettings[0].ChannelOff, 1); // Note On found from the first byte
-    EXPECT_EQ(song.MidiChannelSettings[0].Instrument, 12);
+    EXPECT_EQ(song.ChannelSettings[0].Absent, 1); // Note On found from the first byte
+    EXPECT_EQ(song.ChannelSettings[0].Instrument, 12);
 }
 
-TEST(MidiChannelDefaults, DefaultsAndStripsOfTheUsedChannels) {
+TEST(MidiChannelDefaults, DefaultsOfTheUsedChannels) {
     MidiSong song;
-    song.MidiChannelSettings[2].VolumeSet = true;
-    song.MidiChannelSettings[5].InstrumentSet = true;
+    song.ChannelSettings[2].SendVolume = true;
+    song.ChannelSettings[5].SendInstrument = true;
     song.MidiFileData = songBytes(bytes({0x92, 0xC2, 40, 0xB2, 7, 80, 0xB2, 10, 20}));
     song.ReadChannelDefaults();
-    const ChannelFileDefault& d = song.ChannelFileDefaults[2];
+    const ChannelSetting& d = song.SongChannelDefaults[2];
     EXPECT_EQ(d.Volume, 80);
     EXPECT_EQ(d.Balance, 20);
     EXPECT_EQ(d.Instrument, 40);
-    EXPECT_FALSE(song.MidiChannelSettings[2].VolumeSet);
-    EXPECT_FALSE(song.MidiChannelSettings[5].InstrumentSet);
-    EXPECT_TRUE(song.panel[2].channelEnabled);
-    EXPECT_EQ(song.panel[2].channelVolume, 80);
-    EXPECT_EQ(song.panel[2].channelBalance, 20);
-    EXPECT_EQ(song.panel[2].InstrumentTip, "Violin");
-    EXPECT_FALSE(song.panel[5].channelEnabled);
-    EXPECT_EQ(song.ChannelFileDefaults[5].Balance, 64);
-}
-
-TEST(MidiChannelDefaults, PatchNames) {
-    EXPECT_EQ(MidiEq::GetPatch(0), "Acoustic Grand Piano");
-    EXPECT_EQ(MidiEq::GetPatch(127), "Gunshot");
-    EXPECT_EQ(MidiEq::GetPatch(128), "Percussion");
-    EXPECT_EQ(MidiEq::GetPatch(129), "");
-    EXPECT_EQ(MidiEq::GetPatch(-1), "");
+    EXPECT_FALSE(song.ChannelSettings[2].SendVolume);
+    EXPECT_FALSE(song.ChannelSettings[5].SendInstrument);
+    EXPECT_EQ(song.SongChannelDefaults[5].Balance, 64);
 }
 
 TEST(MidiChannelDefaults, RealSongUsesItsChannels) {
@@ -97,9 +84,9 @@ TEST(MidiChannelDefaults, RealSongUsesItsChannels) {
     CANTEREL_REQUIRE_TESTDATA(path);
     MidiSong song;
     ASSERT_TRUE(song.ReadFile(path, QString()));
-    EXPECT_NE(song.MidiChannelSettings[9].ChannelOff, -1); // drums
+    EXPECT_NE(song.ChannelSettings[9].Absent, -1); // drums
     for (int c = 0; c < MidiChannelCount; ++c) {
-        EXPECT_GE(song.MidiChannelSettings[c].Balance, 0);
-        EXPECT_LE(song.MidiChannelSettings[c].Balance, 127);
+        EXPECT_GE(song.ChannelSettings[c].Balance, 0);
+        EXPECT_LE(song.ChannelSettings[c].Balance, 127);
     }
 }

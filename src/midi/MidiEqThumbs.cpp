@@ -1,0 +1,148 @@
+// What the controls window does with its key and tempo thumbs and with the strips' and the tone
+// page's moves: the MIDI song's channels, transposition and tempo, or the audio song's pitch,
+// tempo and pan.
+#include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackState.h"
+#include "midi/MidiEq.h"
+#include "midi/MidiPanel.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/text/LeadingNumber.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace canterel {
+
+namespace {
+
+namespace midi = platform::midi;
+
+int rounded(double value) {
+    return static_cast<int>(platform::RoundHalfEven(value));
+}
+
+// The audio song's key change for a thumb offset k (-32 to 32): up to 6 semitones each way, cut
+// off right of the centre and rounded left of it.
+int audioSemitones(int k) {
+    if (k > 0) return static_cast<int>(std::floor(k / 32.0 * 6));
+    return rounded(k / 32.0 * 6);
+}
+
+// The audio song's tempo change in percent for a thumb offset k: up to 30 each way.
+int audioTempoPercent(int k) {
+    if (k >= 0) return rounded(k / 32.0 * 30);
+    return -rounded(-k / 32.0 * 30);
+}
+
+} // namespace
+
+// The MIDI song's tempo factor for a tempo thumb at `left`: 1.0 at the centre, else steps of
+// 1/15 from 1/15 to 2. The three leftmost places, where the steps would reach 0, give 1/15.
+double MidiTempoFactor(int left) {
+    if (left == MidiEq::ThumbCentre) return 1.0;
+    const int b = (left - MidiEq::ThumbLeftmost) * 2;
+    const int n = std::max(1, b * 30 / 127);
+    return n * 2.0 / 30;
+}
+
+// A stored or dragged transposition, -32 to 32, in semitones (-10 to 10).
+int MidiSemitones(int offset) {
+    return rounded(2.0 * offset / 6.4);
+}
+
+void MidiEq::ResetTempoKnobs() {
+    trn_->move(ThumbCentre, trn_->y());
+    tmp_->move(ThumbCentre, tmp_->y());
+    labTone_->setText(QStringLiteral("0"));
+    labTmp_->setText(QStringLiteral("0"));
+}
+
+bool MidiEq::thumbAllowed(const QLabel* thumb) const {
+    if (thumb == trn_) return !VoicePlaying;
+    return !CdgMode && !VoicePlaying && !IsRecording && (Stream != 0 || MidiMode);
+}
+
+bool MidiEq::eventFilter(QObject* watched, QEvent* event) {
+    auto* thumb = qobject_cast<QLabel*>(watched);
+    const QEvent::Type type = event->type();
+    if ((thumb != trn_ && thumb != tmp_) ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+         type != QEvent::MouseButtonRelease))
+        return QWidget::eventFilter(watched, event);
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+        thumbAllowed(thumb)) {
+        dragging_ = true;
+        pressX_ = rounded(mouse->position().x());
+    } else if (type == QEvent::MouseMove && dragging_) {
+        thumbDragged(thumb, rounded(thumb->x() + mouse->position().x() - pressX_));
+    } else if (type == QEvent::MouseButtonRelease) {
+        dragging_ = false;
+    }
+    return true;
+}
+
+void MidiEq::thumbDragged(QLabel* thumb, int left) {
+    if (thumb == trn_)
+        MoveTranspose(left);
+    else
+        MoveTempo(left);
+}
+
+void MidiEq::MoveTranspose(int left) {
+    const int l = std::clamp(left, ThumbLeftmost, ThumbRightmost);
+    if (l == trn_->x()) return;
+    trn_->move(l, trn_->y());
+    const int k = l - ThumbCentre;
+    if (DeviceOpen) {
+        labTone_->setText(QString::number(k));
+        TransposeOffset = qint16(k);
+        TransposeChannels(MidiSemitones(k));
+    }
+    if (Stream != 0) {
+        const int semitones = audioSemitones(k);
+        platform::audio::SetPitch(Stream, semitones);
+        labTone_->setText(QString::number(semitones));
+    }
+}
+
+void MidiEq::MoveTempo(int left) {
+    if (IsRecording || VoicePlaying) return;
+    const int l = std::clamp(left, ThumbLeftmost, ThumbRightmost);
+    if (l == tmp_->x()) return;
+    tmp_->move(l, tmp_->y());
+    const int k = l - ThumbCentre;
+    labTmp_->setText(QString::number(k));
+    if (DeviceOpen && MidiMode) SetMasterTempo(MidiTempoFactor(l));
+    if (Stream != 0) platform::audio::SetTempo(Stream, 100 + audioTempoPercent(k));
+}
+
+void MidiEq::chVolume(qint16 channel, qint16 volume) {
+    MidiChannelSettings& record = song_.ChannelSettings[size_t(channel)];
+    if (!DeviceOpen || record.absent()) return;
+    record.Volume = volume;
+    record.SendVolume = true;
+    sendNow(midi::MidiMessage::controller(channel, midi::ControllerVolume, volume));
+}
+
+void MidiEq::chBalance(qint16 channel, qint16 balance) {
+    MidiChannelSettings& record = song_.ChannelSettings[size_t(channel)];
+    if (!DeviceOpen || record.absent()) return;
+    record.Balance = balance;
+    record.SendBalance = true;
+    sendNow(midi::MidiMessage::controller(channel, midi::ControllerBalance, balance));
+}
+
+void MidiEq::BalanceChanged(double value) {
+    if (DeviceOpen && performance_) {
+        const int pan = static_cast<int>(std::floor(value / 20000 * 127));
+        for (int c = 0; c < MidiChannelCount; ++c)
+            performance_->send(midi::MidiMessage::controller(c, midi::ControllerBalance, pan));
+    }
+    if (Stream != 0)
+        SetChannelAttribute(Stream, value == 10000 ? 0 : rounded((value - 10000) / 100));
+}
+
+} // namespace canterel

@@ -1,0 +1,101 @@
+// canterel-tool midiset: the channel settings saved into a copy of a real song, read back when it
+// is opened again, heard by midi --render, and removed.
+#include "support/TestData.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString tool = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+};
+
+ToolRun run(const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(120000)) return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+QByteArray bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class MidiSetTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString kar = canterel::test::testData(QStringLiteral("kar/twinkle.kar"));
+        CANTEREL_REQUIRE_TESTDATA(kar);
+        song_ = dir_.filePath(QStringLiteral("twinkle.kar"));
+        original_ = bytes(kar);
+        QFile copy(song_);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly) && copy.write(original_) == original_.size());
+    }
+
+    QTemporaryDir dir_;
+    QString song_;
+    QByteArray original_;
+};
+
+TEST_F(MidiSetTool, SavedSettingsAreReadBackHeardAndRemoved) {
+    const ToolRun saved = run({QStringLiteral("midiset"), song_, QStringLiteral("--set"),
+                               QStringLiteral("12=1,50,106,56"), QStringLiteral("--set"),
+                               QStringLiteral("13=0,100,64,-1"), QStringLiteral("--key"),
+                               QStringLiteral("16"), QStringLiteral("--save")});
+    ASSERT_EQ(saved.exitCode, 0);
+    EXPECT_TRUE(
+        saved.out.contains(QStringLiteral("point=%1\nblock=present\n").arg(original_.size())))
+        << saved.out.toStdString();
+    EXPECT_TRUE(
+        saved.out.contains("ch12 record=1,1,1,56,13,50,106 on=1 instrument=Trumpet semitones=5"));
+    EXPECT_TRUE(saved.out.contains(
+        "ch09 record=0,0,0,0,10,100,64 on=1 instrument=Acoustic Grand semitones=0"));
+    const QByteArray file = bytes(song_);
+    EXPECT_TRUE(file.startsWith(original_ + "\r\n#CTRMidi\r\nch00=0,16,0,64,0\r\n\r\n"));
+    EXPECT_TRUE(file.contains("\r\nch12=1,16,50,106,56\r\n\r\nch13=1,16,0,64,105\r\n"));
+
+    const ToolRun reopened = run({QStringLiteral("midiset"), song_});
+    EXPECT_TRUE(
+        reopened.out.contains("ch13 record=1,1,1,105,14,0,64 on=1 instrument=Banjo semitones=5"));
+    const ToolRun heard = run({QStringLiteral("midi"), song_, QStringLiteral("--render"),
+                               dir_.filePath(QStringLiteral("out.wav")),
+                               QStringLiteral("--seconds"), QStringLiteral("1")});
+    EXPECT_TRUE(heard.out.contains("semitones: 5\n")) << heard.out.toStdString();
+
+    const ToolRun removed = run({QStringLiteral("midiset"), song_, QStringLiteral("--remove")});
+    EXPECT_TRUE(removed.out.contains("point=-3\nblock=none\n"));
+    EXPECT_TRUE(
+        removed.out.contains("ch12 record=1,1,1,105,13,100,64 on=1 instrument=Banjo semitones=0"));
+    EXPECT_EQ(bytes(song_), original_ + "\r\n");
+}
+
+TEST_F(MidiSetTool, ABrokenBlockIsIgnoredAndOtherSongsAreRefused) {
+    QFile file(song_);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\r\n#CTRMidi\r\nch00=1,5,100,64,0\r\n\r\n#End CTRMidi\r\n");
+    file.close();
+    const ToolRun dump = run({QStringLiteral("midiset"), song_});
+    EXPECT_TRUE(dump.out.contains("block=ignored\n"));
+    EXPECT_TRUE(
+        dump.out.contains("ch12 record=0,0,0,105,13,100,64 on=1 instrument=Banjo semitones=0"));
+    const QString text = dir_.filePath(QStringLiteral("notes.txt"));
+    QFile other(text);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("no song");
+    other.close();
+    EXPECT_EQ(run({QStringLiteral("midiset"), text, QStringLiteral("--save")}).exitCode, 1);
+    EXPECT_EQ(bytes(text), "no song");
+    EXPECT_EQ(run({QStringLiteral("midiset"), song_, QStringLiteral("--save"),
+                   QStringLiteral("--remove")})
+                  .exitCode,
+              2);
+}
+
+} // namespace

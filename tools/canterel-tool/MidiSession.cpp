@@ -1,0 +1,38 @@
+#include "MidiSession.h"
+
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "core/ThemeClass.h"
+#include "display/CDG.h"
+#include "display/Lyric.h"
+#include "engine/AudioStartup.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackState.h"
+#include "engine/Transport.h"
+#include "midi/MidiEq.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/Player.h"
+
+namespace canterel::tool {
+
+namespace audio = platform::audio;
+
+MidiSession::MidiSession(const QString& file) {
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    LoadLanguage();
+    audio::OpenOutput(audio::OutputChoice::Manual);
+    ProbeFloatSamples();
+    opened_ = OpenName(file, true) && MidiMode;
+}
+
+MidiSession::~MidiSession() {
+    StopSong();
+    unload<CDG>();
+    unload<Lyric>();
+    unload<MidiEq>();
+    unload<Player>();
+    audio::CloseOutput();
+    Theme.reset();
+}
+
+} // namespace canterel::tool
