@@ -115,6 +115,9 @@ public:
     void OpenLyricsFile();
     void ImportLyrics();
     void SaveCommand();
+    // The save into the song, run by the action timer 50 ms later, once the menu has closed.
+    void QueueSaveToMedia();
+    void ActionTimer_Timer();
     void SaveLyricsFile();
     void ExportLrc();
     void ExportKok();
