@@ -143,13 +143,16 @@ TEST(RealTimeCapture, AStalledReaderLosesNoFrame) {
     SetCaptureSource({CaptureChoice::Null, {}, 0, {}});
     QString error;
     ASSERT_TRUE(OpenCapture(44100, 2, error));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    // Nobody takes the buffers for a second and a half of capture (longer on a busy machine).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (GetCaptureReport().framesCaptured < 66150 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const CaptureReport report = GetCaptureReport();
     std::vector<CapturedBuffer> buffers = TakeAll();
     CloseCapture();
     CloseOutput();
     SetCaptureSource({});
-    EXPECT_GE(report.framesCaptured, 44100u);
+    EXPECT_GE(report.framesCaptured, 66150u);
     EXPECT_EQ(report.framesDropped, 0u);
     ASSERT_FALSE(buffers.empty());
     for (size_t i = 1; i < buffers.size(); ++i)
