@@ -22,13 +22,19 @@ QString ErrorLocation(const QString& procedure, int line) {
 NumberedError::NumberedError(int number, const std::string& what)
     : std::runtime_error(what), number_(number) {}
 
-ErrorReport::ErrorReport(QString procedure) : procedure_(std::move(procedure)) {}
+ErrorReport::ErrorReport(QString procedure, Box box)
+    : procedure_(std::move(procedure)), box_(box) {}
 
 void ErrorReport::failed(int line, int number) noexcept {
     ++failures_;
     if (number <= 0) return;
     try {
-        ShowErrorMessage(ErrorLocation(procedure_, line));
+        const QString location = ErrorLocation(procedure_, line);
+        if (box_ == Box::Full)
+            ShowErrorMessage(location);
+        else
+            CurrentDialogs().messageBox(nullptr, AppName, location, MessageIcon::Critical,
+                                        MessageButtons::Ok);
     } catch (...) {
         // The error box is the last resort; a failure showing it must not leave the procedure.
     }

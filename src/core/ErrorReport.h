@@ -35,7 +35,11 @@ private:
 //     report.step(20, [&] { ... });
 class ErrorReport {
 public:
-    explicit ErrorReport(QString procedure);
+    // How a failure is shown: the error box with its support lines, or a critical box holding
+    // only the "Object->Procedure at Line N" line.
+    enum class Box { Full, LineOnly };
+
+    explicit ErrorReport(QString procedure, Box box = Box::Full);
 
     // Runs one step; answers false when it failed.
     template <typename Step> bool step(int line, Step&& body) noexcept {
@@ -57,6 +61,7 @@ private:
     void failed(int line, int number) noexcept;
 
     QString procedure_;
+    Box box_;
     int failures_ = 0;
 };
 

@@ -30,6 +30,13 @@ void UnloadAllForms() {
     }
 }
 
+std::vector<QWidget*> LoadedForms() {
+    std::vector<QWidget*> windows;
+    for (const QPointer<QWidget>& window : loadedWindows())
+        if (window) windows.push_back(window.data());
+    return windows;
+}
+
 bool IsFormLoaded(const QWidget* window) {
     if (!window) return false;
     const auto& windows = loadedWindows();

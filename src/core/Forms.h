@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 namespace canterel {
 
@@ -40,6 +41,9 @@ template <typename T> void unload() {
 // Deletes every loaded window, the newest first: the windows' part of putting the program back
 // as it started (a test's tear-down).
 void UnloadAllForms();
+
+// Every loaded window, in the order it was loaded.
+std::vector<QWidget*> LoadedForms();
 
 // Whether `window` is one of the loaded windows, by identity. Asking loads nothing.
 bool IsFormLoaded(const QWidget* window);

@@ -54,6 +54,7 @@ bool windowsPlaceThemselves() {
 
 void tickFullScreenItems(bool on) {
     if (QAction* item = form<MENUS>().mnuCDG(0)) item->setChecked(on);
+    if (QAction* item = form<MENUS>().mnuKar(1)) item->setChecked(on);
 }
 
 // The other windows that may have been kept above the full-screen window.

@@ -174,6 +174,7 @@ private:
     void paintBorders(QPainter& painter) const;
     void Form_MouseDown(QMouseEvent* event);
     void showDetails();
+    void showPreferences();
     void stepFontSize(int step);
     void switchFitText();
     void closeByKey();

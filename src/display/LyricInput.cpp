@@ -6,6 +6,7 @@
 #include "core/FullScreen.h"
 #include "core/LanguageTexts.h"
 #include "core/ThemeClass.h"
+#include "dialogs/LyricOptions.h"
 #include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
@@ -87,6 +88,7 @@ void Lyric::Form_KeyDown(int keyCode, int shift) {
     if (keyCode >= VkDigit0 && keyCode <= VkDigit9) AddTypedDigit(qint16(keyCode + 0x30));
     if (keyCode == VkK) showDetails();
     if (keyCode == VkF5) ToggleFullScreen();
+    if (keyCode == VkP && shift == ShiftCtrl) showPreferences();
     if (keyCode == VkEscape && FullScreen) ToggleFullScreen();
     if (keyCode == VkAdd) stepFontSize(FontStep);
     if (keyCode == VkSubtract) stepFontSize(-FontStep);
@@ -106,6 +108,15 @@ void Lyric::showDetails() {
         CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("DetailsNoMedia")),
                                     MessageIcon::Information, MessageButtons::Ok);
     }
+}
+
+// Ctrl+P: the preferences open on their General page (a dialog already open keeps its page),
+// centred on this window.
+void Lyric::showPreferences() {
+    PrefsTab = 1;
+    LyricOptions& dialog = form<LyricOptions>();
+    dialog.move(x() + width() / 2 - dialog.width() / 2, y() + height() / 2 - dialog.height() / 2);
+    dialog.show();
 }
 
 // Keypad + and -: the preferred size changes by 2 points (minus only from 12 up, plus only up

@@ -94,7 +94,8 @@ Player::Player(QWidget* parent)
     connect(Volume_, &MySlider::Update, this, &Player::VolumeUpdate);
     connect(bClose_, &navButton::Click, this, &Player::CloseApp);
     connect(bOnTop_, &navButton::Click, this, [] { Theme->SetOnTop(!Theme->OnTop()); });
-    connect(bMinimize_, &navButton::Click, this, &QWidget::showMinimized);
+    connect(bMinimize_, &navButton::Click, this, &Player::Minimize);
+    connect(NUMS_, &TimeNumbers::MouseDown, this, &Player::RaiseGroup);
 }
 
 void Player::paintEvent(QPaintEvent* event) {
@@ -102,6 +103,10 @@ void Player::paintEvent(QPaintEvent* event) {
 }
 
 void Player::mouseMoveEvent(QMouseEvent* event) {
+    if (DragActive) {
+        DragTo(event->position().toPoint());
+        return;
+    }
     if (event->buttons() != Qt::NoButton) return;
     pointerOverButtons(event->position().toPoint());
 }
@@ -123,15 +128,19 @@ void Player::pointerOverButtons(const QPoint& at) {
 }
 
 void Player::mousePressEvent(QMouseEvent* event) {
-    if (!FullScreen) raise();
+    RaiseGroup();
     Tip_->Hide();
     if (event->button() == Qt::RightButton) {
         form<MENUS>().PlayerMenu()->popup(event->globalPosition().toPoint());
         return;
     }
     if (event->button() != Qt::LeftButton) return;
-    const qint16 button = ButtonAt(event->position().toPoint());
-    if (button == 0) return;
+    const QPoint at = event->position().toPoint();
+    const qint16 button = ButtonAt(at);
+    if (button == 0) {
+        if (DragBar().contains(at)) StartDrag(at);
+        return;
+    }
     if (button == qint16(PlayerButton::Mute) || button == qint16(PlayerButton::Record))
         FireButton(button);
     SetButton(2, button);
@@ -139,6 +148,10 @@ void Player::mousePressEvent(QMouseEvent* event) {
 
 void Player::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
+    if (DragActive) {
+        DragActive = false;
+        return;
+    }
     const QPoint at = event->position().toPoint();
     for (qint16 id = 1; id <= SkinButtonCount; ++id) {
         if (id == qint16(PlayerButton::Mute) || id == qint16(PlayerButton::Record)) continue;

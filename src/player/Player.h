@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WindowDocking.h"
+
 #include <QImage>
 #include <QRegion>
 #include <QString>
@@ -7,6 +9,7 @@
 #include <array>
 
 class QLabel;
+class QSystemTrayIcon;
 class QTimer;
 
 namespace canterel {
@@ -79,6 +82,19 @@ public:
     // Next and previous playlist entry: the first that opens, walking from the open one.
     void DALEJ();
     void WSTECZ();
+    // Sets the captions of the player, options, playback and tray menus.
+    void SetMenu();
+    // Adds the notification-area icon, which lives as long as the window.
+    void AddTrayIcon();
+    QSystemTrayIcon* TrayIcon() const { return tray_; }
+    // The minimise button: into the notification area, or minimised where the desktop has none.
+    void Minimize();
+    // Brings the playlist and controls windows up when they are shown, then the player on top;
+    // nothing while a karaoke window is full screen.
+    void RaiseGroup();
+    // The drag bar along the top of the window.
+    static QRect DragBar();
+
     // The orderly end: stops the song, saves the position and every setting, unloads every
     // other window and then this one.
     void CloseApp();
@@ -147,6 +163,8 @@ private:
     void ProgressUpdate(float value);
     void VolumeUpdate(float value);
     QString fitted(const QString& text, int pointSize) const;
+    void StartDrag(const QPoint& anchor);
+    void DragTo(const QPoint& at);
 
     // The file named on the command line, kept from the load to the show.
     QString CommandLineFile;
@@ -172,6 +190,13 @@ private:
     Tip* Tip_;
     QTimer* mmTimer_;
     QTimer* NumList_;
+    QSystemTrayIcon* tray_ = nullptr;
+
+    // The drag of the window by its drag bar: the pointer at the press, in window pixels, and
+    // the places of the docked windows relative to the player.
+    QPoint DragAnchor;
+    bool DragActive = false;
+    DockOffsets DragOffsets;
 };
 
 } // namespace canterel

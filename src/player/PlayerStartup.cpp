@@ -73,11 +73,13 @@ bool Player::Load() {
     report.step(14, [this] { LoadSkin(); });
     report.step(15, [this] { RestorePlayerPosition(*this); });
     report.step(16, [this] { RestoreListPosition(form<UserList>(), *this); });
+    report.step(17, [this] { SetMenu(); });
     report.step(18, [this] {
         NUMS().SetNumber(QStringLiteral("00:00"));
         Volume().setValue(1);
         Volume().DrawBalls();
     });
+    report.step(19, [this] { AddTrayIcon(); });
     CommandLineFile = ProgramCommandLine();
     return true;
 }

@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QWindow>
 
 namespace canterel {
 
@@ -240,9 +239,9 @@ void UserList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() != Qt::LeftButton) return;
-    QWindow* window = windowHandle();
+    const QPoint cursor = event->globalPosition().toPoint();
     if (places_[Sizer].contains(at)) {
-        if (window) window->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+        dock_.BeginSize(cursor);
         return;
     }
     if (places_[Bot0].contains(at)) return;
@@ -254,10 +253,11 @@ void UserList::mousePressEvent(QMouseEvent* event) {
             return;
         }
     }
-    if (window) window->startSystemMove();
+    dock_.BeginMove(cursor);
 }
 
 void UserList::mouseMoveEvent(QMouseEvent* event) {
+    if (dock_.MoveTo(event->globalPosition().toPoint())) return;
     if (event->buttons() != Qt::NoButton || buttonLit_) return;
     const QPoint at = event->position().toPoint();
     if (!places_[Pan].contains(at)) return;
@@ -268,6 +268,7 @@ void UserList::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void UserList::mouseReleaseEvent(QMouseEvent* event) {
+    dock_.End();
     if (places_[Pan].contains(event->position().toPoint())) buttonLit_ = false;
 }
 

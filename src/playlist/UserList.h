@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DockDrag.h"
 #include "playlist/FlatList.h"
 
 #include <QImage>
@@ -86,6 +87,8 @@ private:
     FlatList* list_;
     ListScrollPart* btnClose_;
     QTimer* hover_;
+    // Moving and sizing by the skin, with the edges snapping to the other windows.
+    DockDrag dock_{*this};
     std::array<QImage, PieceCount> pictures_;
     std::array<QRect, PieceCount> places_;
     QImage stripPlain_; // the strip with its captions in the normal look

@@ -2,10 +2,10 @@
 
 #include "core/LanguageTexts.h"
 #include "core/Registry.h"
-#include "core/UrlOpener.h"
 #include "dialogs/AboutLines.h"
 #include "dialogs/Feedback.h"
 #include "dialogs/LinkLabel.h"
+#include "support/RecordingUrlOpener.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,14 +19,8 @@ namespace {
 
 constexpr quint64 MB = 1048576;
 
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    std::vector<QUrl> opened;
-    bool open(const QUrl& url) override {
-        opened.push_back(url);
-        return true;
-    }
-};
+using test::RecordingUrlOpener;
+
 
 void sendMouse(QWidget* widget, QEvent::Type type) {
     const QPointF at(2, 2);

@@ -1,0 +1,68 @@
+#include "core/DockDrag.h"
+
+#include "core/Forms.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace canterel {
+
+bool WindowSystemPlaces() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+std::vector<DockRect> CollectDockWindows(const QWidget& window) {
+    std::vector<DockRect> targets;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        targets.push_back(ToDockRect(screen->availableGeometry()));
+    for (const QWidget* other : LoadedForms())
+        if (other != &window && other->isWindow() && other->isVisible())
+            targets.push_back(ToDockRect(other->frameGeometry()));
+    return targets;
+}
+
+void DockDrag::BeginMove(const QPoint& cursor) {
+    if (WindowSystemPlaces()) {
+        if (QWindow* handle = window_.windowHandle()) handle->startSystemMove();
+        return;
+    }
+    StartDockMove(ToDockRect(window_.frameGeometry()), cursor, CollectDockWindows(window_));
+    mode_ = Moving;
+}
+
+void DockDrag::BeginSize(const QPoint& cursor) {
+    if (WindowSystemPlaces()) {
+        if (QWindow* handle = window_.windowHandle())
+            handle->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+        return;
+    }
+    StartDockMove(ToDockRect(window_.frameGeometry()), cursor, CollectDockWindows(window_));
+    const DockRect r = ToDockRect(window_.frameGeometry());
+    grip_ = cursor - QPoint(r.right, r.bottom);
+    mode_ = Sizing;
+}
+
+bool DockDrag::MoveTo(const QPoint& cursor) {
+    if (mode_ == Idle) return false;
+    DockRect r = ToDockRect(window_.frameGeometry());
+    if (mode_ == Moving) {
+        const qint32 width = r.width(), height = r.height();
+        r.left = cursor.x() - DragOffsetX, r.top = cursor.y() - DragOffsetY;
+        r.right = r.left + width, r.bottom = r.top + height;
+        SnapRect(SnapMode::Moving, r, 0, cursor);
+        window_.move(r.left, r.top);
+        return true;
+    }
+    const QPoint corner = cursor - grip_;
+    r.right = std::max(corner.x(), r.left + window_.minimumWidth());
+    r.bottom = std::max(corner.y(), r.top + window_.minimumHeight());
+    constexpr SizingEdge BottomRight = 8;
+    SnapRect(SnapMode::Sizing, r, BottomRight, cursor);
+    window_.setGeometry(ToQRect(r));
+    return true;
+}
+
+} // namespace canterel

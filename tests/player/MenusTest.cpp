@@ -1,0 +1,149 @@
+// The popup menus: captions, the items of windows not in the program yet, what each item runs,
+// and what a running recording refuses.
+#include "PlayerFixture.h"
+#include "core/WebAddresses.h"
+#include "player/PlayerPosition.h"
+#include "player/TimeNumbers.h"
+#include "support/RecordingUrlOpener.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace canterel::test {
+namespace {
+
+
+class MenusTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        FlatList& list = form<UserList>().MMLISTA();
+        list.AddItem(QString(), QString(), song(QStringLiteral("a.wav")));
+        list.SetListIndex(0);
+        player().SetMenu();
+    }
+    void TearDown() override {
+        ListShown = false;
+        PlayerFixture::TearDown();
+    }
+    static MENUS& menus() { return form<MENUS>(); }
+};
+
+TEST_F(MenusTest, CaptionsAreTheLanguageTextsWithTheShortcutAfterATab) {
+    const std::pair<QAction*, const char*> cases[] = {
+        {menus().mnuPlayer(3), "Open file(s)\tCtrl+O"},
+        {menus().mnuPlayer(5), "Karaoke info\tK"},
+        {menus().mnuPlayer(7), "User list\tAlt+L"},
+        {menus().mnuPlayer(17), "Options"},
+        {menus().mnuOptions(3), "Time remaining\tCtrl+T"},
+        {menus().mnuMusic(5), "Next\tB"},
+        {menus().mnuTray(1), "Restore"},
+        {menus().mnuKar(1), "Fullscreen\tF5"},
+        {menus().mnuMidi(1), "Save your settings"},
+    };
+    for (const auto& [item, caption] : cases)
+        EXPECT_EQ(item->text(), QString::fromUtf8(caption));
+    EXPECT_FALSE(menus().mnuPlayer(9)->isVisible());
+    EXPECT_FALSE(menus().mnuPlayer(11)->isVisible());
+}
+
+TEST_F(MenusTest, ItemsOfWindowsNotHereYetAreDisabledUntilGivenACommand) {
+    QAction* const later[] = {menus().mnuPlayer(5),  menus().mnuPlayer(8),  menus().mnuPlayer(10),
+                              menus().mnuPlayer(13), menus().mnuPlayer(14), menus().mnuPlayer(15),
+                              menus().mnuPlayer(21), menus().mnuOptions(1), menus().mnuKar(16),
+                              menus().mnuMidi(1),    menus().mnuMidi(2),    menus().mnuMidi(4)};
+    for (QAction* item : later) {
+        EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+        EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
+    }
+    int ran = 0;
+    menus().SetCommand(menus().mnuMidi(4), [&ran] { ++ran; });
+    menus().mnuMidi(4)->trigger();
+    EXPECT_TRUE(menus().mnuMidi(4)->isEnabled());
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(MenusTest, ARecordingRefusesTheKaraokeTransportButNotThePlayersStop) {
+    menus().mnuMusic(2)->trigger();
+    ASSERT_EQ(PlayState, StatePlaying);
+    IsRecording = true;
+    const struct {
+        QAction* item;
+        int state;
+    } steps[] = {
+        {menus().mnuKar(6), StatePlaying}, {menus().mnuKar(7), StatePlaying},
+        {menus().mnuMusic(4), StateStopped}, {menus().mnuKar(5), StateStopped},
+        {menus().mnuList(1), StatePlaying},
+    };
+    for (const auto& step : steps) {
+        step.item->trigger();
+        EXPECT_EQ(PlayState, step.state) << step.item->text().toStdString();
+    }
+}
+
+TEST_F(MenusTest, EachTimeItemSelectsTheTimeItsCaptionNames) {
+    menus().mnuOptions(3)->trigger();
+    EXPECT_EQ(player().NUMS().Style(), RemainingStyle);
+    menus().mnuOptions(4)->trigger();
+    EXPECT_EQ(player().NUMS().Style(), ElapsedStyle);
+}
+
+TEST_F(MenusTest, UserListItemSwitchesThePlaylistWindow) {
+    ListShown = false;
+    menus().mnuPlayer(7)->trigger();
+    EXPECT_TRUE(ListShown);
+    EXPECT_TRUE(form<UserList>().isVisible());
+    menus().mnuPlayer(7)->trigger();
+    EXPECT_FALSE(ListShown);
+    EXPECT_FALSE(form<UserList>().isVisible());
+}
+
+TEST_F(MenusTest, KaraokeFontSizeItemsKeepToTheSettingsRange) {
+    Theme->SetLyricsFitFont(false);
+    const struct {
+        qint16 from;
+        int item;
+        qint16 to;
+    } cases[] = {{20, 13, 22}, {20, 14, 18}, {16, 14, 16}, {72, 13, 72}};
+    for (const auto& c : cases) {
+        qint16 size = c.from;
+        Theme->SetLyricsFontSize(size);
+        menus().mnuKar(c.item)->trigger();
+        EXPECT_EQ(Theme->LyricsFontSize(), c.to) << c.from << " " << c.item;
+        EXPECT_EQ(KaraokeFont.pointSize(), c.to) << c.from << " " << c.item;
+    }
+}
+
+TEST_F(MenusTest, FitTextSwitchesFittingAndTicksTheItem) {
+    qint16 size = 30;
+    Theme->SetLyricsFontSize(size);
+    Theme->SetLyricsFitFont(true);
+    KaraokeFont.setPointSize(11);
+    menus().mnuKar(2)->trigger();
+    EXPECT_FALSE(Theme->LyricsFitFont());
+    EXPECT_FALSE(menus().mnuKar(2)->isChecked());
+    EXPECT_EQ(KaraokeFont.pointSize(), 30);
+    menus().mnuKar(2)->trigger();
+    EXPECT_TRUE(Theme->LyricsFitFont());
+    EXPECT_TRUE(menus().mnuKar(2)->isChecked());
+}
+
+TEST_F(MenusTest, OffsetItemsMoveTheLyricsByATenthOfASecond) {
+    Theme->SetLyricsOffset(0);
+    menus().mnuKar(10)->trigger();
+    menus().mnuKar(10)->trigger();
+    EXPECT_DOUBLE_EQ(Theme->LyricsOffset(), 0.2);
+    menus().mnuKar(11)->trigger();
+    EXPECT_DOUBLE_EQ(Theme->LyricsOffset(), 0.1);
+}
+
+TEST_F(MenusTest, HelpOnlineOpensTheTutorialPage) {
+    RecordingUrlOpener opener;
+    ScopedUrlOpener scope(opener);
+    menus().mnuPlayer(20)->trigger();
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0], QUrl(TutorialAddress()));
+}
+
+} // namespace
+} // namespace canterel::test
