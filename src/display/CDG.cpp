@@ -5,6 +5,7 @@
 #include "core/FullScreen.h"
 #include "core/TimeHelpers.h"
 #include "core/WindowShapes.h"
+#include "display/Indicator.h"
 #include "display/Lyric.h"
 #include "engine/AudioPosition.h"
 #include "engine/PlaybackHelpers.h"
@@ -26,25 +27,6 @@ bool CdgWindowOpen = false;
 namespace {
 Q_LOGGING_CATEGORY(cdgLog, "canterel.cdg")
 
-constexpr int RecordRegion = 140;
-constexpr int VoiceRegion = 141;
-constexpr int RecBlinkMs = 800;
-
-// An indicator: its skin picture inside the outline of its region.
-QWidget* makeIndicator(QWidget* parent, const QString& part, int region) {
-    auto* indicator = new QWidget(parent);
-    const QImage picture = LoadSkinPart(part);
-    indicator->resize(picture.isNull() ? QSize(49, 19) : picture.size());
-    QPalette palette;
-    palette.setBrush(QPalette::Window, QPixmap::fromImage(picture));
-    indicator->setPalette(palette);
-    indicator->setAutoFillBackground(true);
-    const QRegion outline = LoadRegionFromResource(region);
-    if (!outline.isEmpty()) indicator->setMask(outline);
-    indicator->hide();
-    return indicator;
-}
-
 std::int64_t monotonicMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -55,8 +37,8 @@ std::int64_t monotonicMs() {
 
 CDG::CDG(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), cover_(new QWidget(this)),
-      pRec_(makeIndicator(this, QStringLiteral("indicator-record"), RecordRegion)),
-      pVocal_(makeIndicator(this, QStringLiteral("indicator-voice"), VoiceRegion)),
+      pRec_(MakeIndicator(this, QStringLiteral("indicator-record"), RecordIndicatorRegion)),
+      pVocal_(MakeIndicator(this, QStringLiteral("indicator-voice"), VoiceIndicatorRegion)),
       recTimer_(new QTimer(this)), tickTimer_(new QTimer(this)), clock_(monotonicMs) {
     setObjectName(QStringLiteral("CDG"));
     setMinimumSize(KaraokeMinWidth, KaraokeMinHeight);

@@ -4,6 +4,7 @@
 #include "core/FullScreen.h"
 #include "core/Registry.h"
 #include "core/ThemeClass.h"
+#include "display/Indicator.h"
 #include "display/KaraokeBounds.h"
 #include "display/TransitionRunner.h"
 #include "display/LyricWindowPosition.h"
@@ -70,7 +71,9 @@ int StackedHeightTwips() {
 Lyric::Lyric(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       presenter_([this](const QRect& changed) { update(changed); }), LastTimer(new QTimer(this)),
-      transitions_(new TransitionRunner(this)) {
+      pRec_(MakeIndicator(this, QStringLiteral("indicator-record"), RecordIndicatorRegion)),
+      pVocal_(MakeIndicator(this, QStringLiteral("indicator-voice"), VoiceIndicatorRegion)),
+      recTimer_(new QTimer(this)), transitions_(new TransitionRunner(this)) {
     setObjectName(QStringLiteral("Lyric"));
     setWindowTitle(QStringLiteral("KaraokeWindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -78,6 +81,8 @@ Lyric::Lyric(QWidget* parent)
     LastTimer->setSingleShot(true);
     LastTimer->setInterval(LastLineMs);
     connect(LastTimer, &QTimer::timeout, this, [this] { Restore(); });
+    recTimer_->setInterval(RecBlinkMs);
+    connect(recTimer_, &QTimer::timeout, this, [this] { pRec_->setVisible(!pRec_->isVisible()); });
     connect(transitions_, &TransitionRunner::Finished, this, [this] { TransitionRunning = false; });
 
     setMinimumSize(TrackingWidth, TrackingHeight);
@@ -163,6 +168,14 @@ void Lyric::ResizeMe() {
 void Lyric::resizeEvent(QResizeEvent*) {
     CancelTransition();
     Form_Resize();
+    placeIndicators();
+}
+
+// Top right, clear of the window's frame.
+void Lyric::placeIndicators() {
+    constexpr int Margin = 10;
+    for (QWidget* indicator : {pRec_, pVocal_})
+        indicator->move(width() - indicator->width() - Margin, 2 * Margin);
 }
 
 void Lyric::Form_Resize() {

@@ -57,6 +57,11 @@ public:
     int Updates() const { return updates_; }
     bool LastTimerActive() const;
 
+    // The recording indicator (blinking while RecTimer runs) and the voice indicator.
+    QWidget* pRec() const { return pRec_; }
+    QWidget* pVocal() const { return pVocal_; }
+    QTimer* RecTimer() const { return recTimer_; }
+
     // --- Frames (LyricFrames.cpp) ---
     // Composes background and lyric strip, presents them and keeps a copy for repainting.
     void Rest();
@@ -214,9 +219,14 @@ private:
     QString PicturePath;
     bool PendingRebuild = false;
 
+    void placeIndicators();
+
     LyricLines lines_;
     KaraokeColorTable colors_;
     QTimer* LastTimer;
+    QWidget* pRec_;
+    QWidget* pVocal_;
+    QTimer* recTimer_;
     TransitionRunner* transitions_;
     bool bordersHidden_ = false;
     std::array<QRect, 6> brd_{};

@@ -10,7 +10,9 @@
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
+#include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
+#include "engine/VoiceRecorder.h"
 #include "lyrics/LyricsModel.h"
 #include "midi/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
@@ -75,6 +77,13 @@ void ReleaseSong(ErrorReport& report, int line) {
     });
 }
 
+// Play begins: an armed recording starts capturing now (not again while already playing).
+void EnterPlaying() {
+    if (PlayState == StatePlaying) return;
+    PlayState = StatePlaying;
+    if (IsRecording) modRecord::StartRecord();
+}
+
 // Play with no song open: the playlist's selected entry is opened and played.
 void PlaySelectedEntry(ErrorReport& report) {
     UserList& list = form<UserList>();
@@ -130,7 +139,7 @@ void PlaySong(bool flag) {
     report.step(40, [] { StartPlayerTimer(); });
     report.step(50, [] { StartPositionClock(); });
     report.step(60, [] { LightPlaying(); });
-    report.step(70, [] { PlayState = StatePlaying; });
+    report.step(70, [] { EnterPlaying(); });
 }
 
 void StartStreams() {
@@ -139,7 +148,7 @@ void StartStreams() {
     StartPlayerTimer();
     StartPositionClock();
     LightPlaying();
-    PlayState = StatePlaying;
+    EnterPlaying();
 }
 
 void StartStreamsCdg() {
@@ -203,6 +212,9 @@ void StopSong() {
         });
         return;
     }
+    report.step(25, [] {
+        if (IsRecording) StopRecord();
+    });
     report.step(30, [] { RememberLastSong(); });
     report.step(40, [] { StopPositionClock(); });
     report.step(50, [] {
@@ -217,6 +229,10 @@ void StopSong() {
 void CloseSong() {
     ErrorReport report(QStringLiteral("MediaMod->CloseSong"));
     CurrentSyllable = 0;
+    // The take of this song is merged; the recording stays armed for the next song.
+    report.step(5, [] {
+        if (IsRecording) modRecord::StopRecord(false);
+    });
     report.step(10, [] { RememberLastSong(); });
     report.step(20, [] { StopPositionClock(); });
     report.step(30, [] {
@@ -227,6 +243,7 @@ void CloseSong() {
 
 void ResetPlayback() {
     IsRecording = false;
+    ResetRecorder();
     CloseSong();
     LastSongFile.clear();
     UnplayableSongFile.clear();

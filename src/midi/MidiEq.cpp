@@ -9,6 +9,7 @@
 #include "display/KaraokeBounds.h"
 #include "engine/MP3Class.h"
 #include "engine/SongChoice.h"
+#include "engine/VoiceRecorder.h"
 #include "engine/clsVolume.h"
 #include "midi/MidiPanel.h"
 #include "platform/audio/AudioEngine.h"
@@ -115,6 +116,8 @@ MidiEq::MidiEq(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     report.step(6, [this] { LoadWindowPosition(); });
     report.step(9, [this] { captionMidiMenu(); });
     report.step(10, [this] { co_button_Click(); });
+    // The recorder takes the captured sound from here on, for the program's life.
+    HookRecordWindow();
 }
 
 MidiEq::~MidiEq() {

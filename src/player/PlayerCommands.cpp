@@ -9,6 +9,7 @@
 #include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
+#include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
 #include "engine/clsVolume.h"
@@ -41,6 +42,13 @@ void toggleTimeStyle(TimeNumbers& time) {
     time.SetStyle(time.Style() == ElapsedStyle ? RemainingStyle : ElapsedStyle);
 }
 
+void toggleRecording() {
+    if (IsRecording)
+        StopRecord();
+    else
+        StartRecord();
+}
+
 // A failing command of a skin button: a plain box, and the procedure goes on.
 void reportButtonFailure(int line) {
     CurrentDialogs().messageBox(nullptr, AppName, ErrorLocation(QStringLiteral("Player->FireButton"), line),
@@ -63,7 +71,6 @@ bool LaterButton(qint16 id) {
     switch (PlayerButton(id)) {
     case PlayerButton::Preferences:
     case PlayerButton::SwitchMicrophone:
-    case PlayerButton::Record:
     case PlayerButton::YourVoice:
         return true;
     default:
@@ -98,6 +105,9 @@ void Player::FireButton(qint16 id) {
             break;
         case PlayerButton::Editor:
             if (!IsRecording && !CdgMode) ToggleEditor();
+            break;
+        case PlayerButton::Record:
+            toggleRecording();
             break;
         case PlayerButton::Controls:
             SwitchControls();
@@ -149,6 +159,9 @@ void Player::KeyDown(int keyCode, int shift) {
         report.step(60, [this] {
             if (!IsRecording) DALEJ();
         });
+        return;
+    case 'R':
+        report.step(90, [] { toggleRecording(); });
         return;
     default:
         break;

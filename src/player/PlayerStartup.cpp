@@ -8,6 +8,7 @@
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
+#include "engine/RecordingInputChoice.h"
 #include "midi/MidiEq.h"
 #include "midi/MidiPorts.h"
 #include "platform/audio/AudioEngine.h"
@@ -86,6 +87,7 @@ bool Player::Load() {
 void Player::FormShow() {
     ErrorReport report(QStringLiteral("Player->FormShow"));
     report.step(1, [this] { show(); });
+    report.step(3, [] { ChooseRecordingInput(); });
     report.step(6, [] { ListMidiPorts(); });
     report.step(7, [] {
         form<Lyric>();

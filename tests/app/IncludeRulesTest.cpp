@@ -29,6 +29,8 @@ const QStringList PlaybackDrivers = {
     "engine/PositionClock.cpp", // each tick: the position to the karaoke window and the player
     "engine/PlayerHelpers.cpp", // the player window's labels and knobs for a new song
     "engine/SongChoice.cpp",    // the open dialog and typed numbers: the playlist and its timer
+    "engine/RecordingControl.cpp", // the record lamp, button and the windows' record indicator
+    "engine/VoiceRecorder.cpp",    // a MIDI song's time from the MIDI player
 };
 
 // Every window is a Qt widget; a header that declares one (or a class deriving from one of

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioEngine.h"
 
+#include "platform/audio/CaptureInput.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/effects/Effect.h"
 
@@ -39,6 +40,7 @@ void CloseOutput() {
 bool AdvanceOutput(int frames, float* stereo) {
     if (!engine().manual() || frames < 0) return false;
     engine().manual()->advance(frames, stereo);
+    StepCapture();
     return true;
 }
 
@@ -156,6 +158,14 @@ qint64 ChannelPosition(Handle channel) {
     std::lock_guard guard(e.structure);
     const Stream* stream = e.find(channel);
     return stream ? std::llround(e.heardPosition(*stream)) * stream->bytesPerFrame() : -1;
+}
+
+double ChannelSecondsAt(Handle channel, double heardFrame) {
+    Mixer& e = engine();
+    std::lock_guard guard(e.structure);
+    const Stream* stream = e.find(channel);
+    if (!stream) return std::nan("");
+    return stream->clock().linePosition(std::llround(heardFrame)) / stream->rate();
 }
 
 bool SeekChannel(Handle channel, qint64 bytes) {

@@ -32,6 +32,7 @@ bool OpenOutput(OutputChoice choice = OutputChoice::Default, double manualLatenc
 void CloseOutput();
 // The manual device consumes `frames` frames of the mix, copied into `stereo` (interleaved,
 // 2 x frames floats) when given; false for any other device.
+// A capture running meanwhile is stepped with it (see Capture.h).
 bool AdvanceOutput(int frames, float* stereo = nullptr);
 // Whether a stream of 32-bit float samples can be made (the start-up probe).
 bool FloatSamplesAvailable();
@@ -71,6 +72,10 @@ bool ChannelPlaying(Handle channel);
 // Positions and lengths in bytes of decoded data; -1 on failure.
 qint64 ChannelLength(Handle channel);
 qint64 ChannelPosition(Handle channel);
+// Seconds of the channel heard at an output mix frame (see HeardOutputFrame), on the line its
+// clock draws now, for frames a little in the past or ahead: negative before the channel began
+// to play, not bounded by its length; NaN for an unknown channel.
+double ChannelSecondsAt(Handle channel, double heardFrame);
 bool SeekChannel(Handle channel, qint64 bytes);
 // Conversions at the channel's own format; -1 on failure.
 float BytesToSeconds(Handle channel, qint64 bytes);

@@ -54,6 +54,18 @@ double PlaybackClock::heardPosition(qint64 heard, double length, bool loops) con
     return std::clamp(position, 0.0, std::max(length, 0.0));
 }
 
+double PlaybackClock::linePosition(qint64 heard) const {
+    const ClockMark mark = read();
+    const auto runStart = static_cast<qint64>(mark.runStart);
+    const auto at = static_cast<qint64>(mark.at);
+    if (heard < runStart)
+        return mark.runPosition - static_cast<double>(runStart - heard) * mark.speed;
+    if (heard < at)
+        return mark.anchorPosition +
+               static_cast<double>(heard - static_cast<qint64>(mark.anchorAt)) * mark.speed;
+    return mark.position + static_cast<double>(heard - at) * mark.speed;
+}
+
 bool PlaybackClock::sounding(qint64 heard) const {
     const quint64 end = endAt_.load(std::memory_order_acquire);
     return end != 0 && heard < static_cast<qint64>(end);

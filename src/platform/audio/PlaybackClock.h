@@ -38,6 +38,10 @@ public:
     // Reader side. `heard` is the mix frame the listener hears now (it may be negative at the
     // start of output); the channel's length bounds the result, and a looping channel wraps.
     double heardPosition(qint64 heard, double length, bool loops) const;
+    // The straight line the channel runs on, neither bounded nor wrapped and drawn on before the
+    // run's start: where a sound made at mix frame `heard` stands in the channel's time
+    // (negative before the channel began).
+    double linePosition(qint64 heard) const;
     // Whether the channel's own end has not been heard yet.
     bool sounding(qint64 heard) const;
 

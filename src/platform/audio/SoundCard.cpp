@@ -1,4 +1,5 @@
 #include "platform/audio/DeviceThread.h"
+#include "platform/audio/PortAudioLibrary.h"
 #include "platform/audio/StderrFilter.h"
 
 #include <QtGlobal>
@@ -85,14 +86,14 @@ bool JackNoise(const QByteArray& line) {
     return line.toLower().contains("jack") || line.startsWith("Cannot connect to server");
 }
 
+} // namespace
+
 bool StartPortAudio() {
     // Starting a JACK server of its own is not for a karaoke player to do.
     if (!qEnvironmentVariableIsSet("JACK_NO_START_SERVER")) qputenv("JACK_NO_START_SERVER", "1");
     const StderrFilter quiet(JackNoise);
     return Pa_Initialize() == paNoError;
 }
-
-} // namespace
 
 std::unique_ptr<OutputDevice> OpenSoundCard(int rate, RenderFunction render) {
     if (!StartPortAudio()) return nullptr;

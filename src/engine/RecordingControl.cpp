@@ -1,0 +1,92 @@
+#include "engine/RecordingControl.h"
+
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+#include "core/Forms.h"
+#include "core/LanguageTexts.h"
+#include "display/CDG.h"
+#include "display/Lyric.h"
+#include "editor/Editor.h"
+#include "engine/PlaybackState.h"
+#include "engine/VoiceRecorder.h"
+#include "player/Player.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace canterel {
+
+namespace {
+
+constexpr qint16 RecordLamp = 4;
+constexpr qint16 RecordButton = 12;
+constexpr qint16 LookNormal = 0;
+constexpr qint16 LookPressed = 2;
+
+void RecordLook(bool on) {
+    Player& player = form<Player>();
+    player.Light(RecordLamp, on ? 1 : 0);
+    player.SetButton(on ? LookPressed : LookNormal, RecordButton);
+}
+
+void EnableEditor() {
+    if (EditorOpen) form<Editor>().setEnabled(true);
+}
+
+} // namespace
+
+void StartRecord() {
+    ErrorReport report(QStringLiteral("MediaMod->StartRecord"));
+    if (EditorOpen || (Stream == 0 && !MidiMode)) return;
+    if (!MicrophoneOn) {
+        report.step(30, [] {
+            CurrentDialogs().messageBox(nullptr, AppName, GetText(QStringLiteral("SwitchMicrophone")),
+                                        MessageIcon::Information, MessageButtons::Ok);
+        });
+        return;
+    }
+    report.step(50, [] { IsRecording = true; });
+    report.step(60, [] { RecordLook(true); });
+    report.step(70, [] { SetRecordIndicator(true); });
+    report.step(80, [] { QApplication::processEvents(); });
+    report.step(90, [] { modRecord::StartRecord(); });
+}
+
+void StopRecord() {
+    ErrorReport report(QStringLiteral("MediaMod->StopRecord"));
+    report.step(10, [] { modRecord::StopRecord(false); });
+    report.step(20, [] { IsRecording = false; });
+    report.step(30, [] { SetRecordIndicator(false); });
+    report.step(40, [] { RecordLook(false); });
+    report.step(50, [] { QApplication::processEvents(); });
+    report.step(60, [] { EnableEditor(); });
+}
+
+// The indicator is stopped too: a recording that never started must not seem to run.
+void HideRecordPanel() {
+    IsRecording = false;
+    SetRecordIndicator(false);
+    RecordLook(false);
+    QApplication::processEvents();
+    EnableEditor();
+}
+
+void SetRecordIndicator(bool show) {
+    QTimer* timer = nullptr;
+    QWidget* picture = nullptr;
+    if (CdgMode) {
+        timer = form<CDG>().RecTimer();
+        picture = form<CDG>().pRec();
+    } else {
+        timer = form<Lyric>().RecTimer();
+        picture = form<Lyric>().pRec();
+    }
+    if (show) {
+        timer->start();
+        return;
+    }
+    timer->stop();
+    picture->hide();
+}
+
+} // namespace canterel

@@ -1,0 +1,26 @@
+#include "engine/RecordingInputChoice.h"
+
+#include "core/ThemeClass.h"
+#include "engine/clsVolume.h"
+#include "platform/mixer/RecordingInputs.h"
+
+namespace canterel {
+
+namespace mixer = platform;
+
+void ChooseRecordingInput() {
+    if (!Theme) return;
+    mixer::SetRecordCard(Theme->AudioDevice());
+    for (int i = 0; mixer::RecordInputName(i) && Theme->RecordDevice() == -1; ++i) {
+        if ((static_cast<quint32>(mixer::RecordGetInput(i)) & mixer::InputTypeMask) ==
+            mixer::InputTypeMic)
+            Theme->SetRecordDevice(i);
+    }
+    for (int i = 0; mixer::RecordInputName(i); ++i)
+        mixer::RecordSetInput(i, mixer::InputOff);
+    mixer::RecordSetInput(Theme->RecordDevice(), mixer::InputOn);
+    UseVolumeMixer().ChangeCurrentDevice(
+        static_cast<quint32>(mixer::RecordGetInput(Theme->RecordDevice())));
+}
+
+} // namespace canterel

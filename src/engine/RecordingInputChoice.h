@@ -1,0 +1,10 @@
+#pragma once
+
+namespace canterel {
+
+// The recording input at start: the card of the "audio device" setting; the first microphone
+// input when the "record device" setting names none; every other input switched off and the
+// chosen one on; the mixer's current line bound to it.
+void ChooseRecordingInput();
+
+} // namespace canterel
