@@ -23,6 +23,7 @@
 #include "lyrics/GraphsReader.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"
+#include "lyrics/LyricsText.h"
 #include "midi/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
@@ -51,9 +52,11 @@ bool EndsInCdg(const QString& path) {
     return path.right(3).compare(QLatin1String("cdg"), Qt::CaseInsensitive) == 0;
 }
 
-// The same-named CD+G file beside the song: the last three characters become "cdg".
+// The same-named CD+G file beside the song: the extension of the file's name becomes "cdg"
+// ("song.flac" gives "song.cdg", a name without one gets ".cdg"; a dot in a folder's name is
+// no extension).
 QString CdgCompanion(const QString& path) {
-    return path.left(path.size() - 3) + QStringLiteral("cdg");
+    return CompanionPath(path, QStringLiteral("cdg"));
 }
 
 void TellUser(const QString& path) {

@@ -1,5 +1,6 @@
 #include "lyrics/GraphsReader.h"
 
+#include "lyrics/IsMidiFile.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
 #include "lyrics/PicturePath.h"
@@ -149,8 +150,10 @@ void LoadGraphs(const QString& songPath) {
     const qsizetype end = start < 0 ? -1 : LastIndexOf(bytes, EndMarker);
     const qsizetype stop = end + EndMarker.size();
     if (end < 0 || stop < start) {
-        // No block: the whole file stands in its place. An end before the start resets.
-        SongFileText = QString::fromLatin1(bytes);
+        // No block: a MIDI song's whole file stands in its place, for the MIDI player's own
+        // block; other songs, which can be hundreds of megabytes, keep nothing. An end before
+        // the start resets.
+        SongFileText = IsMidiFile(songPath) ? QString::fromLatin1(bytes) : QString();
         if (end >= 0) ResetGraphs();
         return;
     }

@@ -6,9 +6,9 @@
 namespace canterel {
 
 // Reads the song's display-settings block ("#CTRGraphs" ... "#End CTRGraphs" at the start of a
-// line) into Graphs, Pictures, PictureTimeline and SongTitle. SongFileText becomes the block,
-// or the whole file (one character per byte) when the file has none. A block that cannot be
-// read leaves the settings reset.
+// line) into Graphs, Pictures, PictureTimeline and SongTitle. SongFileText becomes the block;
+// without one, the whole file (one character per byte) for a MIDI song and nothing for others.
+// A block that cannot be read leaves the settings reset.
 void LoadGraphs(const QString& songPath);
 
 // Reads a display-settings block; relative picture paths are taken against `folder`. The first

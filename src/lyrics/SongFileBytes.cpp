@@ -1,6 +1,7 @@
 #include "lyrics/SongFileBytes.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 namespace canterel {
@@ -29,9 +30,20 @@ qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle) {
     const char* base = bytes.data();
     const char first = needle.front();
     const size_t rest = static_cast<size_t>(needle.size() - 1);
+    // memrchr skips the runs without the first byte, a window at a time: a song of hundreds of
+    // megabytes is searched several times when it opens.
+    constexpr qsizetype Window = 64 * 1024;
     for (qsizetype at = bytes.size() - needle.size(); at >= 0; --at) {
-        if (base[at] == first && std::memcmp(base + at + 1, needle.data() + 1, rest) == 0)
-            return at;
+        if (base[at] != first) {
+            const qsizetype from = std::max<qsizetype>(0, at - Window + 1);
+            const void* hit = ::memrchr(base + from, first, static_cast<size_t>(at - from + 1));
+            if (!hit) {
+                at = from; // the loop steps on from the window's start
+                continue;
+            }
+            at = static_cast<const char*>(hit) - base;
+        }
+        if (std::memcmp(base + at + 1, needle.data() + 1, rest) == 0) return at;
     }
     return -1;
 }

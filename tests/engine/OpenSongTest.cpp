@@ -119,6 +119,17 @@ TEST_F(OpenSongTest, MissingFileLeavesNoSongOpen) {
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 
+TEST_F(OpenSongTest, CdgCompanionIsNamedByTheFileNamesExtension) {
+    const QString mp3 = testData("cdg/Weatherly - Danny Boy.mp3");
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("album.v2"));
+    // No extension, in a folder with a dot: the companion is "Danny Boy.cdg" beside it.
+    const QString path = copyOf(mp3, "album.v2/Danny Boy");
+    copyOf(testData("cdg/Weatherly - Danny Boy.cdg"), "album.v2/Danny Boy.cdg");
+    ASSERT_TRUE(OpenName(path, false));
+    EXPECT_TRUE(CdgMode);
+}
+
 TEST_F(OpenSongTest, CdgCompanionOpensTheCdgWindowWithoutPlaying) {
     const QString mp3 = testData("cdg/Weatherly - Danny Boy.mp3");
     CANTEREL_REQUIRE_TESTDATA(mp3);

@@ -108,6 +108,13 @@ QString decodeText(QByteArrayView body) {
     return decoded.replace(QChar(0), QLatin1Char(' '));
 }
 
+// Whether the file begins with an ID3v2 header. Only then is it handed to the tag library,
+// whose search for a tag walks a file without one (a WAV, a file of zeros) to its end.
+bool beginsWithId3v2(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && LeadingId3v2Size(file.read(HeaderSize)) > 0;
+}
+
 // The genre frame's text as stored. The tag library rewrites genres such as "(17)Rock" into
 // their names when it reads them, which would hide what was written; nullopt where the frame
 // cannot be read plainly (unsynchronised, compressed or encrypted), and the library's reading
@@ -152,6 +159,7 @@ QByteArray toQByteArray(const TagLib::ByteVector& bytes) {
 } // namespace
 
 std::optional<Id3v2Read> ReadId3v2(const QString& path) {
+    if (!beginsWithId3v2(path)) return std::nullopt;
     const QByteArray name = QFile::encodeName(path);
     TagLib::MPEG::File file(name.constData(), false);
     if (!file.isValid() || !file.hasID3v2Tag()) return std::nullopt;
@@ -172,10 +180,12 @@ qint64 LeadingId3v2Size(QByteArrayView data) {
 
 QByteArray RenderId3v2(const QString& path, const Id3v2Fields& fields) {
     const QByteArray name = QFile::encodeName(path);
-    TagLib::MPEG::File file(name.constData(), false);
-    const bool present = file.isValid() && file.hasID3v2Tag();
+    const bool leading = beginsWithId3v2(path);
+    std::optional<TagLib::MPEG::File> file;
+    if (leading) file.emplace(name.constData(), false);
+    const bool present = leading && file->isValid() && file->hasID3v2Tag();
     TagLib::ID3v2::Tag scratch;
-    TagLib::ID3v2::Tag& tag = present ? *file.ID3v2Tag() : scratch;
+    TagLib::ID3v2::Tag& tag = present ? *file->ID3v2Tag() : scratch;
     const bool version4 = present && tag.header()->majorVersion() == 4;
     applyFields(tag, fields);
     return toQByteArray(tag.render(version4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3));
