@@ -78,6 +78,7 @@ TEST_F(MenusTest, ARecordingRefusesTheKaraokeTransportButNotThePlayersStop) {
         {menus().mnuList(1), StatePlaying},
     };
     for (const auto& step : steps) {
+        IsRecording = true; // a stop ends the recording; each item is tried while one runs
         step.item->trigger();
         EXPECT_EQ(PlayState, step.state) << step.item->text().toStdString();
     }
