@@ -7,6 +7,7 @@
 #include "dialogs/About.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
+#include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
 #include "midi/MidiEq.h"
@@ -61,11 +62,20 @@ void MENUS::buildPlayerMenus() {
                           player().activateWindow();
                       }},
                      {9, "Karaoke", "", {}},
-                     {10, "Editor", "Ctrl+E", {}},
+                     {10, "Editor", "Ctrl+E",
+                      unlessRecording([] {
+                          if (!CdgMode) ToggleEditor();
+                      })},
                      {11, "Karaoke mixer", "", {}},
                      {12, "-", "", {}},
                      {13, "SwitchMicrophone", "M", {}},
-                     {14, "Record", "R", {}},
+                     {14, "Record", "R",
+                      [] {
+                          if (IsRecording)
+                              StopRecord();
+                          else
+                              StartRecord();
+                      }},
                      {15, "YourVoice", "S", {}},
                      {16, "-", "", {}},
                  });

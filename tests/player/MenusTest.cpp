@@ -50,8 +50,7 @@ TEST_F(MenusTest, CaptionsAreTheLanguageTextsWithTheShortcutAfterATab) {
 }
 
 TEST_F(MenusTest, ItemsOfWindowsNotHereYetAreDisabledUntilGivenACommand) {
-    QAction* const later[] = {menus().mnuPlayer(5),  menus().mnuPlayer(10),
-                              menus().mnuPlayer(13), menus().mnuPlayer(14), menus().mnuPlayer(15),
+    QAction* const later[] = {menus().mnuPlayer(5),  menus().mnuPlayer(13), menus().mnuPlayer(15),
                               menus().mnuPlayer(21), menus().mnuOptions(1), menus().mnuKar(16),
                               menus().mnuMidi(1),    menus().mnuMidi(2),    menus().mnuMidi(4)};
     for (QAction* item : later) {
