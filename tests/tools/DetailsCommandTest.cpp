@@ -1,31 +1,17 @@
 // canterel-tool details: the karaoke details dialog worked over a real song; what Save writes,
 // `graphs` reads back.
+#include "ToolRun.h"
 #include "support/TestData.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString tool = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
-
-struct ToolRun {
-    int code = -1;
-    QStringList lines;
-};
-
-ToolRun runTool(const QStringList& args) {
-    QProcess process;
-    process.start(tool, args);
-    ToolRun run;
-    if (!process.waitForFinished(60000)) return run;
-    run.code = process.exitCode();
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return run;
-}
+using canterel::test::RunTool;
+using canterel::test::ToolRun;
 
 QStringList matching(const QStringList& lines, const QString& prefix) {
     QStringList found;
@@ -61,18 +47,19 @@ protected:
 TEST_F(DetailsCommand, SavedSettingsAndPicturesReadBack) {
     const QString a = dir_.filePath(QStringLiteral("a.jpg"));
     const QString b = dir_.filePath(QStringLiteral("b.jpg"));
-    const ToolRun details = runTool({"details", song_, "--artist", "The Singer", "--title", "A Song", "--color",
+    const ToolRun details = RunTool({"details", song_, "--artist", "The Singer", "--title", "A Song", "--color",
                                  "2=0x00FF00", "--align", "2", "--picture", a + "|5|Wipe Blinds|Vertical|7",
                                  "--picture", b + "|605", "--press", "save"});
-    EXPECT_EQ(details.code, 0);
-    EXPECT_EQ(matching(details.lines, "row "),
+    EXPECT_EQ(details.exitCode, 0);
+    const QStringList lines = details.lines();
+    EXPECT_EQ(matching(lines, "row "),
               (QStringList{"row 1: " + a + "\t00:05\tWipe Blinds\t7\tVertical", "row 2: " + b + "\t10:05\t\t0\t"}));
-    EXPECT_TRUE(details.lines.contains("CL(2): 65280"));
-    EXPECT_TRUE(details.lines.contains("AL: 2"));
-    EXPECT_EQ(details.lines.value(details.lines.size() - 1), "open: no");
+    EXPECT_TRUE(lines.contains("CL(2): 65280"));
+    EXPECT_TRUE(lines.contains("AL: 2"));
+    EXPECT_EQ(lines.value(lines.size() - 1), "open: no");
 
-    const ToolRun graphs = runTool({"graphs", song_});
-    EXPECT_EQ(graphs.lines, (QStringList{"artist: The Singer", "title: A Song", "picture: ", "fore color: -1",
+    const ToolRun graphs = RunTool({"graphs", song_});
+    EXPECT_EQ(graphs.lines(), (QStringList{"artist: The Singer", "title: A Song", "picture: ", "fore color: -1",
                                          "highlight color: -1", "outline color 1: 65280", "outline color 2: -1",
                                          "outline color 3: -1", "outline color 4: -1", "back color: -1",
                                          "alignment: 2", "layout: 0", "image: 5\t" + a + "\tWipe Blinds\tVertical\t7",
@@ -91,14 +78,15 @@ TEST_F(DetailsCommand, RefusedPicturesAreExplainedAndAddNothing) {
     };
     const QByteArray before = songBytes();
     for (const auto& c : cases) {
-        const ToolRun run = runTool({"details", song_, "--picture", c.picture, "--press", "cancel"});
-        EXPECT_EQ(run.code, 0) << c.picture.toStdString();
-        ASSERT_FALSE(run.lines.isEmpty());
-        EXPECT_TRUE(run.lines.first().startsWith(QString::fromUtf8(c.message))) << run.lines.first().toStdString();
-        EXPECT_TRUE(matching(run.lines, "row ").isEmpty()) << c.picture.toStdString();
+        const ToolRun run = RunTool({"details", song_, "--picture", c.picture, "--press", "cancel"});
+        EXPECT_EQ(run.exitCode, 0) << c.picture.toStdString();
+        const QStringList lines = run.lines();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.first().startsWith(QString::fromUtf8(c.message))) << lines.first().toStdString();
+        EXPECT_TRUE(matching(lines, "row ").isEmpty()) << c.picture.toStdString();
     }
     EXPECT_EQ(songBytes(), before);
-    EXPECT_EQ(runTool({"details", song_, "--picture", "x|1|No Such Effect"}).code, 2);
+    EXPECT_EQ(RunTool({"details", song_, "--picture", "x|1|No Such Effect"}).exitCode, 2);
 }
 
 // A block of 500 pictures is listed whole and saved back whole.
@@ -112,12 +100,12 @@ TEST_F(DetailsCommand, FiveHundredPicturesAreListedAndSavedBack) {
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.write(block);
     }
-    const ToolRun details = runTool({"details", song_, "--remove-row", "1", "--press", "save"});
-    EXPECT_EQ(details.code, 0);
-    const QStringList rows = matching(details.lines, "row ");
+    const ToolRun details = RunTool({"details", song_, "--remove-row", "1", "--press", "save"});
+    EXPECT_EQ(details.exitCode, 0);
+    const QStringList rows = matching(details.lines(), "row ");
     ASSERT_EQ(rows.size(), 499);
     EXPECT_EQ(rows.last(), "row 499: " + a + "\t08:19\tWipe Side\t3\tLeft");
-    const QStringList images = matching(runTool({"graphs", song_}).lines, "image: ");
+    const QStringList images = matching(RunTool({"graphs", song_}).lines(), "image: ");
     ASSERT_EQ(images.size(), 499);
     EXPECT_EQ(images.first(), "image: 1\t" + a + "\tWipe Side\tLeft\t3");
     EXPECT_EQ(songBytes().count("#CTRGraphs"), 1);

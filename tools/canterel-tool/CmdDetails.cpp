@@ -15,17 +15,13 @@
 // dialog open (nothing written).
 #include "AnsweringDialogs.h"
 #include "OneLineText.h"
+#include "SilentPlayer.h"
 #include "core/Forms.h"
-#include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
 #include "editor/Details.h"
 #include "editor/PicEdit.h"
 #include "editor/PictureEffects.h"
 #include "editor/Up_Down.h"
-#include "engine/AudioStartup.h"
 #include "engine/OpenSong.h"
-#include "engine/Transport.h"
-#include "platform/audio/AudioEngine.h"
 #include "player/EffectButton.h"
 
 #include <QApplication>
@@ -42,8 +38,6 @@
 
 namespace canterel::tool {
 namespace {
-
-namespace audio = platform::audio;
 
 struct PictureInput {
     QString path;
@@ -286,16 +280,8 @@ int cmdDetails(const QStringList& args) {
                                "[--remove-row N]... [--tab N] [--shot OUT.png] [--press accept|save|cancel]\n";
         return 2;
     }
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-    LoadLanguage();
-    audio::OpenOutput(audio::OutputChoice::Manual);
-    ProbeFloatSamples();
-    const int result = run(*options);
-    ResetPlayback();
-    UnloadAllForms();
-    audio::CloseOutput();
-    Theme.reset();
-    return result;
+    const SilentPlayer player;
+    return run(*options);
 }
 
 } // namespace canterel::tool
