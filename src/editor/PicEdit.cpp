@@ -148,7 +148,7 @@ void PicEdit::build() {
     noOp_->setFont(bold);
     noOp_->hide();
     lb_[4]->setParent(frame1_);
-    lb_[4]->setGeometry(twips(120, 3450, 1700, 240));
+    lb_[4]->move(120 / Twips, 3450 / Twips);
     udf_ = new Up_Down(frame1_);
     PropertyBag speed;
     speed.WriteProperty(QStringLiteral("TimeFormat"), UpDownModel::Normal, QString());
@@ -178,6 +178,9 @@ void PicEdit::SetCaptions() {
     const char* const keys[4] = {"PictureFilename", "PictureTime", "PictureSeconds", "PictureTransition"};
     for (int i = 0; i < 4; ++i) lb_[size_t(i)]->setText(GetText(QString::fromLatin1(keys[i])));
     lb_[4]->setText(GetText(QStringLiteral("PictureSpeed")) + QStringLiteral(" (1-10)"));
+    // The speed box moves right of a caption longer than its place (other languages).
+    lb_[4]->adjustSize();
+    udf_->move(qMax(1800 / Twips, lb_[4]->x() + lb_[4]->width() + 6), udf_->y());
     preview_->setText(GetText(QStringLiteral("PictureBtnPreview")));
     frame1_->setTitle(GetText(QStringLiteral("PictureEffect")));
     clear_->setText(GetText(QStringLiteral("PictureClearEffect")));
