@@ -178,9 +178,6 @@ void PicEdit::SetCaptions() {
     const char* const keys[4] = {"PictureFilename", "PictureTime", "PictureSeconds", "PictureTransition"};
     for (int i = 0; i < 4; ++i) lb_[size_t(i)]->setText(GetText(QString::fromLatin1(keys[i])));
     lb_[4]->setText(GetText(QStringLiteral("PictureSpeed")) + QStringLiteral(" (1-10)"));
-    // The speed box moves right of a caption longer than its place (other languages).
-    lb_[4]->adjustSize();
-    udf_->move(qMax(1800 / Twips, lb_[4]->x() + lb_[4]->width() + 6), udf_->y());
     preview_->setText(GetText(QStringLiteral("PictureBtnPreview")));
     frame1_->setTitle(GetText(QStringLiteral("PictureEffect")));
     clear_->setText(GetText(QStringLiteral("PictureClearEffect")));
@@ -189,6 +186,22 @@ void PicEdit::SetCaptions() {
     noOp_->setText(GetText(QStringLiteral("PictureNoDetails")));
     ok_->setText(GetText(QStringLiteral("ButtonOK")));
     cancel_->setText(GetText(QStringLiteral("ButtonCancel")));
+    FitCaptions();
+}
+
+// Some languages' captions are longer than their places: a control right of a caption moves
+// along, and the Clear effect button grows to the left.
+void PicEdit::FitCaptions() {
+    const auto rightOf = [](const QWidget* left, int gap) { return left->x() + left->width() + gap; };
+    for (QLabel* label : lb_) label->adjustSize();
+    picTime_->move(qMax(720 / Twips, rightOf(lb_[1], 4)), picTime_->y());
+    lb_[2]->move(qMax(1650 / Twips, rightOf(picTime_, 4)), lb_[2]->y());
+    udf_->move(qMax(1800 / Twips, rightOf(lb_[4], 6)), udf_->y());
+    const int right = clear_->x() + clear_->width();
+    const int width = qMax(1215 / Twips, clear_->fontMetrics().horizontalAdvance(clear_->text()) + 16);
+    clear_->setGeometry(right - width, clear_->y(), width, clear_->height());
+    trName_->move(qMax(1200 / Twips, rightOf(lb_[3], 6)), trName_->y());
+    trName_->resize(clear_->x() - 4 - trName_->x(), trName_->height());
 }
 
 void PicEdit::FillTree() {
