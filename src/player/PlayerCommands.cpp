@@ -15,6 +15,7 @@
 #include "engine/clsVolume.h"
 #include "midi/MIDIInfo.h"
 #include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/InfoTag.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
@@ -70,7 +71,6 @@ void showTagEditor(FlatList& list, QWidget* owner) {
 bool LaterButton(qint16 id) {
     switch (PlayerButton(id)) {
     case PlayerButton::Preferences:
-    case PlayerButton::SwitchMicrophone:
     case PlayerButton::YourVoice:
         return true;
     default:
@@ -111,6 +111,9 @@ void Player::FireButton(qint16 id) {
             break;
         case PlayerButton::Controls:
             SwitchControls();
+            break;
+        case PlayerButton::SwitchMicrophone:
+            if (!IsRecording) form<MidiEq>().Equ().SetMicro();
             break;
         case PlayerButton::UserList:
             SwitchPlaylist();
@@ -162,6 +165,11 @@ void Player::KeyDown(int keyCode, int shift) {
         return;
     case 'R':
         report.step(90, [] { toggleRecording(); });
+        return;
+    case 'M':
+        report.step(100, [] {
+            if (!IsRecording) form<MidiEq>().Equ().SetMicro();
+        });
         return;
     default:
         break;
