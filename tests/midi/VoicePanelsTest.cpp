@@ -213,7 +213,7 @@ TEST_F(VoicePanelsTest, TheMicrophoneSwitchOpensTheCaptureAndLightsThePlayer) {
     EXPECT_TRUE(MicrophoneOn);
 }
 
-// The player's microphone button, its M key, its menu item and the karaoke window's M key.
+// The player's microphone button, its M key and menu item, the karaoke and playlist windows' M.
 TEST_F(VoicePanelsTest, ThePlayerAndTheKaraokeWindowSwitchTheMicrophone) {
     card({"Mic"});
     const std::function<void()> switches[] = {
@@ -221,6 +221,10 @@ TEST_F(VoicePanelsTest, ThePlayerAndTheKaraokeWindowSwitchTheMicrophone) {
         [] { form<Player>().KeyDown('M', 0); },
         [] { form<MENUS>().mnuPlayer(13)->trigger(); },
         [] { form<Lyric>().Form_KeyDown('M', 0); },
+        [] {
+            QKeyEvent m(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
+            QCoreApplication::sendEvent(&form<UserList>(), &m);
+        },
     };
     for (const auto& press : switches) {
         press();
