@@ -1,15 +1,15 @@
 // The karaoke window's keys and mouse: the transport and display keys, the popup menu, moving
 // and sizing by the skin, full screen, and bringing the player up over the full-screen window.
-#include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "core/Forms.h"
 #include "core/FullScreen.h"
-#include "core/LanguageTexts.h"
 #include "core/ThemeClass.h"
 #include "dialogs/LyricOptions.h"
 #include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
+#include "editor/Details.h"
 #include "engine/PlaybackState.h"
+#include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
 #include "midi/MidiEq.h"
@@ -91,7 +91,8 @@ void Lyric::keyPressEvent(QKeyEvent* event) {
 void Lyric::Form_KeyDown(int keyCode, int shift) {
     if (keyCode >= VkNumpad0 && keyCode <= VkNumpad9) AddTypedDigit(qint16(keyCode));
     if (keyCode >= VkDigit0 && keyCode <= VkDigit9) AddTypedDigit(qint16(keyCode + 0x30));
-    if (keyCode == VkK) showDetails();
+    if (keyCode == VkK) ShowKaraokeDetails(this);
+    if (keyCode == VkR) ToggleRecord();
     if (keyCode == VkF5) ToggleFullScreen();
     if (keyCode == VkP && shift == ShiftCtrl) showPreferences();
     if (keyCode == VkEscape && FullScreen) ToggleFullScreen();
@@ -109,17 +110,10 @@ void Lyric::Form_KeyDown(int keyCode, int shift) {
     if (keyCode == VkK && shift == ShiftCtrl) closeByKey();
 }
 
-void Lyric::showDetails() {
-    if (!songOpen()) {
-        CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("DetailsNoMedia")),
-                                    MessageIcon::Information, MessageButtons::Ok);
-    }
-}
-
 // Ctrl+P: the preferences open on their General page (a dialog already open keeps its page),
 // centred on this window.
 void Lyric::showPreferences() {
-    PrefsTab = 1;
+    PrefsTab = GeneralPage;
     LyricOptions& dialog = form<LyricOptions>();
     dialog.move(x() + width() / 2 - dialog.width() / 2, y() + height() / 2 - dialog.height() / 2);
     dialog.show();

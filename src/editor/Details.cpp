@@ -424,4 +424,12 @@ void ShowDetails(QWidget* owner, bool modal) {
     dialog.exec();
 }
 
+void ShowKaraokeDetails(QWidget* owner) {
+    if (Stream != 0 || MidiMode)
+        ShowDetails(nullptr, false);
+    else
+        CurrentDialogs().messageBox(owner, AppName, GetText(QStringLiteral("DetailsNoMedia")),
+                                    MessageIcon::Information, MessageButtons::Ok);
+}
+
 } // namespace canterel

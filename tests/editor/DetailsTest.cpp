@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,8 +255,21 @@ TEST_F(DetailsTest, PicturePreviewOpensAtTheTopLeftOrExplains) {
     file.write("not a picture at all");
     file.close();
     EXPECT_FALSE(PreviewPicture(bad, nullptr));
+    // A header that claims 20000 x 20000 pixels is refused before any decoding.
+    const QString huge = dir_.filePath(QStringLiteral("huge.bmp"));
+    QFile hugeFile(huge);
+    ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
+    QDataStream header(&hugeFile);
+    header.setByteOrder(QDataStream::LittleEndian);
+    header.writeRawData("BM", 2);
+    header << quint32(54 + 64) << quint32(0) << quint32(54) << quint32(40) << qint32(20000) << qint32(20000)
+           << quint16(1) << quint16(24) << quint32(0) << quint32(0) << qint32(2835) << qint32(2835) << quint32(0)
+           << quint32(0);
+    hugeFile.write(QByteArray(64, '\x7f'));
+    hugeFile.close();
+    EXPECT_FALSE(PreviewPicture(huge, nullptr));
     EXPECT_FALSE(isLoaded<PicPreview>());
-    EXPECT_EQ(dialogs_.messageCount(), 3);
+    EXPECT_EQ(dialogs_.messageCount(), 4);
     ASSERT_TRUE(PreviewPicture(picture_, nullptr));
     EXPECT_EQ(form<PicPreview>().windowTitle(), picture_);
     EXPECT_EQ(form<PicPreview>().size(), QSize(40, 30));
