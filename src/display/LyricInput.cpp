@@ -12,6 +12,8 @@
 #include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 
@@ -112,6 +114,7 @@ void Lyric::Form_KeyDown(int keyCode, int shift) {
     if (keyCode == VkC) PauseSong();
     if (keyCode == VkV) StopSong();
     if (keyCode == VkB) form<Player>().DALEJ();
+    if (keyCode == VkM && !IsRecording) form<MidiEq>().Equ().SetMicro();
     if (Theme && keyCode == VkF9) Theme->SetLyricsOffset(Theme->LyricsOffset() + OffsetStep);
     if (Theme && keyCode == VkF10) Theme->SetLyricsOffset(Theme->LyricsOffset() - OffsetStep);
     if (keyCode == VkK && shift == ShiftCtrl) closeByKey();

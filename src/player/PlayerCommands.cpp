@@ -16,6 +16,7 @@
 #include "engine/clsVolume.h"
 #include "midi/MIDIInfo.h"
 #include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/InfoTag.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
@@ -59,7 +60,6 @@ void showTagEditor(FlatList& list, QWidget* owner) {
 
 bool LaterButton(qint16 id) {
     switch (PlayerButton(id)) {
-    case PlayerButton::SwitchMicrophone:
     case PlayerButton::YourVoice:
         return true;
     default:
@@ -103,6 +103,9 @@ void Player::FireButton(qint16 id) {
             break;
         case PlayerButton::Controls:
             SwitchControls();
+            break;
+        case PlayerButton::SwitchMicrophone:
+            if (!IsRecording) form<MidiEq>().Equ().SetMicro();
             break;
         case PlayerButton::UserList:
             SwitchPlaylist();
@@ -148,6 +151,11 @@ void Player::KeyDown(int keyCode, int shift) {
         return;
     case 'R':
         report.step(90, [] { ToggleRecord(); });
+        return;
+    case 'M':
+        report.step(100, [] {
+            if (!IsRecording) form<MidiEq>().Equ().SetMicro();
+        });
         return;
     default:
         break;

@@ -13,6 +13,7 @@
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
 #include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
@@ -70,7 +71,8 @@ void MENUS::buildPlayerMenus() {
                       })},
                      {11, "Karaoke mixer", "", {}},
                      {12, "-", "", {}},
-                     {13, "SwitchMicrophone", "M", {}},
+                     {13, "SwitchMicrophone", "M",
+                      unlessRecording([] { form<MidiEq>().Equ().SetMicro(); })},
                      {14, "Record", "R", ToggleRecord},
                      {15, "YourVoice", "S", {}},
                      {16, "-", "", {}},

@@ -14,6 +14,8 @@
 #include "engine/Transport.h"
 #include "engine/SongChoice.h"
 #include "engine/VerifyFile.h"
+#include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "playlist/ListSurface.h"
@@ -145,6 +147,9 @@ void UserList::KeyDown(int keyCode, int shift) {
     case Qt::Key_V: StopSong(); break;
     case Qt::Key_Z: form<Player>().WSTECZ(); break;
     case Qt::Key_B: form<Player>().DALEJ(); break;
+    case Qt::Key_M:
+        if (!IsRecording) form<MidiEq>().Equ().SetMicro();
+        break;
     default: break;
     }
 }
