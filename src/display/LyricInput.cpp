@@ -12,6 +12,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "engine/VoicePlayback.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 
@@ -101,6 +102,7 @@ void Lyric::Form_KeyDown(int keyCode, int shift) {
     if (keyCode == VkC) PauseSong();
     if (keyCode == VkV) StopSong();
     if (keyCode == VkB) form<Player>().DALEJ();
+    if (keyCode == VkS) ToggleVoice();
     if (Theme && keyCode == VkF9) Theme->SetLyricsOffset(Theme->LyricsOffset() + OffsetStep);
     if (Theme && keyCode == VkF10) Theme->SetLyricsOffset(Theme->LyricsOffset() - OffsetStep);
     if (keyCode == VkK && shift == ShiftCtrl) closeByKey();

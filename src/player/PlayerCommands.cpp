@@ -12,6 +12,7 @@
 #include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "engine/VoicePlayback.h"
 #include "engine/clsVolume.h"
 #include "midi/MIDIInfo.h"
 #include "midi/MidiEq.h"
@@ -71,7 +72,6 @@ bool LaterButton(qint16 id) {
     switch (PlayerButton(id)) {
     case PlayerButton::Preferences:
     case PlayerButton::SwitchMicrophone:
-    case PlayerButton::YourVoice:
         return true;
     default:
         return false;
@@ -108,6 +108,9 @@ void Player::FireButton(qint16 id) {
             break;
         case PlayerButton::Record:
             toggleRecording();
+            break;
+        case PlayerButton::YourVoice:
+            ToggleVoice();
             break;
         case PlayerButton::Controls:
             SwitchControls();
@@ -162,6 +165,9 @@ void Player::KeyDown(int keyCode, int shift) {
         return;
     case 'R':
         report.step(90, [] { toggleRecording(); });
+        return;
+    case 'S':
+        report.step(100, [] { ToggleVoice(); });
         return;
     default:
         break;

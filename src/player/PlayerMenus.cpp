@@ -10,6 +10,7 @@
 #include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "engine/VoicePlayback.h"
 #include "midi/MidiEq.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
@@ -76,7 +77,7 @@ void MENUS::buildPlayerMenus() {
                           else
                               StartRecord();
                       }},
-                     {15, "YourVoice", "S", {}},
+                     {15, "YourVoice", "S", ToggleVoice},
                      {16, "-", "", {}},
                  });
     playerItems_[9]->setVisible(false);

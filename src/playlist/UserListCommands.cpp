@@ -14,6 +14,7 @@
 #include "engine/Transport.h"
 #include "engine/SongChoice.h"
 #include "engine/VerifyFile.h"
+#include "engine/VoicePlayback.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "playlist/ListSurface.h"
@@ -145,6 +146,7 @@ void UserList::KeyDown(int keyCode, int shift) {
     case Qt::Key_V: StopSong(); break;
     case Qt::Key_Z: form<Player>().WSTECZ(); break;
     case Qt::Key_B: form<Player>().DALEJ(); break;
+    case Qt::Key_S: ToggleVoice(); break;
     default: break;
     }
 }
