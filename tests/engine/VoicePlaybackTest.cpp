@@ -1,3 +1,4 @@
+#include "ClickWav.h"
 #include "TransportFixture.h"
 #include "core/VoiceEffectSlots.h"
 #include "engine/AudioPosition.h"
@@ -9,31 +10,9 @@
 #include <QDir>
 #include <functional>
 #include <cmath>
-#include <numbers>
 
 namespace canterel::test {
 namespace {
-
-// A 16-bit file, silent but for 40 ms 1 kHz bursts at `clicks` (seconds).
-bool WriteBursts(const QString& path, int rate, int channels, double seconds,
-                 const std::vector<double>& clicks) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!file) return false;
-    const auto frames = static_cast<sf_count_t>(seconds * rate);
-    std::vector<short> data(static_cast<size_t>(frames * channels), 0);
-    for (double click : clicks)
-        for (sf_count_t i = 0; i < sf_count_t(0.04 * rate); ++i)
-            for (int c = 0; c < channels; ++c)
-                data[size_t((std::llround(click * rate) + i) * channels + c)] =
-                    short(20000 * std::sin(2 * std::numbers::pi * 1000 * double(i) / rate));
-    const bool written = sf_writef_short(file, data.data(), frames) == frames;
-    sf_close(file);
-    return written;
-}
 
 class VoicePlaybackTest : public TransportFixture {
 protected:
