@@ -274,4 +274,14 @@ bool LyricOptions::FontInstalled(const QString& name) {
     return QFontDatabase::families().contains(name, Qt::CaseSensitive);
 }
 
+void OpenPreferences(PreferencesPage page, bool modal) {
+    PrefsTab = page;
+    unload<LyricOptions>();
+    LyricOptions& dialog = form<LyricOptions>();
+    if (modal)
+        dialog.exec();
+    else
+        dialog.show();
+}
+
 } // namespace canterel

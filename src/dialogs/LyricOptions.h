@@ -18,9 +18,17 @@ namespace canterel {
 
 class LinkLabel;
 
-// The zero-based page the preferences dialog opens on: 0 the product page, 1 General, 2 Audio,
-// 3 Colors, 4 Picture, 5 Shortcuts. Its openers set it before they create the dialog.
+// The zero-based page the preferences dialog opens on. Its openers set it before they create
+// the dialog.
 extern qint16 PrefsTab;
+enum PreferencesPage : qint16 {
+    ProductPage = 0,
+    GeneralPage = 1,
+    AudioPage = 2,
+    ColorsPage = 3,
+    PicturePage = 4,
+    ShortcutsPage = 5
+};
 
 // The preferences dialog: six pages over the settings object. The controls hold the edited
 // values; nothing reaches the settings until OK or Accept applies them, and the karaoke window
@@ -155,5 +163,9 @@ private:
     QPushButton* cancel_ = nullptr;
     bool unloaded_ = false;
 };
+
+// Opens the preferences anew on `page` (an open dialog is closed first, so the page always
+// shows): modally or modeless.
+void OpenPreferences(PreferencesPage page, bool modal);
 
 } // namespace canterel

@@ -173,7 +173,6 @@ private:
 
     void paintBorders(QPainter& painter) const;
     void Form_MouseDown(QMouseEvent* event);
-    void showDetails();
     void showPreferences();
     void SetMenuCaptions();
     void stepFontSize(int step);

@@ -1,18 +1,20 @@
 // The karaoke window's keys and mouse: the transport and display keys, the popup menu, moving
 // and sizing by the skin, full screen, and bringing the player up over the full-screen window.
-#include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "core/Forms.h"
 #include "core/FullScreen.h"
-#include "core/LanguageTexts.h"
 #include "core/ThemeClass.h"
 #include "dialogs/LyricOptions.h"
 #include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
+#include "editor/Details.h"
 #include "engine/PlaybackState.h"
+#include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
 #include "engine/VoicePlayback.h"
+#include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 
@@ -90,7 +92,8 @@ void Lyric::keyPressEvent(QKeyEvent* event) {
 void Lyric::Form_KeyDown(int keyCode, int shift) {
     if (keyCode >= VkNumpad0 && keyCode <= VkNumpad9) AddTypedDigit(qint16(keyCode));
     if (keyCode >= VkDigit0 && keyCode <= VkDigit9) AddTypedDigit(qint16(keyCode + 0x30));
-    if (keyCode == VkK) showDetails();
+    if (keyCode == VkK) ShowKaraokeDetails(this);
+    if (keyCode == VkR) ToggleRecord();
     if (keyCode == VkF5) ToggleFullScreen();
     if (keyCode == VkP && shift == ShiftCtrl) showPreferences();
     if (keyCode == VkEscape && FullScreen) ToggleFullScreen();
@@ -102,23 +105,17 @@ void Lyric::Form_KeyDown(int keyCode, int shift) {
     if (keyCode == VkC) PauseSong();
     if (keyCode == VkV) StopSong();
     if (keyCode == VkB) form<Player>().DALEJ();
+    if (keyCode == VkM && !IsRecording) form<MidiEq>().Equ().SetMicro();
     if (keyCode == VkS) ToggleVoice();
     if (Theme && keyCode == VkF9) Theme->SetLyricsOffset(Theme->LyricsOffset() + OffsetStep);
     if (Theme && keyCode == VkF10) Theme->SetLyricsOffset(Theme->LyricsOffset() - OffsetStep);
     if (keyCode == VkK && shift == ShiftCtrl) closeByKey();
 }
 
-void Lyric::showDetails() {
-    if (!songOpen()) {
-        CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("DetailsNoMedia")),
-                                    MessageIcon::Information, MessageButtons::Ok);
-    }
-}
-
 // Ctrl+P: the preferences open on their General page (a dialog already open keeps its page),
 // centred on this window.
 void Lyric::showPreferences() {
-    PrefsTab = 1;
+    PrefsTab = GeneralPage;
     LyricOptions& dialog = form<LyricOptions>();
     dialog.move(x() + width() / 2 - dialog.width() / 2, y() + height() / 2 - dialog.height() / 2);
     dialog.show();

@@ -111,4 +111,8 @@ private:
 // menu). Shown again while open, it only comes to the front.
 void ShowDetails(QWidget* owner, bool modal);
 
+// The K keys and the player menu's "Karaoke info": the dialog, modeless, when a song is open;
+// otherwise a message over `owner` that a song must be opened first.
+void ShowKaraokeDetails(QWidget* owner);
+
 } // namespace canterel

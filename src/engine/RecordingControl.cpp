@@ -66,6 +66,13 @@ void StopRecord() {
     report.step(60, [] { EnableEditor(); });
 }
 
+void ToggleRecord() {
+    if (IsRecording)
+        StopRecord();
+    else
+        StartRecord();
+}
+
 // The indicator is stopped too: a recording that never started must not seem to run.
 void HideRecordPanel() {
     IsRecording = false;

@@ -11,6 +11,9 @@ namespace canterel {
 void StartRecord();
 // Ends the recording and keeps the take.
 void StopRecord();
+// The record switch of the button, the R keys and the menus: stops a running recording, or
+// arms one.
+void ToggleRecord();
 // Ends a recording whose take is thrown away (the recorder could not start).
 void HideRecordPanel();
 // Starts or stops the blinking record indicator of the window that shows the song.

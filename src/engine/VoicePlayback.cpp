@@ -14,14 +14,13 @@
 #include "engine/PlaybackState.h"
 #include "engine/VoiceEffectParameters.h"
 #include "engine/VoiceFile.h"
-#include "engine/clsVolume.h"
 #include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cmath>
 
 namespace canterel {
 
@@ -33,14 +32,12 @@ namespace audio = platform::audio;
 namespace {
 
 constexpr qint16 VoiceLamp = 5;
-constexpr int VolumeTopMost = 33;
-constexpr int VolumeBottom = 91;
 constexpr int EffectPriority = 1;
 
-// The microphone's monitor line on the sound card (the mixer line of the chosen input), so the
-// singer does not hear the live microphone over the recorded voice.
+// The microphone's monitor line, so the singer does not hear the live microphone over the
+// recorded voice.
 void MuteMicrophoneMonitor(bool mute) {
-    if (Theme) UseVolumeMixer().SetCurrentMute(mute);
+    form<MidiEq>().Equ().MuteMicro(mute);
 }
 
 // A playable stream of the voice file that can follow the song's tempo; 0 when it cannot be
@@ -97,11 +94,6 @@ QString FindVoiceFile() {
     return {};
 }
 
-qint16 VoiceVolumeForTop(int top) {
-    top = std::clamp(top, VolumeTopMost, VolumeBottom);
-    return static_cast<qint16>(std::floor((VolumeBottom - top) / 61.0 * 100));
-}
-
 void StartVoice() {
     ErrorReport report(QStringLiteral("MediaMod->StartVoice"));
     QString file;
@@ -128,6 +120,7 @@ void StartVoice() {
             SetVoiceIndicator(true);
         });
     }
+    report.step(55, [] { form<MidiEq>().ZeroSync(); });
     report.step(60, [&] { LoadAudio(file); });
 }
 
@@ -154,9 +147,7 @@ void LoadAudio(const QString& file) {
         audio::PlayChannel(VoiceStream);
         AlignVoice();
     });
-    report.step(80, [] {
-        SetVoiceVolume(VoiceVolumeForTop(Theme ? Theme->VoiceVolume() : VolumeTopMost));
-    });
+    report.step(80, [] { SetVoiceVolume(form<MidiEq>().Equ().readVol()); });
 }
 
 void AlignVoice() {

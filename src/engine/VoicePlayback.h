@@ -44,7 +44,4 @@ void AlignVoice();
 // song itself); empty when there is none.
 QString FindVoiceFile();
 
-// The voice volume a VOL thumb top shows: 0 at the bottom (91), 95 at the top (33).
-qint16 VoiceVolumeForTop(int top);
-
 } // namespace canterel

@@ -5,6 +5,7 @@
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "dialogs/frmInfo.h"
+#include "dialogs/LyricOptions.h"
 #include "display/CDG.h"
 #include "editor/Details.h"
 #include "editor/Editor.h"
@@ -16,6 +17,7 @@
 #include "engine/clsVolume.h"
 #include "midi/MIDIInfo.h"
 #include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/InfoTag.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
@@ -29,10 +31,6 @@ qint16 InfoIndex = -1;
 
 namespace {
 
-bool songOpen() {
-    return Stream != 0 || MidiMode;
-}
-
 void toggleMute(Player& player) {
     Muted = !Muted;
     UseVolumeMixer().SetVolumeMute(Muted);
@@ -41,13 +39,6 @@ void toggleMute(Player& player) {
 
 void toggleTimeStyle(TimeNumbers& time) {
     time.SetStyle(time.Style() == ElapsedStyle ? RemainingStyle : ElapsedStyle);
-}
-
-void toggleRecording() {
-    if (IsRecording)
-        StopRecord();
-    else
-        StartRecord();
 }
 
 // A failing command of a skin button: a plain box, and the procedure goes on.
@@ -67,16 +58,6 @@ void showTagEditor(FlatList& list, QWidget* owner) {
 }
 
 } // namespace
-
-bool LaterButton(qint16 id) {
-    switch (PlayerButton(id)) {
-    case PlayerButton::Preferences:
-    case PlayerButton::SwitchMicrophone:
-        return true;
-    default:
-        return false;
-    }
-}
 
 void Player::FireButton(qint16 id) {
     if (id != qint16(PlayerButton::Record)) SetButton(0, id);
@@ -100,6 +81,9 @@ void Player::FireButton(qint16 id) {
         case PlayerButton::Mute:
             if (!IsRecording) toggleMute(*this);
             break;
+        case PlayerButton::Preferences:
+            if (!IsRecording) OpenPreferences(ProductPage, false);
+            break;
         case PlayerButton::FileOpen:
             if (!IsRecording && !EditorOpen) OpenSong();
             break;
@@ -107,7 +91,7 @@ void Player::FireButton(qint16 id) {
             if (!IsRecording && !CdgMode) ToggleEditor();
             break;
         case PlayerButton::Record:
-            toggleRecording();
+            ToggleRecord();
             break;
         case PlayerButton::YourVoice:
             ToggleVoice();
@@ -115,13 +99,16 @@ void Player::FireButton(qint16 id) {
         case PlayerButton::Controls:
             SwitchControls();
             break;
+        case PlayerButton::SwitchMicrophone:
+            if (!IsRecording) form<MidiEq>().Equ().SetMicro();
+            break;
         case PlayerButton::UserList:
             SwitchPlaylist();
             break;
         case PlayerButton::Fullscreen:
             if (!FullScreen && (LyricDisplayOn || (CdgMode && !CdgWindowOpen))) ToggleFullScreen();
             break;
-        default: // the windows of these buttons are not part of the program yet
+        default:
             break;
         }
     };
@@ -139,13 +126,7 @@ void Player::KeyDown(int keyCode, int shift) {
     const bool ctrl = shift == 2, alt = shift == 4;
     switch (keyCode) {
     case 'K':
-        report.step(10, [this] {
-            if (songOpen())
-                ShowDetails(nullptr, false);
-            else
-                CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("DetailsNoMedia")),
-                                            MessageIcon::Information, MessageButtons::Ok);
-        });
+        report.step(10, [this] { ShowKaraokeDetails(this); });
         return;
     case 'V':
         report.step(20, [] { StopSong(); });
@@ -164,10 +145,15 @@ void Player::KeyDown(int keyCode, int shift) {
         });
         return;
     case 'R':
-        report.step(90, [] { toggleRecording(); });
+        report.step(90, [] { ToggleRecord(); });
+        return;
+    case 'M':
+        report.step(100, [] {
+            if (!IsRecording) form<MidiEq>().Equ().SetMicro();
+        });
         return;
     case 'S':
-        report.step(100, [] { ToggleVoice(); });
+        report.step(110, [] { ToggleVoice(); });
         return;
     default:
         break;
@@ -191,6 +177,10 @@ void Player::KeyDown(int keyCode, int shift) {
     } else if (keyCode == '3' && alt) {
         report.step(80, [this] {
             if (!IsRecording) getinfo();
+        });
+    } else if (keyCode == 'P' && ctrl) {
+        report.step(140, [] {
+            if (!IsRecording) OpenPreferences(ProductPage, false);
         });
     } else if (keyCode == 'E' && ctrl) {
         report.step(150, [this] {

@@ -5,6 +5,8 @@
 #include "core/UrlOpener.h"
 #include "core/WebAddresses.h"
 #include "dialogs/About.h"
+#include "dialogs/LyricOptions.h"
+#include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
 #include "engine/RecordingControl.h"
@@ -12,6 +14,7 @@
 #include "engine/Transport.h"
 #include "engine/VoicePlayback.h"
 #include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
@@ -50,7 +53,7 @@ void MENUS::buildPlayerMenus() {
                           if (!EditorOpen) OpenSong();
                       })},
                      {4, "FileInfo", "Alt+3", unlessRecording([] { player().getinfo(); })},
-                     {5, "Karaoke info", "K", {}},
+                     {5, "Karaoke info", "K", [] { ShowKaraokeDetails(&player()); }},
                      {6, "-", "", {}},
                      {7, "UserList", "Alt+L",
                       [] {
@@ -69,14 +72,9 @@ void MENUS::buildPlayerMenus() {
                       })},
                      {11, "Karaoke mixer", "", {}},
                      {12, "-", "", {}},
-                     {13, "SwitchMicrophone", "M", {}},
-                     {14, "Record", "R",
-                      [] {
-                          if (IsRecording)
-                              StopRecord();
-                          else
-                              StartRecord();
-                      }},
+                     {13, "SwitchMicrophone", "M",
+                      unlessRecording([] { form<MidiEq>().Equ().SetMicro(); })},
+                     {14, "Record", "R", ToggleRecord},
                      {15, "YourVoice", "S", ToggleVoice},
                      {16, "-", "", {}},
                  });
@@ -86,7 +84,10 @@ void MENUS::buildPlayerMenus() {
     // The time display's style names the time the player writes: "CURRENT" the elapsed time,
     // "ELAPSED" the remaining one. Each item selects the time its caption names.
     optionItems_ = addItems(options_, {
-                                          {1, "Preferences", "Ctrl+P", {}},
+                                          {1, "Preferences", "Ctrl+P",
+                                           unlessRecording([] {
+                                               OpenPreferences(ProductPage, true);
+                                           })},
                                           {2, "-", "", {}},
                                           {3, "TimeRemaining", "Ctrl+T",
                                            [] { player().NUMS().SetStyle(RemainingStyle); }},
@@ -115,7 +116,8 @@ void MENUS::buildPlayerMenus() {
     const QMap<int, QAction*> tail =
         addItems(player_, {
                               {20, "MnuHelp", "", [] { OpenUrl(QUrl(TutorialAddress())); }},
-                              {21, "Keyboard", "", {}},
+                              {21, "Keyboard", "",
+                               unlessRecording([] { OpenPreferences(ShortcutsPage, true); })},
                               {26, "Exit", "", [] { player().CloseApp(); }},
                           });
     playerItems_.insert(tail);

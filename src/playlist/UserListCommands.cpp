@@ -15,6 +15,8 @@
 #include "engine/SongChoice.h"
 #include "engine/VerifyFile.h"
 #include "engine/VoicePlayback.h"
+#include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "playlist/ListSurface.h"
@@ -146,6 +148,9 @@ void UserList::KeyDown(int keyCode, int shift) {
     case Qt::Key_V: StopSong(); break;
     case Qt::Key_Z: form<Player>().WSTECZ(); break;
     case Qt::Key_B: form<Player>().DALEJ(); break;
+    case Qt::Key_M:
+        if (!IsRecording) form<MidiEq>().Equ().SetMicro();
+        break;
     case Qt::Key_S: ToggleVoice(); break;
     default: break;
     }

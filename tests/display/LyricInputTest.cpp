@@ -14,6 +14,7 @@
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "dialogs/LyricOptions.h"
+#include "editor/Details.h"
 #include "player/MENUS.h"
 #include "player/OnTopWindows.h"
 #include "player/Player.h"
@@ -48,7 +49,7 @@ protected:
     void TearDown() override {
         if (FullScreen) ToggleFullScreen();
         UnloadAllForms();
-        MidiMode = false;
+        MidiMode = IsRecording = false;
         ClearSongLyrics();
         for (const QString name : {"karaoke window position", "player position", "userlist position"})
             SetRegValue(ProgramKey, name, QString());
@@ -88,6 +89,28 @@ TEST_F(LyricInputTest, PlainKOnlyShowsTheMessage) {
     key(lyric, Qt::Key_K);
     EXPECT_EQ(dialogs_.messageCount(), 1);
     EXPECT_TRUE(LyricWindowShown);
+}
+
+TEST_F(LyricInputTest, WithASongCtrlKShowsTheDetailsAndClosesTheWindow) {
+    MidiMode = true;
+    key(window(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+    ASSERT_TRUE(isLoaded<Details>());
+    EXPECT_TRUE(form<Details>().isVisible());
+    EXPECT_FALSE(form<Details>().isModal());
+    EXPECT_FALSE(LyricWindowShown);
+}
+
+TEST_F(LyricInputTest, RStopsARecordingOrArmsOne) {
+    MidiMode = true;
+    Lyric& lyric = window();
+    IsRecording = true;
+    key(lyric, Qt::Key_R);
+    EXPECT_FALSE(IsRecording);
+    key(lyric, Qt::Key_R, Qt::ShiftModifier); // the microphone is off: arming says so
+    ASSERT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_EQ(dialogs_.calls[0].text, GetText(QStringLiteral("SwitchMicrophone")));
+    EXPECT_FALSE(IsRecording);
 }
 
 TEST_F(LyricInputTest, KeypadSizeKeys) {

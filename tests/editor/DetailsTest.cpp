@@ -13,8 +13,10 @@
 #include "lyrics/LyricsModel.h"
 #include "player/EffectButton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,8 +256,21 @@ TEST_F(DetailsTest, PicturePreviewOpensAtTheTopLeftOrExplains) {
     file.write("not a picture at all");
     file.close();
     EXPECT_FALSE(PreviewPicture(bad, nullptr));
+    // A header that claims 20000 x 20000 pixels is refused before any decoding.
+    const QString huge = dir_.filePath(QStringLiteral("huge.bmp"));
+    QFile hugeFile(huge);
+    ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
+    QDataStream header(&hugeFile);
+    header.setByteOrder(QDataStream::LittleEndian);
+    header.writeRawData("BM", 2);
+    header << quint32(54 + 64) << quint32(0) << quint32(54) << quint32(40) << qint32(20000) << qint32(20000)
+           << quint16(1) << quint16(24) << quint32(0) << quint32(0) << qint32(2835) << qint32(2835) << quint32(0)
+           << quint32(0);
+    hugeFile.write(QByteArray(64, '\x7f'));
+    hugeFile.close();
+    EXPECT_FALSE(PreviewPicture(huge, nullptr));
     EXPECT_FALSE(isLoaded<PicPreview>());
-    EXPECT_EQ(dialogs_.messageCount(), 3);
+    EXPECT_EQ(dialogs_.messageCount(), 4);
     ASSERT_TRUE(PreviewPicture(picture_, nullptr));
     EXPECT_EQ(form<PicPreview>().windowTitle(), picture_);
     EXPECT_EQ(form<PicPreview>().size(), QSize(40, 30));
@@ -299,6 +314,39 @@ TEST_F(DetailsTest, EffectButtonTogglesOnEveryPressWhenEnabled) {
     EXPECT_EQ(clicks, 2);
     button.SetValue(true);
     EXPECT_EQ(clicks, 2);
+}
+
+// Every caption of both dialogs shows whole in each language, within the dialogs' fixed sizes.
+TEST_F(DetailsTest, EveryCaptionFitsInEachLanguage) {
+    // A label or option needs its natural size; a push button its text's width (its frame may be
+    // thinner than the style's).
+    const auto needed = [](QWidget* control) {
+        if (!qobject_cast<QPushButton*>(control)) return control->sizeHint();
+        const QString text = control->property("text").toString().remove(u'&');
+        return QSize(control->fontMetrics().horizontalAdvance(text) + 4, control->fontMetrics().height());
+    };
+    const auto expectWhole = [&](QWidget& window, const char* language) {
+        window.show();
+        QCoreApplication::processEvents();
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            const QString text = control->property("text").toString();
+            const bool captioned = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control);
+            if (!captioned || text.isEmpty() || !control->isVisibleTo(&window)) continue;
+            const QSize need = needed(control);
+            EXPECT_GE(control->width(), need.width()) << language << ' ' << text.toStdString();
+            EXPECT_GE(control->height(), need.height()) << language << ' ' << text.toStdString();
+        }
+    };
+    for (const auto& [language, name] : {std::pair{UiLanguage::English, "en"}, std::pair{UiLanguage::Polish, "pl"},
+                                         std::pair{UiLanguage::French, "fr"}}) {
+        LangText = BuiltInLanguageText(language);
+        expectWhole(details(), name);
+        PicEdit* edit = openPicture(QStringLiteral("0&Add"));
+        expectWhole(*edit, name);
+        edit->close();
+        UnloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(DetailsTest, FiveHundredPicturesAreListedAndAccepted) {

@@ -200,9 +200,6 @@ TEST_F(VoicePlaybackTest, EffectSlotsSwitchBetweenActiveAndNeutral) {
 }
 
 TEST_F(VoicePlaybackTest, VolumeIsTheVolThumbsAndKeepsFrequencyAndPan) {
-    EXPECT_EQ(VoiceVolumeForTop(33), 95);
-    EXPECT_EQ(VoiceVolumeForTop(91), 0);
-    EXPECT_EQ(VoiceVolumeForTop(62), 47);
     ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
     ASSERT_TRUE(WriteSilentWav(inFolder(QStringLiteral("song.wav")), 2));
     Theme->SetVoiceVolume(62);

@@ -2,12 +2,16 @@
 // and what a running recording refuses.
 #include "PlayerFixture.h"
 #include "core/WebAddresses.h"
+#include "dialogs/LyricOptions.h"
+#include "editor/Details.h"
 #include "midi/MidiEq.h"
 #include "player/PlayerPosition.h"
 #include "player/TimeNumbers.h"
 #include "support/RecordingUrlOpener.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTabWidget>
 #include <QMenu>
 
 namespace canterel::test {
@@ -24,7 +28,9 @@ protected:
         player().SetMenu();
     }
     void TearDown() override {
-        ListShown = ControlsShown = false;
+        ListShown = ControlsShown = MidiMode = false;
+        unload<LyricOptions>();
+        unload<Details>();
         unload<MidiEq>();
         PlayerFixture::TearDown();
     }
@@ -50,9 +56,8 @@ TEST_F(MenusTest, CaptionsAreTheLanguageTextsWithTheShortcutAfterATab) {
 }
 
 TEST_F(MenusTest, ItemsOfWindowsNotHereYetAreDisabledUntilGivenACommand) {
-    QAction* const later[] = {menus().mnuPlayer(5),  menus().mnuPlayer(13), menus().mnuPlayer(21),
-                              menus().mnuOptions(1), menus().mnuKar(16),    menus().mnuMidi(1),
-                              menus().mnuMidi(2),    menus().mnuMidi(4)};
+    QAction* const later[] = {menus().mnuKar(16), menus().mnuMidi(1), menus().mnuMidi(2),
+                              menus().mnuMidi(4)};
     for (QAction* item : later) {
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
         EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
@@ -62,6 +67,52 @@ TEST_F(MenusTest, ItemsOfWindowsNotHereYetAreDisabledUntilGivenACommand) {
     menus().mnuMidi(4)->trigger();
     EXPECT_TRUE(menus().mnuMidi(4)->isEnabled());
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(MenusTest, KaraokeInfoShowsTheDetailsOfAnOpenSongOrSaysToOpenOne) {
+    menus().mnuPlayer(5)->trigger();
+    ASSERT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_EQ(dialogs_.calls[0].text, GetText(QStringLiteral("DetailsNoMedia")));
+    EXPECT_EQ(dialogs_.calls[0].icon, MessageIcon::Information);
+    EXPECT_FALSE(isLoaded<Details>());
+    MidiMode = true;
+    menus().mnuPlayer(5)->trigger();
+    EXPECT_EQ(dialogs_.messageCount(), 1);
+    ASSERT_TRUE(isLoaded<Details>());
+    EXPECT_TRUE(form<Details>().isVisible());
+    EXPECT_FALSE(form<Details>().isModal());
+}
+
+// Both items close a dialog that is open on another page and open it anew, modally, on theirs.
+TEST_F(MenusTest, PreferencesAndKeyboardOpenThePreferencesModallyOnTheirPage) {
+    int shownPage = -1;
+    const auto closeModal = [&shownPage] {
+        if (auto* dialog = qobject_cast<LyricOptions*>(QApplication::activeModalWidget())) {
+            shownPage = dialog->TB()->currentIndex();
+            dialog->close();
+        }
+    };
+    const std::pair<QAction*, int> cases[] = {{menus().mnuOptions(1), ProductPage},
+                                              {menus().mnuPlayer(21), ShortcutsPage}};
+    for (const auto& [item, page] : cases) {
+        PrefsTab = ColorsPage;
+        unload<LyricOptions>();
+        form<LyricOptions>().show();
+        shownPage = -1;
+        QTimer::singleShot(0, closeModal);
+        item->trigger();
+        EXPECT_EQ(shownPage, page) << item->text().toStdString();
+    }
+    IsRecording = true;
+    for (const auto& [item, page] : cases) {
+        unload<LyricOptions>();
+        shownPage = -1;
+        QTimer::singleShot(0, closeModal); // closes a wrongly opened dialog rather than hanging
+        item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownPage, -1) << item->text().toStdString();
+        EXPECT_FALSE(isLoaded<LyricOptions>());
+    }
 }
 
 TEST_F(MenusTest, ARecordingRefusesTheKaraokeTransportButNotThePlayersStop) {

@@ -2,6 +2,7 @@
 #include "PlayerFixture.h"
 #include "core/FullScreen.h"
 #include "core/WindowShapes.h"
+#include "dialogs/LyricOptions.h"
 #include "dialogs/frmInfo.h"
 #include "midi/MIDIInfo.h"
 #include "player/InfoTag.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QLabel>
 #include "player/TimeNumbers.h"
 
@@ -48,6 +50,31 @@ TEST_F(PlayerCommandsTest, TheEditorButtonAndCtrlEToggleTheEditor) {
     key('E', 2);
     EXPECT_FALSE(EditorOpen);
     CdgMode = false;
+}
+
+// The button and Ctrl+P open the preferences anew on their first page, beside the player.
+TEST_F(PlayerCommandsTest, PreferencesButtonAndCtrlPOpenThePreferencesAnew) {
+    const std::function<void()> ways[] = {
+        [] { player().FireButton(qint16(PlayerButton::Preferences)); },
+        [] { key('P', 2); },
+    };
+    for (const auto& open : ways) {
+        PrefsTab = ColorsPage;
+        unload<LyricOptions>();
+        form<LyricOptions>().show();
+        open();
+        ASSERT_TRUE(isLoaded<LyricOptions>());
+        EXPECT_EQ(form<LyricOptions>().TB()->currentIndex(), ProductPage);
+        EXPECT_TRUE(form<LyricOptions>().isVisible());
+        EXPECT_FALSE(form<LyricOptions>().isModal());
+    }
+    unload<LyricOptions>();
+    key('P'); // P alone is no command
+    EXPECT_FALSE(isLoaded<LyricOptions>());
+    IsRecording = true;
+    for (const auto& open : ways)
+        open();
+    EXPECT_FALSE(isLoaded<LyricOptions>());
 }
 
 TEST_F(PlayerCommandsTest, TransportButtonsPlayPauseAndStop) {

@@ -7,6 +7,7 @@
 #include "core/LanguageTexts.h"
 #include "core/RecordingDialogs.h"
 #include "core/ThemeClass.h"
+#include "dialogs/LyricOptions.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"
@@ -58,6 +59,7 @@ protected:
         TypedNumber.clear();
         ClearSongLyrics();
         unload<frmTip>();
+        unload<LyricOptions>();
         unload<MidiEq>();
         unload<MENUS>();
         unload<CDG>();

@@ -1,22 +1,27 @@
 // canterel-tool edit: a text split into rows and one tap per word stamps each row a quarter
-// second before its tap; the offset moves only the rows it names.
+// second before its tap; the offset moves only the rows it names; what the File menu saves reads
+// back as it was edited.
+#include "ToolRun.h"
 #include "support/TestData.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString tool = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
+// The tool's output lines; none when it failed.
+QStringList run(const QStringList& arguments, int* exitCode = nullptr) {
+    const canterel::test::ToolRun result = canterel::test::RunTool(arguments);
+    if (exitCode) *exitCode = result.exitCode;
+    return result.exitCode == 0 ? result.lines() : QStringList();
+}
 
-QStringList run(const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+QByteArray bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class EditCommand : public ::testing::Test {
@@ -32,10 +37,97 @@ protected:
         text.write("Oh Danny boy\r\nthe pipes the pipes\r\nare calling\r\nfrom glen to glen\r\n");
     }
 
+    // A copy of the song alone in a folder of its own.
+    QString songIn(const QString& folder) {
+        QDir(dir_.path()).mkpath(folder);
+        const QString copy = dir_.filePath(folder + QStringLiteral("/song.mp3"));
+        EXPECT_TRUE(QFile::copy(song_, copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        return copy;
+    }
+
     QTemporaryDir dir_;
     QString song_;
     QString words_;
 };
+
+// INDEX, TIME, LINEEND and TEXT of every syllable line, past the first line.
+void ExpectSameSyllables(const QStringList& expected, const QStringList& actual, double tolerance,
+                         const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (int i = 1; i < expected.size(); ++i) {
+        const QStringList e = expected[i].split(QLatin1Char('\t'));
+        const QStringList a = actual[i].split(QLatin1Char('\t'));
+        ASSERT_EQ(a.size(), 4) << what << ' ' << i;
+        EXPECT_NEAR(a[1].toDouble(), e[1].toDouble(), tolerance) << what << ' ' << i;
+        EXPECT_EQ(a[3], e[3]) << what << ' ' << i;
+        // A block keeps no line end after the last line.
+        if (i + 1 < expected.size()) {
+            EXPECT_EQ(a[2], e[2]) << what << ' ' << i;
+        }
+    }
+}
+
+TEST_F(EditCommand, SavedLyricsReadBackAsEdited) {
+    const struct {
+        const char* kind;
+        const char* extension; // of the file saved beside the song; none for the block
+        const char* reopen;    // how the editor opens that file again
+        double tolerance;
+    } cases[] = {
+        {"block", "", "", 0.0005},
+        {"lrs", "lrs", "--open-lrs", 0.0005},
+        {"kok", "kok", "--import", 0.0005},
+        {"lrc-words", "lrc", "--import", 0.005},
+    };
+    for (const auto& c : cases) {
+        const QString song = songIn(QString::fromLatin1(c.kind));
+        const QStringList edited = run({QStringLiteral("edit"), song, QStringLiteral("--text"), words_, QStringLiteral("--tap"),
+                                        QStringLiteral("10,11.5,12,13,14.2,15.123,16.37,17,18,19,20.001,21,22.5"),
+                                        QStringLiteral("--save"),
+                                        QString::fromLatin1(c.kind)});
+        ASSERT_EQ(edited.size(), 14) << c.kind;
+        const QStringList read = run({QStringLiteral("lyrics"), song});
+        ASSERT_FALSE(read.isEmpty()) << c.kind;
+        EXPECT_EQ(read[0], QStringLiteral("source: ") + QString::fromLatin1(*c.extension ? c.extension : "block"));
+        ExpectSameSyllables(edited, read, c.tolerance, c.kind);
+        if (!*c.extension) continue;
+        const QString saved = QFileInfo(song).path() + QStringLiteral("/song.") + QString::fromLatin1(c.extension);
+        const QStringList reopened =
+            run({QStringLiteral("edit"), songIn(QString::fromLatin1(c.kind) + QStringLiteral("-reopened")),
+                 QString::fromLatin1(c.reopen), saved});
+        ExpectSameSyllables(edited, reopened, c.tolerance, std::string(c.kind) + " reopened");
+    }
+}
+
+TEST_F(EditCommand, LineTimesAndTextFilesAreWrittenAsShown) {
+    const QString lrc = dir_.filePath(QStringLiteral("lines.lrc"));
+    const QString text = dir_.filePath(QStringLiteral("words-again.txt"));
+    ASSERT_FALSE(run({QStringLiteral("edit"), songIn(QStringLiteral("lines")), QStringLiteral("--text"), words_,
+                      QStringLiteral("--tap"), QStringLiteral("10,11.5,12,13.6,14,15,16,17.5,18,19,20,21,22.1"), QStringLiteral("--save"),
+                      QStringLiteral("lrc"), lrc})
+                     .isEmpty());
+    // Each line at its first syllable's whole second, halves to even: 9.75, 13.35, 17.25, 18.75.
+    EXPECT_EQ(bytes(lrc), QByteArray("[00:10]Oh Danny boy\r\n[00:13]the pipes the pipes\r\n[00:17]are calling\r\n"
+                                     "[00:19]from glen to glen\r\n"));
+    ASSERT_FALSE(run({QStringLiteral("edit"), songIn(QStringLiteral("text")), QStringLiteral("--open-text"), words_,
+                      QStringLiteral("--save"), QStringLiteral("text"), text})
+                     .isEmpty());
+    EXPECT_EQ(bytes(text), bytes(words_) + "\r\n");
+}
+
+TEST_F(EditCommand, AFileThatCannotBeReadOrWrittenFailsAndChangesNothing) {
+    const QString song = songIn(QStringLiteral("failing"));
+    const QByteArray before = bytes(song);
+    int code = 0;
+    run({QStringLiteral("edit"), song, QStringLiteral("--open-lrs"), dir_.path()}, &code);
+    EXPECT_EQ(code, 1); // a folder
+    QFile::setPermissions(song, QFile::ReadOwner);
+    run({QStringLiteral("edit"), song, QStringLiteral("--text"), words_, QStringLiteral("--save"), QStringLiteral("block")},
+        &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(bytes(song), before);
+}
 
 TEST_F(EditCommand, EachWordIsStampedAtItsTapLessAQuarterSecond) {
     const std::vector<double> taps = {10, 11.5, 12, 13, 14.2, 15, 16.37, 17, 18, 19, 20.001, 21, 22.5};

@@ -1,20 +1,24 @@
-// edit SONG [--text FILE] [--tap T1,T2,...] [--offset FIRST-LAST:S] [--rows]
+// edit SONG [--text FILE] [--open-lrs FILE | --open-text FILE | --import FILE]... [--tap T1,T2,...]
+//      [--offset FIRST-LAST:S] [--save block|lrs|lrc|lrc-words|kok|text [OUT]]... [--rows]
 // Opens SONG as the player does (its own lyrics, if any) and the lyrics editor over it,
-// offscreen. --text clears the editor and splits FILE's text into rows; --tap plays the song on
-// the manual device and, for each increasing T, lets it reach T seconds and presses the capture
-// key; --offset selects rows FIRST to LAST (from 1) and presses "Set offset" with S seconds.
+// offscreen. --text clears the editor and splits FILE's text into rows; --open-lrs, --open-text
+// and --import run the File menu's Open lyrics, Open text and Import with FILE chosen in their
+// dialogs, in the order given; --tap plays the song on the manual device and, for each
+// increasing T, lets it reach T seconds and presses the capture key; --offset selects rows FIRST
+// to LAST (from 1) and presses "Set offset" with S seconds. --save then runs, in the order given,
+// Save (block: into SONG), Save lyrics as (lrs), Export LRC with one time a line (lrc) or a time
+// a syllable (lrc-words), Export KOK (kok) or Save text (text), confirming OUT in the save
+// dialog, or the name the dialog proposes when OUT is left out.
 // Prints "file: " and the editor's file, then the working list as `lyrics` prints it
 // (INDEX<TAB>TIME<TAB>LINEEND<TAB>TEXT), or with --rows the rows as the list shows them
-// (ROW<TAB>TIMETEXT<TAB>BREAK<TAB>TEXT<TAB>LINE).
+// (ROW<TAB>TIMETEXT<TAB>BREAK<TAB>TEXT<TAB>LINE). Messages go to stderr; exit code 1 when an
+// error message was shown.
+#include "AnsweringDialogs.h"
 #include "OneLineText.h"
+#include "SilentPlayer.h"
 #include "core/Forms.h"
-#include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
-#include "display/CDG.h"
-#include "display/Lyric.h"
 #include "editor/Editor.h"
 #include "editor/offset.h"
-#include "engine/AudioStartup.h"
 #include "engine/OpenSong.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
@@ -22,14 +26,16 @@
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
 #include "platform/audio/AudioEngine.h"
-#include "player/Player.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTextStream>
+#include <QTimer>
 #include <optional>
 
 namespace canterel::tool {
@@ -37,9 +43,21 @@ namespace {
 
 namespace audio = platform::audio;
 
+// A File menu command and the file chosen in its dialog.
+struct FileStep {
+    QString command;
+    QString file;
+};
+
+const QStringList OpenCommands{QStringLiteral("--open-lrs"), QStringLiteral("--open-text"), QStringLiteral("--import")};
+const QStringList SaveKinds{QStringLiteral("block"), QStringLiteral("lrs"),       QStringLiteral("lrc"),
+                            QStringLiteral("lrc-words"), QStringLiteral("kok"), QStringLiteral("text")};
+
 struct EditOptions {
     QString song;
     QString textFile;
+    std::vector<FileStep> opens;
+    std::vector<FileStep> saves; // an empty file: the name the dialog proposes
     std::vector<double> taps;
     int first = 0; // offset rows, from 1; 0 for no offset
     int last = 0;
@@ -70,6 +88,11 @@ bool parseOffset(const QString& text, EditOptions& options) {
     return a && b && c && options.first >= 1 && options.last >= options.first;
 }
 
+// Opening a song moves the current folder; files named on the command line stay where they were.
+QString absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
 std::optional<EditOptions> parse(const QStringList& args) {
     EditOptions options;
     for (int i = 0; i < args.size(); ++i) {
@@ -85,6 +108,13 @@ std::optional<EditOptions> parse(const QStringList& args) {
             options.taps = *taps;
         } else if (word == QLatin1String("--offset") && hasValue) {
             if (!parseOffset(args[++i], options)) return std::nullopt;
+        } else if (OpenCommands.contains(word) && hasValue) {
+            options.opens.push_back({word, absolute(args[++i])});
+        } else if (word == QLatin1String("--save") && hasValue && SaveKinds.contains(args[i + 1])) {
+            FileStep save{args[++i], {}};
+            const bool named = i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"));
+            if (save.command != QLatin1String("block") && named) save.file = absolute(args[++i]);
+            options.saves.push_back(save);
         } else if (!word.startsWith(QLatin1String("--")) && options.song.isEmpty()) {
             options.song = word;
         } else {
@@ -109,6 +139,41 @@ void pressCaptureKey(Editor& editor) {
     QApplication::sendEvent(editor.LISTA(), &press);
 }
 
+void openFile(Editor& editor, const FileStep& step, AnsweringDialogs& dialogs) {
+    dialogs.openFile = step.file;
+    if (step.command == QLatin1String("--open-lrs")) editor.OpenLyricsFile();
+    if (step.command == QLatin1String("--open-text")) editor.OpenTextFile();
+    if (step.command == QLatin1String("--import")) editor.ImportLyrics();
+    dialogs.openFile.clear();
+}
+
+// The export asks for its time tags in a modal dialog: the choice is made from inside its loop.
+void exportLrc(Editor& editor, bool syllableTimes) {
+    QTimer::singleShot(0, &editor, [syllableTimes] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("lrcForm") || !window->isVisible()) continue;
+            window->findChild<QRadioButton*>(syllableTimes ? QStringLiteral("LRC1") : QStringLiteral("LRC0"))->click();
+            window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        }
+    });
+    editor.ExportLrc();
+}
+
+void saveFile(Editor& editor, const FileStep& step, AnsweringDialogs& dialogs) {
+    if (!step.file.isEmpty()) dialogs.saveFile = step.file;
+    if (step.command == QLatin1String("block")) {
+        editor.SaveCommand();
+        // The save runs on the editor's action timer.
+        while (editor.ActionTimer()->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (step.command == QLatin1String("lrs")) editor.SaveLyricsFile();
+    if (step.command == QLatin1String("lrc")) exportLrc(editor, false);
+    if (step.command == QLatin1String("lrc-words")) exportLrc(editor, true);
+    if (step.command == QLatin1String("kok")) editor.ExportKok();
+    if (step.command == QLatin1String("text")) editor.SaveTextFile();
+    dialogs.saveFile.reset();
+}
+
 void printResult(QTextStream& out, Editor& editor, bool rows) {
     out << "file: " << EditFile << '\n';
     if (rows) {
@@ -127,6 +192,8 @@ void printResult(QTextStream& out, Editor& editor, bool rows) {
 }
 
 int run(const EditOptions& options) {
+    AnsweringDialogs dialogs;
+    const ScopedDialogs answered(dialogs);
     QTextStream out(stdout);
     if (!OpenName(options.song, false) || !IsMediaOpen()) {
         QTextStream(stderr) << "cannot open " << options.song << '\n';
@@ -143,6 +210,7 @@ int run(const EditOptions& options) {
         editor.SetLyricsText(DecodeLyricsText(file.readAll()));
         editor.SplitTextToLyrics();
     }
+    for (const FileStep& step : options.opens) openFile(editor, step, dialogs);
     if (!options.taps.empty()) {
         editor.SelectRow(0);
         PlaySong(false);
@@ -159,8 +227,10 @@ int run(const EditOptions& options) {
         editor.Offst()->setValue(options.offset);
         editor.DoOff()->click();
     }
+    for (const FileStep& step : options.saves) saveFile(editor, step, dialogs);
     printResult(out, editor, options.rows);
-    return 0;
+    unload<Editor>();
+    return dialogs.errorsShown() > 0 ? 1 : 0;
 }
 
 } // namespace
@@ -168,22 +238,14 @@ int run(const EditOptions& options) {
 int cmdEdit(const QStringList& args) {
     const auto options = parse(args);
     if (!options) {
-        QTextStream(stderr) << "usage: canterel-tool edit SONG [--text FILE] [--tap T1,T2,...] "
-                               "[--offset FIRST-LAST:S] [--rows]\n";
+        QTextStream(stderr) << "usage: canterel-tool edit SONG [--text FILE] "
+                               "[--open-lrs FILE | --open-text FILE | --import FILE]... [--tap T1,T2,...] "
+                               "[--offset FIRST-LAST:S] [--save block|lrs|lrc|lrc-words|kok|text [OUT]]... "
+                               "[--rows]\n";
         return 2;
     }
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-    LoadLanguage();
-    audio::OpenOutput(audio::OutputChoice::Manual);
-    ProbeFloatSamples();
-    const int result = run(*options);
-    unload<Editor>();
-    StopSong();
-    CloseSong();
-    UnloadAllForms();
-    audio::CloseOutput();
-    Theme.reset();
-    return result;
+    const SilentPlayer player;
+    return run(*options);
 }
 
 } // namespace canterel::tool

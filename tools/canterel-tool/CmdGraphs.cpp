@@ -6,17 +6,12 @@
 // images given in place of its pictures, saves the block into the song and prints what the
 // song then reads. Exit code 1 when the block was not written.
 #include "LoadSongAndGraphs.h"
-#include "core/Forms.h"
-#include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
+#include "SilentPlayer.h"
 #include "editor/GraphsBlock.h"
 #include "editor/MediaSave.h"
-#include "engine/AudioStartup.h"
 #include "engine/OpenSong.h"
-#include "engine/Transport.h"
 #include "lyrics/GraphsReader.h"
 #include "lyrics/LyricsModel.h"
-#include "platform/audio/AudioEngine.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -25,8 +20,6 @@
 
 namespace canterel::tool {
 namespace {
-
-namespace audio = platform::audio;
 
 const QStringList BlockKeys{"ARTIST",          "TITLE",           "PICTURE",
                             "FORE COLOR",      "HIGHLIGHT COLOR", "OUTLINE COLOR 1",
@@ -74,20 +67,10 @@ void ApplySettings(const GraphsOptions& options) {
 }
 
 bool SaveSettings(const GraphsOptions& options) {
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-    LoadLanguage();
-    audio::OpenOutput(audio::OutputChoice::Manual);
-    ProbeFloatSamples();
-    bool written = false;
-    if (OpenName(options.file, false)) {
-        ApplySettings(options);
-        written = SaveGraphsBlock();
-    }
-    ResetPlayback();
-    UnloadAllForms();
-    audio::CloseOutput();
-    Theme.reset();
-    return written;
+    const SilentPlayer player;
+    if (!OpenName(options.file, false)) return false;
+    ApplySettings(options);
+    return SaveGraphsBlock();
 }
 
 void PrintGraphs(const QString& file) {

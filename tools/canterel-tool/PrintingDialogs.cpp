@@ -27,8 +27,9 @@ MessageAnswer PrintingDialogs::messageBox(QWidget*, const QString& title, const 
                                           MessageIcon, MessageButtons buttons) {
     QString flat = text;
     flat.replace(QStringLiteral("\r\n"), QStringLiteral(" / "))
+        .replace(u'\r', QStringLiteral(" / "))
         .replace(u'\n', QStringLiteral(" / "));
-    QTextStream(stderr) << "message: " << title << ": " << flat << '\n';
+    QTextStream(messages_) << "message: " << title << ": " << flat << '\n';
     return firstButton(buttons);
 }
 

@@ -2,12 +2,16 @@
 
 #include "core/Dialogs.h"
 
+#include <cstdio>
+
 namespace canterel::tool {
 
-// The tool runs without a user: a message box is printed to stderr and answered at once with
-// its first button, and every other dialog is cancelled.
-class PrintingDialogs final : public Dialogs {
+// The tool runs without a user: a message box is printed (to stderr unless told otherwise) and
+// answered at once with its first button, and every other dialog is cancelled.
+class PrintingDialogs : public Dialogs {
 public:
+    explicit PrintingDialogs(FILE* messages = stderr) : messages_(messages) {}
+
     MessageAnswer messageBox(QWidget* parent, const QString& title, const QString& text,
                              MessageIcon icon, MessageButtons buttons) override;
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
@@ -22,6 +26,9 @@ public:
     QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
     std::optional<QColor> colour(QWidget*, const QColor&) override { return std::nullopt; }
     std::optional<QFont> font(QWidget*, const QFont&) override { return std::nullopt; }
+
+private:
+    FILE* messages_;
 };
 
 } // namespace canterel::tool

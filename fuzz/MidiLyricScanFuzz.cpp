@@ -1,0 +1,16 @@
+// The MIDI player's reading of a song: the file, its tempo, its lyric track and channel values,
+// and the bytes taken as one track's data for the text-event scan.
+#include "FuzzInput.h"
+
+#include "midi/MidiSong.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace canterel::fuzz;
+    const QByteArray bytes = Bytes(data, size);
+    canterel::MidiSong song;
+    const QString path = ScratchFile(bytes, QStringLiteral(".kar"));
+    song.ReadFile(path, path);
+    song.GetWords(bytes);
+    ForgetMessages();
+    return 0;
+}
