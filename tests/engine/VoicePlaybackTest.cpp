@@ -5,6 +5,8 @@
 #include "engine/RecordingControl.h"
 #include "engine/VoiceEffectParameters.h"
 #include "engine/VoicePlayback.h"
+#include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -199,10 +201,11 @@ TEST_F(VoicePlaybackTest, EffectSlotsSwitchBetweenActiveAndNeutral) {
     EXPECT_EQ(dialogs_.messageCount(), 0);
 }
 
-TEST_F(VoicePlaybackTest, VolumeIsTheVolThumbsAndKeepsFrequencyAndPan) {
+TEST_F(VoicePlaybackTest, TheVoiceStartsAtTheVolThumbsVolumeWhichKeepsFrequencyAndPan) {
     ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
     ASSERT_TRUE(WriteSilentWav(inFolder(QStringLiteral("song.wav")), 2));
-    Theme->SetVoiceVolume(62);
+    equalizer& panel = form<MidiEq>().Equ();
+    panel.MoveThumb(panel.vol_tmb(), 62);
     StartVoice();
     int frequency = 0, volume = 0, pan = 0;
     ASSERT_TRUE(audio::GetChannelAttributes(VoiceStream, frequency, volume, pan));
