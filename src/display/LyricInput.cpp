@@ -22,7 +22,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace canterel {
 
@@ -76,6 +78,14 @@ int VirtualKeyCode(const QKeyEvent& event) {
     return 0;
 }
 
+// Where `box` goes when moved the least that puts it inside `area`; a box larger than the area
+// keeps its top left corner in it.
+QPoint KeptInside(const QRect& box, const QRect& area) {
+    const int x = std::max(area.left(), std::min(box.left(), area.right() + 1 - box.width()));
+    const int y = std::max(area.top(), std::min(box.top(), area.bottom() + 1 - box.height()));
+    return {x, y};
+}
+
 int ShiftState(Qt::KeyboardModifiers modifiers) {
     return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) |
            (modifiers.testFlag(Qt::ControlModifier) ? ShiftCtrl : 0) |
@@ -113,11 +123,15 @@ void Lyric::Form_KeyDown(int keyCode, int shift) {
 }
 
 // Ctrl+P: the preferences open on their General page (a dialog already open keeps its page),
-// centred on this window.
+// centred on this window. Mended: kept on the window's monitor, so that a small window near an
+// edge does not push the dialog's tabs and buttons off the screen.
 void Lyric::showPreferences() {
     PrefsTab = GeneralPage;
     LyricOptions& dialog = form<LyricOptions>();
-    dialog.move(x() + width() / 2 - dialog.width() / 2, y() + height() / 2 - dialog.height() / 2);
+    const QRect centred(QPoint(x() + width() / 2 - dialog.width() / 2,
+                               y() + height() / 2 - dialog.height() / 2),
+                        dialog.size());
+    dialog.move(screen() ? KeptInside(centred, screen()->availableGeometry()) : centred.topLeft());
     dialog.show();
 }
 
