@@ -16,6 +16,7 @@
 #include "engine/Transport.h"
 #include "engine/SongChoice.h"
 #include "engine/VerifyFile.h"
+#include "engine/VoicePlayback.h"
 #include "midi/MidiEq.h"
 #include "midi/equalizer.h"
 #include "player/MENUS.h"
@@ -154,6 +155,7 @@ void UserList::KeyDown(int keyCode, int shift) {
         if (!IsRecording) form<MidiEq>().Equ().SetMicro();
         break;
     case Qt::Key_R: ToggleRecord(); break;
+    case Qt::Key_S: ToggleVoice(); break;
     default: break;
     }
 }

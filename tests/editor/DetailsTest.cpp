@@ -245,6 +245,18 @@ TEST_F(DetailsTest, PreviewsAlternateAndClosingMidAnimationIsSafe) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_TRUE(details().isEnabled());
+
+    // OK while the preview runs writes the row and closes at once; the animation dies with it.
+    edit = openPicture(QStringLiteral("0&Add"));
+    edit->PicPath()->setText(picture_);
+    edit->ClickNode(QStringLiteral("Custom Checkboard"));
+    ASSERT_TRUE(edit->EFF()->Runner().Running());
+    edit->OK()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(details().isEnabled());
+    ASSERT_EQ(details().RowCount(), 1);
+    EXPECT_EQ(details().Row(0).Effect, QStringLiteral("Custom Checkboard"));
 }
 
 TEST_F(DetailsTest, PicturePreviewOpensAtTheTopLeftOrExplains) {
