@@ -7,22 +7,17 @@
 // the "dsp out" setting holds them (on flag and level of reverb, echo, chorus, flanger).
 // Prints "voice FILE" (or "voice none"), "voice start SECONDS", then for each effect slot
 // "slot N NAME on|off level L value V:" and the fields of its record as applied.
+#include "SilentPlayer.h"
 #include "StereoWav.h"
-#include "core/Forms.h"
-#include "core/LanguageTexts.h"
 #include "core/ThemeClass.h"
 #include "core/VoiceEffectSlots.h"
-#include "display/CDG.h"
-#include "display/Lyric.h"
 #include "engine/AudioPosition.h"
-#include "engine/AudioStartup.h"
 #include "engine/MP3Class.h"
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 #include "engine/VoiceEffectParameters.h"
 #include "engine/VoicePlayback.h"
-#include "midi/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
 
@@ -158,48 +153,40 @@ void WriteMix(const MixOptions& o, StereoWav& wav) {
     }
 }
 
+// The voice file given is laid in a voice folder of its own, under the song's name.
+void UseVoiceFile(const QString& file, const QTemporaryDir& folder) {
+    Theme->SetVoiceDirectory(folder.path());
+    QFile::link(QFileInfo(file).absoluteFilePath(),
+                folder.filePath(QFileInfo(CurrentTag->BaseName()).completeBaseName() + QStringLiteral(".wav")));
+}
+
 int Mix(const MixOptions& o, QTextStream& out, QTextStream& err) {
-    QTemporaryDir voices;
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-    LoadLanguage();
+    const SilentPlayer player;
     if (!o.dspOut.isEmpty() && !SetSlots(o.dspOut)) {
         err << "--dsp-out needs eight numbers: on flag and level (0 to 100) of four effects\n";
         return 2;
     }
-    audio::OpenOutput(audio::OutputChoice::Manual);
-    ProbeFloatSamples();
-    int result = 1;
     StereoWav wav(o.out);
     if (!wav.isOpen()) {
         err << "cannot write " << o.out << '\n';
-    } else if (!OpenName(o.song, false) || Stream == 0) {
-        err << "the song does not open as an audio song\n";
-    } else {
-        // The voice file given is laid in a voice folder of its own, under the song's name.
-        if (!o.voice.isEmpty()) {
-            Theme->SetVoiceDirectory(voices.path());
-            QFile::link(QFileInfo(o.voice).absoluteFilePath(),
-                        voices.filePath(QFileInfo(CurrentTag->BaseName()).completeBaseName() +
-                                        QStringLiteral(".wav")));
-        }
-        if (o.start > 0) SetChannelPosition(Stream, qint32(audio::SecondsToBytes(Stream, float(o.start))));
-        audio::SetTempo(Stream, o.tempo);
-        VoiceOffset = float(o.offset);
-        PlaySong(false);
-        const QString file = o.voice.isEmpty() ? FindVoiceFile() : o.voice;
-        StartVoice();
-        PrintVoice(file, out);
-        WriteMix(o, wav);
-        StopSong();
-        result = 0;
+        return 1;
     }
-    unload<MidiEq>();
-    unload<CDG>();
-    unload<Lyric>();
-    unload<Player>();
-    audio::CloseOutput();
-    Theme.reset();
-    return result;
+    if (!OpenName(o.song, false) || Stream == 0) {
+        err << "the song does not open as an audio song\n";
+        return 1;
+    }
+    QTemporaryDir voices;
+    if (!o.voice.isEmpty()) UseVoiceFile(o.voice, voices);
+    if (o.start > 0) SetChannelPosition(Stream, qint32(audio::SecondsToBytes(Stream, float(o.start))));
+    audio::SetTempo(Stream, o.tempo);
+    VoiceOffset = float(o.offset);
+    PlaySong(false);
+    const QString file = o.voice.isEmpty() ? FindVoiceFile() : o.voice;
+    StartVoice();
+    PrintVoice(file, out);
+    WriteMix(o, wav);
+    StopSong();
+    return 0;
 }
 
 } // namespace
