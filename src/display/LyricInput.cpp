@@ -12,6 +12,7 @@
 #include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "engine/VoicePlayback.h"
 #include "midi/MidiEq.h"
 #include "midi/equalizer.h"
 #include "player/MENUS.h"
@@ -115,6 +116,7 @@ void Lyric::Form_KeyDown(int keyCode, int shift) {
     if (keyCode == VkV) StopSong();
     if (keyCode == VkB) form<Player>().DALEJ();
     if (keyCode == VkM && !IsRecording) form<MidiEq>().Equ().SetMicro();
+    if (keyCode == VkS) ToggleVoice();
     if (Theme && keyCode == VkF9) Theme->SetLyricsOffset(Theme->LyricsOffset() + OffsetStep);
     if (Theme && keyCode == VkF10) Theme->SetLyricsOffset(Theme->LyricsOffset() - OffsetStep);
     if (keyCode == VkK && shift == ShiftCtrl) closeByKey();

@@ -13,6 +13,7 @@
 #include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "engine/VoicePlayback.h"
 #include "engine/clsVolume.h"
 #include "midi/MIDIInfo.h"
 #include "midi/MidiEq.h"
@@ -58,15 +59,6 @@ void showTagEditor(FlatList& list, QWidget* owner) {
 
 } // namespace
 
-bool LaterButton(qint16 id) {
-    switch (PlayerButton(id)) {
-    case PlayerButton::YourVoice:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void Player::FireButton(qint16 id) {
     if (id != qint16(PlayerButton::Record)) SetButton(0, id);
     const auto command = [&] {
@@ -101,6 +93,9 @@ void Player::FireButton(qint16 id) {
         case PlayerButton::Record:
             ToggleRecord();
             break;
+        case PlayerButton::YourVoice:
+            ToggleVoice();
+            break;
         case PlayerButton::Controls:
             SwitchControls();
             break;
@@ -113,7 +108,7 @@ void Player::FireButton(qint16 id) {
         case PlayerButton::Fullscreen:
             if (!FullScreen && (LyricDisplayOn || (CdgMode && !CdgWindowOpen))) ToggleFullScreen();
             break;
-        default: // the windows of these buttons are not part of the program yet
+        default:
             break;
         }
     };
@@ -156,6 +151,9 @@ void Player::KeyDown(int keyCode, int shift) {
         report.step(100, [] {
             if (!IsRecording) form<MidiEq>().Equ().SetMicro();
         });
+        return;
+    case 'S':
+        report.step(110, [] { ToggleVoice(); });
         return;
     default:
         break;

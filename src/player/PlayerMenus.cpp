@@ -12,6 +12,7 @@
 #include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "engine/VoicePlayback.h"
 #include "midi/MidiEq.h"
 #include "midi/equalizer.h"
 #include "player/MENUS.h"
@@ -74,7 +75,7 @@ void MENUS::buildPlayerMenus() {
                      {13, "SwitchMicrophone", "M",
                       unlessRecording([] { form<MidiEq>().Equ().SetMicro(); })},
                      {14, "Record", "R", ToggleRecord},
-                     {15, "YourVoice", "S", {}},
+                     {15, "YourVoice", "S", ToggleVoice},
                      {16, "-", "", {}},
                  });
     playerItems_[9]->setVisible(false);

@@ -14,6 +14,7 @@
 #include "engine/Transport.h"
 #include "engine/SongChoice.h"
 #include "engine/VerifyFile.h"
+#include "engine/VoicePlayback.h"
 #include "midi/MidiEq.h"
 #include "midi/equalizer.h"
 #include "player/MENUS.h"
@@ -150,6 +151,7 @@ void UserList::KeyDown(int keyCode, int shift) {
     case Qt::Key_M:
         if (!IsRecording) form<MidiEq>().Equ().SetMicro();
         break;
+    case Qt::Key_S: ToggleVoice(); break;
     default: break;
     }
 }

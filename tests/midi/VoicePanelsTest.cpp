@@ -125,6 +125,23 @@ TEST_F(VoicePanelsTest, PanelsStandWhereTheWindowShowsThem) {
     EXPECT_FALSE(equ().MicrophoneShownOn());
 }
 
+// Stored values outside the tracks put the thumbs at the ends.
+TEST_F(VoicePanelsTest, StoredValuesOutsideTheTracksStopAtTheirEnds) {
+    card({"Mic"});
+    Theme->SetVoiceVolume(500);
+    Theme->SetCustomBass(-40);
+    Theme->SetCustomTreble(250);
+    VoiceEffectSlots[0].Level = 300;
+    VoiceEffectSlots[1].Level = -7;
+    form<MidiEq>().ef_button_Click();
+    EXPECT_EQ(equ().vol_tmb()->y(), 91);
+    EXPECT_EQ(equ().readVol(), 0);
+    EXPECT_EQ(advan().bass_tmb()->y(), 88);
+    EXPECT_EQ(advan().treble_tmb()->y(), 30);
+    EXPECT_EQ(advan().ef(1)->x(), 183);
+    EXPECT_EQ(advan().ef(2)->x(), 83);
+}
+
 TEST_F(VoicePanelsTest, InOutAndVolThumbsSetTheirLevels) {
     card({"Mic"});
     Theme->SetRecordDevice(0);

@@ -75,7 +75,6 @@ TEST_F(PlayerCommandsTest, PreferencesButtonAndCtrlPOpenThePreferencesAnew) {
     for (const auto& open : ways)
         open();
     EXPECT_FALSE(isLoaded<LyricOptions>());
-    EXPECT_FALSE(LaterButton(qint16(PlayerButton::Preferences)));
 }
 
 TEST_F(PlayerCommandsTest, TransportButtonsPlayPauseAndStop) {
