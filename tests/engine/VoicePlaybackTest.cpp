@@ -7,6 +7,7 @@
 #include "engine/VoicePlayback.h"
 #include "midi/MidiEq.h"
 #include "midi/equalizer.h"
+#include "player/MySlider.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -264,6 +265,74 @@ TEST_F(VoicePlaybackTest, BadVoiceFilesLeaveLampAndStateAgreeing) {
         StopVoice();
     }
     EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+// Where bursts begin on each side of the mix, in seconds of output, block by block.
+class Onsets {
+public:
+    void add(const float* stereo, int frames) {
+        for (int i = 0; i < frames; ++i, ++frame_)
+            for (size_t side = 0; side < 2; ++side) {
+                const bool loud = std::abs(stereo[2 * i + int(side)]) > 0.2f;
+                if (loud && frame_ >= quietFrom_[side])
+                    times[side].push_back(double(frame_) / audio::OutputRate);
+                if (loud) quietFrom_[side] = frame_ + audio::OutputRate / 10;
+            }
+    }
+    std::array<std::vector<double>, 2> times;
+
+private:
+    qint64 frame_ = 0;
+    std::array<qint64, 2> quietFrom_{};
+};
+
+// The song's clicks on the left, the voice's on the right, its file's clicks lying `offset`
+// later than the song's: each voice click sounds with its song click, from any start, after a
+// seek, at 90 % tempo, and after minutes of play.
+TEST_F(VoicePlaybackTest, TheVoiceStaysInSongTime) {
+    const struct {
+        double offset, tempo, start, seekTo, seconds;
+        std::vector<double> clicks;
+    } cases[] = {
+        {0, 100, 0, -1, 8, {1.5, 2.5, 4, 6.5}},   {0.5, 100, 0, -1, 8, {1.5, 2.5, 4, 6.5}},
+        {-0.3, 100, 1, -1, 7, {1.5, 2.5, 4, 6.5}}, {0.5, 100, 0, 3, 8, {1.5, 4, 6.5}},
+        {0, 90, 0, -1, 8, {1.5, 2.5, 4, 6.5}},     {-0.3, 90, 1, 3, 8, {1.5, 4, 6.5}},
+        {0.5, 100, 0, -1, 242, {2, 120, 239.5}},
+    };
+    const QString songPath = dir_.filePath(QStringLiteral("clicks.wav"));
+    const QString voicePath = inFolder(QStringLiteral("clicks.wav"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " s at " << c.tempo << " % from " << c.start
+                                        << " seek " << c.seekTo);
+        const double length = c.clicks.back() + 1;
+        std::vector<double> voiceClicks;
+        for (double t : c.clicks)
+            voiceClicks.push_back(t + c.offset);
+        ASSERT_TRUE(WriteClicks(songPath, 22050, 2, length, c.clicks));
+        ASSERT_TRUE(WriteClicks(voicePath, 11025, 1, length + 1, voiceClicks));
+        ASSERT_TRUE(OpenName(songPath, false));
+        audio::SetTempo(Stream, c.tempo);
+        audio::SetChannelAttributes(Stream, audio::KeepFrequency, audio::KeepVolume, -100);
+        SetChannelPosition(Stream, qint32(audio::SecondsToBytes(Stream, float(c.start))));
+        VoiceOffset = float(c.offset);
+        PlaySong(false);
+        StartVoice();
+        ASSERT_NE(VoiceStream, 0u);
+        audio::SetChannelAttributes(VoiceStream, audio::KeepFrequency, audio::KeepVolume, 100);
+        Onsets onsets;
+        std::vector<float> block(2 * 4410);
+        for (int i = 0; i * 0.1 < c.seconds * 100 / c.tempo; ++i) {
+            if (i == 5 && c.seekTo > 0) form<Player>().Progress().SetValue(c.seekTo / length);
+            audio::AdvanceOutput(4410, block.data());
+            onsets.add(block.data(), 4410);
+        }
+        StopSong();
+        const auto& [left, right] = onsets.times;
+        ASSERT_FALSE(left.empty());
+        ASSERT_EQ(left.size(), right.size());
+        for (size_t i = 0; i < left.size(); ++i)
+            EXPECT_NEAR(right[i], left[i], c.tempo == 100 ? 0.002 : 0.02) << "click " << i;
+    }
 }
 
 } // namespace
