@@ -47,6 +47,9 @@ void ChangeSong(const QString& given) {
         CurrentIndex = 0;
         list.SetCurrentPlaying(0);
         list.SetListPath(0, CurrentFile);
+        // Mended: the row is also the list's chosen one, so that Play after the song's end
+        // (which closes it) plays it again rather than nothing.
+        list.SetListIndex(0);
     });
     report.step(6, [] {
         if (Stream != 0) PlaySong(false);

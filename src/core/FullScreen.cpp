@@ -74,6 +74,11 @@ void cover(QWidget& window, const QRect& area) {
     window.showFullScreen();
 }
 
+void bringToFront(QWidget& window) {
+    SetWindowZOrder(&window, true);
+    window.raise();
+}
+
 void enter() {
     const bool cdg = CdgMode;
     QWidget& window = cdg ? static_cast<QWidget&>(form<CDG>()) : form<Lyric>();
@@ -85,7 +90,7 @@ void enter() {
     SavedPlayerTop = form<Player>().y() * TwipsPerPixel;
     FullScreenPlayerUp = false;
     FullScreen = true;
-    SetWindowZOrder(&window, true);
+    bringToFront(window); // above the player and playlist, also when they are kept on top
     const QString monitor = Theme->Monitor();
     if (monitor != QLatin1String("Monitor 1 (primary)")) {
         FullScreenIsCdg = false;
@@ -118,11 +123,6 @@ void leave() {
     dropDialogsFromTop();
     tickFullScreenItems(false);
     if (Theme->OnTop()) Theme->SetOnTop(true);
-}
-
-void bringToFront(QWidget& window) {
-    SetWindowZOrder(&window, true);
-    window.raise();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <array>
 
@@ -14,5 +15,11 @@ struct VoiceEffectSlot {
 
 // Index 0 reverb, 1 echo, 2 chorus, 3 flanger.
 extern std::array<VoiceEffectSlot, 4> VoiceEffectSlots;
+
+// The slots as "dsp out" keeps them: for each slot in order its on flag (1 or 0) and its level,
+// eight decimal numbers joined by ",".
+QString EffectSlotsText();
+// Writes EffectSlotsText() into the settings (nothing while there are none).
+void StoreEffectSlots();
 
 } // namespace canterel

@@ -13,7 +13,10 @@
 #include "engine/PlaybackState.h"
 #include "engine/clsVolume.h"
 #include "lyrics/LyricsSettings.h"
+#include "midi/MidiEq.h"
 #include "midi/MidiPorts.h"
+#include "midi/equalizer.h"
+#include "platform/mixer/RecordingInputs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -70,7 +73,10 @@ void setListText(QComboBox* list, const QString& text) {
 
 // The names of the sound card's recording inputs, input 0 upward.
 QStringList RecordingInputNames() {
-    return {};
+    QStringList names;
+    for (int i = 0; const auto name = platform::RecordInputName(i); ++i)
+        names << *name;
+    return names;
 }
 
 QImage builtInPicture() {
@@ -222,11 +228,20 @@ void LyricOptions::ApplySettings() {
 }
 
 // The sound card and the recording input: each stored only when its row differs.
+// A new card takes the mixer, the recording inputs and its last microphone; then the input row
+// chosen here wins when it differs. Without a row the input stays as it was.
 void LyricOptions::storeDevices() {
+    equalizer& voicePanel = form<MidiEq>().Equ();
     const int card = audioDev_->currentIndex();
-    if (card != Theme->AudioDevice()) Theme->SetAudioDevice(static_cast<qint16>(card));
+    if (card != Theme->AudioDevice()) {
+        Theme->SetAudioDevice(static_cast<qint16>(card));
+        voicePanel.ChangeCard();
+    }
     const int input = recDev_->currentIndex();
-    if (input != Theme->RecordDevice()) Theme->SetRecordDevice(input);
+    if (input >= 0 && input != Theme->RecordDevice()) {
+        Theme->SetRecordDevice(input);
+        voicePanel.ChangeSource();
+    }
 }
 
 // A path goes with the picture the preview shows; "default" and "empty" with theirs; an

@@ -11,6 +11,7 @@
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
+#include "engine/VoicePlayback.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
 #include "player/Player.h"
@@ -153,9 +154,7 @@ void CDG::MoveCDG(double progress) {
     update(ScreenRect());
     if (Stream != 0)
         SetChannelPosition(Stream, static_cast<qint32>(audio::SecondsToBytes(Stream, entry.Time)));
-    if (VoicePlaying && VoiceStream != 0)
-        SetChannelPosition(VoiceStream, static_cast<qint32>(audio::SecondsToBytes(
-                                            VoiceStream, static_cast<float>(GetAudioPosition()))));
+    if (VoicePlaying) AlignVoice();
     form<Player>().SetNumber(FormatTime(t));
     replay_.SetSeeking(false);
     if (replay_.ReplayState() != ReplayPause) PlayCDG();

@@ -12,6 +12,9 @@
 #include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "engine/VoicePlayback.h"
+#include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 
@@ -19,7 +22,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace canterel {
 
@@ -73,6 +78,14 @@ int VirtualKeyCode(const QKeyEvent& event) {
     return 0;
 }
 
+// Where `box` goes when moved the least that puts it inside `area`; a box larger than the area
+// keeps its top left corner in it.
+QPoint KeptInside(const QRect& box, const QRect& area) {
+    const int x = std::max(area.left(), std::min(box.left(), area.right() + 1 - box.width()));
+    const int y = std::max(area.top(), std::min(box.top(), area.bottom() + 1 - box.height()));
+    return {x, y};
+}
+
 int ShiftState(Qt::KeyboardModifiers modifiers) {
     return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) |
            (modifiers.testFlag(Qt::ControlModifier) ? ShiftCtrl : 0) |
@@ -102,17 +115,23 @@ void Lyric::Form_KeyDown(int keyCode, int shift) {
     if (keyCode == VkC) PauseSong();
     if (keyCode == VkV) StopSong();
     if (keyCode == VkB) form<Player>().DALEJ();
+    if (keyCode == VkM && !IsRecording) form<MidiEq>().Equ().SetMicro();
+    if (keyCode == VkS) ToggleVoice();
     if (Theme && keyCode == VkF9) Theme->SetLyricsOffset(Theme->LyricsOffset() + OffsetStep);
     if (Theme && keyCode == VkF10) Theme->SetLyricsOffset(Theme->LyricsOffset() - OffsetStep);
     if (keyCode == VkK && shift == ShiftCtrl) closeByKey();
 }
 
 // Ctrl+P: the preferences open on their General page (a dialog already open keeps its page),
-// centred on this window.
+// centred on this window. Mended: kept on the window's monitor, so that a small window near an
+// edge does not push the dialog's tabs and buttons off the screen.
 void Lyric::showPreferences() {
     PrefsTab = GeneralPage;
     LyricOptions& dialog = form<LyricOptions>();
-    dialog.move(x() + width() / 2 - dialog.width() / 2, y() + height() / 2 - dialog.height() / 2);
+    const QRect centred(QPoint(x() + width() / 2 - dialog.width() / 2,
+                               y() + height() / 2 - dialog.height() / 2),
+                        dialog.size());
+    dialog.move(screen() ? KeptInside(centred, screen()->availableGeometry()) : centred.topLeft());
     dialog.show();
 }
 

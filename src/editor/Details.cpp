@@ -92,6 +92,7 @@ Details::Details(QWidget* parent) : QDialog(parent) {
     buttons->addStretch();
     buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(tb_);
     layout->addLayout(buttons);
     setFixedSize(401, 369);
@@ -108,14 +109,17 @@ QWidget* Details::buildGeneral() {
     artistLabel_ = new QLabel;
     titleLabel_ = new QLabel;
     auto* texts = new QGridLayout;
+    texts->setVerticalSpacing(3);
     texts->addWidget(artistLabel_, 0, 0);
     texts->addWidget(artist_, 0, 1);
     texts->addWidget(titleLabel_, 1, 0);
     texts->addWidget(title_, 1, 1);
 
     colorsFrame_ = new QGroupBox;
+    // Seven swatches in four rows must fit the page's height with the groups below them.
     auto* grid = new QGridLayout(colorsFrame_);
-    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(8, 2, 8, 4);
+    grid->setVerticalSpacing(1);
     int leftRow = 0;
     for (const SwatchInfo& info : Swatches) {
         const int i = info.number;
@@ -137,6 +141,7 @@ QWidget* Details::buildGeneral() {
 
     alignFrame_ = new QGroupBox;
     auto* align = new QHBoxLayout(alignFrame_);
+    align->setContentsMargins(8, 0, 8, 2);
     for (const int value : {1, 0, 2}) {
         al_[size_t(value)] = new QRadioButton;
         align->addWidget(al_[size_t(value)]);
@@ -145,6 +150,8 @@ QWidget* Details::buildGeneral() {
 
     auto* pictureFrame = new QGroupBox;
     auto* picture = new QGridLayout(pictureFrame);
+    picture->setContentsMargins(8, 4, 8, 4);
+    picture->setVerticalSpacing(2);
     pictureLabel_ = new QLabel;
     picPath_ = new QLineEdit;
     browse_[PictureBrowse] = new QPushButton(QStringLiteral("..."));
@@ -152,22 +159,26 @@ QWidget* Details::buildGeneral() {
     noPic_ = new QPushButton;
     noPic_->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     noPic_->setFixedSize(22, 20);
-    picture->addWidget(pictureLabel_, 0, 0, 1, 3);
-    picture->addWidget(picPath_, 1, 0);
-    picture->addWidget(browse_[PictureBrowse], 1, 1);
-    picture->addWidget(noPic_, 1, 2);
-    auto* layouts = new QHBoxLayout;
+    auto* path = new QHBoxLayout;
+    path->setSpacing(4);
+    path->addWidget(pictureLabel_);
+    path->addWidget(picPath_);
+    path->addWidget(browse_[PictureBrowse]);
+    path->addWidget(noPic_);
+    picture->addLayout(path, 0, 0, 1, 2);
+    // Two options a row: the captions of some languages are too long for three.
+    const int places[3][2] = {{1, 0}, {2, 0}, {1, 1}}; // row and column by value
     for (const int value : {0, 2, 1}) {
         lay_[size_t(value)] = new QRadioButton;
-        layouts->addWidget(lay_[size_t(value)]);
+        picture->addWidget(lay_[size_t(value)], places[value][0], places[value][1]);
     }
     lay_[0]->setChecked(true);
-    picture->addLayout(layouts, 2, 0, 1, 3);
     connect(browse_[PictureBrowse], &QPushButton::clicked, this, &Details::ChoosePicture);
     connect(noPic_, &QPushButton::clicked, picPath_, &QLineEdit::clear);
 
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
     layout->addLayout(texts);
     layout->addWidget(colorsFrame_);
     layout->addWidget(alignFrame_);

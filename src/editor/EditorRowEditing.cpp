@@ -10,6 +10,7 @@
 #include "editor/Up_Down.h"
 #include "engine/AudioPosition.h"
 #include "engine/PlaybackState.h"
+#include "engine/VoicePlayback.h"
 #include "lyrics/EditorTime.h"
 #include "lyrics/LineTexts.h"
 #include "platform/audio/AudioEngine.h"
@@ -171,7 +172,7 @@ void Editor::SeekToRow() {
     if (Stream != 0) {
         const double seconds = platform::RoundHalfEven(t);
         seekStream(Stream, seconds);
-        if (VoicePlaying && VoiceStream != 0) seekStream(VoiceStream, seconds + VoiceOffset);
+        if (VoicePlaying) AlignVoice();
     } else if (MidiMode) {
         if (SongLength > 0) form<Player>().Progress().SetValue((t - MidiSeekLead) / SongLength);
     } else {

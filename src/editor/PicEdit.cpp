@@ -148,7 +148,7 @@ void PicEdit::build() {
     noOp_->setFont(bold);
     noOp_->hide();
     lb_[4]->setParent(frame1_);
-    lb_[4]->setGeometry(twips(120, 3450, 1700, 240));
+    lb_[4]->move(120 / Twips, 3450 / Twips);
     udf_ = new Up_Down(frame1_);
     PropertyBag speed;
     speed.WriteProperty(QStringLiteral("TimeFormat"), UpDownModel::Normal, QString());
@@ -186,6 +186,22 @@ void PicEdit::SetCaptions() {
     noOp_->setText(GetText(QStringLiteral("PictureNoDetails")));
     ok_->setText(GetText(QStringLiteral("ButtonOK")));
     cancel_->setText(GetText(QStringLiteral("ButtonCancel")));
+    FitCaptions();
+}
+
+// Some languages' captions are longer than their places: a control right of a caption moves
+// along, and the Clear effect button grows to the left.
+void PicEdit::FitCaptions() {
+    const auto rightOf = [](const QWidget* left, int gap) { return left->x() + left->width() + gap; };
+    for (QLabel* label : lb_) label->adjustSize();
+    picTime_->move(qMax(720 / Twips, rightOf(lb_[1], 4)), picTime_->y());
+    lb_[2]->move(qMax(1650 / Twips, rightOf(picTime_, 4)), lb_[2]->y());
+    udf_->move(qMax(1800 / Twips, rightOf(lb_[4], 6)), udf_->y());
+    const int right = clear_->x() + clear_->width();
+    const int width = qMax(1215 / Twips, clear_->fontMetrics().horizontalAdvance(clear_->text()) + 16);
+    clear_->setGeometry(right - width, clear_->y(), width, clear_->height());
+    trName_->move(qMax(1200 / Twips, rightOf(lb_[3], 6)), trName_->y());
+    trName_->resize(clear_->x() - 4 - trName_->x(), trName_->height());
 }
 
 void PicEdit::FillTree() {

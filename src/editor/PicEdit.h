@@ -62,6 +62,7 @@ protected:
 private:
     void build();
     void SetCaptions();
+    void FitCaptions();
     void LoadRequest();
     void FillTree();
     QTreeWidgetItem* findNode(const QString& key) const;

@@ -139,29 +139,40 @@ RewriteMediaContent(const QString& path,
     return WriteMediaFile(path, {content, parts->id3v1});
 }
 
-QByteArray ReplaceTailBlock(const QByteArray& content, QByteArrayView startMarker,
-                            QByteArrayView endMarker, QByteArrayView block) {
+namespace {
+
+// The pieces ReplaceTailBlock joins, as views into `content` and `block`.
+QList<QByteArrayView> TailBlockPieces(QByteArrayView content, QByteArrayView startMarker,
+                                      QByteArrayView endMarker, QByteArrayView block) {
     const qsizetype start = content.lastIndexOf(startMarker);
     const qsizetype end = content.lastIndexOf(endMarker);
     const bool complete = start >= 0 && end >= start;
-    const QByteArrayView all(content);
-    const QByteArrayView before = complete ? all.first(start) : all;
-    const QByteArrayView after = complete ? all.sliced(end + endMarker.size()) : QByteArrayView();
+    const QByteArrayView before = complete ? content.first(start) : content;
+    const QByteArrayView after = complete ? content.sliced(end + endMarker.size()) : QByteArrayView();
+    QList<QByteArrayView> pieces{before, "\r\n", block};
+    if (after.size() > MinKeptTail) pieces << after << "\r\n";
+    return pieces;
+}
+
+} // namespace
+
+QByteArray ReplaceTailBlock(const QByteArray& content, QByteArrayView startMarker,
+                            QByteArrayView endMarker, QByteArrayView block) {
     QByteArray result;
-    result.reserve(before.size() + block.size() + after.size() + 4);
-    result.append(before).append("\r\n").append(block);
-    if (after.size() > MinKeptTail) result.append(after).append("\r\n");
+    for (const QByteArrayView piece : TailBlockPieces(content, startMarker, endMarker, block))
+        result.append(piece);
     return result;
 }
 
+// The pieces go to the file as they stand: a song of many megabytes is not copied once more.
 MediaWriteResult WriteTailBlock(const QString& path, QByteArrayView startMarker,
                                 QByteArrayView endMarker, QByteArrayView block, TrailingTag tag) {
-    return RewriteMediaContent(
-        path,
-        [&](const QByteArray& content) {
-            return ReplaceTailBlock(content, startMarker, endMarker, block);
-        },
-        tag);
+    QString error;
+    const auto parts = ReadMediaFileParts(path, &error, tag);
+    if (!parts) return {false, error};
+    QList<QByteArrayView> pieces = TailBlockPieces(parts->content, startMarker, endMarker, block);
+    pieces << parts->id3v1;
+    return WriteMediaFile(path, pieces);
 }
 
 } // namespace canterel

@@ -45,10 +45,6 @@ namespace audio = platform::audio;
 
 namespace {
 
-constexpr float BassCentre = 125;
-constexpr float TrebleCentre = 10000;
-constexpr float EqBandwidth = 18;
-
 bool EndsInCdg(const QString& path) {
     return path.right(3).compare(QLatin1String("cdg"), Qt::CaseInsensitive) == 0;
 }
@@ -69,8 +65,7 @@ void TellUser(const QString& path) {
 
 audio::Handle AddEqBand(float centre, qint32 tone) {
     const audio::Handle band = audio::AddEffect(Stream, audio::EffectType::ParamEq, 0);
-    audio::SetEffectParameters(
-        band, audio::ParamEqParameters{centre, EqBandwidth, float(SliderToGain(tone))});
+    SetToneBand(band, centre, tone);
     return band;
 }
 

@@ -49,4 +49,10 @@ qint32 SliderToGain(qint32 value) {
     return static_cast<qint32>(std::floor(gain));
 }
 
+bool SetToneBand(platform::audio::Handle band, float centre, qint32 tone) {
+    constexpr float Bandwidth = 18;
+    return platform::audio::SetEffectParameters(
+        band, platform::audio::ParamEqParameters{centre, Bandwidth, float(SliderToGain(tone))});
+}
+
 } // namespace canterel

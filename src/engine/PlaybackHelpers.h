@@ -26,4 +26,10 @@ QString GetShortPath(const QString& path);
 // A tone value 0..100 (50 neutral) as equaliser gain in whole dB, -15..15.
 qint32 SliderToGain(qint32 value);
 
+// The song's bass and treble bands of the equaliser, 18 semitones wide.
+inline constexpr float BassCentre = 125;
+inline constexpr float TrebleCentre = 10000;
+// Sets equaliser band `band` at `centre` Hz to the gain of tone value `tone` (0..100).
+bool SetToneBand(platform::audio::Handle band, float centre, qint32 tone);
+
 } // namespace canterel

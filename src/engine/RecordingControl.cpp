@@ -8,6 +8,7 @@
 #include "display/Lyric.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
+#include "engine/VoicePlayback.h"
 #include "engine/VoiceRecorder.h"
 #include "player/Player.h"
 
@@ -45,6 +46,9 @@ void StartRecord() {
         });
         return;
     }
+    report.step(40, [] {
+        if (VoicePlaying) StopVoice();
+    });
     report.step(50, [] { IsRecording = true; });
     report.step(60, [] { RecordLook(true); });
     report.step(70, [] { SetRecordIndicator(true); });

@@ -16,8 +16,13 @@ void ChooseRecordingInput() {
             mixer::InputTypeMic)
             Theme->SetRecordDevice(i);
     }
+    SwitchToRecordingInput();
+}
+
+void SwitchToRecordingInput() {
     for (int i = 0; mixer::RecordInputName(i); ++i)
         mixer::RecordSetInput(i, mixer::InputOff);
+    if (!Theme) return;
     mixer::RecordSetInput(Theme->RecordDevice(), mixer::InputOn);
     UseVolumeMixer().ChangeCurrentDevice(
         static_cast<quint32>(mixer::RecordGetInput(Theme->RecordDevice())));

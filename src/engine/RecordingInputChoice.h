@@ -7,4 +7,8 @@ namespace canterel {
 // chosen one on; the mixer's current line bound to it.
 void ChooseRecordingInput();
 
+// Every recording input switched off but the one of the "record device" setting, which is
+// switched on, and the mixer's current line bound to it (inputs only without settings).
+void SwitchToRecordingInput();
+
 } // namespace canterel

@@ -12,6 +12,7 @@
 #include "engine/PositionClock.h"
 #include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
+#include "engine/VoicePlayback.h"
 #include "engine/VoiceRecorder.h"
 #include "lyrics/LyricsModel.h"
 #include "midi/MidiEq.h"
@@ -70,7 +71,10 @@ void ReleaseSong(ErrorReport& report, int line) {
         MidiMode = false;
         SongLength = 0;
     });
-    report.step(line + 4, [] { FreeMainStream(); });
+    report.step(line + 4, [] {
+        FreeMainStream();
+        FreeVoiceStream();
+    });
     report.step(line + 5, [] {
         LightStopped();
         PlayState = StateStopped;
@@ -84,11 +88,26 @@ void EnterPlaying() {
     if (IsRecording) modRecord::StartRecord();
 }
 
+// The voice goes on with the song, placed again on the song's mix frame: the two may not start
+// within the same block of the mix.
+void ResumeVoice() {
+    if (VoiceStream == 0) return;
+    audio::PlayChannel(VoiceStream);
+    AlignVoice();
+}
+
+// The voice stops before the song: the last channel to stop goes back to what was heard, and
+// the song must not lose the mix made ahead (the voice is placed again when play resumes).
+void StopVoiceChannel() {
+    if (VoiceStream != 0) audio::StopChannel(VoiceStream);
+}
+
 // Play with no song open: the playlist's selected entry is opened and played.
 void PlaySelectedEntry(ErrorReport& report) {
     UserList& list = form<UserList>();
     const int index = list.MMLISTA().ListIndex();
     if (index < 0) return;
+    if (VoicePlaying) report.step(75, [] { StopVoice(); });
     if (EditorOpen && list.MMLISTA().ListPath(index) != LastSongFile) return;
     if (list.MMLISTA().ListPath(index) == UnplayableSongFile) return;
     report.step(80, [&] { list.fnChangeSong(index); });
@@ -133,9 +152,7 @@ void PlaySong(bool flag) {
         else
             audio::PlayChannel(Stream);
     });
-    report.step(30, [] {
-        if (VoiceStream != 0) audio::PlayChannel(VoiceStream);
-    });
+    report.step(30, [] { ResumeVoice(); });
     report.step(40, [] { StartPlayerTimer(); });
     report.step(50, [] { StartPositionClock(); });
     report.step(60, [] { LightPlaying(); });
@@ -145,6 +162,8 @@ void PlaySong(bool flag) {
 void StartStreams() {
     if (Stream != 0) audio::PlayChannel(Stream);
     if (VoiceStream != 0) audio::PlayChannel(VoiceStream);
+    // A CD+G song starts without the recorded voice.
+    if (VoicePlaying) StopVoice();
     StartPlayerTimer();
     StartPositionClock();
     LightPlaying();
@@ -158,8 +177,8 @@ void StartStreamsCdg() {
 
 void StopStreams() {
     if (Stream == 0) return;
+    StopVoiceChannel();
     audio::StopChannel(Stream);
-    if (VoiceStream != 0) audio::StopChannel(VoiceStream);
     LightPaused();
     PlayState = StatePaused;
     form<CDG>().PauseCDG();
@@ -172,14 +191,12 @@ void PauseSong() {
         return;
     }
     if (!SongOpen() || IsRecording) return;
-    report.step(20, [] {
+    report.step(20, [] { StopVoiceChannel(); });
+    report.step(30, [] {
         if (MidiMode)
             form<MidiEq>().PauseMidi();
         else
             audio::StopChannel(Stream);
-    });
-    report.step(30, [] {
-        if (VoiceStream != 0) audio::StopChannel(VoiceStream);
     });
     report.step(40, [] {
         LightPaused();
@@ -215,6 +232,9 @@ void StopSong() {
     report.step(25, [] {
         if (IsRecording) StopRecord();
     });
+    report.step(27, [] {
+        if (VoicePlaying) StopVoice();
+    });
     report.step(30, [] { RememberLastSong(); });
     report.step(40, [] { StopPositionClock(); });
     report.step(50, [] {
@@ -232,6 +252,9 @@ void CloseSong() {
     // The take of this song is merged; the recording stays armed for the next song.
     report.step(5, [] {
         if (IsRecording) modRecord::StopRecord(false);
+    });
+    report.step(7, [] {
+        if (VoicePlaying) StopVoice();
     });
     report.step(10, [] { RememberLastSong(); });
     report.step(20, [] { StopPositionClock(); });

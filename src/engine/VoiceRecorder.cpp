@@ -23,6 +23,13 @@ namespace canterel {
 
 bool RecorderOpen = false;
 
+// Values the settings do not offer fall back to 22050 Hz stereo.
+CaptureFormat SettingsCaptureFormat() {
+    const qint16 mode = Theme ? Theme->RecordMode() : 2;
+    const qint32 quality = Theme ? Theme->RecordQuality() : 22050;
+    return {quality == 11025 || quality == 22050 || quality == 44100 ? quality : 22050, mode != 1};
+}
+
 namespace audio = platform::audio;
 
 namespace {
@@ -55,12 +62,10 @@ void Message(const QString& text, MessageIcon icon) {
     CurrentDialogs().messageBox(nullptr, AppName, text, icon, MessageButtons::Ok);
 }
 
-// The settings' take format; values the settings do not offer fall back to 22050 Hz stereo.
 void FormatFromSettings() {
-    const qint16 mode = Theme ? Theme->RecordMode() : 2;
-    const qint32 quality = Theme ? Theme->RecordQuality() : 22050;
-    RecordChannels = mode == 1 ? 1 : 2;
-    RecordRate = quality == 11025 || quality == 22050 || quality == 44100 ? quality : 22050;
+    const CaptureFormat format = SettingsCaptureFormat();
+    RecordChannels = format.stereo ? 2 : 1;
+    RecordRate = format.rate;
 }
 
 // "MMDDYYYYHHMMSSAM": a different name for every second.

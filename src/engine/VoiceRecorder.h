@@ -9,6 +9,14 @@
 // voice file at the song time where it began (VoiceFile.h), or throws it away.
 namespace canterel {
 
+// The capture format the settings ask for: "rec quality" (11025, 22050 or 44100 Hz) and "rec
+// mode" (1 mono, else stereo).
+struct CaptureFormat {
+    qint32 rate = 22050;
+    bool stereo = true;
+};
+CaptureFormat SettingsCaptureFormat();
+
 // The recorder takes the captured buffers (a take is being written).
 extern bool RecorderOpen;
 

@@ -8,10 +8,13 @@
 #include "core/WindowShapes.h"
 #include "display/KaraokeBounds.h"
 #include "engine/MP3Class.h"
+#include "engine/MicrophoneCapture.h"
 #include "engine/SongChoice.h"
 #include "engine/VoiceRecorder.h"
 #include "engine/clsVolume.h"
 #include "midi/MidiPanel.h"
+#include "midi/advance.h"
+#include "midi/equalizer.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Ed_Button.h"
 #include "player/MENUS.h"
@@ -50,15 +53,6 @@ QPixmap skinPart(const QString& name) {
 // The open song's file, which a missing or short copy stands for.
 QString openSongPath() {
     return CurrentTag ? CurrentTag->Filename() : QString();
-}
-
-// A page that is not built yet shows its skin picture.
-QWidget* picturePage(QWidget* parent, const char* name, int pictureId) {
-    auto* page = new QLabel(parent);
-    page->setObjectName(QLatin1String(name));
-    page->setPixmap(skinPicture(pictureId));
-    page->setGeometry(13, 20, 325, 143);
-    return page;
 }
 
 Ed_Button* pageButton(QWidget* parent, const char* name, const QString& caption, bool menu,
@@ -114,13 +108,18 @@ MidiEq::MidiEq(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
         ResetTempoKnobs();
     });
     report.step(6, [this] { LoadWindowPosition(); });
+    report.step(8, [this] { equ_->MuteMicro(true); });
     report.step(9, [this] { captionMidiMenu(); });
     report.step(10, [this] { co_button_Click(); });
-    // The recorder takes the captured sound from here on, for the program's life.
+    // The recorder and the meter take the captured sound from here on, for the program's life.
     HookRecordWindow();
+    SetMeterSink([this](const platform::audio::CapturedBuffer& buffer) {
+        callBackWave(buffer.samples.data(), qint32(buffer.samples.size() * sizeof(qint16)));
+    });
 }
 
 MidiEq::~MidiEq() {
+    SetMeterSink({});
     ErrorReport report(QStringLiteral("MidiEq->Unload"));
     report.step(2, [this] {
         CloseDevice();
@@ -133,10 +132,12 @@ MidiEq::~MidiEq() {
 }
 
 void MidiEq::buildControls() {
-    equ_ = picturePage(this, "Equ", 106);
+    equ_ = new equalizer(this);
+    equ_->move(13, 20);
     panel_ = new MidiPanel(this);
     panel_->move(13, 20);
-    advan_ = picturePage(this, "advan", 108);
+    advan_ = new advance(this);
+    advan_->move(13, 20);
     efButton_ = pageButton(this, "ef_button", QStringLiteral("TONE"), false, 215, 177);
     miButton_ = pageButton(this, "mi_button", QStringLiteral("MIDI"), false, 284, 177);
     coButton_ = pageButton(this, "co_button", QStringLiteral("VOICE"), false, 215, 216);
@@ -162,6 +163,7 @@ void MidiEq::buildControls() {
     });
     connect(panel_, &MidiPanel::chVolume, this, &MidiEq::chVolume);
     connect(panel_, &MidiPanel::chBalance, this, &MidiEq::chBalance);
+    connect(advan_, &advance::BalanceChanged, this, &MidiEq::BalanceChanged);
 }
 
 // The MIDI menu's items say what they do in the user's language and run the song's channel
@@ -202,6 +204,7 @@ void MidiEq::paintEvent(QPaintEvent*) {
 
 void MidiEq::co_button_Click() {
     midMenu_->hide();
+    equ_->ReadEffects();
     equ_->show();
     equ_->raise();
     efButton_->show();
@@ -210,6 +213,7 @@ void MidiEq::co_button_Click() {
 
 void MidiEq::ef_button_Click() {
     midMenu_->hide();
+    advan_->SetEffects();
     advan_->show();
     advan_->raise();
     coButton_->move(215, 177);
@@ -224,6 +228,18 @@ void MidiEq::mi_button_Click() {
     midMenu_->show();
     midMenu_->raise();
     efButton_->hide();
+}
+
+void MidiEq::ResetRemover() {
+    equ_->SetRemover(false);
+}
+
+void MidiEq::ZeroSync() {
+    equ_->resetSynchro();
+}
+
+void MidiEq::callBackWave(const void* pBuffer, qint32 largoBuffer) {
+    if (WaveInOpen) equ_->Monitor(pBuffer, largoBuffer);
 }
 
 void MidiEq::LoadWindowPosition() {

@@ -19,6 +19,8 @@ namespace canterel {
 
 class Ed_Button;
 class MidiPanel;
+class advance;
+class equalizer;
 class navButton;
 
 // The MIDI channel chosen in the controls window, -1 for none.
@@ -118,8 +120,12 @@ public:
     }
 
     // The voice panel's vocal remover shows off.
-    void ResetRemover() { vocalRemoverShown_ = false; }
-    bool VocalRemoverShown() const { return vocalRemoverShown_; }
+    void ResetRemover();
+    // The voice panel's SYNC thumb back to its middle; the offset in use stays.
+    void ZeroSync();
+    // One captured buffer (`largoBuffer` bytes of 16-bit samples) for the voice panel's meter,
+    // while the capture is open.
+    void callBackWave(const void* pBuffer, qint32 largoBuffer);
     // Both thumbs back to the centre and both labels to "0".
     void ResetTempoKnobs();
 
@@ -161,8 +167,8 @@ public:
     void MoveTempo(int left);
 
     MidiPanel& panel() const { return *panel_; }
-    QWidget& Equ() const { return *equ_; }
-    QWidget& advan() const { return *advan_; }
+    equalizer& Equ() const { return *equ_; }
+    advance& advan() const { return *advan_; }
     Ed_Button& ef_button() const { return *efButton_; }
     Ed_Button& mi_button() const { return *miButton_; }
     Ed_Button& co_button() const { return *coButton_; }
@@ -209,11 +215,10 @@ private:
     std::shared_ptr<platform::midi::Performance> performance_;
     platform::audio::Handle synthSource_ = 0;
     bool soundFontMissingSaid_ = false;
-    bool vocalRemoverShown_ = false;
     QPixmap background_;
-    QWidget* equ_;
+    equalizer* equ_;
     MidiPanel* panel_;
-    QWidget* advan_;
+    advance* advan_;
     Ed_Button* efButton_;
     Ed_Button* miButton_;
     Ed_Button* coButton_;

@@ -6,7 +6,6 @@
 #include "core/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
-#include "engine/clsVolume.h"
 #include "engine/PositionClock.h"
 #include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
@@ -17,6 +16,8 @@
 #include "midi/MidiPanel.h"
 #include "midi/MidiPorts.h"
 #include "midi/MidiSettingsBlock.h"
+#include "midi/advance.h"
+#include "midi/equalizer.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/midi/SoundFont.h"
 #include "platform/text/LeadingNumber.h"
@@ -163,7 +164,7 @@ void MidiEq::SetMidiVolume() {
     setMasterVolume(static_cast<int>(platform::RoundHalfEven(v * 100)));
     // The sound card's synthesizer line follows too (a port to an outside synthesizer plays
     // through it).
-    UseVolumeMixer().SetMidiLevel(v);
+    equ_->ChangeMidiVol(v);
 }
 
 void MidiEq::fixChannelRules() {
@@ -223,6 +224,7 @@ void MidiEq::ChangeMidi(const QString& path) {
     MidiPosition = 0;
     // The new song's open put the thumbs to the centre, or to its stored transposition.
     if (path.isEmpty()) ResetTempoKnobs();
+    report.step(4, [&] { advan_->ResetBalance(); });
     report.step(6, [&] { PlayMidi(false); });
     report.step(8, [&] {
         form<Player>().Light(0, 1);

@@ -39,10 +39,6 @@ enum class PlayerButton : qint16 {
 };
 inline constexpr int SkinButtonCount = 15;
 
-// Whether a skin button's window is not part of the program yet: its tooltip says so and it
-// does nothing.
-bool LaterButton(qint16 id);
-
 // The sound card's master output is muted by the player's mute button.
 extern bool Muted;
 // The skin button whose look SetButton painted last; 0 for none.

@@ -13,9 +13,11 @@
 #include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "engine/VoicePlayback.h"
 #include "engine/clsVolume.h"
 #include "midi/MIDIInfo.h"
 #include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/InfoTag.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
@@ -57,16 +59,6 @@ void showTagEditor(FlatList& list, QWidget* owner) {
 
 } // namespace
 
-bool LaterButton(qint16 id) {
-    switch (PlayerButton(id)) {
-    case PlayerButton::SwitchMicrophone:
-    case PlayerButton::YourVoice:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void Player::FireButton(qint16 id) {
     if (id != qint16(PlayerButton::Record)) SetButton(0, id);
     const auto command = [&] {
@@ -101,8 +93,14 @@ void Player::FireButton(qint16 id) {
         case PlayerButton::Record:
             ToggleRecord();
             break;
+        case PlayerButton::YourVoice:
+            ToggleVoice();
+            break;
         case PlayerButton::Controls:
             SwitchControls();
+            break;
+        case PlayerButton::SwitchMicrophone:
+            if (!IsRecording) form<MidiEq>().Equ().SetMicro();
             break;
         case PlayerButton::UserList:
             SwitchPlaylist();
@@ -110,7 +108,7 @@ void Player::FireButton(qint16 id) {
         case PlayerButton::Fullscreen:
             if (!FullScreen && (LyricDisplayOn || (CdgMode && !CdgWindowOpen))) ToggleFullScreen();
             break;
-        default: // the windows of these buttons are not part of the program yet
+        default:
             break;
         }
     };
@@ -148,6 +146,14 @@ void Player::KeyDown(int keyCode, int shift) {
         return;
     case 'R':
         report.step(90, [] { ToggleRecord(); });
+        return;
+    case 'M':
+        report.step(100, [] {
+            if (!IsRecording) form<MidiEq>().Equ().SetMicro();
+        });
+        return;
+    case 'S':
+        report.step(110, [] { ToggleVoice(); });
         return;
     default:
         break;

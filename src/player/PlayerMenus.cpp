@@ -12,7 +12,9 @@
 #include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
+#include "engine/VoicePlayback.h"
 #include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
@@ -70,9 +72,10 @@ void MENUS::buildPlayerMenus() {
                       })},
                      {11, "Karaoke mixer", "", {}},
                      {12, "-", "", {}},
-                     {13, "SwitchMicrophone", "M", {}},
+                     {13, "SwitchMicrophone", "M",
+                      unlessRecording([] { form<MidiEq>().Equ().SetMicro(); })},
                      {14, "Record", "R", ToggleRecord},
-                     {15, "YourVoice", "S", {}},
+                     {15, "YourVoice", "S", ToggleVoice},
                      {16, "-", "", {}},
                  });
     playerItems_[9]->setVisible(false);

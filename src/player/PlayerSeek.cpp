@@ -7,6 +7,7 @@
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
+#include "engine/VoicePlayback.h"
 #include "midi/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
@@ -22,18 +23,6 @@ namespace audio = platform::audio;
 
 float VoiceOffset = 0;
 
-namespace {
-
-// The voice follows the song, VoiceOffset seconds ahead.
-void placeVoice(double songSeconds) {
-    if (!VoicePlaying || VoiceStream == 0) return;
-    const qint64 bytes =
-        audio::SecondsToBytes(VoiceStream, static_cast<float>(songSeconds + VoiceOffset));
-    audio::SeekChannel(VoiceStream, std::max<qint64>(0, bytes));
-}
-
-} // namespace
-
 qint32 SeekBytes(float value, qint32 streamLength) {
     return static_cast<qint32>(platform::RoundHalfEven(double(value) * streamLength));
 }
@@ -47,11 +36,11 @@ void Player::ProgressUpdate(float value) {
     if (Stream != 0) {
         length = Bytes2Seconds(Stream, StreamLength());
         SetChannelPosition(Stream, SeekBytes(value, StreamLength()));
-        placeVoice(GetAudioPosition());
+        if (VoicePlaying) AlignVoice();
     } else if (MidiMode) {
         length = SongLength;
         form<MidiEq>().SetMidiPosition(double(value)); // a fraction of the song
-        placeVoice(form<MidiEq>().MidiTime());
+        if (VoicePlaying) AlignVoice();
     } else {
         return;
     }

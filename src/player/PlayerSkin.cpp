@@ -55,8 +55,6 @@ bool latched(qint16 id) {
 void Player::LoadSkin() {
     for (int i = 1; i <= SkinButtonCount; ++i) {
         ButtonTips[size_t(i)] = GetText(QLatin1String(ButtonTipKeys[i - 1]));
-        if (LaterButton(qint16(i)))
-            ButtonTips[size_t(i)] += QStringLiteral(" ") + GetText(QStringLiteral("NotYet"));
         ButtonRegions[size_t(i)] = LoadRegionFromResource(120 + i);
     }
     sld = skinPicture(112);

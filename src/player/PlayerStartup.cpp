@@ -9,9 +9,11 @@
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
 #include "engine/RecordingInputChoice.h"
+#include "engine/VoiceRecorder.h"
 #include "midi/MidiEq.h"
 #include "midi/MidiPorts.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/Capture.h"
 #include "platform/mixer/NullMixer.h"
 #include "platform/mixer/SimpleMixer.h"
 #include "player/Player.h"
@@ -48,9 +50,18 @@ bool initialiseAudio() {
     return platform::audio::OpenOutput(soundCard ? OutputChoice::Default : OutputChoice::Null);
 }
 
+// CANTEREL_CAPTURE_WAV names a 16-bit WAV file that stands in for the microphone, sung in song
+// time: the voice can be recorded and the meter watched on a machine without one.
+void chooseCapture() {
+    const QString wav = qEnvironmentVariable("CANTEREL_CAPTURE_WAV");
+    if (!wav.isEmpty())
+        platform::audio::SetCaptureSource({platform::audio::CaptureChoice::Wav, wav, 0, SongTimeAt});
+}
+
 } // namespace
 
 bool Player::Load() {
+    chooseCapture();
     if (!initialiseAudio()) {
         CurrentDialogs().messageBox(this, AppName,
                                     QStringLiteral("Can't initialize digital sound system"),

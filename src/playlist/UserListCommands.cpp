@@ -8,12 +8,17 @@
 #include "core/ThemeClass.h"
 #include "core/cFileDialog.h"
 #include "display/CDG.h"
+#include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
+#include "engine/RecordingControl.h"
 #include "engine/Transport.h"
 #include "engine/SongChoice.h"
 #include "engine/VerifyFile.h"
+#include "engine/VoicePlayback.h"
+#include "midi/MidiEq.h"
+#include "midi/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "playlist/ListSurface.h"
@@ -145,6 +150,12 @@ void UserList::KeyDown(int keyCode, int shift) {
     case Qt::Key_V: StopSong(); break;
     case Qt::Key_Z: form<Player>().WSTECZ(); break;
     case Qt::Key_B: form<Player>().DALEJ(); break;
+    case Qt::Key_K: ShowKaraokeDetails(this); break;
+    case Qt::Key_M:
+        if (!IsRecording) form<MidiEq>().Equ().SetMicro();
+        break;
+    case Qt::Key_R: ToggleRecord(); break;
+    case Qt::Key_S: ToggleVoice(); break;
     default: break;
     }
 }

@@ -31,6 +31,7 @@ const QStringList PlaybackDrivers = {
     "engine/SongChoice.cpp",    // the open dialog and typed numbers: the playlist and its timer
     "engine/RecordingControl.cpp", // the record lamp, button and the windows' record indicator
     "engine/VoiceRecorder.cpp",    // a MIDI song's time from the MIDI player
+    "engine/VoicePlayback.cpp",    // the voice lamp and indicator, a MIDI song's time
 };
 
 // Every window is a Qt widget; a header that declares one (or a class deriving from one of

@@ -20,6 +20,8 @@
 #include "engine/clsVolume.h"
 #include "lyrics/LyricsModel.h"
 #include "midi/MidiPorts.h"
+#include "platform/mixer/FakeMixer.h"
+#include "platform/mixer/RecordingInputs.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -137,13 +139,48 @@ TEST_F(LyricOptionsTest, AudioDeviceRows) {
     }
 }
 
-TEST_F(LyricOptionsTest, DeviceRowsAreStoredOnlyWhenTheyDiffer) {
+platform::SimpleElement captureElement(const char* name) {
+    platform::SimpleElement e;
+    e.name = QString::fromLatin1(name);
+    e.captureVolume = e.captureSwitch = e.playbackVolume = e.playbackSwitch = true;
+    e.captureMax = e.playbackMax = 31;
+    return e;
+}
+
+// The inputs listed are the card's; a new card brings its last microphone, and an input row
+// chosen here wins over it. Only the input in use stays switched on.
+TEST_F(LyricOptionsTest, DeviceRowsSwitchTheCardAndTheRecordingInput) {
+    platform::FakeMixerBackend backend;
+    backend.addCard(QStringLiteral("Card A"), {captureElement("Line"), captureElement("Mic")});
+    const int b = backend.addCard(QStringLiteral("Card B"), {captureElement("Mic"),
+                                                               captureElement("Front Mic"),
+                                                               captureElement("Line")});
+    const platform::ScopedMixerBackend scope(backend);
+    VolumeMixer = std::make_unique<clsVolume>();
+    platform::SetRecordCard(0);
     Theme->SetAudioDevice(0);
-    Theme->SetRecordDevice(-1);
-    dialog().AudioDev()->setCurrentIndex(2);
+    Theme->SetRecordDevice(1);
+    EXPECT_EQ(dialog().RecDev()->count(), 2);
+    EXPECT_EQ(dialog().RecDev()->itemText(0), QStringLiteral("Line"));
+    EXPECT_EQ(dialog().RecDev()->currentIndex(), 1);
+    const auto on = [&](const char* name) {
+        return backend.card(b).switches.value(QString::fromLatin1(name) + "/capture");
+    };
+    dialog().AudioDev()->setCurrentIndex(b);
     dialog().Zastosuj_Click();
-    EXPECT_EQ(Theme->AudioDevice(), 2);
-    EXPECT_EQ(Theme->RecordDevice(), -1);
+    EXPECT_EQ(Theme->AudioDevice(), b);
+    EXPECT_EQ(Theme->RecordDevice(), 1) << "card B's last microphone";
+    EXPECT_TRUE(on("Front Mic"));
+    EXPECT_FALSE(on("Mic") || on("Line"));
+    dialog().RecDev()->setCurrentIndex(0);
+    dialog().Zastosuj_Click();
+    EXPECT_EQ(Theme->RecordDevice(), 0);
+    EXPECT_TRUE(on("Mic"));
+    EXPECT_FALSE(on("Front Mic"));
+    unload<LyricOptions>();
+    UnloadAllForms();
+    VolumeMixer.reset();
+    platform::SetRecordCard(0);
 }
 
 TEST_F(LyricOptionsTest, RecordingQualityRows) {

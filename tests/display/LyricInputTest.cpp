@@ -317,6 +317,31 @@ TEST_F(LyricInputTest, KaraokeMenuCaptionsTicksAndPopUp) {
     EXPECT_EQ(form<LyricOptions>().TB()->currentIndex(), 1);
 }
 
+// Ctrl+P centres the preferences on the window, but never puts them past the monitor's edges.
+TEST_F(LyricInputTest, CtrlPCentresThePreferencesOnTheWindowWithinTheMonitor) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize dialog = form<LyricOptions>().size();
+    ASSERT_TRUE(area.width() >= dialog.width() && area.height() >= dialog.height());
+    const QSize small(376, 350);
+    const struct {
+        QRect window;
+        QPoint dialog;
+    } cases[] = {
+        {QRect(area.center() - QPoint(188, 175), small),
+         area.center() - QPoint(dialog.width() / 2, dialog.height() / 2)},
+        {QRect(area.topLeft(), small), area.topLeft()},
+        {QRect(area.bottomRight() - QPoint(375, 349), small),
+         area.bottomRight() - QPoint(dialog.width() - 1, dialog.height() - 1)},
+    };
+    for (const auto& c : cases) {
+        Lyric& lyric = window(c.window);
+        key(lyric, Qt::Key_P, Qt::ControlModifier);
+        ASSERT_TRUE(isLoaded<LyricOptions>());
+        EXPECT_EQ(form<LyricOptions>().pos(), c.dialog) << c.window.x() << "," << c.window.y();
+        EXPECT_TRUE(form<LyricOptions>().isVisible());
+    }
+}
+
 TEST(PlacePlayerAtPointer, KeepsThePlayerOnTheMonitor) {
     const QRect screen(0, 0, 1280, 1024);
     const QSize player(360, 120), list(360, 300);

@@ -13,6 +13,7 @@
 #include "lyrics/LyricsModel.h"
 #include "player/EffectButton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDataStream>
@@ -244,6 +245,18 @@ TEST_F(DetailsTest, PreviewsAlternateAndClosingMidAnimationIsSafe) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_TRUE(details().isEnabled());
+
+    // OK while the preview runs writes the row and closes at once; the animation dies with it.
+    edit = openPicture(QStringLiteral("0&Add"));
+    edit->PicPath()->setText(picture_);
+    edit->ClickNode(QStringLiteral("Custom Checkboard"));
+    ASSERT_TRUE(edit->EFF()->Runner().Running());
+    edit->OK()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(details().isEnabled());
+    ASSERT_EQ(details().RowCount(), 1);
+    EXPECT_EQ(details().Row(0).Effect, QStringLiteral("Custom Checkboard"));
 }
 
 TEST_F(DetailsTest, PicturePreviewOpensAtTheTopLeftOrExplains) {
@@ -313,6 +326,39 @@ TEST_F(DetailsTest, EffectButtonTogglesOnEveryPressWhenEnabled) {
     EXPECT_EQ(clicks, 2);
     button.SetValue(true);
     EXPECT_EQ(clicks, 2);
+}
+
+// Every caption of both dialogs shows whole in each language, within the dialogs' fixed sizes.
+TEST_F(DetailsTest, EveryCaptionFitsInEachLanguage) {
+    // A label or option needs its natural size; a push button its text's width (its frame may be
+    // thinner than the style's).
+    const auto needed = [](QWidget* control) {
+        if (!qobject_cast<QPushButton*>(control)) return control->sizeHint();
+        const QString text = control->property("text").toString().remove(u'&');
+        return QSize(control->fontMetrics().horizontalAdvance(text) + 4, control->fontMetrics().height());
+    };
+    const auto expectWhole = [&](QWidget& window, const char* language) {
+        window.show();
+        QCoreApplication::processEvents();
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            const QString text = control->property("text").toString();
+            const bool captioned = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control);
+            if (!captioned || text.isEmpty() || !control->isVisibleTo(&window)) continue;
+            const QSize need = needed(control);
+            EXPECT_GE(control->width(), need.width()) << language << ' ' << text.toStdString();
+            EXPECT_GE(control->height(), need.height()) << language << ' ' << text.toStdString();
+        }
+    };
+    for (const auto& [language, name] : {std::pair{UiLanguage::English, "en"}, std::pair{UiLanguage::Polish, "pl"},
+                                         std::pair{UiLanguage::French, "fr"}}) {
+        LangText = BuiltInLanguageText(language);
+        expectWhole(details(), name);
+        PicEdit* edit = openPicture(QStringLiteral("0&Add"));
+        expectWhole(*edit, name);
+        edit->close();
+        UnloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(DetailsTest, FiveHundredPicturesAreListedAndAccepted) {

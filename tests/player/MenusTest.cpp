@@ -56,8 +56,8 @@ TEST_F(MenusTest, CaptionsAreTheLanguageTextsWithTheShortcutAfterATab) {
 }
 
 TEST_F(MenusTest, ItemsOfWindowsNotHereYetAreDisabledUntilGivenACommand) {
-    QAction* const later[] = {menus().mnuPlayer(13), menus().mnuPlayer(15), menus().mnuKar(16),
-                              menus().mnuMidi(1),    menus().mnuMidi(2),    menus().mnuMidi(4)};
+    QAction* const later[] = {menus().mnuKar(16), menus().mnuMidi(1), menus().mnuMidi(2),
+                              menus().mnuMidi(4)};
     for (QAction* item : later) {
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
         EXPECT_TRUE(item->isVisible()) << item->text().toStdString();

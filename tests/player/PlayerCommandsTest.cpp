@@ -1,6 +1,7 @@
 // What the player's buttons and keys do, and what a running recording refuses.
 #include "PlayerFixture.h"
 #include "core/FullScreen.h"
+#include "core/SingleInstance.h"
 #include "core/WindowShapes.h"
 #include "dialogs/LyricOptions.h"
 #include "dialogs/frmInfo.h"
@@ -75,7 +76,17 @@ TEST_F(PlayerCommandsTest, PreferencesButtonAndCtrlPOpenThePreferencesAnew) {
     for (const auto& open : ways)
         open();
     EXPECT_FALSE(isLoaded<LyricOptions>());
-    EXPECT_FALSE(LaterButton(qint16(PlayerButton::Preferences)));
+}
+
+TEST_F(PlayerCommandsTest, ASongGivenToTheProgramPlaysAgainAfterItsEnd) {
+    const QString given = song(QStringLiteral("given.wav"));
+    ChangeSong(given);
+    ASSERT_EQ(PlayState, StatePlaying);
+    StopSong(); // the end of the only entry's song
+    ASSERT_TRUE(CurrentFile.isEmpty());
+    player().FireButton(qint16(PlayerButton::Play));
+    EXPECT_EQ(CurrentFile, given);
+    EXPECT_EQ(PlayState, StatePlaying);
 }
 
 TEST_F(PlayerCommandsTest, TransportButtonsPlayPauseAndStop) {

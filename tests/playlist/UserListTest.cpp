@@ -2,6 +2,7 @@
 
 #include "core/Registry.h"
 #include "core/SystemHelpers.h"
+#include "editor/Details.h"
 #include "engine/TransportFixture.h"
 #include "engine/SongChoice.h"
 #include "player/Player.h"
@@ -230,6 +231,22 @@ TEST_F(UserListTest, DigitKeysTypeAnEntryNumberAndLettersDriveTheSong) {
 
     key(Qt::Key_0);
     EXPECT_FALSE(form<Player>().NumList()->isActive()) << "a first 0 is ignored";
+}
+
+TEST_F(UserListTest, KShowsTheSongsDetailsAndRStopsOrArmsARecording) {
+    key(Qt::Key_K);
+    ASSERT_EQ(dialogs.messageCount(), 1);
+    EXPECT_EQ(dialogs.calls[0].text, GetText(QStringLiteral("DetailsNoMedia")));
+    ASSERT_TRUE(OpenName(song(QStringLiteral("a.wav"), 3), false));
+    key(Qt::Key_K, Qt::ShiftModifier);
+    ASSERT_TRUE(isLoaded<Details>());
+    EXPECT_TRUE(form<Details>().isVisible());
+    key(Qt::Key_R); // the microphone is off: arming says so
+    ASSERT_EQ(dialogs.messageCount(), 2);
+    EXPECT_EQ(dialogs.calls[1].text, GetText(QStringLiteral("SwitchMicrophone")));
+    IsRecording = true;
+    key(Qt::Key_R);
+    EXPECT_FALSE(IsRecording);
 }
 
 TEST_F(UserListTest, WheelScrollsTheListOnlyWhileItHasTheFocus) {

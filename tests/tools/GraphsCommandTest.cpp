@@ -1,21 +1,17 @@
 // canterel-tool graphs --save: the settings given are saved into the song and read back.
+#include "ToolRun.h"
 #include "support/TestData.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString tool = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
-
 QStringList RunTool(const QStringList& args, int* exitCode) {
-    QProcess process;
-    process.start(tool, args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    *exitCode = process.exitCode();
-    return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const canterel::test::ToolRun result = canterel::test::RunTool(args);
+    *exitCode = result.exitCode;
+    return result.lines();
 }
 
 TEST(GraphsCommand, SavedSettingsReadBackAsSet) {

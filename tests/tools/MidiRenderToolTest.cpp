@@ -1,9 +1,9 @@
 // canterel-tool midi: a rendered song sounds the file's notes, moved by --key and shortened by
 // --tempo; --info prints the information window's texts.
 #include "platform/midi/SmfFile.h"
+#include "ToolRun.h"
 #include "support/TestData.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,13 +14,9 @@
 namespace {
 
 namespace midi = canterel::platform::midi;
-const QString tool = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
-
 QString run(const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const canterel::test::ToolRun result = canterel::test::RunTool(arguments);
+    return result.exitCode == 0 ? result.out : QString();
 }
 
 struct Wav {

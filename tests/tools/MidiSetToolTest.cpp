@@ -1,27 +1,16 @@
 // canterel-tool midiset: the channel settings saved into a copy of a real song, read back when it
 // is opened again, heard by midi --render, and removed.
+#include "ToolRun.h"
 #include "support/TestData.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString tool = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-};
-
-ToolRun run(const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(120000)) return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
-}
+using canterel::test::RunTool;
+using canterel::test::ToolRun;
 
 QByteArray bytes(const QString& path) {
     QFile file(path);
@@ -45,10 +34,10 @@ protected:
 };
 
 TEST_F(MidiSetTool, SavedSettingsAreReadBackHeardAndRemoved) {
-    const ToolRun saved = run({QStringLiteral("midiset"), song_, QStringLiteral("--set"),
-                               QStringLiteral("12=1,50,106,56"), QStringLiteral("--set"),
-                               QStringLiteral("13=0,100,64,-1"), QStringLiteral("--key"),
-                               QStringLiteral("16"), QStringLiteral("--save")});
+    const ToolRun saved = RunTool({QStringLiteral("midiset"), song_, QStringLiteral("--set"),
+                                   QStringLiteral("12=1,50,106,56"), QStringLiteral("--set"),
+                                   QStringLiteral("13=0,100,64,-1"), QStringLiteral("--key"),
+                                   QStringLiteral("16"), QStringLiteral("--save")});
     ASSERT_EQ(saved.exitCode, 0);
     EXPECT_TRUE(
         saved.out.contains(QStringLiteral("point=%1\nblock=present\n").arg(original_.size())))
@@ -61,15 +50,15 @@ TEST_F(MidiSetTool, SavedSettingsAreReadBackHeardAndRemoved) {
     EXPECT_TRUE(file.startsWith(original_ + "\r\n#CTRMidi\r\nch00=0,16,0,64,0\r\n\r\n"));
     EXPECT_TRUE(file.contains("\r\nch12=1,16,50,106,56\r\n\r\nch13=1,16,0,64,105\r\n"));
 
-    const ToolRun reopened = run({QStringLiteral("midiset"), song_});
+    const ToolRun reopened = RunTool({QStringLiteral("midiset"), song_});
     EXPECT_TRUE(
         reopened.out.contains("ch13 record=1,1,1,105,14,0,64 on=1 instrument=Banjo semitones=5"));
-    const ToolRun heard = run({QStringLiteral("midi"), song_, QStringLiteral("--render"),
-                               dir_.filePath(QStringLiteral("out.wav")),
-                               QStringLiteral("--seconds"), QStringLiteral("1")});
+    const ToolRun heard = RunTool({QStringLiteral("midi"), song_, QStringLiteral("--render"),
+                                   dir_.filePath(QStringLiteral("out.wav")),
+                                   QStringLiteral("--seconds"), QStringLiteral("1")});
     EXPECT_TRUE(heard.out.contains("semitones: 5\n")) << heard.out.toStdString();
 
-    const ToolRun removed = run({QStringLiteral("midiset"), song_, QStringLiteral("--remove")});
+    const ToolRun removed = RunTool({QStringLiteral("midiset"), song_, QStringLiteral("--remove")});
     EXPECT_TRUE(removed.out.contains("point=-3\nblock=none\n"));
     EXPECT_TRUE(
         removed.out.contains("ch12 record=1,1,1,105,13,100,64 on=1 instrument=Banjo semitones=0"));
@@ -81,7 +70,7 @@ TEST_F(MidiSetTool, ABrokenBlockIsIgnoredAndOtherSongsAreRefused) {
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("\r\n#CTRMidi\r\nch00=1,5,100,64,0\r\n\r\n#End CTRMidi\r\n");
     file.close();
-    const ToolRun dump = run({QStringLiteral("midiset"), song_});
+    const ToolRun dump = RunTool({QStringLiteral("midiset"), song_});
     EXPECT_TRUE(dump.out.contains("block=ignored\n"));
     EXPECT_TRUE(
         dump.out.contains("ch12 record=0,0,0,105,13,100,64 on=1 instrument=Banjo semitones=0"));
@@ -90,10 +79,10 @@ TEST_F(MidiSetTool, ABrokenBlockIsIgnoredAndOtherSongsAreRefused) {
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("no song");
     other.close();
-    EXPECT_EQ(run({QStringLiteral("midiset"), text, QStringLiteral("--save")}).exitCode, 1);
+    EXPECT_EQ(RunTool({QStringLiteral("midiset"), text, QStringLiteral("--save")}).exitCode, 1);
     EXPECT_EQ(bytes(text), "no song");
-    EXPECT_EQ(run({QStringLiteral("midiset"), song_, QStringLiteral("--save"),
-                   QStringLiteral("--remove")})
+    EXPECT_EQ(RunTool({QStringLiteral("midiset"), song_, QStringLiteral("--save"),
+                       QStringLiteral("--remove")})
                   .exitCode,
               2);
 }

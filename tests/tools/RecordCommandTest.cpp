@@ -1,8 +1,8 @@
 // canterel-tool record: a take of bursts sung over a song lands at the bursts' song times.
+#include "ToolRun.h"
 #include "support/TestData.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString tool = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
 
 // A 16-bit mono file, silent but for 40 ms 1 kHz bursts at `clicks`.
 bool WriteFile(const QString& path, int rate, double seconds, const std::vector<double>& clicks) {
@@ -33,11 +32,10 @@ bool WriteFile(const QString& path, int rate, double seconds, const std::vector<
     return written;
 }
 
+// The lines a run that succeeded printed; none when it failed.
 QStringList RunTool(const QStringList& args) {
-    QProcess process;
-    process.start(tool, args);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const canterel::test::ToolRun result = canterel::test::RunTool(args);
+    return result.exitCode == 0 ? result.lines() : QStringList();
 }
 
 // The differences of the "click" lines, in ms.

@@ -29,8 +29,8 @@ public:
     std::optional<QColor> colour(QWidget*, const QColor&) override {
         return std::exchange(colourAnswer, std::nullopt);
     }
-    MessageAnswer messageBox(QWidget* parent, const QString& title, const QString& text, MessageIcon icon,
-                             MessageButtons buttons) override {
+    MessageAnswer messageBox(QWidget* parent, const QString& title, const QString& text,
+                             MessageIcon icon, MessageButtons buttons) override {
         if (icon == MessageIcon::Critical) ++errors_;
         return PrintingDialogs::messageBox(parent, title, text, icon, buttons);
     }

@@ -99,8 +99,9 @@ bool parsePicture(const QString& text, DetailsOptions& options) {
         return false;
     if (!input.direction.isEmpty()) {
         const auto set = DirectionsOf(input.effect);
-        if (!set || std::none_of(set->buttons.begin(), set->buttons.end(),
-                                 [&](const DirectionButton& b) { return b.tag == input.direction; }))
+        if (!set ||
+            std::none_of(set->buttons.begin(), set->buttons.end(),
+                         [&](const DirectionButton& b) { return b.tag == input.direction; }))
             return false;
     }
     options.pictures.push_back(input);
@@ -109,7 +110,8 @@ bool parsePicture(const QString& text, DetailsOptions& options) {
 
 std::optional<DetailsOptions> parse(const QStringList& args) {
     DetailsOptions options;
-    const QStringList presses{QString(), QStringLiteral("accept"), QStringLiteral("save"), QStringLiteral("cancel")};
+    const QStringList presses{QString(), QStringLiteral("accept"), QStringLiteral("save"),
+                              QStringLiteral("cancel")};
     for (int i = 0; i < args.size(); ++i) {
         const QString& word = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -155,8 +157,10 @@ std::optional<DetailsOptions> parse(const QStringList& args) {
 }
 
 void click(QWidget* widget, const QPoint& at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, {}, {});
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, {},
+                        {});
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
 }
@@ -217,7 +221,8 @@ void work(Details& details, const DetailsOptions& options, AnsweringDialogs& dia
     }
     if (options.align) details.SetAlignmentValue(*options.align);
     if (options.layout) details.SetLayoutValue(*options.layout);
-    for (const PictureInput& input : options.pictures) addPicture(details, input);
+    for (const PictureInput& input : options.pictures)
+        addPicture(details, input);
     for (const int row : options.removeRows) {
         details.SelectRow(row - 1);
         details.RemovePicture();
@@ -232,14 +237,15 @@ void printControls(const Details& details) {
         << "xArtist: " << details.xArtist()->text() << '\n'
         << "xTitle: " << details.xTitle()->text() << '\n';
     for (int i = 0; i < Details::ButtonCount; ++i)
-        if (i != Details::PictureBrowse) out << "CL(" << i << "): " << details.SwatchColor(i) << '\n';
+        if (i != Details::PictureBrowse)
+            out << "CL(" << i << "): " << details.SwatchColor(i) << '\n';
     out << "AL: " << details.AlignmentValue() << '\n'
         << "LAY: " << details.LayoutValue() << '\n'
         << "PicPath: " << details.PicPath()->text() << '\n';
     for (int i = 0; i < details.RowCount(); ++i) {
         const PictureRow row = details.Row(i);
-        out << "row " << i + 1 << ": " << row.Path << '\t' << row.Time << '\t' << row.Effect << '\t' << row.Speed
-            << '\t' << row.Detail << '\n';
+        out << "row " << i + 1 << ": " << row.Path << '\t' << row.Time << '\t' << row.Effect << '\t'
+            << row.Speed << '\t' << row.Detail << '\n';
     }
     out << "TX: " << OneLineText(details.TX()->toPlainText()) << '\n';
 }
@@ -275,9 +281,10 @@ int run(const DetailsOptions& options) {
 int cmdDetails(const QStringList& args) {
     const auto options = parse(args);
     if (!options) {
-        QTextStream(stderr) << "usage: canterel-tool details SONG [--artist A] [--title T] [--color N=RGB]... "
-                               "[--align N] [--layout N] [--picture \"PATH|TIME|EFFECT|DIRECTION|SPEED\"]... "
-                               "[--remove-row N]... [--tab N] [--shot OUT.png] [--press accept|save|cancel]\n";
+        QTextStream(stderr)
+            << "usage: canterel-tool details SONG [--artist A] [--title T] [--color N=RGB]... "
+               "[--align N] [--layout N] [--picture \"PATH|TIME|EFFECT|DIRECTION|SPEED\"]... "
+               "[--remove-row N]... [--tab N] [--shot OUT.png] [--press accept|save|cancel]\n";
         return 2;
     }
     const SilentPlayer player;

@@ -49,9 +49,11 @@ struct FileStep {
     QString file;
 };
 
-const QStringList OpenCommands{QStringLiteral("--open-lrs"), QStringLiteral("--open-text"), QStringLiteral("--import")};
-const QStringList SaveKinds{QStringLiteral("block"), QStringLiteral("lrs"),       QStringLiteral("lrc"),
-                            QStringLiteral("lrc-words"), QStringLiteral("kok"), QStringLiteral("text")};
+const QStringList OpenCommands{QStringLiteral("--open-lrs"), QStringLiteral("--open-text"),
+                               QStringLiteral("--import")};
+const QStringList SaveKinds{QStringLiteral("block"), QStringLiteral("lrs"),
+                            QStringLiteral("lrc"),   QStringLiteral("lrc-words"),
+                            QStringLiteral("kok"),   QStringLiteral("text")};
 
 struct EditOptions {
     QString song;
@@ -152,7 +154,10 @@ void exportLrc(Editor& editor, bool syllableTimes) {
     QTimer::singleShot(0, &editor, [syllableTimes] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->objectName() != QLatin1String("lrcForm") || !window->isVisible()) continue;
-            window->findChild<QRadioButton*>(syllableTimes ? QStringLiteral("LRC1") : QStringLiteral("LRC0"))->click();
+            window
+                ->findChild<QRadioButton*>(syllableTimes ? QStringLiteral("LRC1")
+                                                         : QStringLiteral("LRC0"))
+                ->click();
             window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         }
     });
@@ -164,7 +169,8 @@ void saveFile(Editor& editor, const FileStep& step, AnsweringDialogs& dialogs) {
     if (step.command == QLatin1String("block")) {
         editor.SaveCommand();
         // The save runs on the editor's action timer.
-        while (editor.ActionTimer()->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (editor.ActionTimer()->isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     if (step.command == QLatin1String("lrs")) editor.SaveLyricsFile();
     if (step.command == QLatin1String("lrc")) exportLrc(editor, false);
@@ -210,7 +216,8 @@ int run(const EditOptions& options) {
         editor.SetLyricsText(DecodeLyricsText(file.readAll()));
         editor.SplitTextToLyrics();
     }
-    for (const FileStep& step : options.opens) openFile(editor, step, dialogs);
+    for (const FileStep& step : options.opens)
+        openFile(editor, step, dialogs);
     if (!options.taps.empty()) {
         editor.SelectRow(0);
         PlaySong(false);
@@ -223,11 +230,13 @@ int run(const EditOptions& options) {
         editor.LISTA()->clearSelection();
         for (int row = options.first - 1; row < qMin(options.last, editor.Rows().count()); ++row)
             editor.LISTA()->selectionModel()->select(editor.Rows().index(row, 0),
-                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                                     QItemSelectionModel::Select |
+                                                         QItemSelectionModel::Rows);
         editor.Offst()->setValue(options.offset);
         editor.DoOff()->click();
     }
-    for (const FileStep& step : options.saves) saveFile(editor, step, dialogs);
+    for (const FileStep& step : options.saves)
+        saveFile(editor, step, dialogs);
     printResult(out, editor, options.rows);
     unload<Editor>();
     return dialogs.errorsShown() > 0 ? 1 : 0;
@@ -238,10 +247,11 @@ int run(const EditOptions& options) {
 int cmdEdit(const QStringList& args) {
     const auto options = parse(args);
     if (!options) {
-        QTextStream(stderr) << "usage: canterel-tool edit SONG [--text FILE] "
-                               "[--open-lrs FILE | --open-text FILE | --import FILE]... [--tap T1,T2,...] "
-                               "[--offset FIRST-LAST:S] [--save block|lrs|lrc|lrc-words|kok|text [OUT]]... "
-                               "[--rows]\n";
+        QTextStream(stderr)
+            << "usage: canterel-tool edit SONG [--text FILE] "
+               "[--open-lrs FILE | --open-text FILE | --import FILE]... [--tap T1,T2,...] "
+               "[--offset FIRST-LAST:S] [--save block|lrs|lrc|lrc-words|kok|text [OUT]]... "
+               "[--rows]\n";
         return 2;
     }
     const SilentPlayer player;

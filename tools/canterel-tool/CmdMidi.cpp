@@ -4,6 +4,7 @@
 // stereo WAV and prints the song seconds reached, the tempo factor, the semitones and the peak.
 // midi FILE --info: the MIDI information window's texts and the player's tempo label.
 #include "MidiSession.h"
+#include "StereoWav.h"
 #include "core/Forms.h"
 #include "core/ThemeClass.h"
 #include "lyrics/MidiSongData.h"
@@ -20,7 +21,6 @@
 #include <QTextStream>
 #include <cmath>
 #include <optional>
-#include <sndfile.h>
 #include <vector>
 
 namespace canterel::tool {
@@ -65,30 +65,10 @@ std::optional<RenderOptions> parse(const QStringList& args) {
     return options;
 }
 
-class WavWriter {
-public:
-    explicit WavWriter(const QString& path) {
-        SF_INFO info{};
-        info.samplerate = audio::OutputRate;
-        info.channels = 2;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        file_ = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
-        if (file_) sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    }
-    ~WavWriter() {
-        if (file_) sf_close(file_);
-    }
-    bool isOpen() const { return file_ != nullptr; }
-    void write(const float* stereo, int frames) { sf_writef_float(file_, stereo, frames); }
-
-private:
-    SNDFILE* file_ = nullptr;
-};
-
 int render(const RenderOptions& options) {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    WavWriter wav(options.output);
+    StereoWav wav(options.output);
     if (!wav.isOpen()) {
         err << "cannot write " << options.output << '\n';
         return 1;

@@ -4,6 +4,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/effects/Effect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace canterel::platform::audio {
@@ -121,6 +122,15 @@ bool SetPitch(Handle tempoStream, double semitones) {
     return true;
 }
 
+bool GetTempo(Handle tempoStream, double& percent) {
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
+    const Stream* stream = e.find(tempoStream);
+    if (!stream || !stream->tempo()) return false;
+    percent = stream->tempo()->tempo();
+    return true;
+}
+
 bool PlayChannel(Handle channel) {
     Mixer& e = engine();
     std::lock_guard guard(e.render);
@@ -175,6 +185,18 @@ bool SeekChannel(Handle channel, qint64 bytes) {
     if (!stream || bytes < 0) return false;
     const qint64 frame = bytes / stream->bytesPerFrame();
     if (frame > stream->lengthFrames()) return false;
+    return e.seek(*stream, frame);
+}
+
+bool AlignChannel(Handle channel, Handle leader, double offsetSeconds) {
+    Mixer& e = engine();
+    std::lock_guard guard(e.render);
+    Stream* stream = e.find(channel);
+    const Stream* lead = e.find(leader);
+    if (!stream || !lead || stream == lead || !std::isfinite(offsetSeconds)) return false;
+    const double seconds = e.standing(*lead) / lead->rate() + offsetSeconds;
+    const qint64 frame =
+        std::clamp<qint64>(std::llround(seconds * stream->rate()), 0, stream->lengthFrames());
     return e.seek(*stream, frame);
 }
 

@@ -63,6 +63,7 @@ bool FreeStream(Handle stream);
 bool GetChannelInfo(Handle channel, ChannelInfo& info);
 bool SetTempo(Handle tempoStream, double percent);   // 100 is the original speed
 bool SetPitch(Handle tempoStream, double semitones); // 0 is the original key
+bool GetTempo(Handle tempoStream, double& percent);
 
 // Playback: play goes on from the position; stop keeps the position.
 bool PlayChannel(Handle channel);
@@ -77,6 +78,10 @@ qint64 ChannelPosition(Handle channel);
 // to play, not bounded by its length; NaN for an unknown channel.
 double ChannelSecondsAt(Handle channel, double heardFrame);
 bool SeekChannel(Handle channel, qint64 bytes);
+// Puts `channel` where `leader` stands plus `offsetSeconds` (kept within the channel), both
+// counted at the same frame of the mix: a playing leader where it hands over next, a still one
+// where it stands. Channels placed so stay together, as one mix plays them.
+bool AlignChannel(Handle channel, Handle leader, double offsetSeconds);
 // Conversions at the channel's own format; -1 on failure.
 float BytesToSeconds(Handle channel, qint64 bytes);
 qint64 SecondsToBytes(Handle channel, float seconds);

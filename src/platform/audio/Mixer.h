@@ -50,6 +50,11 @@ public:
     // frequency changes need no call here: they are heard after the mix made ahead, and the
     // channel's clock takes its new speed from the block that first plays it.
     bool seek(Stream& stream, qint64 frame);
+    // Where a channel stands for the next mix frame: a playing one where it hands over next, a
+    // still one at its position (channel frames).
+    double standing(const Stream& stream) const {
+        return stream.playing ? handedPosition(stream) : stream.position();
+    }
     // A channel about to be freed: when nothing else plays, what it has left in the ring goes.
     void forget(const Stream& stream);
 
