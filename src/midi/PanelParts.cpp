@@ -2,7 +2,9 @@
 
 #include "core/VoiceEffectSlots.h"
 #include "core/WindowShapes.h"
+#include "engine/PlaybackState.h"
 #include "engine/VoiceEffectParameters.h"
+#include "engine/VoicePlayback.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QLabel>
@@ -69,6 +71,12 @@ void LevelMeter::paintEvent(QPaintEvent*) {
 
 void SetVoiceEffectOn(int index, bool on) {
     VoiceEffectSlots[size_t(index)].On = on;
+    if (VoicePlaying) {
+        if (on)
+            SetEffects(index + 1);
+        else
+            RemRffect(index + 1);
+    }
     StoreEffectSlots();
 }
 
@@ -76,6 +84,8 @@ void SetVoiceEffectLevel(int index, int level) {
     VoiceEffectSlot& slot = VoiceEffectSlots[size_t(index)];
     slot.Level = qint16(level);
     slot.Value = VoiceEffectValue(index + 1, level);
+    // Every effect, the echo too, is heard at its new level at once.
+    if (VoicePlaying) SetEffects(index + 1);
     StoreEffectSlots();
 }
 

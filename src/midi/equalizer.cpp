@@ -8,6 +8,7 @@
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/RecordingInputChoice.h"
+#include "engine/VoicePlayback.h"
 #include "engine/VoiceRecorder.h"
 #include "engine/clsVolume.h"
 #include "midi/MidiEq.h"
@@ -185,6 +186,7 @@ void equalizer::thumbAction(QLabel* thumb, int top) {
             static_cast<qint32>(platform::RoundHalfEven((ThumbBottom - top) / double(Travel) * 100)));
     } else if (thumb == volThumb_) {
         if (Theme) Theme->SetVoiceVolume(qint16(top));
+        if (VoicePlaying) SetVoiceVolume(readVol());
     } else if (thumb == timeThumb_) {
         moveSync(top);
     }
@@ -197,6 +199,8 @@ void equalizer::moveSync(int top) {
     const float offset = float(SyncCentre - top) / 29 * range;
     if (offset == VoiceOffset) return;
     VoiceOffset = offset;
+    // A voice that is not playing picks the offset up when it starts.
+    if (VoicePlaying) AlignVoice();
 }
 
 void equalizer::effectClicked(int i) {

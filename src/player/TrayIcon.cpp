@@ -2,8 +2,10 @@
 #include "player/TrayIcon.h"
 
 #include "core/Forms.h"
+#include "dialogs/LyricOptions.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
+#include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
 #include "midi/MidiEq.h"
@@ -44,9 +46,11 @@ void showIf(bool remembered, QWidget* window) {
 void HideToTray() {
     form<Player>().hide();
     TrayRemembered = {};
-    // The tag editor and the preferences opened from the player's menu are application-modal:
-    // the minimise button cannot be pressed while they are open. The karaoke-details dialog is
-    // not in the program yet; its line goes here, with its restore below.
+    // The tag editor is application-modal: the minimise button cannot be pressed while it is
+    // open. The preferences and the details are modal only when the menus or the editor open
+    // them; otherwise they go with the rest.
+    hide(openWindow<LyricOptions>(false), TrayRemembered.Options);
+    hide(openWindow<Details>(false), TrayRemembered.Details);
     hide(openWindow<MidiEq>(true), TrayRemembered.Controls);
     hide(openWindow<UserList>(true), TrayRemembered.Playlist);
     form<Lyric>().hide();
@@ -61,6 +65,8 @@ void RestoreFromTray(bool resync) {
     showIf(TrayRemembered.Editor, openWindow<Editor>(false));
     if (LyricDisplayOn && (resync || TrayRemembered.Karaoke)) form<Lyric>().show();
     if (CdgMode && (resync || TrayRemembered.Cdg)) form<CDG>().show();
+    showIf(TrayRemembered.Details, openWindow<Details>(false));
+    showIf(TrayRemembered.Options, openWindow<LyricOptions>(false));
     showIf(TrayRemembered.Controls, openWindow<MidiEq>(false));
     if (resync && LyricDisplayOn) form<Lyric>().GetLastPos();
 }

@@ -4,6 +4,8 @@
 #include "core/VoiceEffectSlots.h"
 #include "engine/CentreCancel.h"
 #include "engine/MicrophoneCapture.h"
+#include "engine/VoiceEffectParameters.h"
+#include "engine/VoicePlayback.h"
 #include "engine/VoiceRecorder.h"
 #include "engine/clsVolume.h"
 #include "midi/advance.h"
@@ -14,6 +16,7 @@
 #include "player/MENUS.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QAction>
@@ -64,15 +67,15 @@ class VoicePanelsTest : public MidiPlayerFixture {
 protected:
     void SetUp() override {
         MidiPlayerFixture::SetUp();
-        VoiceEffectSlots = {};
-        for (VoiceEffectSlot& slot : VoiceEffectSlots)
-            slot.Level = 50;
+        for (int i = 0; i < 4; ++i)
+            VoiceEffectSlots[size_t(i)] = {false, 50, VoiceEffectValue(i + 1, 50)};
     }
 
     void TearDown() override {
         StopWaveIn();
         MicrophoneOn = false;
         VoiceOffset = 0;
+        VoiceEffectSlots = {};
         MidiPlayerFixture::TearDown();
         VolumeMixer.reset();
         scope_.reset();
@@ -402,6 +405,40 @@ TEST_F(VoicePanelsTest, BalanceReportsItsPlaceAndShowsTheDeviation) {
     EXPECT_EQ(tone.balance_tmb()->x(), 267);
     EXPECT_EQ(tone.v_lab()->text(), "0");
     EXPECT_TRUE(raised.isEmpty());
+}
+
+// VOL, SYNC and the effect switches and levels reach a voice that plays at once; the echo too.
+TEST_F(VoicePanelsTest, WhileTheVoicePlaysThePanelsChangeItAtOnce) {
+    card({"Mic"});
+    Theme->SetVoiceDirectory(dir_.filePath(QStringLiteral("voice")));
+    ASSERT_TRUE(QDir().mkpath(Theme->VoiceDirectory()));
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav"), 20), false));
+    ASSERT_TRUE(WriteSilentWav(Theme->VoiceDirectory() + QStringLiteral("/song.wav"), 20, 1));
+    StartVoice();
+    ASSERT_TRUE(VoicePlaying);
+    equalizer& voice = equ();
+    voice.MoveThumb(voice.vol_tmb(), 33);
+    int frequency = 0, volume = 0, pan = 0;
+    ASSERT_TRUE(audio::GetChannelAttributes(VoiceStream, frequency, volume, pan));
+    EXPECT_EQ(volume, 95);
+    voice.MoveThumb(voice.time_tmb(), 33);
+    EXPECT_NEAR(audio::BytesToSeconds(VoiceStream, audio::ChannelPosition(VoiceStream)), 1.0, 0.001);
+    const auto parameters = [](int slot) {
+        audio::EffectParameters now;
+        EXPECT_TRUE(audio::GetEffectParameters(VoiceFxHandles[size_t(slot - 1)], now));
+        return now;
+    };
+    const audio::EffectParameters neutral = parameters(1);
+    click(voice.efo(0));
+    EXPECT_EQ(parameters(1), ActiveVoiceEffect(1, VoiceEffectValue(1, 50), neutral));
+    click(voice.efo(0));
+    EXPECT_EQ(parameters(1), NeutralVoiceEffect(1, neutral));
+    canterel::advance& tone = advan();
+    tone.SetEffects();
+    click(tone.efo(2));
+    dragTo(tone.ef(2), 83 + 20, tone.ef(2)->y());
+    EXPECT_EQ(parameters(2), ActiveVoiceEffect(2, 10, parameters(2))) << "echo at level 20";
+    StopVoice();
 }
 
 TEST_F(VoicePanelsTest, TheVocalRemoverActsOnlyOnAStereoAudioSong) {

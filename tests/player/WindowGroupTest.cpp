@@ -1,6 +1,7 @@
 // The tray's remembered windows and the player's drag bar taking the docked windows along.
 #include "PlayerFixture.h"
 #include "core/FullScreen.h"
+#include "editor/Details.h"
 #include "midi/MidiEq.h"
 #include "player/PlayerPosition.h"
 #include "player/TrayIcon.h"
@@ -16,6 +17,7 @@ protected:
     void TearDown() override {
         ListShown = ControlsShown = false;
         LyricDisplayOn = false;
+        unload<Details>();
         unload<MidiEq>();
         PlayerFixture::TearDown();
     }
@@ -36,16 +38,21 @@ TEST_F(WindowGroupTest, HideToTrayRemembersTheOpenWindowsAndRestoreShowsThem) {
     form<MidiEq>().show();
     form<Editor>();
     form<Lyric>().show();
+    form<LyricOptions>().show();
+    form<Details>().show();
     LyricDisplayOn = true;
     HideToTray();
     for (QWidget* window : std::initializer_list<QWidget*>{&player(), &form<UserList>(), &form<MidiEq>(),
-                                                           &form<Editor>(), &form<Lyric>(), &form<CDG>()})
+                                                           &form<Editor>(), &form<Lyric>(), &form<CDG>(),
+                                                           &form<LyricOptions>(), &form<Details>()})
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     EXPECT_TRUE(TrayRemembered.Playlist && TrayRemembered.Controls && TrayRemembered.Editor);
     EXPECT_TRUE(TrayRemembered.Karaoke && TrayRemembered.Cdg);
+    EXPECT_TRUE(TrayRemembered.Options && TrayRemembered.Details);
     RestoreFromTray(false);
     for (QWidget* window : std::initializer_list<QWidget*>{&player(), &form<UserList>(), &form<MidiEq>(),
-                                                           &form<Editor>(), &form<Lyric>()})
+                                                           &form<Editor>(), &form<Lyric>(),
+                                                           &form<LyricOptions>(), &form<Details>()})
         EXPECT_TRUE(window->isVisible()) << window->objectName().toStdString();
     EXPECT_FALSE(form<CDG>().isVisible()) << "not in CD+G mode";
 }
