@@ -1,5 +1,6 @@
 // The song's whole processing chain on stereo 44.1 kHz: tempo stream over a decoding stream,
-// both equaliser bands, the four voice effects switched on and the vocal remover. Each
+// both equaliser bands, the four voice effects switched on and the vocal remover; and the song
+// mixed with its recorded voice through the engine. Each
 // benchmark reports "realtime_%": the share of one core that keeps up with playback.
 #include "engine/CentreCancel.h"
 #include "engine/VoiceEffectParameters.h"
@@ -98,6 +99,46 @@ void FullChain(benchmark::State& state) {
     VocalCut = false;
 }
 BENCHMARK(FullChain)->ArgsProduct({{100, 110}, {0, 1}})->ArgNames({"tempo", "effects"});
+
+// The song with its chain and the recorded voice with its four effects, mixed by the engine
+// as they play (the voice a stereo 44.1 kHz take, the heaviest a recording makes); with
+// `state.range(0)` 0 the song alone.
+void SongAndVoiceMix(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = WriteSong(dir);
+    if (!OpenOutput(OutputChoice::Manual)) {
+        state.SkipWithError("no output");
+        return;
+    }
+    const auto open = [&path] {
+        const Handle source = CreateFileStream(path, StreamDecode | SampleFloat);
+        return CreateTempoStream(source, SampleFloat | TempoFreeSource);
+    };
+    const Handle song = open();
+    AddSongChain(song);
+    PlayChannel(song);
+    Handle voice = 0;
+    if (state.range(0) != 0) {
+        voice = open();
+        AddVoiceEffects(voice);
+        PlayChannel(voice);
+    }
+    std::vector<float> block(2 * BlockFrames);
+    for (auto _ : state) {
+        AdvanceOutput(BlockFrames, block.data());
+        if (!ChannelPlaying(song)) {
+            for (const Handle channel : {song, voice}) {
+                SeekChannel(channel, 0);
+                PlayChannel(channel);
+            }
+        }
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.counters["realtime_%"] = RealtimeShare(BlockFrames);
+    CloseOutput();
+    VocalCut = false;
+}
+BENCHMARK(SongAndVoiceMix)->Arg(0)->Arg(1)->ArgName("voice");
 
 // The effects and the vocal remover alone, on generated blocks.
 void EffectsOnly(benchmark::State& state) {

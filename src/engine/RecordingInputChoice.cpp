@@ -20,9 +20,11 @@ void ChooseRecordingInput() {
 }
 
 void SwitchToRecordingInput() {
+    // A choice that names no input of the card (none made yet, or another card's) would leave
+    // every input off: the inputs stay as they are.
+    if (!Theme || !mixer::RecordInputName(Theme->RecordDevice())) return;
     for (int i = 0; mixer::RecordInputName(i); ++i)
         mixer::RecordSetInput(i, mixer::InputOff);
-    if (!Theme) return;
     mixer::RecordSetInput(Theme->RecordDevice(), mixer::InputOn);
     UseVolumeMixer().ChangeCurrentDevice(
         static_cast<quint32>(mixer::RecordGetInput(Theme->RecordDevice())));

@@ -8,7 +8,8 @@ namespace canterel {
 void ChooseRecordingInput();
 
 // Every recording input switched off but the one of the "record device" setting, which is
-// switched on, and the mixer's current line bound to it (inputs only without settings).
+// switched on, and the mixer's current line bound to it; nothing when the setting names no
+// input of the card.
 void SwitchToRecordingInput();
 
 } // namespace canterel

@@ -126,6 +126,11 @@ private:
     bool done_ = false;
 };
 
+// A take sung at another tempo than the song's own is stretched to song time.
+bool TakeNeedsStretch() {
+    return std::abs(RecordTempo - 1) > TempoTolerance && RecordTempo > 0;
+}
+
 // The take's frames, brought to song time.
 bool ReadTake(const VoiceFormat& format, std::vector<qint16>& samples, QString& error) {
     QFile take(TakeFile);
@@ -137,7 +142,7 @@ bool ReadTake(const VoiceFormat& format, std::vector<qint16>& samples, QString& 
     }
     for (qint16& s : samples)
         s = qFromLittleEndian(s);
-    if (std::abs(RecordTempo - 1) > TempoTolerance && RecordTempo > 0)
+    if (TakeNeedsStretch())
         samples = platform::audio::StretchTime(samples, format.channels, format.rate,
                                                1 / RecordTempo);
     // What was sung before the song began has no place in it.
@@ -158,6 +163,38 @@ std::optional<VoiceFormat> TakeFormat(QString& error) {
     if (!format) error = Reason(TakeFile, reason);
     return format;
 }
+
+// The take's sound as it goes into the voice file: copied straight from the take file when it
+// needs no change (no 40 MB buffer for a 4-minute take), else read and brought to song time.
+class TakeSound {
+public:
+    bool load(QString& error) {
+        const std::optional<VoiceFormat> format = TakeFormat(error);
+        if (!format) return false;
+        format_ = *format;
+        const bool change = TakeNeedsStretch() || RecordStartTime < 0;
+        inMemory_ = change;
+        return !change || ReadTake(format_, samples_, error);
+    }
+    const VoiceFormat& format() const { return format_; }
+    qint64 bytes() const {
+        return inMemory_ ? static_cast<qint64>(samples_.size()) * 2 : format_.dataBytes;
+    }
+    bool writeTo(ReplacingWriter& out, QString& error) const {
+        if (inMemory_) return out.write(reinterpret_cast<const char*>(samples_.data()), bytes(), error);
+        QFile take(TakeFile);
+        if (error.isEmpty() && !take.open(QIODevice::ReadOnly)) {
+            error = Reason(TakeFile, take.errorString());
+            return false;
+        }
+        return out.copy(take, format_.dataOffset, format_.dataBytes, error);
+    }
+
+private:
+    VoiceFormat format_;
+    std::vector<qint16> samples_;
+    bool inMemory_ = false;
+};
 
 qint64 StartFrame(int rate) {
     return std::max<qint64>(0, std::llround(RecordStartTime * rate));
@@ -255,20 +292,20 @@ bool GetVoiceFileName(QString& error) {
 
 bool WriteNew(QString& error) {
     if (!QFileInfo::exists(TakeFile)) return true;
-    const std::optional<VoiceFormat> take = TakeFormat(error);
-    std::vector<qint16> samples;
-    if (!take || !ReadTake(*take, samples, error)) return false;
-    const qint64 align = 2 * take->channels;
-    const qint64 start = StartFrame(take->rate) * align;
-    const auto takeBytes = static_cast<qint64>(samples.size()) * 2;
-    const qint64 song = std::max<qint64>(0, std::llround(RecordSongLength * take->rate)) * align;
+    TakeSound sound;
+    if (!sound.load(error)) return false;
+    const VoiceFormat& take = sound.format();
+    const qint64 align = 2 * take.channels;
+    const qint64 start = StartFrame(take.rate) * align;
+    const qint64 takeBytes = sound.bytes();
+    const qint64 song = std::max<qint64>(0, std::llround(RecordSongLength * take.rate)) * align;
     const qint64 total = std::max(song, start + takeBytes);
     ReplacingWriter out(RecordVoiceFile);
     if (!out.open(error)) return false;
-    const QByteArray header = WavHeader(take->channels, take->rate, total);
+    const QByteArray header = WavHeader(take.channels, take.rate, total);
     out.write(header.constData(), header.size(), error);
     out.zeros(start, error);
-    out.write(reinterpret_cast<const char*>(samples.data()), takeBytes, error);
+    sound.writeTo(out, error);
     out.zeros(total - start - takeBytes, error);
     return out.commit(error);
 }
@@ -281,31 +318,32 @@ bool WriteOld(QString& error) {
         error = Reason(RecordVoiceFile, reason);
         return false;
     }
-    const std::optional<VoiceFormat> take = TakeFormat(error);
-    if (!take) return false;
-    if (take->channels != old->channels || take->rate != old->rate) {
+    const std::optional<VoiceFormat> format = TakeFormat(error);
+    if (!format) return false;
+    if (format->channels != old->channels || format->rate != old->rate) {
         error = Reason(RecordVoiceFile, QStringLiteral("the take was recorded in another format"));
         return false;
     }
-    std::vector<qint16> samples;
-    if (!ReadTake(*take, samples, error)) return false;
+    TakeSound sound;
+    if (!sound.load(error)) return false;
+    const VoiceFormat& take = sound.format();
     QFile voice(RecordVoiceFile);
     if (!voice.open(QIODevice::ReadOnly)) {
         error = Reason(RecordVoiceFile, voice.errorString());
         return false;
     }
-    const qint64 align = 2 * take->channels;
-    const qint64 start = StartFrame(take->rate) * align;
-    const auto takeBytes = static_cast<qint64>(samples.size()) * 2;
+    const qint64 align = 2 * take.channels;
+    const qint64 start = StartFrame(take.rate) * align;
+    const qint64 takeBytes = sound.bytes();
     const qint64 end = start + takeBytes;
     const qint64 total = std::max(old->dataBytes, end);
     ReplacingWriter out(RecordVoiceFile);
     if (!out.open(error)) return false;
-    const QByteArray header = WavHeader(take->channels, take->rate, total);
+    const QByteArray header = WavHeader(take.channels, take.rate, total);
     out.write(header.constData(), header.size(), error);
     out.copy(voice, old->dataOffset, std::min(start, old->dataBytes), error);
     out.zeros(start - std::min(start, old->dataBytes), error);
-    out.write(reinterpret_cast<const char*>(samples.data()), takeBytes, error);
+    sound.writeTo(out, error);
     if (end < old->dataBytes) out.copy(voice, old->dataOffset + end, old->dataBytes - end, error);
     return out.commit(error);
 }

@@ -43,5 +43,20 @@ TEST(RecordingInputChoice, TheFirstMicrophoneUnlessOneIsChosen) {
     }
 }
 
+// Without a microphone and with no input chosen, no input is switched off.
+TEST(RecordingInputChoice, NoChoiceLeavesTheInputsAsTheyAre) {
+    platform::FakeMixerBackend backend;
+    const int card = backend.addCard(QStringLiteral("Card"), {capture("Line"), capture("Aux")});
+    platform::ScopedMixerBackend scope(backend);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    VolumeMixer = std::make_unique<clsVolume>();
+    ChooseRecordingInput();
+    EXPECT_EQ(Theme->RecordDevice(), -1);
+    EXPECT_TRUE(backend.card(card).switches.value(QStringLiteral("Line/capture")));
+    EXPECT_TRUE(backend.card(card).switches.value(QStringLiteral("Aux/capture")));
+    VolumeMixer.reset();
+    Theme.reset();
+}
+
 } // namespace
 } // namespace canterel::test

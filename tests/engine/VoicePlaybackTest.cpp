@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <functional>
+#include <optional>
 #include <cmath>
 
 namespace canterel::test {
@@ -288,22 +289,25 @@ private:
 
 // The song's clicks on the left, the voice's on the right, its file's clicks lying `offset`
 // later than the song's: each voice click sounds with its song click, from any start, after a
-// seek, at 90 % tempo, and after minutes of play.
+// seek or an offset change, at 90 % tempo, and after minutes of play.
 TEST_F(VoicePlaybackTest, TheVoiceStaysInSongTime) {
+    // A SYNC move (`syncFrom`, the offset before it) comes where a seek would.
     const struct {
         double offset, tempo, start, seekTo, seconds;
         std::vector<double> clicks;
+        std::optional<double> syncFrom = std::nullopt;
     } cases[] = {
         {0, 100, 0, -1, 8, {1.5, 2.5, 4, 6.5}},   {0.5, 100, 0, -1, 8, {1.5, 2.5, 4, 6.5}},
         {-0.3, 100, 1, -1, 7, {1.5, 2.5, 4, 6.5}}, {0.5, 100, 0, 3, 8, {1.5, 4, 6.5}},
         {0, 90, 0, -1, 8, {1.5, 2.5, 4, 6.5}},     {-0.3, 90, 1, 3, 8, {1.5, 4, 6.5}},
-        {0.5, 100, 0, -1, 242, {2, 120, 239.5}},
+        {0.5, 100, 0, -1, 242, {2, 120, 239.5}},   {0.5, 100, 0, -1, 8, {1.5, 2.5, 4}, 0},
+        {-0.3, 90, 2, -1, 8, {3.5, 4.5, 6}, 0.3},
     };
     const QString songPath = dir_.filePath(QStringLiteral("clicks.wav"));
     const QString voicePath = inFolder(QStringLiteral("clicks.wav"));
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset << " s at " << c.tempo << " % from " << c.start
-                                        << " seek " << c.seekTo);
+                                        << " seek " << c.seekTo << " sync " << c.syncFrom.has_value());
         const double length = c.clicks.back() + 1;
         std::vector<double> voiceClicks;
         for (double t : c.clicks)
@@ -314,7 +318,7 @@ TEST_F(VoicePlaybackTest, TheVoiceStaysInSongTime) {
         audio::SetTempo(Stream, c.tempo);
         audio::SetChannelAttributes(Stream, audio::KeepFrequency, audio::KeepVolume, -100);
         SetChannelPosition(Stream, qint32(audio::SecondsToBytes(Stream, float(c.start))));
-        VoiceOffset = float(c.offset);
+        VoiceOffset = float(c.syncFrom.value_or(c.offset));
         PlaySong(false);
         StartVoice();
         ASSERT_NE(VoiceStream, 0u);
@@ -323,6 +327,10 @@ TEST_F(VoicePlaybackTest, TheVoiceStaysInSongTime) {
         std::vector<float> block(2 * 4410);
         for (int i = 0; i * 0.1 < c.seconds * 100 / c.tempo; ++i) {
             if (i == 5 && c.seekTo > 0) form<Player>().Progress().SetValue(c.seekTo / length);
+            if (i == 5 && c.syncFrom) {
+                VoiceOffset = float(c.offset);
+                AlignVoice();
+            }
             audio::AdvanceOutput(4410, block.data());
             onsets.add(block.data(), 4410);
         }

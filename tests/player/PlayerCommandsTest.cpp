@@ -12,9 +12,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 #include <QLabel>
 #include "player/TimeNumbers.h"
 
@@ -101,6 +103,29 @@ TEST_F(PlayerCommandsTest, TransportButtonsPlayPauseAndStop) {
     EXPECT_EQ(PlayState, StateStopped);
     EXPECT_EQ(player().LampState(2), 1);
     EXPECT_TRUE(CurrentFile.isEmpty());
+}
+
+// The voice button, key S and the menu's voice item each switch the recorded voice on and off.
+TEST_F(PlayerCommandsTest, TheVoiceButtonKeySAndMenuItemSwitchTheVoice) {
+    Theme->SetVoiceDirectory(dir_.path() + QStringLiteral("/voice"));
+    ASSERT_TRUE(QDir().mkpath(Theme->VoiceDirectory()));
+    ASSERT_TRUE(WriteSilentWav(Theme->VoiceDirectory() + QStringLiteral("/a.wav"), 2));
+    player().FireButton(qint16(PlayerButton::Play));
+    const std::function<void()> ways[] = {
+        [] { player().FireButton(qint16(PlayerButton::YourVoice)); },
+        [] { key('S'); },
+        [] { form<MENUS>().mnuPlayer(15)->trigger(); },
+    };
+    for (const auto& toggle : ways) {
+        toggle();
+        EXPECT_TRUE(VoicePlaying);
+        EXPECT_NE(VoiceStream, 0u);
+        EXPECT_EQ(player().LampState(5), 1);
+        toggle();
+        EXPECT_FALSE(VoicePlaying);
+        EXPECT_EQ(VoiceStream, 0u);
+        EXPECT_EQ(player().LampState(5), 0);
+    }
 }
 
 TEST_F(PlayerCommandsTest, MuteLatchesTheButtonWhileOn) {
