@@ -1,12 +1,18 @@
 // Reading what the player shows of a song that holds no MPEG frames: a 200 MB WAV and a 200 MB
 // file of zeros named .mp3 (sparse files, so the disk is not filled). Goal: each read in well
-// under a second, without walking the whole file for a tag.
+// under a second, without walking the whole file for a tag; the search for the lyrics and
+// display-settings blocks reads the file in chunks rather than loading it. Each benchmark
+// reports the process's peak resident memory so far (peak_MB): run one at a time
+// (--benchmark_filter) to see its own.
 #include "engine/MP3Class.h"
+#include "lyrics/GraphsReader.h"
+#include "lyrics/LyricsSearch.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 using namespace canterel;
 
@@ -44,6 +50,12 @@ QString SparseFile(const QTemporaryDir& dir, const QString& name, const QByteArr
     return file.fileName();
 }
 
+void ReportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
+}
+
 void ReadLikeThePlayer(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
         MP3Class song;
@@ -52,6 +64,16 @@ void ReadLikeThePlayer(benchmark::State& state, const QString& path) {
         song.ReadTag();
         benchmark::DoNotOptimize(song.Length());
     }
+    ReportPeakMemory(state);
+}
+
+// The lyrics search (block, companions, Lyrics3) and the display-settings block of a song open.
+void SearchBlocksLikeThePlayer(benchmark::State& state, const QString& path) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FindLyrics(path));
+        LoadGraphs(path);
+    }
+    ReportPeakMemory(state);
 }
 
 void BM_Sparse200MbWav(benchmark::State& state) {
@@ -66,10 +88,16 @@ void BM_Sparse200MbZerosAsMp3(benchmark::State& state) {
 }
 BENCHMARK(BM_Sparse200MbZerosAsMp3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_BlockSearchOfSparse200MbWav(benchmark::State& state) {
+    QTemporaryDir dir;
+    SearchBlocksLikeThePlayer(state, SparseFile(dir, QStringLiteral("big.wav"), WavHeader()));
+}
+BENCHMARK(BM_BlockSearchOfSparse200MbWav)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv); // the lyrics search measures its lines with the karaoke font
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,11 +13,9 @@
 namespace canterel {
 namespace {
 
-// The text from the last `start` up to the last `end`; empty when either is missing or the
-// last end stands before the last start.
-QByteArrayView LastBlock(QByteArrayView bytes, QByteArrayView start, QByteArrayView end) {
-    const qsizetype from = LastIndexOf(bytes, start);
-    const qsizetype to = from < 0 ? -1 : LastIndexOf(bytes, end);
+// The bytes from `from` up to `to`, the last start and end markers of a block; empty when
+// either is missing or the last end stands before the last start.
+QByteArrayView LastBlock(QByteArrayView bytes, qint64 from, qint64 to) {
     if (from < 0 || to < from) return {};
     return bytes.sliced(from, to - from);
 }
@@ -40,11 +38,13 @@ bool LoadEditorLyrics(const QString& path) {
     const SongFileBytes file(path);
     if (!file.IsReadable()) return false;
     const QByteArrayView bytes = file.Bytes();
-    const QByteArrayView graphs = LastBlock(bytes, "#CTRGraphs", "#End CTRGraphs");
+    const std::vector<qint64> at =
+        file.LastIndexes({"#CTRGraphs", "#End CTRGraphs", "#Canterel", "#End Canterel"});
+    const QByteArrayView graphs = LastBlock(bytes, at[0], at[1]);
     if (!graphs.isEmpty() &&
         !ParseGraphs(DecodeLyricsText(graphs), QFileInfo(path).absolutePath()))
         ResetGraphs();
-    const QByteArrayView lyrics = LastBlock(bytes, "#Canterel", "#End Canterel");
+    const QByteArrayView lyrics = LastBlock(bytes, at[2], at[3]);
     return !lyrics.isEmpty() && ParseEditorText(DecodeLyricsText(lyrics));
 }
 

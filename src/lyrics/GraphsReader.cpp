@@ -146,9 +146,10 @@ void LoadGraphs(const QString& songPath) {
         return;
     }
     const QByteArrayView bytes = file.Bytes();
-    const qsizetype start = LastIndexOf(bytes, StartMarker);
-    const qsizetype end = start < 0 ? -1 : LastIndexOf(bytes, EndMarker);
-    const qsizetype stop = end + EndMarker.size();
+    const std::vector<qint64> at = file.LastIndexes({StartMarker, EndMarker});
+    const qint64 start = at[0];
+    const qint64 end = start < 0 ? -1 : at[1];
+    const qint64 stop = end + EndMarker.size();
     if (end < 0 || stop < start) {
         // No block: a MIDI song's whole file stands in its place, for the MIDI player's own
         // block; other songs, which can be hundreds of megabytes, keep nothing. An end before

@@ -21,14 +21,15 @@ enum class BlockResult { Read, NotRead, Broken };
 
 // The last "#Canterel" up to the last "#End Canterel", read by ParseLrs. Broken when the end
 // marker stands before the start marker.
-BlockResult ReadLyricsBlock(QByteArrayView bytes) {
-    const qsizetype start = LastIndexOf(bytes, StartMarker);
-    if (start < 0) return BlockResult::NotRead;
-    const qsizetype end = LastIndexOf(bytes, EndMarker);
-    if (end < 0) return BlockResult::NotRead;
+BlockResult ReadLyricsBlock(const SongFileBytes& file) {
+    const std::vector<qint64> at = file.LastIndexes({StartMarker, EndMarker});
+    const qint64 start = at[0];
+    const qint64 end = at[1];
+    if (start < 0 || end < 0) return BlockResult::NotRead;
     if (end < start) return BlockResult::Broken;
-    return ParseLrs(DecodeLyricsText(bytes.sliced(start, end - start))) ? BlockResult::Read
-                                                                        : BlockResult::NotRead;
+    return ParseLrs(DecodeLyricsText(file.Bytes().sliced(start, end - start)))
+               ? BlockResult::Read
+               : BlockResult::NotRead;
 }
 
 LyricsSource SearchFailed() {
@@ -41,7 +42,7 @@ LyricsSource SearchFailed() {
 std::optional<LyricsSource> SearchBlockIn(const QString& path, LyricsSource source) {
     const SongFileBytes file(path);
     if (!file.IsReadable()) return SearchFailed();
-    switch (ReadLyricsBlock(file.Bytes())) {
+    switch (ReadLyricsBlock(file)) {
     case BlockResult::Read:
         return source;
     case BlockResult::Broken:

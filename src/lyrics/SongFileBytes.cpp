@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 namespace canterel {
 
@@ -23,6 +24,23 @@ SongFileBytes::SongFileBytes(const QString& path) : file_(path) {
 
 SongFileBytes::~SongFileBytes() {
     if (map_) file_.unmap(map_);
+}
+
+std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayView> needles) const {
+    // A chunk of a megabyte keeps the reads few and the memory small.
+    constexpr qint64 Chunk = qint64(1) << 20;
+    const int handle = readable_ ? file_.handle() : -1;
+    const ReadAt read = [handle](qint64 offset, char* into, qint64 length) {
+        while (length > 0) {
+            const ssize_t got = ::pread(handle, into, static_cast<size_t>(length), offset);
+            if (got <= 0) return false;
+            into += got;
+            offset += got;
+            length -= got;
+        }
+        return true;
+    };
+    return canterel::LastIndexes(handle < 0 ? 0 : bytes_.size(), Chunk, read, needles);
 }
 
 qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle) {
@@ -46,6 +64,38 @@ qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle) {
         if (std::memcmp(base + at + 1, needle.data() + 1, rest) == 0) return at;
     }
     return -1;
+}
+
+std::vector<qint64> LastIndexes(qint64 size, qint64 chunk, const ReadAt& read,
+                                std::initializer_list<QByteArrayView> needles) {
+    std::vector<qint64> found(needles.size(), -1);
+    qsizetype longest = 0;
+    for (QByteArrayView needle : needles)
+        longest = std::max(longest, needle.size());
+    if (longest == 0 || chunk <= 0) return found;
+    size_t missing = needles.size();
+    QByteArray buffer;
+    for (qint64 to = size; to > 0 && missing > 0;) {
+        const qint64 from = std::max<qint64>(0, to - chunk);
+        const qint64 length = std::min(size, to + longest - 1) - from;
+        buffer.resize(length);
+        if (!read(from, buffer.data(), length)) break;
+        // A needle beginning at or after `to` was in the chunk before: what is found here is
+        // the last occurrence.
+        size_t i = 0;
+        for (QByteArrayView needle : needles) {
+            if (found[i] < 0) {
+                const qsizetype at = LastIndexOf(buffer, needle);
+                if (at >= 0) {
+                    found[i] = from + at;
+                    --missing;
+                }
+            }
+            ++i;
+        }
+        to = from;
+    }
+    return found;
 }
 
 } // namespace canterel

@@ -5,10 +5,14 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
 namespace canterel {
 
-// The bytes of a song or lyrics file, mapped rather than copied, so that a large media file is
-// searched for its blocks in place. Only regular files are read, and never past their size.
+// The bytes of a song or lyrics file, mapped rather than copied, so that only the pages a reader
+// touches are loaded. Only regular files are read, and never past their size.
 class SongFileBytes {
 public:
     explicit SongFileBytes(const QString& path);
@@ -20,6 +24,11 @@ public:
     bool IsReadable() const { return readable_; }
     QByteArrayView Bytes() const { return bytes_; }
 
+    // Where the last occurrence of each needle begins, -1 for those absent, found in one pass
+    // that reads the file backwards a chunk at a time: a song of hundreds of megabytes is
+    // searched for its blocks without loading it.
+    std::vector<qint64> LastIndexes(std::initializer_list<QByteArrayView> needles) const;
+
 private:
     QFile file_;
     uchar* map_ = nullptr;
@@ -30,5 +39,16 @@ private:
 
 // Where the last occurrence of `needle` in `bytes` begins; -1 when there is none.
 qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle);
+
+// Reads `length` bytes at `offset` into `into`; false when they cannot all be read.
+using ReadAt = std::function<bool(qint64 offset, char* into, qint64 length)>;
+
+// Where the last occurrence of each needle begins in `size` bytes read through `read`, -1 for
+// those absent. The bytes are read backwards `chunk` at a time, each read reaching into the
+// one after it by the longest needle less one byte so that a needle split between two chunks
+// is found; the search ends once every needle is found. A failed read ends it as well,
+// leaving the needles not yet found at -1.
+std::vector<qint64> LastIndexes(qint64 size, qint64 chunk, const ReadAt& read,
+                                std::initializer_list<QByteArrayView> needles);
 
 } // namespace canterel

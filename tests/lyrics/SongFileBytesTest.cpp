@@ -1,6 +1,9 @@
 #include "lyrics/SongFileBytes.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace canterel {
 namespace {
@@ -26,6 +29,77 @@ TEST(LastIndexOf, FindsTheLastOccurrenceAcrossLongRuns) {
     for (const auto& c : cases)
         EXPECT_EQ(LastIndexOf(c.bytes, "#Canterel"), c.at) << c.name;
     EXPECT_EQ(LastIndexOf("abc", ""), -1);
+}
+
+// The chunked search over bytes in memory, with small chunks so that every needle position
+// meets a chunk boundary; each read is checked to stay inside the bytes.
+std::vector<qint64> SearchInChunks(const QByteArray& bytes, qint64 chunk,
+                                   std::initializer_list<QByteArrayView> needles) {
+    const ReadAt read = [&bytes](qint64 offset, char* into, qint64 length) {
+        EXPECT_GE(offset, 0);
+        EXPECT_LE(offset + length, bytes.size());
+        std::memcpy(into, bytes.constData() + offset, static_cast<size_t>(length));
+        return true;
+    };
+    return LastIndexes(bytes.size(), chunk, read, needles);
+}
+
+TEST(LastIndexes, FindsEachNeedleAcrossChunkBoundaries) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qint64 start; // last "#Canterel"
+        qint64 end;   // last "#End Canterel"
+    } cases[] = {
+        {"both at offset 0 and the very end", "#Canterel...#End Canterel", 0, 12},
+        {"the last of two", "#Canterel #End Canterel #Canterel #End Canterel", 24, 34},
+        {"end before start", "#End Canterel #Canterel", 14, 0},
+        {"only the start", "audio #Canterel audio", 6, -1},
+        {"absent", "audio audio audio audio audio", -1, -1},
+        {"cut off at the end", "#End Canter #Cant", -1, -1},
+        {"shorter than the needles", "#C", -1, -1},
+        {"empty", "", -1, -1},
+    };
+    for (const auto& c : cases) {
+        // Chunks of one byte up to past the whole size: every split of each needle.
+        for (qint64 chunk = 1; chunk <= c.bytes.size() + 2; ++chunk) {
+            const std::vector<qint64> at =
+                SearchInChunks(c.bytes, chunk, {"#Canterel", "#End Canterel"});
+            EXPECT_EQ(at, (std::vector<qint64>{c.start, c.end})) << c.name << ", chunk " << chunk;
+        }
+    }
+}
+
+TEST(LastIndexes, AFailedReadLeavesTheRestUnfound) {
+    const QByteArray bytes = "#Canterel" + QByteArray(100, 'x') + "#End Canterel";
+    const ReadAt read = [&bytes](qint64 offset, char* into, qint64 length) {
+        if (offset < 50) return false;
+        std::memcpy(into, bytes.constData() + offset, static_cast<size_t>(length));
+        return true;
+    };
+    EXPECT_EQ(LastIndexes(bytes.size(), 16, read, {"#Canterel", "#End Canterel"}),
+              (std::vector<qint64>{-1, 109}));
+}
+
+TEST(LastIndexes, AFileIsSearchedWithoutBeingLoaded) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.wav");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const QByteArray block = "#Canterel\r\n[1]a\r\n#End Canterel\r\n";
+    const qint64 megabytes = 5; // more than a chunk of the file search
+    out.write("RIFF" + block);
+    out.resize(megabytes << 20);
+    out.seek((megabytes << 20) - block.size() - 3);
+    out.write(block + "end");
+    out.close();
+    const SongFileBytes file(path);
+    ASSERT_TRUE(file.IsReadable());
+    EXPECT_EQ(file.LastIndexes({"#Canterel", "#End Canterel", "LYRICSBEGIN"}),
+              (std::vector<qint64>{(megabytes << 20) - block.size() - 3,
+                                   (megabytes << 20) - 18, -1}));
+    EXPECT_EQ(SongFileBytes(dir.filePath("missing")).LastIndexes({"#Canterel"}),
+              std::vector<qint64>{-1});
 }
 
 } // namespace
