@@ -5,6 +5,7 @@
 #include "core/LanguageTexts.h"
 #include "core/TimeHelpers.h"
 #include "engine/MP3Class.h"
+#include "platform/shell/RegularFile.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/LeadingNumber.h"
 
@@ -203,7 +204,7 @@ PlaylistEntries ReadPls(const QStringList& lines, const QString& folder) {
 
 PlaylistEntries ReadPlaylistFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!platform::IsRegularFile(path) || !file.open(QIODevice::ReadOnly)) return {};
     const QString lower = path.toLower();
     const bool utf8 = lower.endsWith(QStringLiteral(".m3u8"));
     const QStringList lines = PlaylistLines(file.readAll(), utf8);

@@ -10,6 +10,7 @@
 #include "core/SystemHelpers.h"
 #include "core/ThemeClass.h"
 #include "core/cFileDialog.h"
+#include "platform/shell/RegularFile.h"
 #include "player/PlayerPosition.h"
 #include "playlist/MouseHook.h"
 #include "playlist/PlaylistFiles.h"
@@ -41,9 +42,11 @@ void FillList(FlatList& list, const PlaylistEntries& entries) {
     list.Refresh();
 }
 
+// A list that is not a regular file (a named pipe would block the open, a device never ends)
+// is read as an unreadable one: nothing.
 QByteArray ReadWhole(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return platform::IsRegularFile(path) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

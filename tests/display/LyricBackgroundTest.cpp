@@ -7,6 +7,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "lyrics/LyricsModel.h"
+#include "support/SpecialFiles.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -167,6 +168,28 @@ TEST_F(LyricBackgroundTest, SetPictureFallsBackToThePreference) {
         EXPECT_EQ(At(lyric.Background(), 200, 150), c.colour) << c.song.toStdString();
         unload<Lyric>();
     }
+}
+
+TEST_F(LyricBackgroundTest, PicturesThatAreNotRegularFilesAreReadAsUnreadableAtOnce) {
+    const QString preference = picture("pref.png", 0x0000ff);
+    Theme->SetLyricsPicPath(preference);
+    Theme->SetLyricsPicture(QImage(preference));
+    Lyric& lyric = window();
+    for (const QString& path : test::MakeSpecialFiles(dir_.path(), "picture.jpg")) {
+        SCOPED_TRACE(path.toStdString());
+        test::WithinTimeLimit("loading a special file as a picture", [&] {
+            EXPECT_TRUE(LoadPicture(path, {}).isNull());
+            Graphs.Picture = path; // the song's own picture: the preference stands in
+            lyric.SetPicture();
+            EXPECT_EQ(lyric.ShownPicturePath(), preference);
+            Pictures.Clear();
+            Pictures.Append(KaraokePicture{path, 0, {}, {}, 1}); // a timed picture: none loaded
+            lyric.ChangePic(1);
+            EXPECT_FALSE(lyric.HasNextPicture());
+        }, std::chrono::seconds(1));
+    }
+    lyric.SetBackground(true, false);
+    EXPECT_EQ(At(lyric.Background(), 200, 150), 0xffu);
 }
 
 TEST_F(LyricBackgroundTest, AnEmptyPreferenceLeavesThePlainColour) {

@@ -10,6 +10,7 @@
 #include "player/PlayerPosition.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/plPrefs.h"
+#include "support/SpecialFiles.h"
 #include "support/TestData.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <functional>
 
 namespace canterel {
 namespace {
@@ -188,6 +190,36 @@ TEST_F(UserListTest, LoadPlaylistReadsARealListAndACancelChangesNothing) {
     window().fnListLoad();
     EXPECT_EQ(list().ListCount(), 12);
     EXPECT_EQ(list().ListString(11), QStringLiteral("(#12) Bassdrive - Worldwide Drum and Bass Radio"));
+}
+
+TEST_F(UserListTest, ListsThatAreNotRegularFilesAreReadAsUnreadableAtOnce) {
+    const struct {
+        const char* way;
+        std::function<void(UserList&, const QString&)> load;
+    } ways[] = {
+        {"Load Playlist", [this](UserList& window, const QString& path) {
+             dialogs.fileAnswers.push_back({path});
+             window.fnListLoad();
+         }},
+        {"the saved list", [](UserList&, const QString& path) { LoadM3u(path); }},
+        {"a list by its name", [](UserList&, const QString& path) { LoadM3uList(path); }},
+    };
+    UserList& shown = window();
+    for (const auto& way : ways) {
+        for (const QString& name : {QStringLiteral("list.m3u"), QStringLiteral("list.pls")}) {
+            for (const QString& path : test::MakeSpecialFiles(dir_.path(), name)) {
+                SCOPED_TRACE(std::string(way.way) + ": " + path.toStdString());
+                list().Clear();
+                list().AddItem(QStringLiteral("Kept"), QStringLiteral("00:01"), QStringLiteral("/k.mp3"));
+                test::WithinTimeLimit("loading a special file as a playlist", [&] {
+                    way.load(shown, path);
+                    EXPECT_TRUE(ReadPlaylistFile(path).empty());
+                }, std::chrono::seconds(1));
+                EXPECT_EQ(list().ListCount(), 1);
+                EXPECT_EQ(list().ListPath(0), QStringLiteral("/k.mp3"));
+            }
+        }
+    }
 }
 
 TEST_F(UserListTest, TheSavedListIsWrittenAtUnloadAndReadBackAtTheNextStart) {
