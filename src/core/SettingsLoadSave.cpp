@@ -62,8 +62,9 @@ QString booleanText(bool value) {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// The voice effects from "dsp out": an on flag and a level for reverb, echo, chorus and flanger.
-std::optional<std::array<VoiceEffectSlot, 4>> effectSlots(const QString& text) {
+} // namespace
+
+std::optional<std::array<VoiceEffectSlot, 4>> EffectSlotsFromText(const QString& text) {
     const auto numbers = numberList(text, 8);
     if (!numbers) return std::nullopt;
     std::array<VoiceEffectSlot, 4> effects{};
@@ -77,8 +78,6 @@ std::optional<std::array<VoiceEffectSlot, 4>> effectSlots(const QString& text) {
     }
     return effects;
 }
-
-} // namespace
 
 // The values that follow the plain rules (texts as read, numbers as the number of the text,
 // Booleans true when that number is not zero), and the special steps of the load and save.
@@ -226,9 +225,9 @@ public:
 
     static void loadEffects(ThemeClass& theme) {
         const QString text = stored(QStringLiteral("dsp out"));
-        const auto effects = effectSlots(text);
+        const auto effects = EffectSlotsFromText(text);
         theme.DspOut_ = effects ? text : defaultDspOut;
-        VoiceEffectSlots = effects ? *effects : *effectSlots(defaultDspOut);
+        VoiceEffectSlots = effects ? *effects : *EffectSlotsFromText(defaultDspOut);
     }
 
     static void loadOutline(ThemeClass& theme) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <optional>
 
 namespace canterel {
 
@@ -21,5 +22,8 @@ extern std::array<VoiceEffectSlot, 4> VoiceEffectSlots;
 QString EffectSlotsText();
 // Writes EffectSlotsText() into the settings (nothing while there are none).
 void StoreEffectSlots();
+// The slots a "dsp out" text holds, its numbers read as the settings load reads them; nothing
+// when the text is of another form.
+std::optional<std::array<VoiceEffectSlot, 4>> EffectSlotsFromText(const QString& text);
 
 } // namespace canterel

@@ -16,7 +16,6 @@
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
-#include "engine/VoiceEffectParameters.h"
 #include "engine/VoicePlayback.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
@@ -26,6 +25,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <optional>
 
 namespace canterel::tool {
@@ -76,17 +76,13 @@ std::optional<MixOptions> parse(const QStringList& args) {
     return o;
 }
 
-// The effect slots as "dsp out" holds them: eight whole numbers, an on flag and a level a slot.
+// The effect slots as "dsp out" holds them; the levels the panels can set only.
 bool SetSlots(const QString& dspOut) {
-    const QStringList numbers = dspOut.split(QLatin1Char(','));
-    if (numbers.size() != 8) return false;
-    for (int i = 0; i < 4; ++i) {
-        bool onOk = false, levelOk = false;
-        const int on = numbers[2 * i].trimmed().toInt(&onOk);
-        const int level = numbers[2 * i + 1].trimmed().toInt(&levelOk);
-        if (!onOk || !levelOk || level < 0 || level > 100) return false;
-        VoiceEffectSlots[size_t(i)] = {on != 0, qint16(level), VoiceEffectValue(i + 1, level)};
-    }
+    const auto read = EffectSlotsFromText(dspOut);
+    if (!read || std::any_of(read->begin(), read->end(),
+                              [](const VoiceEffectSlot& slot) { return slot.Level < 0 || slot.Level > 100; }))
+        return false;
+    VoiceEffectSlots = *read;
     return true;
 }
 
