@@ -151,12 +151,7 @@ void Editor::LyricsDetails_Click() {
 }
 
 void Editor::Detale_Click() {
-    if (!IsMediaOpen()) {
-        CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("DetailsNoMedia")),
-                                    MessageIcon::Information, MessageButtons::Ok);
-        return;
-    }
-    ShowDetails(nullptr, false);
+    ShowKaraokeDetails(this);
 }
 
 void Editor::OpenTutorial() {
