@@ -168,15 +168,11 @@ std::optional<VoiceFormat> TakeFormat(QString& error) {
 // needs no change (no 40 MB buffer for a 4-minute take), else read and brought to song time.
 class TakeSound {
 public:
-    bool load(QString& error) {
-        const std::optional<VoiceFormat> format = TakeFormat(error);
-        if (!format) return false;
-        format_ = *format;
-        const bool change = TakeNeedsStretch() || RecordStartTime < 0;
-        inMemory_ = change;
-        return !change || ReadTake(format_, samples_, error);
+    bool load(const VoiceFormat& format, QString& error) {
+        format_ = format;
+        inMemory_ = TakeNeedsStretch() || RecordStartTime < 0;
+        return !inMemory_ || ReadTake(format_, samples_, error);
     }
-    const VoiceFormat& format() const { return format_; }
     qint64 bytes() const {
         return inMemory_ ? static_cast<qint64>(samples_.size()) * 2 : format_.dataBytes;
     }
@@ -292,9 +288,10 @@ bool GetVoiceFileName(QString& error) {
 
 bool WriteNew(QString& error) {
     if (!QFileInfo::exists(TakeFile)) return true;
+    const std::optional<VoiceFormat> format = TakeFormat(error);
     TakeSound sound;
-    if (!sound.load(error)) return false;
-    const VoiceFormat& take = sound.format();
+    if (!format || !sound.load(*format, error)) return false;
+    const VoiceFormat& take = *format;
     const qint64 align = 2 * take.channels;
     const qint64 start = StartFrame(take.rate) * align;
     const qint64 takeBytes = sound.bytes();
@@ -325,8 +322,8 @@ bool WriteOld(QString& error) {
         return false;
     }
     TakeSound sound;
-    if (!sound.load(error)) return false;
-    const VoiceFormat& take = sound.format();
+    if (!sound.load(*format, error)) return false;
+    const VoiceFormat& take = *format;
     QFile voice(RecordVoiceFile);
     if (!voice.open(QIODevice::ReadOnly)) {
         error = Reason(RecordVoiceFile, voice.errorString());

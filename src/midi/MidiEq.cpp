@@ -13,6 +13,7 @@
 #include "engine/VoiceRecorder.h"
 #include "engine/clsVolume.h"
 #include "midi/MidiPanel.h"
+#include "midi/PanelParts.h"
 #include "midi/advance.h"
 #include "midi/equalizer.h"
 #include "platform/audio/AudioEngine.h"
@@ -40,15 +41,6 @@ namespace {
 constexpr int WindowWidth = 353, WindowHeight = 206;
 constexpr int TransposeTop = 171, TempoTop = 186;
 const QString EqPositionValue = QStringLiteral("eq position");
-const QString SkinType = QStringLiteral("SKIN");
-
-QPixmap skinPicture(int id) {
-    return QPixmap::fromImage(LoadResPicture(id, SkinType));
-}
-
-QPixmap skinPart(const QString& name) {
-    return QPixmap::fromImage(LoadSkinPart(name));
-}
 
 // The open song's file, which a missing or short copy stands for.
 QString openSongPath() {
@@ -61,8 +53,8 @@ Ed_Button* pageButton(QWidget* parent, const char* name, const QString& caption,
     button->setObjectName(QLatin1String(name));
     const QString picture =
         menu ? QStringLiteral("controls-menu-button") : QStringLiteral("controls-page-button");
-    button->SetNormal(skinPart(picture));
-    button->SetHot(skinPart(picture + QStringLiteral("-hot")));
+    button->SetNormal(SkinPart(picture));
+    button->SetHot(SkinPart(picture + QStringLiteral("-hot")));
     button->SetCaption(caption);
     button->move(left, top);
     return button;
@@ -85,7 +77,7 @@ QLabel* valueLabel(QWidget* parent, const char* name, int top) {
 QLabel* thumb(QWidget* parent, const char* name, int top) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setPixmap(skinPicture(110));
+    label->setPixmap(SkinPicture(110));
     label->setGeometry(MidiEq::ThumbCentre, top, 17, 9);
     return label;
 }
@@ -99,7 +91,7 @@ MidiEq::MidiEq(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     ErrorReport report(QStringLiteral("MidiEq->Load"));
     report.step(2, [this] {
         setFixedSize(WindowWidth, WindowHeight);
-        background_ = skinPicture(105);
+        background_ = SkinPicture(105);
     });
     report.step(3, [this] { bClose_->setToolTip(GetText(QStringLiteral("Close"))); });
     report.step(4, [this] { SetWindowRegion(this, LoadRegionFromResource(111)); });

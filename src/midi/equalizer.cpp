@@ -34,6 +34,11 @@ constexpr int Travel = equalizer::ThumbBottom - equalizer::ThumbTop; // 58
 // The meter's rows fall by this much amplitude per buffer; they rise at once.
 constexpr qint32 FallOff = 500;
 
+// The top of an IN or OUT thumb that shows a level of 0 to 100.
+int levelTop(int level) {
+    return equalizer::ThumbBottom - static_cast<int>(std::floor(level / 100.0 * Travel));
+}
+
 } // namespace
 
 equalizer::equalizer(QWidget* parent)
@@ -136,7 +141,7 @@ void equalizer::ChangeSource() {
     setRecordLevel();
     ReadOutputLevel();
     // The monitor line follows the switch as SetMicro sets it: heard while the microphone is on.
-    UseVolumeMixer().SetCurrentMute(!MicrophoneShownOn());
+    MuteMicro(!MicrophoneShownOn());
 }
 
 void equalizer::resetSynchro() {
@@ -152,13 +157,11 @@ void equalizer::setRecordLevel() {
     if (!Theme) return;
     const qint32 x = platform::RecordGetInput(Theme->RecordDevice());
     if (x == -1) return; // an input that cannot be read leaves the thumb where it is
-    const int level = std::min(x & 0xFFFF, 100);
-    inThumb_->move(inThumb_->x(), ThumbBottom - static_cast<int>(std::floor(level / 100.0 * Travel)));
+    inThumb_->move(inThumb_->x(), levelTop(std::min(x & 0xFFFF, 100)));
 }
 
 void equalizer::ReadOutputLevel() {
-    const int level = std::clamp(UseVolumeMixer().VolumeCurrent(), 0, 100);
-    outThumb_->move(outThumb_->x(), ThumbBottom - static_cast<int>(std::floor(level / 100.0 * Travel)));
+    outThumb_->move(outThumb_->x(), levelTop(std::clamp(UseVolumeMixer().VolumeCurrent(), 0, 100)));
 }
 
 qint16 equalizer::readVol() const {
