@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,7 +31,11 @@ public:
                                       const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& path,
                                  const QString& filter) = 0;
-    virtual QString folderName(QWidget* parent, const QString& title, const QString& folder) = 0;
+    // Called when the user confirms a typed folder that does not exist, with the typed path:
+    // true keeps the folder dialog open on it, false closes the dialog as cancelled.
+    using MissingFolder = std::function<bool(const QString& typed)>;
+    virtual QString folderName(QWidget* parent, const QString& title, const QString& folder,
+                               const MissingFolder& missing) = 0;
     virtual std::optional<QColor> colour(QWidget* parent, const QColor& initial) = 0;
     virtual std::optional<QFont> font(QWidget* parent, const QFont& initial) = 0;
 };

@@ -5,23 +5,25 @@
 #include "core/ThemeClass.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace canterel {
 
 QString BrowseForFolder(QWidget* owner, const QString& title) {
     const QString start = Theme ? Theme->VoiceDirectory() : QString();
-    Dialogs& dialogs = CurrentDialogs();
-    for (;;) {
-        const QString chosen = dialogs.folderName(owner, title, start);
-        if (chosen.isEmpty() || QFileInfo(chosen).isDir()) return chosen;
-        const MessageAnswer create =
-            dialogs.messageBox(owner, AppName,
-                               QStringLiteral("The Path You Typed Does Not Exist!\r\nWould you like to create it?"),
-                               MessageIcon::Question, MessageButtons::YesNo);
-        QString path = chosen;
-        if (create == MessageAnswer::Yes && CreateFolderPath(path)) return chosen;
-    }
+    // A typed folder that does not exist: on Yes it is made and the browser stays open on it for
+    // the user to confirm; on No the browser stays as it was.
+    const auto offerToCreate = [owner](const QString& typed) {
+        const MessageAnswer create = CurrentDialogs().messageBox(
+            owner, AppName,
+            QStringLiteral("The Path You Typed Does Not Exist!\r\nWould you like to create it?"),
+            MessageIcon::Question, MessageButtons::YesNo);
+        if (create != MessageAnswer::Yes) return true;
+        if (typed.isEmpty()) return false;
+        QString path = typed;
+        CreateFolderPath(path);
+        return true;
+    };
+    return CurrentDialogs().folderName(owner, title, start, offerToCreate);
 }
 
 bool CreateFolderPath(QString& path) {

@@ -6,9 +6,10 @@ class QWidget;
 
 namespace canterel {
 
-// Asks for a folder, starting at the voice folder setting. A chosen folder that does not exist
-// is offered for creation; declined, or when it cannot be created, the browser comes back. The
-// chosen folder's path, or the empty text when the user cancels.
+// Asks for a folder, starting at the voice folder setting. A typed folder that does not exist
+// is offered for creation: made on Yes, and the browser stays open on it for the user to
+// confirm; on No the browser stays as it was. The chosen folder's path, or the empty text when
+// the user cancels.
 QString BrowseForFolder(QWidget* owner, const QString& title);
 
 // Creates every missing level of `path`, outermost first; appends "/" to `path` when it lacks

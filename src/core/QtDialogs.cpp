@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 
@@ -62,6 +63,28 @@ MessageAnswer answerOf(int button) {
     }
 }
 
+// Qt's folder dialog refuses a typed folder that does not exist by itself; this one first hands
+// it to the caller, who may create it.
+class FolderBrowser final : public QFileDialog {
+public:
+    FolderBrowser(QWidget* parent, const QString& title, const QString& folder,
+                  Dialogs::MissingFolder missing)
+        : QFileDialog(parent, title, folder), missing_(std::move(missing)) {
+        setFileMode(QFileDialog::Directory);
+        setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    }
+
+    void accept() override {
+        const QString typed = selectedFiles().value(0);
+        if (typed.isEmpty() || QFileInfo(typed).isDir() || !missing_) return QFileDialog::accept();
+        if (!missing_(typed)) return reject();
+        selectFile(typed);
+    }
+
+private:
+    Dialogs::MissingFolder missing_;
+};
+
 } // namespace
 
 MessageAnswer QtDialogs::messageBox(QWidget* parent, const QString& title, const QString& text,
@@ -85,8 +108,11 @@ QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QSt
     return QFileDialog::getSaveFileName(parent, title, path, filter);
 }
 
-QString QtDialogs::folderName(QWidget* parent, const QString& title, const QString& folder) {
-    return QFileDialog::getExistingDirectory(parent, title, folder);
+QString QtDialogs::folderName(QWidget* parent, const QString& title, const QString& folder,
+                              const MissingFolder& missing) {
+    FolderBrowser browser(parent, title, folder, missing);
+    if (browser.exec() != QDialog::Accepted) return QString();
+    return browser.selectedFiles().value(0);
 }
 
 std::optional<QColor> QtDialogs::colour(QWidget* parent, const QColor& initial) {

@@ -16,7 +16,8 @@ public:
                               const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& path,
                          const QString& filter) override;
-    QString folderName(QWidget* parent, const QString& title, const QString& folder) override;
+    QString folderName(QWidget* parent, const QString& title, const QString& folder,
+                       const MissingFolder& missing) override;
     std::optional<QColor> colour(QWidget* parent, const QColor& initial) override;
     std::optional<QFont> font(QWidget* parent, const QFont& initial) override;
 };

@@ -1,5 +1,6 @@
 #include "core/RecordingDialogs.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace canterel {
@@ -50,10 +51,15 @@ QString RecordingDialogs::saveFileName(QWidget*, const QString& title, const QSt
     return files.isEmpty() ? QString() : files.first();
 }
 
-QString RecordingDialogs::folderName(QWidget*, const QString& title, const QString& folder) {
+QString RecordingDialogs::folderName(QWidget*, const QString& title, const QString& folder,
+                                     const MissingFolder& missing) {
     calls.push_back({Kind::Folder, title, folder});
-    const QStringList files = nextFiles();
-    return files.isEmpty() ? QString() : files.first();
+    for (;;) {
+        const QStringList files = nextFiles();
+        if (files.isEmpty()) return QString();
+        if (QFileInfo(files.first()).isDir() || !missing) return files.first();
+        if (!missing(files.first())) return QString();
+    }
 }
 
 std::optional<QColor> RecordingDialogs::colour(QWidget*, const QColor& initial) {

@@ -38,7 +38,10 @@ public:
                               const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& path,
                          const QString& filter) override;
-    QString folderName(QWidget* parent, const QString& title, const QString& folder) override;
+    // Each answer is a path confirmed in the dialog: one that is no folder goes to `missing`,
+    // and while that keeps the dialog open the next answer is taken.
+    QString folderName(QWidget* parent, const QString& title, const QString& folder,
+                       const MissingFolder& missing) override;
     std::optional<QColor> colour(QWidget* parent, const QColor& initial) override;
     std::optional<QFont> font(QWidget* parent, const QFont& initial) override;
 

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace canterel {
 
@@ -18,6 +20,37 @@ namespace {
 // own dialogs do: callers take the chosen folder from the current folder.
 void EnterFolderOf(const QString& path) {
     QDir::setCurrent(QFileInfo(path).absolutePath());
+}
+
+// The character sets of the font dialog, each with the writing system it names.
+struct Charset {
+    qint32 number;
+    QFontDatabase::WritingSystem system;
+};
+constexpr Charset Charsets[] = {
+    {0, QFontDatabase::Latin},       {238, QFontDatabase::Latin},
+    {186, QFontDatabase::Latin},     {162, QFontDatabase::Latin},
+    {161, QFontDatabase::Greek},     {204, QFontDatabase::Cyrillic},
+    {177, QFontDatabase::Hebrew},    {178, QFontDatabase::Arabic},
+    {222, QFontDatabase::Thai},      {163, QFontDatabase::Vietnamese},
+    {128, QFontDatabase::Japanese},  {129, QFontDatabase::Korean},
+    {134, QFontDatabase::SimplifiedChinese}, {136, QFontDatabase::TraditionalChinese},
+    {2, QFontDatabase::Symbol},
+};
+
+// The character set the dialog gives for a chosen font: the one it was opened with when the
+// font writes it, else the first the font writes (as the dialog's script list then shows).
+qint32 CharsetOfFont(const QString& family, qint32 opened) {
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+    for (const Charset& charset : Charsets) {
+        if (charset.number == opened && systems.contains(charset.system)) return opened;
+    }
+    for (const QFontDatabase::WritingSystem system : systems) {
+        for (const Charset& charset : Charsets) {
+            if (charset.system == system) return charset.number;
+        }
+    }
+    return opened;
 }
 
 void Cancelled(bool cancelError) {
@@ -53,10 +86,16 @@ QStringList cFileDialog::ChosenFiles() const {
     return files;
 }
 
+// The initial folder with the preset name in it, which the dialog then offers.
+QString cFileDialog::StartPath() const {
+    return Filename.isEmpty() ? InitDir : QDir(InitDir).filePath(Filename);
+}
+
 void cFileDialog::ShowOpen() {
     Dialogs& dialogs = CurrentDialogs();
+    const QString start = StartPath();
     if (flags & AllowMultiSelect) {
-        const QStringList chosen = dialogs.openFileNames(hWnd, DialogTitle, InitDir, QtFilter());
+        const QStringList chosen = dialogs.openFileNames(hWnd, DialogTitle, start, QtFilter());
         if (chosen.isEmpty()) return Cancelled(CancelError);
         EnterFolderOf(chosen.first());
         if (chosen.size() == 1) {
@@ -68,15 +107,14 @@ void cFileDialog::ShowOpen() {
             Filename += QFileInfo(path).fileName() + QChar(0);
         return;
     }
-    const QString chosen = dialogs.openFileName(hWnd, DialogTitle, InitDir, QtFilter());
+    const QString chosen = dialogs.openFileName(hWnd, DialogTitle, start, QtFilter());
     if (chosen.isEmpty()) return Cancelled(CancelError);
     EnterFolderOf(chosen);
     Filename = chosen;
 }
 
 void cFileDialog::ShowSave() {
-    const QString start = Filename.isEmpty() ? InitDir : QDir(InitDir).filePath(Filename);
-    const QString chosen = CurrentDialogs().saveFileName(hWnd, DialogTitle, start, QtFilter());
+    const QString chosen = CurrentDialogs().saveFileName(hWnd, DialogTitle, StartPath(), QtFilter());
     if (chosen.isEmpty()) return Cancelled(CancelError);
     EnterFolderOf(chosen);
     Filename = chosen;
@@ -97,7 +135,9 @@ void cFileDialog::ShowFont() {
     FontBold = chosen->bold();
     FontItalic = chosen->italic();
     FontUnderline = chosen->underline();
-    FontSize = static_cast<qint16>(chosen->pointSize());
+    // Whole points, cut: 10.5 points are 10. A size in pixels leaves the size as it was.
+    if (chosen->pointSizeF() > 0) FontSize = static_cast<qint16>(std::floor(chosen->pointSizeF()));
+    FontCharset = CharsetOfFont(chosen->family(), FontCharset);
 }
 
 void cFileDialog::ShowColor() {

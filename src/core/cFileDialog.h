@@ -49,6 +49,9 @@ public:
 
     // The filter in the form Qt's dialogs take: "Audio files (*mp3 *ogg)", one a line pair ";;".
     QString QtFilter() const;
+
+private:
+    QString StartPath() const;
 };
 
 } // namespace canterel

@@ -79,7 +79,7 @@ QLineEdit* lineEdit(int limit = 0) {
 frmInfo::frmInfo(MP3Class& tag, int index, QWidget* parent)
     : QDialog(parent), tag_(tag), index_(index) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(QStringLiteral(" MPEG file info box + ID3 tag editor"));
+    setWindowTitle(QStringLiteral("MPEG file info box + ID3 tag editor"));
     build();
     ApplyFormFont(this);
     SetWindowZOrder(this, true);

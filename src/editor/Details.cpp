@@ -221,7 +221,7 @@ QWidget* Details::buildImages() {
 }
 
 void Details::SetCaptions() {
-    setWindowTitle(QStringLiteral(" ") + GetText(QStringLiteral("DetailsCaption")));
+    setWindowTitle(GetText(QStringLiteral("DetailsCaption")));
     tb_->setTabText(0, GetText(QStringLiteral("DetailsGeneral")));
     tb_->setTabText(1, GetText(QStringLiteral("DetailsImages")));
     accept_->setText(GetText(QStringLiteral("ButtonAccept")));

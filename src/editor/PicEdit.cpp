@@ -174,7 +174,7 @@ void PicEdit::build() {
 }
 
 void PicEdit::SetCaptions() {
-    setWindowTitle(QStringLiteral(" ") + GetText(QStringLiteral("PictureCaption")));
+    setWindowTitle(GetText(QStringLiteral("PictureCaption")));
     const char* const keys[4] = {"PictureFilename", "PictureTime", "PictureSeconds", "PictureTransition"};
     for (int i = 0; i < 4; ++i) lb_[size_t(i)]->setText(GetText(QString::fromLatin1(keys[i])));
     lb_[4]->setText(GetText(QStringLiteral("PictureSpeed")) + QStringLiteral(" (1-10)"));

@@ -1,5 +1,6 @@
 #include "engine/AudioStartup.h"
 
+#include "core/ThemeClass.h"
 #include "platform/audio/AudioEngine.h"
 
 namespace canterel {
@@ -8,6 +9,10 @@ quint32 TempoFlags = 0;
 
 void ProbeFloatSamples() {
     TempoFlags = platform::audio::FloatSamplesAvailable() ? platform::audio::SampleFloat : 0;
+}
+
+void SelectAudioDevice() {
+    if (Theme) platform::audio::SelectOutputCard(Theme->AudioDevice());
 }
 
 } // namespace canterel

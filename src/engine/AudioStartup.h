@@ -12,4 +12,8 @@ extern quint32 TempoFlags;
 // output.
 void ProbeFloatSamples();
 
+// Sends the sound to the card of the "audio device" setting; a song that plays goes on there
+// from where it was. A card that does not open leaves the sound where it was.
+void SelectAudioDevice();
+
 } // namespace canterel

@@ -11,6 +11,7 @@
 #include "player/Player.h"
 #include "playlist/UserList.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -41,10 +42,16 @@ void OpenSong() {
     report.step(4, [&] { Theme->SetMusicPath(QFileInfo(chosen.first()).absolutePath()); });
     FlatList& list = form<UserList>().MMLISTA();
     report.step(6, [&] { list.Clear(); });
+    // Of several files, the missing and the empty are left out; a single one is taken as it
+    // is, so that its open tells the user what is wrong with it.
+    const bool single = chosen.size() == 1;
     bool first = true;
     for (const QString& file : chosen) {
-        if (!FileExists(file)) continue;
-        report.step(8, [&] { list.AddItem(QString(), QString(), VerifyFile(file)); });
+        if (!single && !FileExists(file)) continue;
+        report.step(8, [&] {
+            list.AddItem(QString(), QString(), VerifyFile(file));
+            QCoreApplication::processEvents();
+        });
         if (first) report.step(9, [] { form<UserList>().fnChangeSong(0); });
         first = false;
     }

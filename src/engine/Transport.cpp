@@ -243,6 +243,8 @@ void StopSong() {
         form<Lyric>().ClearLyrics();
     });
     ReleaseSong(report, 60);
+    // No entry is current any more: its row leaves the playing colour.
+    report.step(66, [] { form<UserList>().MMLISTA().SetCurrentPlaying(-1); });
     report.step(70, [] { form<Lyric>().ClearLyrics(); });
 }
 

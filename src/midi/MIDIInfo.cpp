@@ -28,7 +28,7 @@ int px(int twips) {
 MIDIInfo::MIDIInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("MIDIInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("  MIDI Info"));
+    setWindowTitle(QStringLiteral("MIDI Info"));
     setFixedSize(px(ClientWidthTwips), px(ClientHeightTwips));
     label(this, "LB", QStringLiteral("File :"), 240, 240, 330, 195);
     filepath_ = label(this, "Filepath", QStringLiteral("Path"), 720, 240, 3975, 255);

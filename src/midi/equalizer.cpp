@@ -3,6 +3,7 @@
 #include "core/Forms.h"
 #include "core/ThemeClass.h"
 #include "core/VoiceEffectSlots.h"
+#include "engine/AudioStartup.h"
 #include "engine/CentreCancel.h"
 #include "engine/MicrophoneCapture.h"
 #include "engine/PlaybackHelpers.h"
@@ -125,6 +126,7 @@ void equalizer::SetRemover(bool vval) {
 void equalizer::ChangeCard() {
     if (!Theme) return;
     UseVolumeMixer().SetMixerSelect(Theme->AudioDevice());
+    SelectAudioDevice();
     platform::SetRecordCard(Theme->AudioDevice());
     // The scan goes on past a match: the last microphone input wins.
     for (int i = 0; platform::RecordInputName(i); ++i) {

@@ -61,8 +61,9 @@ void Ed_Button::drawLook(bool hover) {
         if (!disabled_.isNull()) picture = &disabled_;
         captionColour_ = palette().color(QPalette::Disabled, QPalette::WindowText);
     }
+    // The picture's transparent parts (its rounded corners) show the window behind the button.
     face_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    face_.fill(palette().color(QPalette::Base));
+    face_.fill(Qt::transparent);
     QPainter p(&face_);
     if (!picture->isNull()) p.drawPixmap(0, 0, *picture);
     if (!caption_.isEmpty()) {

@@ -98,6 +98,7 @@ bool Player::Load() {
 void Player::FormShow() {
     ErrorReport report(QStringLiteral("Player->FormShow"));
     report.step(1, [this] { show(); });
+    report.step(2, [] { SelectAudioDevice(); });
     report.step(3, [] { ChooseRecordingInput(); });
     report.step(6, [] { ListMidiPorts(); });
     report.step(7, [] {

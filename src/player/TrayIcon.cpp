@@ -71,6 +71,17 @@ void RestoreFromTray(bool resync) {
     if (resync && LyricDisplayOn) form<Lyric>().GetLastPos();
 }
 
+void TrayActivated(QSystemTrayIcon::ActivationReason reason) {
+    // While the tray menu is up, the icon's clicks are dropped: a second right click does not
+    // open it again.
+    QMenu* menu = form<MENUS>().TrayMenu();
+    if (menu->isVisible()) return;
+    // Many desktops report a click and never a double click: either brings the program back.
+    if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
+        RestoreFromTray(false);
+    if (reason == QSystemTrayIcon::Context) menu->popup(QCursor::pos());
+}
+
 // The icon lives as long as the player; where the desktop has no notification area the player's
 // minimise button minimises instead.
 void Player::AddTrayIcon() {
@@ -83,10 +94,7 @@ void Player::AddTrayIcon() {
     }
     tray_ = new QSystemTrayIcon(QIcon(picture), this);
     tray_->setToolTip(QStringLiteral("Kliknij podwójnie aby zobaczeć formę"));
-    connect(tray_, &QSystemTrayIcon::activated, this, [](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick) RestoreFromTray(false);
-        if (reason == QSystemTrayIcon::Context) form<MENUS>().TrayMenu()->popup(QCursor::pos());
-    });
+    connect(tray_, &QSystemTrayIcon::activated, this, &TrayActivated);
     if (QSystemTrayIcon::isSystemTrayAvailable()) tray_->show();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSystemTrayIcon>
+
 namespace canterel {
 
 // Which windows the last hide to the tray put away, so that a restore shows them again. Every
@@ -22,5 +24,9 @@ void HideToTray();
 // Shows the player and the windows the last hide put away; `resync` (the tray menu's restore)
 // also brings the karaoke window back to the playback position.
 void RestoreFromTray(bool resync);
+
+// What a click on the icon does: a click or a double click restores, a right click opens the
+// tray menu; nothing while that menu is up.
+void TrayActivated(QSystemTrayIcon::ActivationReason reason);
 
 } // namespace canterel

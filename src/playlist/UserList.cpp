@@ -13,7 +13,7 @@
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
-#include "playlist/ListScrollPart.h"
+#include "player/navButton.h"
 #include "playlist/ListSurface.h"
 #include "playlist/MouseHook.h"
 
@@ -97,12 +97,12 @@ PropertyBag DesignedListProperties() {
 
 UserList::UserList(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), list_(new FlatList(this)),
-      btnClose_(new ListScrollPart(QStringLiteral("btnClose"), this)), hover_(new QTimer(this)) {
+      btnClose_(new navButton(0, this)), hover_(new QTimer(this)) {
     setObjectName(QStringLiteral("UserList"));
     list_->setObjectName(QStringLiteral("MMLISTA"));
     list_->ReadProperties(DesignedListProperties());
-    btnClose_->setPicture(LoadSkinPart(QStringLiteral("caption-close")));
-    connect(btnClose_, &ListScrollPart::released, this, [this] {
+    btnClose_->setObjectName(QStringLiteral("btnClose"));
+    connect(btnClose_, &navButton::Click, this, [this] {
         ListShown = false;
         hide();
     });

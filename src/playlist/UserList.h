@@ -15,7 +15,7 @@ class QTimer;
 namespace canterel {
 
 class cFileDialog;
-class ListScrollPart;
+class navButton;
 
 // The skinned playlist window: a borderless frame cut from the skin picture around the list
 // MMLISTA, a close button, a size grip and a strip of seven buttons along the bottom (add,
@@ -29,6 +29,8 @@ public:
     ~UserList() override;
 
     FlatList& MMLISTA() { return *list_; }
+    // The caption's close button: hides the window.
+    navButton& btnClose() const { return *btnClose_; }
 
     // Asks for song files and appends them, then fills their rows from the files' tags.
     void fnAddSong();
@@ -85,7 +87,7 @@ private:
     void SaveOnUnload();
 
     FlatList* list_;
-    ListScrollPart* btnClose_;
+    navButton* btnClose_;
     QTimer* hover_;
     // Moving and sizing by the skin, with the edges snapping to the other windows.
     DockDrag dock_{*this};

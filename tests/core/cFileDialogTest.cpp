@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -72,18 +73,76 @@ TEST(cFileDialog, CancelsLeaveTheResultAndMayFail) {
     EXPECT_EQ(dialog.RGBColor, 1 + 2 * 256 + 3 * 65536);
 }
 
+// The open dialog offers the preset name in the initial folder, as the save dialog does.
+TEST(cFileDialog, OpenStartsOnThePresetName) {
+    RecordingDialogs dialogs;
+    ScopedDialogs scope(dialogs);
+    cFileDialog dialog;
+    dialog.InitDir = QStringLiteral("/music");
+    dialog.Filename = QStringLiteral("song.mp3");
+    for (const qint32 flags : {0, int(cFileDialog::AllowMultiSelect)}) {
+        dialog.flags = flags;
+        dialog.ShowOpen();
+        EXPECT_EQ(dialogs.calls.back().text.section(u'|', 0, 0), QStringLiteral("/music/song.mp3"))
+            << flags;
+    }
+    dialog.Filename.clear();
+    dialog.ShowOpen();
+    EXPECT_EQ(dialogs.calls.back().text.section(u'|', 0, 0), QStringLiteral("/music"));
+}
+
+// The chosen size comes back in whole points, cut; the character set the dialog was opened with
+// stays while the chosen font writes it, otherwise the font's own comes back.
+TEST(cFileDialog, FontComesBackInWholePointsWithItsCharacterSet) {
+    const QString family = QStringLiteral("DejaVu Sans");
+    if (!QFontDatabase::families().contains(family)) GTEST_SKIP() << "no " << family.toStdString();
+    RecordingDialogs dialogs;
+    ScopedDialogs scope(dialogs);
+    struct Case {
+        double points;
+        qint32 opened;
+        qint16 size;
+        qint32 charset;
+    };
+    for (const Case c : {Case{10.5, 238, 10, 238}, Case{12.0, 0, 12, 0}, Case{9.9, 204, 9, 204},
+                         Case{14.0, 128, 14, 0}}) {
+        cFileDialog dialog;
+        dialog.FontName = family;
+        dialog.FontSize = 8;
+        dialog.FontCharset = c.opened;
+        QFont chosen(family);
+        chosen.setPointSizeF(c.points);
+        chosen.setBold(true);
+        dialogs.fontAnswers.push_back(chosen);
+        dialog.ShowFont();
+        EXPECT_EQ(dialog.FontSize, c.size) << c.points;
+        EXPECT_EQ(dialog.FontCharset, c.charset) << c.opened;
+        EXPECT_TRUE(dialog.FontBold);
+        EXPECT_FALSE(dialog.CancelError);
+    }
+    cFileDialog cancelled;
+    cancelled.FontSize = 11;
+    cancelled.FontCharset = 238;
+    cancelled.ShowFont();
+    EXPECT_TRUE(cancelled.CancelError);
+    EXPECT_EQ(cancelled.FontSize, 11);
+    EXPECT_EQ(cancelled.FontCharset, 238);
+}
+
 TEST(FolderPicker, AMissingFolderIsCreatedOnYes) {
     QTemporaryDir dir;
     RecordingDialogs dialogs;
     ScopedDialogs scope(dialogs);
     const QString deep = dir.filePath(QStringLiteral("one/two/three"));
+    // Typed, declined; typed again, made; then confirmed in the browser that stayed open.
     dialogs.fileAnswers.push_back({deep});
     dialogs.messageAnswers.push_back(MessageAnswer::No);
     dialogs.fileAnswers.push_back({deep});
     dialogs.messageAnswers.push_back(MessageAnswer::Yes);
+    dialogs.fileAnswers.push_back({deep});
     EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Folder")), deep);
     EXPECT_TRUE(QDir(deep).exists());
-    ASSERT_EQ(dialogs.messageCount(), 2) << "No shows the browser again";
+    ASSERT_EQ(dialogs.messageCount(), 2) << "No keeps the browser open";
     EXPECT_EQ(dialogs.calls[1].text, QStringLiteral("The Path You Typed Does Not Exist!\r\nWould you like to create it?"));
 
     dialogs.calls.clear();

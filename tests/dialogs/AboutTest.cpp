@@ -85,7 +85,7 @@ TEST_F(AboutTest, ShowsItsLinesAppModal) {
     EXPECT_EQ(window.mem(0)->text(), "512 MB (50 %) Free physical memory");
     EXPECT_EQ(window.mem(1)->text(), "Linux   6.1.0");
     EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(window.windowTitle(), "AboutCanterel");
+    EXPECT_EQ(window.windowTitle(), "About Canterel");
     EXPECT_EQ(window.web(0)->text(), "Homepage");
     EXPECT_EQ(window.web(1)->text(), "Support");
     EXPECT_TRUE(opener.opened.empty()) << "nothing opens without a click";

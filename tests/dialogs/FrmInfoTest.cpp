@@ -72,6 +72,7 @@ TEST_F(FrmInfoTest, CombinedSongShowsBothTags) {
     CANTEREL_REQUIRE_TESTDATA(path);
     const auto window = open(path);
     const MP3Class info = reread(path);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("MPEG file info box + ID3 tag editor"));
     EXPECT_EQ(window->Filepath()->text(), path);
     EXPECT_TRUE(window->Check1()->isChecked());
     EXPECT_TRUE(window->Check2()->isChecked());

@@ -97,7 +97,7 @@ TEST_F(DetailsTest, UnsetValuesLoadAsCentreOriginalSizeAndThePreferences) {
     EXPECT_EQ(d.SwatchColor(0), Theme->LyricsColor());
     EXPECT_EQ(d.SwatchColor(3), Theme->LyricsBackColor());
     EXPECT_EQ(d.SwatchColor(5), 0x123456);
-    EXPECT_EQ(d.windowTitle(), QStringLiteral(" Karaoke details"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Karaoke details"));
     d.SetSwatchColor(1, 0x0000FF);
     d.Accept();
     EXPECT_EQ(Graphs.ForeColor, -1); // equal to its preference
@@ -159,6 +159,7 @@ TEST_F(DetailsTest, AnEditedRowWithWipeBlindsShowsTwoButtonsTheSecondPressed) {
     details().AppendRow({picture_, QStringLiteral("00:00"), QStringLiteral("Wipe Blinds"), QStringLiteral("25"),
                          QStringLiteral("Vertical")});
     PicEdit* edit = openPicture(QStringLiteral("1&Edit"));
+    EXPECT_EQ(edit->windowTitle(), QStringLiteral("Picture details")) << "the title bar pads itself";
     EXPECT_FALSE(details().isEnabled());
     EXPECT_EQ(edit->trName()->text(), QStringLiteral("Wipe Blinds"));
     EXPECT_EQ(edit->KR(1)->pos() * 15, QPoint(600, 480));

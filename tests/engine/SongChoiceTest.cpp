@@ -2,6 +2,9 @@
 
 #include "TransportFixture.h"
 
+#include <QApplication>
+#include "playlist/ListSurface.h"
+
 namespace canterel::test {
 namespace {
 
@@ -37,6 +40,57 @@ TEST_F(SongChoiceTest, ChosenSongsReplaceThePlaylistAndTheFirstPlays) {
     EXPECT_EQ(CurrentIndex, 0);
     EXPECT_EQ(PlayState, StatePlaying);
     EXPECT_EQ(Theme->MusicPath(), dir_.path());
+}
+
+// Of several chosen files the empty one is left out; chosen alone, it goes into the playlist
+// and its open tells the user about it.
+TEST_F(SongChoiceTest, AnEmptyFileChosenAloneIsAddedAndLeftOutOfSeveral) {
+    FlatList& list = form<UserList>().MMLISTA();
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    const QString empty = dir_.filePath(QStringLiteral("empty.mp3"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    dialogs_.fileAnswers.push_back({a, empty});
+    OpenSong();
+    ASSERT_EQ(list.ListCount(), 1);
+    EXPECT_EQ(list.ListPath(0), a);
+
+    dialogs_.fileAnswers.push_back({empty});
+    OpenSong();
+    ASSERT_EQ(list.ListCount(), 1);
+    EXPECT_EQ(list.ListPath(0), empty);
+}
+
+// Keeps what the playlist's surface showed at its last repaint.
+class ShownList : public QObject {
+public:
+    explicit ShownList(ListSurface& surface) : surface_(surface) { surface.installEventFilter(this); }
+    QImage shown;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) shown = surface_.picture().copy();
+        return false;
+    }
+
+private:
+    ListSurface& surface_;
+};
+
+// The playlist shows each entry as it is added: when the last one is in, the screen already
+// shows it, before the program goes back to waiting for the user.
+TEST_F(SongChoiceTest, ThePlaylistIsDrawnAfterEachAddedEntry) {
+    UserList& window = form<UserList>();
+    window.show();
+    QCoreApplication::processEvents();
+    QStringList files;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        files << song(QString::fromLatin1(name), 3);
+    dialogs_.fileAnswers.push_back(files);
+    ShownList list(*window.MMLISTA().Surface());
+    OpenSong();
+    ASSERT_EQ(window.MMLISTA().ListCount(), 3);
+    EXPECT_EQ(list.shown, window.MMLISTA().Surface()->picture()) << "the last entry is not shown yet";
+    window.hide();
 }
 
 } // namespace

@@ -58,6 +58,10 @@ TEST_F(TransportTest, PlayWhilePlayingStaysPlaying) {
 
 TEST_F(TransportTest, StopWithoutEditorClosesTheSong) {
     openStopped();
+    FlatList& rows = form<UserList>().MMLISTA();
+    rows.Clear();
+    rows.AddItem(QStringLiteral("Song"), QStringLiteral("00:03"), path_);
+    rows.SetCurrentPlaying(0);
     form<Player>().HZLabel()->setText("44100 Hz");
     PlaySong();
     PauseSong();
@@ -68,6 +72,7 @@ TEST_F(TransportTest, StopWithoutEditorClosesTheSong) {
     EXPECT_EQ(Stream, 0u);
     EXPECT_EQ(CurrentFile, QString());
     EXPECT_EQ(CurrentIndex, -1);
+    EXPECT_EQ(rows.CurrentPlaying(), -1) << "the stopped song's row keeps the playing colour";
     EXPECT_EQ(LastSongFile, path_);
     EXPECT_FALSE(LyricDisplayOn);
     EXPECT_FALSE(form<Lyric>().isVisible());

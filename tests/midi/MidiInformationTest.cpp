@@ -51,7 +51,7 @@ TEST_F(MidiInformationTest, AMinuteSongReadsAsOneMinuteEverywhere) {
 
     MIDIInfo& window = form<MIDIInfo>();
     window.Load(path);
-    EXPECT_EQ(window.windowTitle(), "  MIDI Info");
+    EXPECT_EQ(window.windowTitle(), "MIDI Info");
     EXPECT_EQ(window.lblLength()->text(), "Total Length: 01:00.0");
     EXPECT_EQ(window.lblTempo()->text(), "Music Tempo: 120.00");
     EXPECT_EQ(window.lblMeasure()->text(), "Tempo Mesure : 4/4");

@@ -2,6 +2,7 @@
 // microphone switch, the recording input, the voice effects and the song's tone and balance.
 #include "MidiPlayerFixture.h"
 #include "core/VoiceEffectSlots.h"
+#include "engine/AudioPosition.h"
 #include "engine/CentreCancel.h"
 #include "engine/MicrophoneCapture.h"
 #include "engine/VoiceEffectParameters.h"
@@ -13,9 +14,14 @@
 #include "platform/mixer/FakeMixer.h"
 #include "platform/mixer/RecordingInputs.h"
 #include "platform/midi/SongBuilder.h"
+#include "support/PrivateSoundCards.h"
 #include "player/MENUS.h"
 
 #include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <sndfile.h>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -285,6 +291,49 @@ TEST_F(VoicePanelsTest, ChangeCardChoosesTheLastMicrophone) {
     panel.ChangeSource();
     EXPECT_TRUE(inputOn("Line"));
     EXPECT_FALSE(inputOn("Front Mic"));
+}
+
+// A loud 440 Hz tone, 16-bit stereo at 44.1 kHz.
+bool WriteToneWav(const QString& path, double seconds) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file) return false;
+    std::vector<short> data(size_t(seconds * 44100) * 2);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = short(12000 * std::sin(2 * M_PI * 440.0 * double(i / 2) / 44100));
+    const auto frames = sf_count_t(data.size() / 2);
+    const bool written = sf_writef_short(file, data.data(), frames) == frames;
+    sf_close(file);
+    return written;
+}
+
+// The card chosen in the preferences takes the song that plays: its sound arrives at the new
+// card's device, and the song goes on from where it was.
+TEST_F(VoicePanelsTest, ChangeCardTakesThePlayingSongToTheNewCard) {
+    card({"Mic"});
+    const PrivateSoundCards cards;
+    ASSERT_TRUE(cards.valid());
+    ASSERT_TRUE(platform::audio::OpenOutput(platform::audio::OutputChoice::Default));
+    ProbeFloatSamples();
+    const QString tone = dir_.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(WriteToneWav(tone, 4));
+    ASSERT_TRUE(OpenName(tone, true));
+    ASSERT_EQ(PlayState, StatePlaying);
+    QThread::msleep(300);
+    const double before = GetAudioPosition();
+    Theme->SetAudioDevice(1);
+    equ().ChangeCard();
+    EXPECT_EQ(platform::audio::GetOutputReport().card, 1);
+    EXPECT_GE(GetAudioPosition(), before) << "the song starts again on the new card";
+    QThread::msleep(400);
+    const std::vector<float> played = cards.read(1);
+    const auto loud = std::count_if(played.begin(), played.end(), [](float v) { return std::abs(v) > 0.1f; });
+    EXPECT_GT(loud, 44100 / 10) << "too little of the song arrived at the second card";
+    EXPECT_LT(GetAudioPosition(), before + 2) << "the song jumped ahead";
+    StopSong();
 }
 
 TEST_F(VoicePanelsTest, ACardWithoutMicrophoneKeepsTheChosenInput) {

@@ -6,9 +6,12 @@
 #include "player/TimeNumbers.h"
 #include "core/Forms.h"
 #include "player/Tip.h"
+#include "player/WinButton.h"
 #include "player/navButton.h"
+#include "core/WindowShapes.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -172,6 +175,105 @@ TEST(EdButtonTest, LooksCaptionColoursAndKeys) {
     button.SetEnabled(false);
     EXPECT_EQ(button.Face().pixelColor(0, 0), QColor(Qt::black));
     EXPECT_NE(button.CaptionColour(), QColor(64, 64, 64));
+}
+
+// A picture with clear corners keeps them clear: the window behind shows there, not a box.
+TEST(EdButtonTest, ClearCornersOfThePictureStayClear) {
+    QImage rounded(30, 16, QImage::Format_ARGB32_Premultiplied);
+    rounded.fill(Qt::transparent);
+    {
+        QPainter p(&rounded);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::darkBlue);
+        p.drawRoundedRect(QRectF(0, 0, 30, 16), 6, 6);
+    }
+    Ed_Button button;
+    button.SetNormal(QPixmap::fromImage(rounded));
+    button.SetCaption(QStringLiteral("MENU"));
+    EXPECT_EQ(button.Face().pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(button.Face().pixelColor(29, 15).alpha(), 0);
+    EXPECT_EQ(button.Face().pixelColor(15, 1), QColor(Qt::darkBlue));
+}
+
+// Where the caption's ink lies: the pixels a face with a caption differs in from one without.
+QRect Ink(const QImage& with, const QImage& without) {
+    QRect ink;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST(WinButtonTest, CapsStayAndTheMiddleStretches) {
+    QWidget host;
+    WinButton button(&host);
+    button.resize(100, 35);
+    EXPECT_EQ(button.size(), QSize(100, 20)) << "the height stays 20";
+    EXPECT_EQ(button.CurrentLook(), WinButton::Normal);
+    const QImage slices =
+        LoadSkinPart(QStringLiteral("pushbutton-normal")).convertToFormat(QImage::Format_ARGB32);
+    const QImage face = button.Face().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(face.copy(0, 0, 4, 20), slices.copy(0, 0, 4, 20));
+    EXPECT_EQ(face.copy(96, 0, 4, 20), slices.copy(8, 0, 4, 20));
+    for (const int x : {4, 50, 95})
+        EXPECT_EQ(face.copy(x, 0, 1, 20), slices.copy(5, 0, 1, 20)) << x;
+}
+
+TEST(WinButtonTest, PressShiftsTheCaptionAndReleaseLeavesTheFocusedLook) {
+    QWidget host;
+    WinButton button(&host);
+    button.resize(80, 20);
+    int clicks = 0;
+    QObject::connect(&button, &WinButton::Click, [&] { ++clicks; });
+    button.SetCaption(QStringLiteral("Apply"));
+    const QImage normal = button.Face();
+    mouse(button, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+    EXPECT_EQ(button.CurrentLook(), WinButton::Pressed);
+    const QImage pressed = button.Face();
+    mouse(button, QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton);
+    EXPECT_EQ(button.CurrentLook(), WinButton::Focused);
+    EXPECT_EQ(clicks, 1);
+    button.SetCaption(QString());
+    const QImage bareNormal = button.Face();
+    mouse(button, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+    const QImage barePressed = button.Face();
+    const QRect up = Ink(normal, bareNormal);
+    ASSERT_FALSE(up.isEmpty());
+    EXPECT_EQ(Ink(pressed, barePressed), up.translated(1, 1));
+    EXPECT_EQ(button.CaptionColour(), QColor(Qt::black));
+}
+
+TEST(WinButtonTest, ADisabledButtonIsGreyAndDeafAndHoverEndsWhenThePointerLeaves) {
+    QWidget host;
+    WinButton button(&host);
+    button.resize(80, 20);
+    button.SetCaption(QStringLiteral("OK"));
+    button.SetForeColor(Qt::red);
+    EXPECT_EQ(button.ForeColor(), QColor(Qt::red));
+    EXPECT_EQ(button.CaptionColour(), QColor(Qt::black)) << "the fore colour colours nothing";
+    int clicks = 0;
+    QObject::connect(&button, &WinButton::Click, [&] { ++clicks; });
+    button.SetEnabled(false);
+    EXPECT_EQ(button.CurrentLook(), WinButton::Disabled);
+    EXPECT_EQ(button.CaptionColour(), QColor(128, 128, 128));
+    mouse(button, QEvent::MouseMove, {5, 5}, Qt::NoButton);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&button, &enter);
+    EXPECT_EQ(button.CurrentLook(), WinButton::Disabled);
+    EXPECT_EQ(clicks, 0);
+
+    button.SetEnabled(true);
+    button.SetCaption(QString());
+    mouse(button, QEvent::MouseMove, {5, 5}, Qt::NoButton);
+    EXPECT_EQ(button.CurrentLook(), WinButton::Hover);
+    // The pointer is elsewhere: the next look-out, a tenth of a second on, ends the hover.
+    QElapsedTimer waited;
+    waited.start();
+    while (button.CurrentLook() == WinButton::Hover && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(button.CurrentLook(), WinButton::Normal);
+    QCoreApplication::sendEvent(&button, &enter);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(TipTest, ShowsAfterTheRestBelowThePointerAndGoesWhenItLeaves) {

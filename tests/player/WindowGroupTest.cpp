@@ -3,6 +3,7 @@
 #include "core/FullScreen.h"
 #include "editor/Details.h"
 #include "midi/MidiEq.h"
+#include "player/MENUS.h"
 #include "player/PlayerPosition.h"
 #include "player/TrayIcon.h"
 
@@ -66,6 +67,33 @@ TEST_F(WindowGroupTest, AClosedPlaylistStaysClosedAfterARestore) {
     EXPECT_TRUE(player().isVisible());
     EXPECT_FALSE(form<UserList>().isVisible());
     EXPECT_FALSE(form<Lyric>().isVisible()) << "no lyrics on show";
+}
+
+// Desktops differ in what a click on the icon reports: a click (Trigger) restores as a double
+// click does; while the tray menu is up, no click acts, so a second right click leaves it be.
+TEST_F(WindowGroupTest, TheTrayIconRestoresOnAClickAndOpensItsMenuOnce) {
+    if (!player().TrayIcon()) player().AddTrayIcon();
+    QSystemTrayIcon* icon = player().TrayIcon();
+    player().show();
+    form<UserList>().show();
+    for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
+        HideToTray();
+        ASSERT_FALSE(player().isVisible());
+        emit icon->activated(reason);
+        EXPECT_TRUE(player().isVisible()) << reason;
+        EXPECT_TRUE(form<UserList>().isVisible()) << reason;
+    }
+    QMenu* menu = form<MENUS>().TrayMenu();
+    HideToTray();
+    emit icon->activated(QSystemTrayIcon::Context);
+    ASSERT_TRUE(menu->isVisible());
+    const QPoint at = menu->pos();
+    menu->move(at + QPoint(40, 40));
+    emit icon->activated(QSystemTrayIcon::Context);
+    EXPECT_EQ(menu->pos(), at + QPoint(40, 40)) << "the open menu was popped up again";
+    emit icon->activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(player().isVisible()) << "a click while the menu is up does nothing";
+    menu->hide();
 }
 
 TEST_F(WindowGroupTest, DraggingTheBarMovesThePlayerWithTheDockedPlaylist) {

@@ -8,6 +8,7 @@
 #include "player/Player.h"
 #include "player/MENUS.h"
 #include "player/PlayerPosition.h"
+#include "player/navButton.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/plPrefs.h"
 #include "support/SpecialFiles.h"
@@ -69,6 +70,29 @@ TEST_F(UserListTest, FrameLaysOutTheListAndKeepsItsSmallestSize) {
     EXPECT_EQ(list().BackColor(), 0x7B4E41);
     EXPECT_EQ(list().LargeChange(), 1);
     EXPECT_EQ(list().ForeColor(), Theme->PlaylistForeColor());
+}
+
+// The close button is the caption button the player and the controls window have: lighter under
+// the pointer, and a release after a press on it (of any button) hides the window.
+TEST_F(UserListTest, TheCloseButtonLightsUnderThePointerAndHidesTheWindow) {
+    window().show();
+    ListShown = true;
+    navButton& close = window().btnClose();
+    EXPECT_EQ(close.geometry(), QRect(window().width() - 18, 6, 11, 10));
+    const QImage normal = close.Look().toImage();
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), close.mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&close, &move);
+    EXPECT_TRUE(close.Hot());
+    EXPECT_NE(close.Look().toImage(), normal);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), close.mapToGlobal(QPointF(5, 5)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&close, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), close.mapToGlobal(QPointF(5, 5)),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&close, &release);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(ListShown);
 }
 
 TEST_F(UserListTest, StripButtonsRunTheirCommandsAndGapsDoNot) {

@@ -23,7 +23,9 @@ public:
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
-    QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString folderName(QWidget*, const QString&, const QString&, const MissingFolder&) override {
+        return {};
+    }
     std::optional<QColor> colour(QWidget*, const QColor&) override { return std::nullopt; }
     std::optional<QFont> font(QWidget*, const QFont&) override { return std::nullopt; }
 

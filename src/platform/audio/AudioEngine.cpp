@@ -17,7 +17,7 @@ Mixer& engine() {
 
 std::unique_ptr<OutputDevice> openDevice(OutputChoice choice, RenderFunction render) {
     if (choice == OutputChoice::Default && !NullOutputRequested()) {
-        if (auto card = OpenSoundCard(OutputRate, render)) return card;
+        if (auto card = OpenDefaultSoundCard(OutputRate, render)) return card;
     }
     return OpenNullDevice(OutputRate, std::move(render));
 }
@@ -38,6 +38,14 @@ void CloseOutput() {
     engine().close();
 }
 
+bool SelectOutputCard(int card) {
+    Mixer& e = engine();
+    if (NullOutputRequested() || e.manual() || !e.device()) return false;
+    if (e.card() == card) return true;
+    return e.move([card](RenderFunction render) { return OpenSoundCard(OutputRate, card, std::move(render)); },
+                  card);
+}
+
 bool AdvanceOutput(int frames, float* stereo) {
     if (!engine().manual() || frames < 0) return false;
     engine().manual()->advance(frames, stereo);
@@ -54,7 +62,7 @@ OutputReport GetOutputReport() {
     std::lock_guard guard(e.structure);
     const OutputDevice* device = e.device();
     if (!device) return {};
-    return {device->soundCard(), device->latency(), e.underruns()};
+    return {device->soundCard(), device->latency(), e.underruns(), e.card()};
 }
 
 Handle CreateFileStream(const QString& path, quint32 flags) {

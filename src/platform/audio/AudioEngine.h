@@ -30,6 +30,12 @@ bool NullOutputRequested();
 bool OpenOutput(OutputChoice choice = OutputChoice::Default, double manualLatency = 0);
 // Stops output and frees every stream.
 void CloseOutput();
+// Moves the running output to sound card `card` (the card of that number among those ALSA
+// finds, numbered from 0 as the mixer numbers them), keeping every channel: a playing song goes
+// on there from the frame where the old device left it. True also when the output is on that
+// card already. False, with the output left where it was, when the card does not open, on the
+// manual device, or where the null device was asked for (CANTEREL_AUDIO_DEVICE=null).
+bool SelectOutputCard(int card);
 // The manual device consumes `frames` frames of the mix, copied into `stereo` (interleaved,
 // 2 x frames floats) when given; false for any other device.
 // A capture running meanwhile is stepped with it (see Capture.h).
@@ -41,6 +47,7 @@ struct OutputReport {
     bool soundCard = false; // false on the null and the manual device, or with no output
     double latency = 0;     // seconds from handing a frame to the device until it is heard
     quint64 underruns = 0;  // blocks played as silence because the mix made ahead ran dry
+    int card = -1;          // the card SelectOutputCard moved the output to; -1 for none
 };
 OutputReport GetOutputReport();
 

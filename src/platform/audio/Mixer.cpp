@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -44,10 +45,12 @@ bool Mixer::open(bool manual, double manualLatency, const DeviceOpener& openDevi
     } else {
         fill();
         worker_ = std::make_unique<DecodeAhead>([this] { fill(); });
-        device_ = openDevice([this, ring = ring_.get()](float* stereo, int frames) {
-            ring->pull(stereo, frames);
-            renderSources(stereo, frames);
-        });
+        int output = 0;
+        {
+            std::lock_guard guard(pullLock_);
+            output = ++activeOutput_;
+        }
+        device_ = openDevice(pullFor(output));
     }
     if (!device_) {
         worker_.reset();
@@ -57,7 +60,46 @@ bool Mixer::open(bool manual, double manualLatency, const DeviceOpener& openDevi
     return true;
 }
 
+RenderFunction Mixer::pullFor(int output) {
+    return [this, ring = ring_.get(), output](float* stereo, int frames) {
+        std::lock_guard guard(pullLock_);
+        if (output != activeOutput_) {
+            std::fill_n(stereo, 2 * static_cast<size_t>(frames), 0.0f);
+            return;
+        }
+        ring->pull(stereo, frames);
+        renderSources(stereo, frames);
+    };
+}
+
+// The new device runs (handing over silence) before the old one stops, and the mix passes from
+// one to the other between two blocks: nothing of the song is lost or played twice, and no
+// restart of the audio library lies between them.
+bool Mixer::move(const DeviceOpener& openDevice, int card) {
+    if (manual_ || !device_) return false;
+    int output = 0;
+    {
+        std::lock_guard guard(pullLock_);
+        output = activeOutput_ + 1;
+    }
+    std::unique_ptr<OutputDevice> device = openDevice(pullFor(output));
+    if (!device) return false;
+    {
+        std::lock_guard guard(pullLock_);
+        activeOutput_ = output;
+    }
+    {
+        std::lock_guard guard(structure);
+        std::swap(device_, device);
+        latencyFrames_ = std::llround(device_->latency() * OutputRate);
+        card_ = card;
+    }
+    device.reset(); // the old device plays out what it holds and stops
+    return true;
+}
+
 void Mixer::close() {
+    card_ = -1;
     manual_ = nullptr;
     device_.reset();
     worker_.reset();

@@ -31,6 +31,13 @@ public:
     // Starts output on the device `openDevice` makes (or on the manual device); false when
     // nothing runs.
     bool open(bool manual, double manualLatency, const DeviceOpener& openDevice);
+    // Moves the running output to the device `openDevice` makes, with every channel and the mix
+    // made ahead: the new device takes the mix from the frame where the old one left it. False,
+    // with the old device left playing, when the new one does not open or on the manual device.
+    // `card` names the new device for `card()`.
+    bool move(const DeviceOpener& openDevice, int card);
+    // The sound card the output was last moved to; -1 after `open`.
+    int card() const { return card_; }
     void close();
     ManualDevice* manual() const { return manual_; }
     const OutputDevice* device() const { return device_.get(); }
@@ -74,6 +81,9 @@ public:
 private:
     Mixer();
     void fill();
+    // What device `output` hands each block: the mix while it is the active output, else
+    // silence, so that two devices never take the same frames.
+    RenderFunction pullFor(int output);
     void mixBlock(int frames);
     void renderSources(float* stereo, int frames);
     bool othersPlay(const Stream& stream) const;
@@ -90,6 +100,9 @@ private:
     std::mutex sourcesLock_; // held by the device thread only while the sources render
     std::map<Handle, std::shared_ptr<RenderSource>> sources_;
     std::unique_ptr<DecodeAhead> worker_;
+    std::mutex pullLock_; // held by a device thread while it takes a block of the mix
+    int activeOutput_ = 0; // under pullLock_: the output whose device takes the mix
+    int card_ = -1;
     std::unique_ptr<OutputDevice> device_; // stops before the worker and the channels go
 };
 

@@ -24,8 +24,13 @@ public:
 
 inline constexpr int DeviceBlockFrames = 256;
 
-// The default sound card through PortAudio; nullptr when it does not open.
-std::unique_ptr<OutputDevice> OpenSoundCard(int rate, RenderFunction render);
+// The desktop's default output through PortAudio; nullptr when it does not open.
+std::unique_ptr<OutputDevice> OpenDefaultSoundCard(int rate, RenderFunction render);
+
+// Sound card `card` (see SelectOutputCard) through PortAudio: ALSA's default device of that
+// card, "default:CARD=n"; nullptr when it does not open. With no card present at all, card n
+// stands for itself, so that an ALSA configuration's own devices can take its place.
+std::unique_ptr<OutputDevice> OpenSoundCard(int rate, int card, RenderFunction render);
 
 // Consumes the mix in real time without a sound card, so positions advance as if heard.
 std::unique_ptr<OutputDevice> OpenNullDevice(int rate, RenderFunction render);

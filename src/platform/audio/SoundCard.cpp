@@ -2,8 +2,13 @@
 #include "platform/audio/PortAudioLibrary.h"
 #include "platform/audio/StderrFilter.h"
 
+#include <QByteArray>
 #include <QtGlobal>
+#include <alsa/asoundlib.h>
 #include <chrono>
+#include <optional>
+#include <vector>
+#include <pa_linux_alsa.h>
 #include <portaudio.h>
 
 namespace canterel::platform::audio {
@@ -86,6 +91,36 @@ bool JackNoise(const QByteArray& line) {
     return line.toLower().contains("jack") || line.startsWith("Cannot connect to server");
 }
 
+// The ALSA number of the card-th card present (the mixer's numbering); with no card at all the
+// number itself.
+std::optional<int> AlsaCardNumber(int card) {
+    if (card < 0) return std::nullopt;
+    std::vector<int> present;
+    for (int number = -1; snd_card_next(&number) == 0 && number >= 0;)
+        present.push_back(number);
+    if (present.empty()) return card;
+    if (card >= static_cast<int>(present.size())) return std::nullopt;
+    return present[static_cast<size_t>(card)];
+}
+
+// The latency the default stream would ask for: the default device's, else a tenth of a second.
+double SuggestedLatency() {
+    const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+    const PaDeviceInfo* info = device == paNoDevice ? nullptr : Pa_GetDeviceInfo(device);
+    return info ? info->defaultHighOutputLatency : 0.1;
+}
+
+// Started, or closed again with the library's reference given back.
+std::unique_ptr<OutputDevice> started(PaError opened, PaStream* stream, int rate,
+                                      RenderFunction render) {
+    if (opened != paNoError || Pa_StartStream(stream) != paNoError) {
+        if (stream) Pa_CloseStream(stream);
+        Pa_Terminate();
+        return nullptr;
+    }
+    return std::make_unique<SoundCard>(stream, rate, std::move(render));
+}
+
 } // namespace
 
 bool StartPortAudio() {
@@ -95,17 +130,31 @@ bool StartPortAudio() {
     return Pa_Initialize() == paNoError;
 }
 
-std::unique_ptr<OutputDevice> OpenSoundCard(int rate, RenderFunction render) {
+std::unique_ptr<OutputDevice> OpenDefaultSoundCard(int rate, RenderFunction render) {
     if (!StartPortAudio()) return nullptr;
     PaStream* stream = nullptr;
-    if (Pa_OpenDefaultStream(&stream, 0, 2, paFloat32, rate, DeviceBlockFrames, nullptr, nullptr) !=
-            paNoError ||
-        Pa_StartStream(stream) != paNoError) {
-        if (stream) Pa_CloseStream(stream);
-        Pa_Terminate();
-        return nullptr;
-    }
-    return std::make_unique<SoundCard>(stream, rate, std::move(render));
+    const PaError opened =
+        Pa_OpenDefaultStream(&stream, 0, 2, paFloat32, rate, DeviceBlockFrames, nullptr, nullptr);
+    return started(opened, stream, rate, std::move(render));
+}
+
+std::unique_ptr<OutputDevice> OpenSoundCard(int rate, int card, RenderFunction render) {
+    const std::optional<int> number = AlsaCardNumber(card);
+    if (!number || !StartPortAudio()) return nullptr;
+    const QByteArray name = "default:CARD=" + QByteArray::number(*number);
+    PaAlsaStreamInfo alsa;
+    PaAlsa_InitializeStreamInfo(&alsa);
+    alsa.deviceString = name.constData();
+    PaStreamParameters output{};
+    output.device = paUseHostApiSpecificDeviceSpecification;
+    output.channelCount = 2;
+    output.sampleFormat = paFloat32;
+    output.suggestedLatency = SuggestedLatency();
+    output.hostApiSpecificStreamInfo = &alsa;
+    PaStream* stream = nullptr;
+    const PaError opened = Pa_OpenStream(&stream, nullptr, &output, rate, DeviceBlockFrames,
+                                         paNoFlag, nullptr, nullptr);
+    return started(opened, stream, rate, std::move(render));
 }
 
 } // namespace canterel::platform::audio

@@ -3,6 +3,7 @@
 // file that is compared with a plain decode.
 #include "GeneratedAudio.h"
 #include "platform/audio/AudioEngine.h"
+#include "support/PrivateSoundCards.h"
 #include "support/TestData.h"
 
 #include <QFile>
@@ -19,22 +20,6 @@ namespace canterel::platform::audio {
 namespace {
 
 constexpr int Rate = OutputRate;
-
-// Sets an environment variable for a scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray* value) : name_(name) {
-        had_ = qEnvironmentVariableIsSet(name);
-        old_ = qgetenv(name);
-        value ? qputenv(name, *value) : qunsetenv(name);
-    }
-    ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    QByteArray old_;
-};
 
 // `frames` frames of a song from `from` on, decoded.
 std::vector<float> Decode(const QString& path, qint64 from, int frames) {
@@ -62,26 +47,10 @@ qint64 FindRun(const std::vector<float>& played, const std::vector<float>& expec
 
 class SoundCardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        QFile config(home_.filePath(".asoundrc"));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("pcm.!default {\n type file\n slave.pcm \"null\"\n"
-                                    " file \"%1\"\n format \"raw\"\n}\n")
-                         .arg(played())
-                         .toUtf8());
-        config.close();
-        const QByteArray home = home_.path().toUtf8();
-        home_env_.emplace("HOME", &home);
-        device_env_.emplace("CANTEREL_AUDIO_DEVICE", nullptr);
-    }
-    void TearDown() override {
-        CloseOutput();
-        device_env_.reset();
-        home_env_.reset();
-    }
+    void SetUp() override { ASSERT_TRUE(cards_.valid()); }
+    void TearDown() override { CloseOutput(); }
 
-    QString played() const { return home_.filePath("played.raw"); }
+    QString played() const { return cards_.played(0); }
 
     void open() {
         ASSERT_TRUE(OpenOutput(OutputChoice::Default));
@@ -109,17 +78,10 @@ protected:
     // Closes the device and reads what it wrote (32-bit float stereo).
     std::vector<float> closeAndRead() {
         CloseOutput();
-        QFile file(played());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        std::vector<float> samples(size_t(bytes.size()) / sizeof(float));
-        std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
-        return samples;
+        return cards_.read(0);
     }
 
-    QTemporaryDir home_;
-    std::optional<ScopedEnv> home_env_;
-    std::optional<ScopedEnv> device_env_;
+    test::PrivateSoundCards cards_;
 };
 
 TEST_F(SoundCardTest, SongComesOutAsDecoded) {
@@ -187,6 +149,61 @@ TEST_F(SoundCardTest, FasterTempoPlaysTheSongInLessTime) {
     ASSERT_NE(first, played.end());
     const double seconds = double(played.rend() - last - (first - played.begin())) / 2 / Rate;
     EXPECT_NEAR(seconds, 1.6, 0.01);
+}
+
+// Frame numbers of a ramp's non-silent frames as they came out (frame 0 is silent).
+std::vector<qint64> RampFrames(const std::vector<float>& played) {
+    std::vector<qint64> frames;
+    for (size_t i = 0; i + 1 < played.size(); i += 2) {
+        if (played[i] != 0) frames.push_back(qint64(played[i] * test::RampScale));
+    }
+    return frames;
+}
+
+// The song moves to the second card while it plays: that card takes it on from the frame after
+// the last one the first card played, with nothing lost or played twice between them.
+TEST_F(SoundCardTest, ASongMovesToAnotherCardWhereItWas) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ramp.wav");
+    ASSERT_TRUE(test::WriteRampWav(path, Rate, 2, 6 * Rate));
+    for (int take = 0; take < 3; ++take) {
+        QFile::remove(cards_.played(0));
+        QFile::remove(cards_.played(1));
+        open();
+        const Handle stream = CreateFileStream(path, SampleFloat);
+        ASSERT_TRUE(PlayChannel(stream));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(SelectOutputCard(1)) << "the second card did not open";
+        EXPECT_EQ(GetOutputReport().card, 1);
+        EXPECT_TRUE(SelectOutputCard(1)) << "the card in use is kept";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const quint64 underruns = GetOutputReport().underruns;
+        CloseOutput();
+        if (underruns != 0) continue;
+        const std::vector<qint64> first = RampFrames(cards_.read(0));
+        const std::vector<qint64> second = RampFrames(cards_.read(1));
+        ASSERT_GE(first.size(), size_t(Rate / 4)) << "the first card played too little";
+        ASSERT_GE(second.size(), size_t(Rate / 10)) << "nothing arrived at the second card";
+        std::vector<qint64> both = first;
+        both.insert(both.end(), second.begin(), second.end());
+        for (size_t k = 1; k < both.size(); ++k)
+            ASSERT_EQ(both[k], both[k - 1] + 1) << "frame " << k << " of " << first.size()
+                                                << " on the first card";
+        return;
+    }
+    FAIL() << "every take ran dry";
+}
+
+// Where the null device was asked for, and on the manual device, the output stays.
+TEST(OutputCard, StaysOnTheNullAndTheManualDevice) {
+    const QByteArray null("null");
+    const test::ScopedEnv device("CANTEREL_AUDIO_DEVICE", &null);
+    ASSERT_TRUE(OpenOutput(OutputChoice::Default));
+    EXPECT_FALSE(SelectOutputCard(1));
+    ASSERT_TRUE(OpenOutput(OutputChoice::Manual));
+    EXPECT_FALSE(SelectOutputCard(1));
+    EXPECT_EQ(GetOutputReport().card, -1);
+    CloseOutput();
 }
 
 // Another thread asks for the position every millisecond while the song plays: the answer
