@@ -2,7 +2,12 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QFontDialog>
 #include <QMessageBox>
 
@@ -63,8 +68,9 @@ MessageAnswer answerOf(int button) {
     }
 }
 
-// Qt's folder dialog refuses a typed folder that does not exist by itself; this one first hands
-// it to the caller, who may create it.
+// Qt's folder dialog refuses a typed folder that does not exist by itself (its Choose button
+// goes grey); this one keeps Choose for any typed text and first hands such a folder to the
+// caller, who may create it.
 class FolderBrowser final : public QFileDialog {
 public:
     FolderBrowser(QWidget* parent, const QString& title, const QString& folder,
@@ -72,6 +78,9 @@ public:
         : QFileDialog(parent, title, folder), missing_(std::move(missing)) {
         setFileMode(QFileDialog::Directory);
         setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        typed_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (const auto* buttons = findChild<QDialogButtonBox*>()) choose_ = buttons->button(QDialogButtonBox::Open);
+        if (choose_ && typed_ && missing_) choose_->installEventFilter(this);
     }
 
     void accept() override {
@@ -81,8 +90,19 @@ public:
         selectFile(typed);
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == choose_ && event->type() == QEvent::EnabledChange && !choose_->isEnabled() &&
+            !typed_->text().trimmed().isEmpty())
+            QMetaObject::invokeMethod(choose_, [button = choose_] { button->setEnabled(true); },
+                                      Qt::QueuedConnection);
+        return QFileDialog::eventFilter(watched, event);
+    }
+
 private:
     Dialogs::MissingFolder missing_;
+    QLineEdit* typed_ = nullptr;
+    QPointer<QPushButton> choose_;
 };
 
 } // namespace

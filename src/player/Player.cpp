@@ -8,6 +8,7 @@
 #include "player/PlayerShutdown.h"
 #include "player/TimeNumbers.h"
 #include "player/Tip.h"
+#include "player/DisplayLine.h"
 #include "player/navButton.h"
 
 #include <QCloseEvent>
@@ -39,6 +40,19 @@ QLabel* displayLabel(QWidget* parent, const char* name, const QRect& place, cons
     return label;
 }
 
+// The display glass ends at x 303: a line of it runs to there at most.
+constexpr int DisplayRight = 303;
+
+DisplayLine* displayLine(QWidget* parent, const char* name, int left) {
+    auto* line = new DisplayLine(parent, DisplayRight);
+    line->setObjectName(QLatin1String(name));
+    line->setGeometry(left, 72, DisplayRight - left, 11);
+    QPalette colours = line->palette();
+    colours.setColor(QPalette::WindowText, QColor(135, 150, 166));
+    line->setPalette(colours);
+    return line;
+}
+
 navButton* captionButton(QWidget* parent, const char* name, qint16 kind, int x) {
     auto* button = new navButton(kind, parent);
     button->setObjectName(QLatin1String(name));
@@ -68,13 +82,13 @@ Player::Player(QWidget* parent)
     : QWidget(parent),
       tLab(displayLabel(this, "tLab", {19, 32, 180, 24}, QColor(204, 217, 232))),
       aLab(displayLabel(this, "aLab", {25, 50, 174, 24}, QColor(204, 217, 232))),
-      BitLabel_(displayLabel(this, "BitLabel", {216, 72, 57, 11}, QColor(135, 150, 166))),
-      HZLabel_(displayLabel(this, "HZLabel", {264, 72, 57, 11}, QColor(135, 150, 166))),
+      BitLabel_(displayLine(this, "BitLabel", 216)), HZLabel_(displayLine(this, "HZLabel", 264)),
       NUMS_(new TimeNumbers(this)), Progress_(new MySlider(this)), Volume_(new MySlider(this)),
       bOnTop_(captionButton(this, "bOnTop", 2, 304)),
       bMinimize_(captionButton(this, "bMinimize", 1, 319)),
       bClose_(captionButton(this, "bClose", 0, 333)), Tip_(new Tip(this)),
       mmTimer_(new QTimer(this)), NumList_(new QTimer(this)) {
+    BitLabel_->SetNext(HZLabel_);
     setObjectName(QStringLiteral("Player"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

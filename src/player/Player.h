@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/WindowDocking.h"
+#include "player/DisplayLine.h"
 
 #include <QImage>
 #include <QRegion>
@@ -179,8 +180,8 @@ private:
 
     QLabel* tLab;
     QLabel* aLab;
-    QLabel* BitLabel_;
-    QLabel* HZLabel_;
+    DisplayLine* BitLabel_;
+    DisplayLine* HZLabel_;
     TimeNumbers* NUMS_;
     MySlider* Progress_;
     MySlider* Volume_;

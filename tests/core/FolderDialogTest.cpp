@@ -3,9 +3,11 @@
 #include "core/QtDialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -33,7 +35,16 @@ void Type(QFileDialog& dialog, const QString& path) {
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(edit, nullptr);
     edit->setText(path);
-    QMetaObject::invokeMethod(&dialog, "accept"); // as the Choose button does
+}
+
+// Presses Choose, as the user does; it must not be greyed.
+void Choose(QFileDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* choose = buttons->button(QDialogButtonBox::Open);
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(choose->isEnabled()) << "Choose is grey for " << dialog.selectedFiles().value(0).toStdString();
+    choose->click();
 }
 
 TEST(FolderDialog, ATypedMissingFolderGoesToTheCallerWhoMayKeepTheDialogOpen) {
@@ -43,10 +54,12 @@ TEST(FolderDialog, ATypedMissingFolderGoesToTheCallerWhoMayKeepTheDialogOpen) {
     bool stayedOpen = false;
     QTimer timer;
     DriveFolderDialog({[&](QFileDialog& dialog) { Type(dialog, missing); },
+                       [&](QFileDialog& dialog) { Choose(dialog); },
                        [&](QFileDialog& dialog) {
                            stayedOpen = dialog.isVisible();
                            Type(dialog, missing);
-                       }},
+                       },
+                       [&](QFileDialog& dialog) { Choose(dialog); }},
                       timer);
     QtDialogs dialogs;
     const QString chosen = dialogs.folderName(nullptr, QStringLiteral("Folder"), dir.path(),
@@ -63,7 +76,9 @@ TEST(FolderDialog, ATypedMissingFolderGoesToTheCallerWhoMayKeepTheDialogOpen) {
     // Refused by the caller, the dialog closes without a folder.
     const QString other = dir.filePath(QStringLiteral("other"));
     QTimer again;
-    DriveFolderDialog({[&](QFileDialog& dialog) { Type(dialog, other); }}, again);
+    DriveFolderDialog({[&](QFileDialog& dialog) { Type(dialog, other); },
+                       [&](QFileDialog& dialog) { Choose(dialog); }},
+                      again);
     EXPECT_EQ(dialogs.folderName(nullptr, QStringLiteral("Folder"), dir.path(),
                                  [](const QString&) { return false; }),
               QString());

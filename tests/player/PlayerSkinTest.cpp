@@ -159,5 +159,33 @@ TEST_F(PlayerSkinTest, LabelsShortenWithDotsToFitTheirWidth) {
     EXPECT_GT(QFontMetrics(font).horizontalAdvance(longer), 180);
 }
 
+// The stream details are written whole on the display glass (which ends at x 303), whatever
+// the font: a text too wide for its room is written smaller, never cut.
+TEST_F(PlayerSkinTest, StreamDetailsAreWrittenWholeWithinTheDisplay) {
+    auto* bits = static_cast<DisplayLine*>(player().BitLabel());
+    auto* rate = static_cast<DisplayLine*>(player().HZLabel());
+    const QFont small(QStringLiteral("Small Fonts"), 7);
+    bits->setFont(small);
+    rate->setFont(small);
+    const struct {
+        const char* bits;
+        const char* rate;
+    } cases[] = {{"Tempo: 250.00", ""}, {"Tempo: 1000.00", ""}, {"320 Kb/s", "44100 Hz"},
+                 {"1411 Kb/s", "192000 Hz"}};
+    for (const auto& c : cases) {
+        bits->setText(QString::fromLatin1(c.bits));
+        rate->setText(QString::fromLatin1(c.rate));
+        for (const DisplayLine* line : {bits, rate}) {
+            if (line->text().isEmpty()) continue;
+            EXPECT_LE(QFontMetricsF(line->FittedFont()).horizontalAdvance(line->text()), line->Room())
+                << line->text().toStdString();
+            EXPECT_LE(line->x() + line->Room(), 303) << line->text().toStdString();
+        }
+        if (!rate->text().isEmpty())
+            EXPECT_LE(bits->x() + bits->Room(), rate->x()) << "the two texts overlap";
+        EXPECT_GE(bits->FittedFont().pointSizeF(), 5.0) << "written too small to read: " << c.bits;
+    }
+}
+
 } // namespace
 } // namespace canterel::test
