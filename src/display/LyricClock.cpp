@@ -150,6 +150,7 @@ void Lyric::ChangeLyrics() {
     clearLines();
     CurrentSyllable = 0;
     Fading = false;
+    prepareNextPicture();
     SetBackground(false, false);
 }
 
@@ -161,7 +162,6 @@ void Lyric::ClearLyrics() {
     SetPicture();
     NextPictureSurface = Surface();
     SnapshotSurface = Surface();
-    BackgroundSurface = Surface();
     SetBackground(true, false);
 }
 
