@@ -16,10 +16,20 @@ namespace canterel {
 
 namespace {
 
-// Pictures are kept no larger than the screen.
+// Pictures that are stretched over the area are kept no larger than the screen.
 QSize ScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize();
+}
+
+int PreferredLayout() {
+    return Theme ? int(Theme->LyricsPicLayout()) : int(Stretch);
+}
+
+// The largest size the background picture is kept at: the screen when it is stretched; at its
+// own size or tiled it shows its own pixels, cut at the area's edges, so it is never shrunk.
+QSize LargestBackgroundPicture() {
+    return PreferredLayout() == Stretch ? ScreenSize() : QSize();
 }
 
 } // namespace
@@ -35,12 +45,12 @@ void Lyric::SetPicture() {
                                Graphs.Picture.isEmpty() ? -1 : song.size(),
                                preference,
                                preferencePicture.cacheKey(),
-                               ScreenSize()};
+                               LargestBackgroundPicture()};
     if (pictureSource_ && *pictureSource_ == source) return;
     pictureSource_ = source;
     PictureSurface = Surface();
     if (!Graphs.Picture.isEmpty() && QFileInfo::exists(Graphs.Picture)) {
-        PictureSurface = LoadPicture(Graphs.Picture, ScreenSize());
+        PictureSurface = LoadPicture(Graphs.Picture, LargestBackgroundPicture());
         if (!PictureSurface.isNull()) {
             PicturePath = Graphs.Picture;
             return;
@@ -51,7 +61,8 @@ void Lyric::SetPicture() {
     } else {
         return;
     }
-    if (!preferencePicture.isNull()) PictureSurface = FitToScreen(preferencePicture, ScreenSize());
+    if (!preferencePicture.isNull())
+        PictureSurface = FitToScreen(preferencePicture, LargestBackgroundPicture());
 }
 
 // A background built from the same pictures at the same size, and not drawn on since, is kept:
@@ -64,7 +75,7 @@ void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
     const BackgroundSource source{w,
                                   h,
                                   back,
-                                  Theme ? int(Theme->LyricsPicLayout()) : int(Stretch),
+                                  PreferredLayout(),
                                   PictureSurface.image().cacheKey(),
                                   NextPictureSurface.image().cacheKey(),
                                   BackgroundSurface.image().cacheKey()};
