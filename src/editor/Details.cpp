@@ -95,7 +95,6 @@ Details::Details(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(tb_);
     layout->addLayout(buttons);
-    setFixedSize(401, 369);
     connect(save_, &QPushButton::clicked, this, &Details::Save);
     connect(accept_, &QPushButton::clicked, this, &Details::Accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
@@ -251,6 +250,8 @@ void Details::Load() {
     report.step(2, [this] {
         ApplyFormFont(this);
         SetCaptions();
+        // At least its designed size, larger where the desktop's font needs it.
+        setFixedSize(sizeHint().expandedTo(QSize(401, 369)));
     });
     EditPictures = Pictures;
     al_[0]->setChecked(true);

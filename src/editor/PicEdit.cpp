@@ -201,7 +201,7 @@ void PicEdit::FitCaptions() {
     const int width = qMax(1215 / Twips, clear_->fontMetrics().horizontalAdvance(clear_->text()) + 16);
     clear_->setGeometry(right - width, clear_->y(), width, clear_->height());
     trName_->move(qMax(1200 / Twips, rightOf(lb_[3], 6)), trName_->y());
-    trName_->resize(clear_->x() - 4 - trName_->x(), trName_->height());
+    trName_->resize(clear_->x() - 4 - trName_->x(), qMax(240 / Twips, trName_->sizeHint().height()));
 }
 
 void PicEdit::FillTree() {
