@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/FitToText.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/StartUp.h"
@@ -250,8 +251,7 @@ void Details::Load() {
     report.step(2, [this] {
         ApplyFormFont(this);
         SetCaptions();
-        // At least its designed size, larger where the desktop's font needs it.
-        setFixedSize(sizeHint().expandedTo(QSize(401, 369)));
+        FixSizeToText(*this, QSize(401, 369));
     });
     EditPictures = Pictures;
     al_[0]->setChecked(true);
