@@ -121,7 +121,8 @@ TEST_F(LyricInputTest, KeypadSizeKeys) {
         qint16 after;
     };
     const Case cases[] = {{12, Qt::Key_Minus, 10}, {11, Qt::Key_Minus, 11}, {20, Qt::Key_Minus, 18},
-                          {20, Qt::Key_Plus, 22},  {71, Qt::Key_Plus, 72},  {72, Qt::Key_Plus, 72}};
+                          {20, Qt::Key_Plus, 22},  {71, Qt::Key_Plus, 73},  {72, Qt::Key_Plus, 74},
+                          {100, Qt::Key_Plus, 102}};
     Lyric& lyric = window();
     for (const Case& c : cases) {
         Theme->StoreLyricsFontSize(c.before);
@@ -131,7 +132,7 @@ TEST_F(LyricInputTest, KeypadSizeKeys) {
         EXPECT_EQ(KaraokeFont.pointSize(), c.after) << c.before;
     }
     key(lyric, Qt::Key_Minus); // the minus of the main keyboard is not in the table
-    EXPECT_EQ(Theme->LyricsFontSize(), 72);
+    EXPECT_EQ(Theme->LyricsFontSize(), 102);
 }
 
 // A repaint takes the colours from the settings again: a colour changed without one shows
