@@ -149,6 +149,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -223,6 +224,7 @@ private:
     bool PendingRebuild = false;
 
     void placeIndicators();
+    void rememberBounds();
 
     LyricLines lines_;
     KaraokeColorTable colors_;
