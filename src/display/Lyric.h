@@ -154,6 +154,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -238,6 +239,7 @@ private:
     bool PendingRebuild = false;
 
     void placeIndicators();
+    void rememberBounds();
 
     // What the picture and the background were last built from.
     struct PictureSource {
