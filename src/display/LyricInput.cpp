@@ -5,7 +5,6 @@
 #include "core/FullScreen.h"
 #include "core/ThemeClass.h"
 #include "dialogs/LyricOptions.h"
-#include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
 #include "editor/Details.h"
 #include "engine/PlaybackState.h"
@@ -187,11 +186,8 @@ void Lyric::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const bool left = event->button() == Qt::LeftButton;
     if (!bordersHidden_ && (brd_[0].contains(at) || brd_[1].contains(at))) {
-        if (left && !FullScreen && windowHandle()) {
-            windowHandle()->startSystemMove();
-            KaraokeBounds = {x() * TwipsPerPixel, y() * TwipsPerPixel, width() * TwipsPerPixel,
-                             height() * TwipsPerPixel};
-        }
+        // The window system moves the window; its move events keep KaraokeBounds.
+        if (left && !FullScreen && windowHandle()) windowHandle()->startSystemMove();
         return;
     }
     if (!bordersHidden_ && sizer_.contains(at)) {
