@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/FileFilters.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/StartUp.h"
@@ -70,7 +71,6 @@ bool songOpen() {
     return (Stream != 0 || MidiMode) && !CdgMode;
 }
 
-const QString PictureFilter = QStringLiteral(" (*bmp;*.jpg;*jpeg)|*.bmp;*jpg;*jpeg");
 
 } // namespace
 
@@ -384,7 +384,7 @@ void Details::ChoosePicture() {
     cFileDialog dialog;
     dialog.InitDir = QDir::currentPath();
     dialog.DialogTitle = QStringLiteral("CTR: ") + GetText(QStringLiteral("DialogOpenPicture"));
-    dialog.Filter = GetText(QStringLiteral("FilterPicture")) + PictureFilter;
+    dialog.Filter = PictureFileFilter();
     dialog.ShowOpen();
     if (!dialog.Filename.isEmpty()) picPath_->setText(dialog.Filename);
 }

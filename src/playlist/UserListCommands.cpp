@@ -3,6 +3,7 @@
 #include "playlist/UserList.h"
 
 #include "core/ErrorReport.h"
+#include "core/FileFilters.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/ThemeClass.h"
@@ -55,10 +56,7 @@ void UserList::fnAddSong() {
     const int first = list_->ListCount();
     report.step(2, [this] {
         PrepareDialog(QStringLiteral("DialogAddFiles"),
-                      GetText(QStringLiteral("FilterOpenAudio")) +
-                          QStringLiteral(" (*mp3;*ogg;*cdg;*mid;*midi;*kar;*lrs;*lrc;*kok;)|"
-                                         "*mp3;*ogg;*cdg;*mid;*kar;*midi;*lrs;*lrc;*kok"),
-                      AddFlags)
+                      SongFileFilter(), AddFlags)
             .ShowOpen();
     });
     report.step(3, [] {
