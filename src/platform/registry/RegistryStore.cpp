@@ -46,7 +46,8 @@ void moveAside(const QString& path, const QString& reason) {
 
 struct Batch {
     int depth = 0;
-    QString folder; // the store folder the cached hives belong to
+    bool scratch = false; // the writes are dropped at the end
+    QString folder;       // the store folder the cached hives belong to
     std::map<Hive, HiveData> hives;
     std::set<Hive> changed;
 };
@@ -117,11 +118,20 @@ RegistryBatch::RegistryBatch() {
 RegistryBatch::~RegistryBatch() {
     if (--batch().depth > 0) return;
     Batch& ending = batch();
-    for (Hive hive : ending.changed)
-        writeHive(hive, ending.hives[hive]);
+    if (!ending.scratch) {
+        for (Hive hive : ending.changed)
+            writeHive(hive, ending.hives[hive]);
+    }
     ending.hives.clear();
     ending.changed.clear();
+    ending.scratch = false;
 }
+
+RegistryScratch::RegistryScratch() {
+    batch().scratch = true;
+}
+
+RegistryScratch::~RegistryScratch() = default;
 
 QString RegistryFolder() {
     const QString own = qEnvironmentVariable("CANTEREL_CONFIG_DIR");
