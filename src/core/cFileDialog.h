@@ -31,7 +31,7 @@ public:
     // a NUL.
     QString Filename;
     // Pairs of a description and its patterns, each part ended by "|" (or ":"), such as
-    // "Audio files|*mp3;*ogg".
+    // "Audio files|*.mp3;*.ogg".
     QString Filter;
     QString DialogTitle;
     qint32 flags = 0;
