@@ -163,6 +163,7 @@ void Lyric::ChangeLyrics() {
     clearLines();
     CurrentSyllable = 0;
     Fading = false;
+    prepareNextPicture();
     SetBackground(false, false);
 }
 
@@ -174,7 +175,6 @@ void Lyric::ClearLyrics() {
     SetPicture();
     NextPictureSurface = Surface();
     SnapshotSurface = Surface();
-    BackgroundSurface = Surface();
     SetBackground(true, false);
 }
 
