@@ -242,7 +242,7 @@ public:
     static void loadFont(ThemeClass& theme) {
         const QString name = stored(QStringLiteral("karaoke font name"));
         theme.LyricsFont_ = name.isEmpty() ? QStringLiteral("Impact") : name;
-        for (const char* fallback : {"Arial", "Tahoma", "Times New Roman"}) {
+        for (const char* fallback : KaraokeFontFallbacks) {
             if (FontExists(theme.LyricsFont_)) break;
             theme.LyricsFont_ = QString::fromLatin1(fallback);
         }

@@ -1,5 +1,6 @@
 #include "core/StartUp.h"
 
+#include "core/FontChoice.h"
 #include "core/Forms.h"
 #include "core/SystemHelpers.h"
 #include "core/ThemeClass.h"
@@ -21,10 +22,13 @@ QString ChooseUiFont() {
     return QStringLiteral("MS Sans Serif");
 }
 
+// A name the machine lacks (as "MS Sans Serif" on most) gives way to the desktop's own font: the
+// face matched for a missing name can be anything, a dingbat face as well.
 void ApplyFormFont(QWidget* window) {
+    const QString family = FontInFamily(window->font(), {UiFontName}).family();
     for (QWidget* control : window->findChildren<QWidget*>()) {
         QFont font = control->font();
-        font.setFamily(UiFontName);
+        font.setFamily(family);
         control->setFont(font);
     }
 }

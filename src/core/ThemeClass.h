@@ -28,6 +28,9 @@ constexpr qint32 Rgb(int r, int g, int b) {
     return r + 256 * g + 65536 * b;
 }
 
+// The families the karaoke font falls back to, in order, when the one named is not installed.
+inline constexpr const char* KaraokeFontFallbacks[] = {"Arial", "Tahoma", "Times New Roman"};
+
 // Whether the settings are written back to the store when the object goes.
 enum class ThemeRelease { Save, Discard };
 

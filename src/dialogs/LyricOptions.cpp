@@ -4,6 +4,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/FitToText.h"
 #include "core/FolderPicker.h"
 #include "core/Forms.h"
 #include "core/FullScreen.h"
@@ -95,10 +96,9 @@ LyricOptions::LyricOptions(QWidget* parent)
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         pages_.at(static_cast<size_t>(index))->raise();
     });
-    setFixedSize(DialogSize);
+    Form_Load();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    Form_Load();
 }
 
 LyricOptions::~LyricOptions() {
@@ -118,7 +118,10 @@ void LyricOptions::Form_Load() {
         caption(2)->setText(text("EmailUs"));
     });
     report.step(5, [this] { listMidiPorts(); });
-    report.step(6, [this] { setCaptions(); });
+    report.step(6, [this] {
+        setCaptions();
+        FixSizeToText(*this, DialogSize);
+    });
     report.step(7, [this] {
         if (FullScreen) SetWindowZOrder(this, true);
     });

@@ -1,6 +1,7 @@
 // The preferences dialog's values: the settings shown in the controls, stored back from them
 // with the karaoke window following at once, and each page's RESET.
 #include "core/ErrorReport.h"
+#include "core/FontChoice.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/MonitorList.h"
@@ -105,8 +106,7 @@ void LyricOptions::SetValues() {
         SetCL(5, Theme->LyricsOutlineColor4());
     });
     report.step(7, [this] {
-        QFont font = fLabel_->font();
-        font.setFamily(Theme->LyricsFont());
+        QFont font = FontInFamily(fLabel_->font(), {Theme->LyricsFont()});
         font.setBold(Theme->LyricsFontBold());
         font.setItalic(Theme->LyricsFontItalic());
         fLabel_->setFont(font);

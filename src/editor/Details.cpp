@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/FitToText.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/StartUp.h"
@@ -95,7 +96,6 @@ Details::Details(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(tb_);
     layout->addLayout(buttons);
-    setFixedSize(401, 369);
     connect(save_, &QPushButton::clicked, this, &Details::Save);
     connect(accept_, &QPushButton::clicked, this, &Details::Accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
@@ -251,6 +251,7 @@ void Details::Load() {
     report.step(2, [this] {
         ApplyFormFont(this);
         SetCaptions();
+        FixSizeToText(*this, QSize(401, 369));
     });
     EditPictures = Pictures;
     al_[0]->setChecked(true);

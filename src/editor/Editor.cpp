@@ -1,5 +1,6 @@
 #include "editor/Editor.h"
 
+#include "core/FontChoice.h"
 #include "core/Forms.h"
 #include "core/FullScreen.h"
 #include "core/LanguageTexts.h"
@@ -234,8 +235,7 @@ void Editor::Form_Load() {
 
 void Editor::ApplyEditorFonts() {
     for (QWidget* box : std::initializer_list<QWidget*>{lista_, lyrics_, lText_}) {
-        QFont font = box->font();
-        font.setFamily(Theme->EditorFont());
+        QFont font = FontInFamily(box->font(), {Theme->EditorFont()});
         font.setItalic(Theme->EditorFontItalic());
         font.setBold(Theme->EditorFontBold());
         box->setFont(font);

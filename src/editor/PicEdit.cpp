@@ -189,8 +189,9 @@ void PicEdit::SetCaptions() {
     FitCaptions();
 }
 
-// Some languages' captions are longer than their places: a control right of a caption moves
-// along, and the Clear effect button grows to the left.
+// Some languages' captions (and some desktops' fonts) are larger than their places: a control
+// right of a caption moves along, the Clear effect button grows to the left, and the effect's
+// name is as tall as its bold font.
 void PicEdit::FitCaptions() {
     const auto rightOf = [](const QWidget* left, int gap) { return left->x() + left->width() + gap; };
     for (QLabel* label : lb_) label->adjustSize();
@@ -201,7 +202,7 @@ void PicEdit::FitCaptions() {
     const int width = qMax(1215 / Twips, clear_->fontMetrics().horizontalAdvance(clear_->text()) + 16);
     clear_->setGeometry(right - width, clear_->y(), width, clear_->height());
     trName_->move(qMax(1200 / Twips, rightOf(lb_[3], 6)), trName_->y());
-    trName_->resize(clear_->x() - 4 - trName_->x(), trName_->height());
+    trName_->resize(clear_->x() - 4 - trName_->x(), qMax(240 / Twips, trName_->fontMetrics().height()));
 }
 
 void PicEdit::FillTree() {

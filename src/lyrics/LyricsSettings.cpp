@@ -1,22 +1,22 @@
 #include "lyrics/LyricsSettings.h"
 
+#include "core/FontChoice.h"
 #include "core/ThemeClass.h"
 
 namespace canterel {
 
-// Without a settings object (the diagnostic tool, tests) the settings' defaults apply.
+// Without a settings object (the diagnostic tool, tests) the settings' defaults apply. A family
+// the machine lacks gives way to the settings' fallbacks: the face matched for a missing name
+// can be anything, a dingbat face as well.
 
 QFont SettingsKaraokeFont() {
-    if (!Theme) {
-        QFont font(QStringLiteral("Impact"));
-        font.setPointSize(20);
-        return font;
-    }
-    QFont font(Theme->LyricsFont());
-    font.setPointSize(Theme->LyricsFontSize());
-    font.setBold(Theme->LyricsFontBold());
-    font.setItalic(Theme->LyricsFontItalic());
-    return font;
+    QFont font;
+    font.setPointSize(Theme ? Theme->LyricsFontSize() : 20);
+    font.setBold(Theme && Theme->LyricsFontBold());
+    font.setItalic(Theme && Theme->LyricsFontItalic());
+    QStringList families{Theme ? Theme->LyricsFont() : QStringLiteral("Impact")};
+    for (const char* fallback : KaraokeFontFallbacks) families.append(QString::fromLatin1(fallback));
+    return FontInFamily(font, families);
 }
 
 bool SettingsLyricsFitFont() {

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -98,14 +99,20 @@ TEST(UiFont, IsTheFirstInstalledOfTheThree) {
         EXPECT_EQ(font, QStringLiteral("MS Sans Serif"));
 }
 
+// A name the machine lacks gives way to the desktop's font, not to whatever face matches it.
 TEST(UiFont, GoesToEveryControlOfAWindow) {
-    UiFontName = QStringLiteral("Liberation Serif");
-    QWidget window;
-    auto* label = new QLabel(&window);
-    auto* inner = new QLabel(label);
-    ApplyFormFont(&window);
-    EXPECT_EQ(label->font().family(), UiFontName);
-    EXPECT_EQ(inner->font().family(), UiFontName);
+    const QString installed = QFontInfo(QGuiApplication::font()).family();
+    for (const auto& [name, expected] : {std::pair{installed, installed},
+                                         std::pair{QStringLiteral("No Such Font 987"), QGuiApplication::font().family()}}) {
+        UiFontName = name;
+        QWidget window;
+        auto* label = new QLabel(&window);
+        auto* inner = new QLabel(label);
+        ApplyFormFont(&window);
+        EXPECT_EQ(label->font().family(), expected);
+        EXPECT_EQ(inner->font().family(), expected);
+    }
+    UiFontName.clear();
 }
 
 TEST_F(StartUpTest, PlayerPositionMovesThePlayerAndSetsTheWindowFlags) {

@@ -22,6 +22,7 @@
 #include "midi/MidiPorts.h"
 #include "platform/mixer/FakeMixer.h"
 #include "platform/mixer/RecordingInputs.h"
+#include "support/CaptionFit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -359,6 +360,24 @@ TEST_F(LyricOptionsTest, FontChooserKeepsTheSizeWithinTheKaraokeSizes) {
     }
     dialog().BRS_Click(10); // cancelled: nothing changes
     EXPECT_EQ(dialog().fntSize()->currentText(), QStringLiteral("30"));
+}
+
+// Every caption of every page shows whole in each language, with whatever fonts the machine has.
+TEST_F(LyricOptionsTest, EveryCaptionFitsInEachLanguage) {
+    for (const auto& [language, name] : {std::pair{UiLanguage::English, "en"}, std::pair{UiLanguage::Polish, "pl"},
+                                         std::pair{UiLanguage::French, "fr"}}) {
+        LangText = BuiltInLanguageText(language);
+        LyricOptions& d = dialog();
+        d.show();
+        auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("TB"));
+        ASSERT_NE(tabs, nullptr);
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            test::ExpectCaptionsWhole(d, (name + std::string(" page ") + std::to_string(page)).c_str());
+        }
+        UnloadAllForms();
+    }
 }
 
 TEST_F(LyricOptionsTest, CancelAndTheCloseBoxStoreNothingOkStores) {

@@ -12,6 +12,7 @@
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "player/EffectButton.h"
+#include "support/CaptionFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -328,26 +329,12 @@ TEST_F(DetailsTest, EffectButtonTogglesOnEveryPressWhenEnabled) {
     EXPECT_EQ(clicks, 2);
 }
 
-// Every caption of both dialogs shows whole in each language, within the dialogs' fixed sizes.
+// Every caption of both dialogs shows whole in each language, with whatever fonts the machine has.
 TEST_F(DetailsTest, EveryCaptionFitsInEachLanguage) {
-    // A label or option needs its natural size; a push button its text's width (its frame may be
-    // thinner than the style's).
-    const auto needed = [](QWidget* control) {
-        if (!qobject_cast<QPushButton*>(control)) return control->sizeHint();
-        const QString text = control->property("text").toString().remove(u'&');
-        return QSize(control->fontMetrics().horizontalAdvance(text) + 4, control->fontMetrics().height());
-    };
-    const auto expectWhole = [&](QWidget& window, const char* language) {
+    const auto expectWhole = [](QWidget& window, const char* language) {
         window.show();
         QCoreApplication::processEvents();
-        for (QWidget* control : window.findChildren<QWidget*>()) {
-            const QString text = control->property("text").toString();
-            const bool captioned = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control);
-            if (!captioned || text.isEmpty() || !control->isVisibleTo(&window)) continue;
-            const QSize need = needed(control);
-            EXPECT_GE(control->width(), need.width()) << language << ' ' << text.toStdString();
-            EXPECT_GE(control->height(), need.height()) << language << ' ' << text.toStdString();
-        }
+        test::ExpectCaptionsWhole(window, language);
     };
     for (const auto& [language, name] : {std::pair{UiLanguage::English, "en"}, std::pair{UiLanguage::Polish, "pl"},
                                          std::pair{UiLanguage::French, "fr"}}) {

@@ -182,7 +182,9 @@ TEST(PlaylistReaders, RealPlaylists) {
         if (c.count == 0) continue;
         EXPECT_EQ(entries[0].text, QString::fromLatin1(c.firstText)) << c.file;
         const QString path = QString::fromLatin1(c.firstPath);
-        EXPECT_EQ(entries[0].path, path.contains(QStringLiteral("://")) ? path : QDir(folder).filePath(path)) << c.file;
+        // The reader cleans the joined path; the test data may sit behind a "..".
+        EXPECT_EQ(entries[0].path, path.contains(QStringLiteral("://")) ? path : QDir::cleanPath(QDir(folder).filePath(path)))
+            << c.file;
         EXPECT_EQ(entries[0].time, QString::fromLatin1(c.firstTime)) << c.file;
     }
     const PlaylistEntries missing = ReadPlaylistFile(QDir(folder).filePath(QStringLiteral("missing-items.pls")));
