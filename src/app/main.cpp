@@ -11,6 +11,8 @@
 #include "player/Player.h"
 
 #include <QApplication>
+#include <QStringList>
+#include <cstdio>
 
 namespace canterel {
 
@@ -36,9 +38,33 @@ void Main() {
 
 } // namespace canterel
 
+namespace {
+
+// The arguments as given, before the toolkit takes its own options out.
+QStringList givenArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Help needs no display, so it is answered before the toolkit starts.
+    if (canterel::ParseCommandLine(givenArguments(argc, argv)).help) {
+        std::fputs(qPrintable(canterel::CommandLineUsage()), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Canterel"));
+    const canterel::CommandLine line = canterel::ParseCommandLine(QCoreApplication::arguments().mid(1));
+    if (!line.unknownOption.isEmpty()) {
+        std::fputs(qPrintable(QStringLiteral("canterel: unknown option '%1'\n").arg(line.unknownOption) +
+                              canterel::CommandLineUsage()),
+                   stderr);
+        return 2;
+    }
     canterel::Main();
     if (!canterel::isLoaded<canterel::Player>()) return 0;
     // The process ends when its last window, the player, is unloaded.

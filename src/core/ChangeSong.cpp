@@ -51,9 +51,7 @@ void ChangeSong(const QString& given) {
         // (which closes it) plays it again rather than nothing.
         list.SetListIndex(0);
     });
-    report.step(6, [] {
-        if (Stream != 0) PlaySong(false);
-    });
+    report.step(6, [] { StartOpenedSong(); });
 }
 
 } // namespace canterel

@@ -24,12 +24,25 @@ std::vector<DockRect> CollectDockWindows(const QWidget& window) {
     return targets;
 }
 
+namespace {
+
+// Where the window really stands, asked of the window system: right after a hide and show the
+// toolkit's own record may still hold a place the window manager has not confirmed.
+QRect realFrame(const QWidget& window) {
+    QRect frame = window.frameGeometry();
+    if (const QWindow* handle = window.windowHandle(); handle && window.isVisible())
+        frame.moveTopLeft(handle->mapToGlobal(QPoint(0, 0)) - (window.geometry().topLeft() - frame.topLeft()));
+    return frame;
+}
+
+} // namespace
+
 void DockDrag::BeginMove(const QPoint& cursor) {
     if (WindowSystemPlaces()) {
         if (QWindow* handle = window_.windowHandle()) handle->startSystemMove();
         return;
     }
-    StartDockMove(ToDockRect(window_.frameGeometry()), cursor, CollectDockWindows(window_));
+    StartDockMove(ToDockRect(realFrame(window_)), cursor, CollectDockWindows(window_));
     mode_ = Moving;
 }
 
@@ -39,8 +52,8 @@ void DockDrag::BeginSize(const QPoint& cursor) {
             handle->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
         return;
     }
-    StartDockMove(ToDockRect(window_.frameGeometry()), cursor, CollectDockWindows(window_));
-    const DockRect r = ToDockRect(window_.frameGeometry());
+    const DockRect r = ToDockRect(realFrame(window_));
+    StartDockMove(r, cursor, CollectDockWindows(window_));
     grip_ = cursor - QPoint(r.right, r.bottom);
     mode_ = Sizing;
 }

@@ -7,6 +7,7 @@
 #include "core/SystemHelpers.h"
 #include "core/ThemeClass.h"
 #include "core/WindowShapes.h"
+#include "dialogs/LyricOptions.h"
 #include "display/CDG.h"
 #include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
@@ -60,6 +61,7 @@ void tickFullScreenItems(bool on) {
 // The other windows that may have been kept above the full-screen window.
 void dropDialogsFromTop() {
     if (isLoaded<Editor>()) SetWindowZOrder(&form<Editor>(), false);
+    if (isLoaded<LyricOptions>()) SetWindowZOrder(&form<LyricOptions>(), false);
     // The information window is made per showing, so it is found among the open windows.
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->inherits("canterel::frmInfo")) SetWindowZOrder(window, false);
@@ -105,6 +107,9 @@ void enter() {
     cover(window, area);
     tickFullScreenItems(true);
     SetRectRegion(&window);
+    // The keys (Esc, F5) go to the window that covers the screen, whichever window asked.
+    window.activateWindow();
+    window.setFocus();
 }
 
 void leave() {
@@ -168,6 +173,8 @@ void FullScreenClick(QWidget& window) {
     }
     FullScreenPlayerUp = true;
     bringToFront(player);
+    // A window manager lifts the clicked window; the player is lifted above it again.
+    player.activateWindow();
 }
 
 } // namespace canterel

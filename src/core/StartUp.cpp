@@ -33,8 +33,33 @@ void ApplyFormFont(QWidget* window) {
     }
 }
 
-QString ProgramCommandLine() {
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    CommandLine line;
+    bool options = true;
+    for (const QString& argument : arguments) {
+        if (options && argument == QLatin1String("--")) {
+            options = false;
+        } else if (options && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
+            line.help = true;
+        } else if (options && argument.size() > 1 && argument.startsWith(QLatin1Char('-'))) {
+            if (line.unknownOption.isEmpty()) line.unknownOption = argument;
+        } else {
+            line.files << argument;
+        }
+    }
+    return line;
+}
+
+QString CommandLineUsage() {
+    return QStringLiteral("Usage: canterel [OPTION]... [FILE]...\n"
+                          "Opens and plays the first FILE (a song, lyrics or CD+G file) and adds\n"
+                          "the others to the playlist.\n"
+                          "\n"
+                          "  -h, --help  print this help and exit\n");
+}
+
+QStringList ProgramFiles() {
+    return ParseCommandLine(QCoreApplication::arguments().mid(1)).files;
 }
 
 void AbandonStartUp() {

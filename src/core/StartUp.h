@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -21,9 +22,20 @@ QString ChooseUiFont();
 // Gives every control of `window` the user interface's font.
 void ApplyFormFont(QWidget* window);
 
-// The program's command line: the arguments after the program's name (and the toolkit's own
-// options), joined by blanks, so a path split by an unquoted open command comes back whole.
-QString ProgramCommandLine();
+// What the command line asks for. Every argument is one file; "--" ends the options, so that a
+// file named with a leading "-" can follow it.
+struct CommandLine {
+    QStringList files;
+    bool help = false;     // "--help" or "-h"
+    QString unknownOption; // the first option the program does not know; "" when none
+};
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The short usage that --help prints and an unknown option is refused with.
+QString CommandLineUsage();
+
+// The files named on the program's command line (after the toolkit has taken its own options).
+QStringList ProgramFiles();
 
 // Ends start-up of an instance that is not to run (another one runs): the player window goes and
 // no setting is written back.

@@ -15,10 +15,12 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
 #include "player/Player.h"
+#include "player/TimeNumbers.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 namespace canterel {
@@ -155,9 +157,17 @@ void CDG::MoveCDG(double progress) {
     if (Stream != 0)
         SetChannelPosition(Stream, static_cast<qint32>(audio::SecondsToBytes(Stream, entry.Time)));
     if (VoicePlaying) AlignVoice();
-    form<Player>().SetNumber(FormatTime(t));
+    showSeekTime(t, length);
     replay_.SetSeeking(false);
     if (replay_.ReplayState() != ReplayPause) PlayCDG();
+}
+
+// The player's time display in its own style: the time reached, or what is left of the stream
+// after it.
+void CDG::showSeekTime(float t, float length) {
+    Player& player = form<Player>();
+    const double shown = player.NUMS().Style() == ElapsedStyle ? t : length - t;
+    player.SetNumber(FormatTime(std::max(0.0, shown)));
 }
 
 std::int64_t CDG::NowMs() {

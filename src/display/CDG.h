@@ -103,6 +103,7 @@ private:
     void rememberBounds();
     void queryUnload();
     void setBusy(bool busy);
+    void showSeekTime(float t, float length);
     void paintFrame(QPainter& painter);
     void screenMouseDown(QMouseEvent* event);
     void RecTimer_Timer();

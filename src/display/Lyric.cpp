@@ -16,6 +16,7 @@
 #include "playlist/UserList.h"
 
 #include <QFontMetrics>
+#include <QMoveEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -117,6 +118,9 @@ Lyric::Lyric(QWidget* parent)
     PutKaraokeWindow(this);
     setGeometry(ToPixels(bounds.Left), ToPixels(bounds.Top), ToPixels(bounds.Width),
                 ToPixels(bounds.Height));
+    // A window loaded hidden gets no move or resize event until it shows, and the first song
+    // puts it at KaraokeBounds before that.
+    rememberBounds();
     // Mended: the clock that was stopped for the load runs again, or the lyrics would stand
     // still until the next seek.
     if (clockWasOn) SwitchClock(QStringLiteral("on"));
@@ -130,12 +134,13 @@ Lyric::~Lyric() {
     FullScreen = false;
 }
 
-// In full screen the place the window had before it is the one kept.
+// In full screen the place the window had before it is the one kept; otherwise the place the
+// karaoke window in use was left at, which is the CD+G window's while a CD+G song is open.
 void Lyric::savePosition() const {
+    const KaraokeRect& kept = FullScreen ? SavedKaraokeBounds : KaraokeBounds;
     const TwipBounds bounds =
-        FullScreen ? TwipBounds{SavedKaraokeBounds.Left, SavedKaraokeBounds.Top,
-                                SavedKaraokeBounds.Width, SavedKaraokeBounds.Height}
-                   : TwipBounds{ToTwips(x()), ToTwips(y()), ToTwips(width()), ToTwips(height())};
+        kept.Width > 0 ? TwipBounds{kept.Left, kept.Top, kept.Width, kept.Height}
+                       : TwipBounds{ToTwips(x()), ToTwips(y()), ToTwips(width()), ToTwips(height())};
     SetRegValue(ProgramKey, KaraokePositionValue, LyricWindowPositionText(bounds));
 }
 
@@ -168,14 +173,26 @@ void Lyric::ResizeMe() {
 void Lyric::resizeEvent(QResizeEvent*) {
     CancelTransition();
     Form_Resize();
-    placeIndicators();
 }
 
-// Top right, clear of the window's frame.
+// The window's place is kept once it has really moved: a drag by the top bar ends in the window
+// system, after the press that started it, and the window manager may place it elsewhere than
+// asked.
+void Lyric::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    rememberBounds();
+}
+
+void Lyric::rememberBounds() {
+    KaraokeBounds = {ToTwips(x()), ToTwips(y()), ToTwips(width()), ToTwips(height())};
+}
+
+// Top right, clear of the window's frame; nearer the top in full screen, which has no frame.
 void Lyric::placeIndicators() {
     constexpr int Margin = 10;
+    constexpr int TopWindowed = 30;
     for (QWidget* indicator : {pRec_, pVocal_})
-        indicator->move(width() - indicator->width() - Margin, 2 * Margin);
+        indicator->move(width() - indicator->width() - Margin, FullScreen ? Margin : TopWindowed);
 }
 
 void Lyric::Form_Resize() {
@@ -193,7 +210,8 @@ void Lyric::Form_Resize() {
         PendingRebuild = false;
         if (DisplayReady && LyricWindowShown) SetBackground(false, true);
     }
-    KaraokeBounds = {ToTwips(x()), ToTwips(y()), ToTwips(width()), ToTwips(height())};
+    placeIndicators();
+    rememberBounds();
 }
 
 void Lyric::showEvent(QShowEvent*) {

@@ -44,6 +44,8 @@ public:
     void IsPlaying(double& position);
     // After a seek, a stop or an edit: shows the picture and the lines of the playback position.
     void GetLastPos();
+    // The editor has just timed syllable `index` at the playback position: it becomes current.
+    void ShowTimedSyllable(int index);
     // The song's new lyrics and display settings are in place.
     void ChangeLyrics() override;
     // How many times the window has been told of new lyrics.
@@ -124,6 +126,9 @@ public:
     // The key table by Windows virtual-key code and shift state (1 Shift, 2 Ctrl, 4 Alt): every
     // row the key matches acts.
     void Form_KeyDown(int keyCode, int shift);
+    // The larger and smaller font of the keypad keys and the popup menu: the preferred size by
+    // `step` points (smaller only from 12 up), then the lines repainted.
+    void StepFontSize(int step);
 
     // What the window shows now, at its client size.
     const QImage& PresentedImage() const { return presenter_.screen().image(); }
@@ -144,6 +149,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -175,7 +181,6 @@ private:
     void Form_MouseDown(QMouseEvent* event);
     void showPreferences();
     void SetMenuCaptions();
-    void stepFontSize(int step);
     void switchFitText();
     void closeByKey();
 
@@ -219,6 +224,7 @@ private:
     bool PendingRebuild = false;
 
     void placeIndicators();
+    void rememberBounds();
 
     LyricLines lines_;
     KaraokeColorTable colors_;

@@ -15,10 +15,20 @@ namespace canterel {
 
 namespace {
 
-// Pictures are kept no larger than the screen.
+// Pictures that are stretched over the area are kept no larger than the screen.
 QSize ScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize();
+}
+
+int PreferredLayout() {
+    return Theme ? int(Theme->LyricsPicLayout()) : int(Stretch);
+}
+
+// The largest size the background picture is kept at: the screen when it is stretched; at its
+// own size or tiled it shows its own pixels, cut at the area's edges, so it is never shrunk.
+QSize LargestBackgroundPicture() {
+    return PreferredLayout() == Stretch ? ScreenSize() : QSize();
 }
 
 } // namespace
@@ -28,7 +38,7 @@ void Lyric::SetPicture() {
     const QString preference = Theme ? Theme->LyricsPicPath() : QString();
     const QImage preferencePicture = Theme ? Theme->LyricsPicture() : QImage();
     if (!Graphs.Picture.isEmpty() && QFileInfo::exists(Graphs.Picture)) {
-        PictureSurface = LoadPicture(Graphs.Picture, ScreenSize());
+        PictureSurface = LoadPicture(Graphs.Picture, LargestBackgroundPicture());
         if (!PictureSurface.isNull()) {
             PicturePath = Graphs.Picture;
             return;
@@ -39,7 +49,8 @@ void Lyric::SetPicture() {
     } else {
         return;
     }
-    if (!preferencePicture.isNull()) PictureSurface = FitToScreen(preferencePicture, ScreenSize());
+    if (!preferencePicture.isNull())
+        PictureSurface = FitToScreen(preferencePicture, LargestBackgroundPicture());
 }
 
 void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
@@ -49,8 +60,7 @@ void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
     setPalette(QPalette(WinRgb(back)));
     BackgroundSurface = Surface(w, h);
     BackgroundSurface.drawBox(0, 0, w, height(), WinRgb(back));
-    LayoutPicture(BackgroundSurface, PictureSurface,
-                  Theme ? int(Theme->LyricsPicLayout()) : int(Stretch));
+    LayoutPicture(BackgroundSurface, PictureSurface, PreferredLayout());
     // A timed picture covers the whole area at every rebuild while it is loaded.
     if (!NextPictureSurface.isNull()) BackgroundSurface.blt({}, NextPictureSurface, {});
     if (updateBorders) {

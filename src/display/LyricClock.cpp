@@ -130,6 +130,19 @@ void Lyric::GetLastPos() {
     }
 }
 
+// Mended: lyrics typed while the song plays are untimed, so the ticks ran through them at once
+// and left the last one current; each syllable the editor times is sung now and is shown so,
+// the next in order as the ticks would have shown it, any other from a fresh line state.
+void Lyric::ShowTimedSyllable(int index) {
+    if (!DisplayReady || Drawing || !songOpen()) return;
+    if (index < 1 || index > Syllables.UpperBound()) return;
+    const bool inOrder = index == CurrentSyllable + 1;
+    if (!inOrder) clearLines();
+    LastTimer->stop();
+    CurrentSyllable = index;
+    PaintProgress(index, !inOrder);
+}
+
 void Lyric::clearLines() {
     const bool onTop = lines_.CurrentOnTop; // kept from song to song
     lines_ = LyricLines{};

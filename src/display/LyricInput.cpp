@@ -5,7 +5,6 @@
 #include "core/FullScreen.h"
 #include "core/ThemeClass.h"
 #include "dialogs/LyricOptions.h"
-#include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
 #include "editor/Details.h"
 #include "engine/PlaybackState.h"
@@ -25,6 +24,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <limits>
 
 namespace canterel {
 
@@ -58,10 +58,9 @@ enum VirtualKey : int {
 constexpr int ShiftCtrl = 2;
 constexpr int ShiftAlt = 4;
 
-// The key sizes step by 2 points; the font-size setting's largest size bounds them.
+// The key sizes step by 2 points; only the smaller step has a floor.
 constexpr int FontStep = 2;
 constexpr int SmallestSteppedSize = 12;
-constexpr qint16 LargestFontSize = 72;
 constexpr double OffsetStep = 0.1;
 
 // Qt's key as the Windows virtual-key code of the same key; 0 for keys the table ignores.
@@ -107,8 +106,8 @@ void Lyric::Form_KeyDown(int keyCode, int shift) {
     if (keyCode == VkF5) ToggleFullScreen();
     if (keyCode == VkP && shift == ShiftCtrl) showPreferences();
     if (keyCode == VkEscape && FullScreen) ToggleFullScreen();
-    if (keyCode == VkAdd) stepFontSize(FontStep);
-    if (keyCode == VkSubtract) stepFontSize(-FontStep);
+    if (keyCode == VkAdd) StepFontSize(FontStep);
+    if (keyCode == VkSubtract) StepFontSize(-FontStep);
     if (keyCode == VkF && shift == ShiftAlt) switchFitText();
     if (keyCode == VkZ) form<Player>().WSTECZ();
     if (keyCode == VkX) PlaySong(false);
@@ -135,13 +134,15 @@ void Lyric::showPreferences() {
     dialog.show();
 }
 
-// Keypad + and -: the preferred size changes by 2 points (minus only from 12 up, plus only up
-// to the setting's largest size); the text shows it at once unless it is fitted to the window.
-void Lyric::stepFontSize(int step) {
+// The preferred size changes by `step` points: a smaller size only from 12 up, a larger one
+// without a limit (short of what the setting can hold). The text shows it at once unless it is
+// fitted to the window.
+void Lyric::StepFontSize(int step) {
     if (!Theme) return;
     const int size = Theme->LyricsFontSize();
     if (step > 0 || size >= SmallestSteppedSize) {
-        const auto next = static_cast<qint16>(std::min<int>(size + step, LargestFontSize));
+        const auto next = static_cast<qint16>(
+            std::min<int>(size + step, std::numeric_limits<qint16>::max()));
         Theme->StoreLyricsFontSize(next);
         if (!Theme->LyricsFitFont()) {
             KaraokeFont.setPointSize(next);
@@ -185,11 +186,8 @@ void Lyric::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const bool left = event->button() == Qt::LeftButton;
     if (!bordersHidden_ && (brd_[0].contains(at) || brd_[1].contains(at))) {
-        if (left && !FullScreen && windowHandle()) {
-            windowHandle()->startSystemMove();
-            KaraokeBounds = {x() * TwipsPerPixel, y() * TwipsPerPixel, width() * TwipsPerPixel,
-                             height() * TwipsPerPixel};
-        }
+        // The window system moves the window; its move events keep KaraokeBounds.
+        if (left && !FullScreen && windowHandle()) windowHandle()->startSystemMove();
         return;
     }
     if (!bordersHidden_ && sizer_.contains(at)) {

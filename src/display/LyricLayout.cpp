@@ -131,7 +131,9 @@ void Lyric::Repaint(bool present) {
         TitleShown = 0;
         return PaintTitle();
     }
-    if (CurrentPosition > Syllables[n].Time + LinesLinger) return Restore();
+    // Mended: a last syllable not timed yet (0, lyrics being timed) has no end to linger after.
+    const double last = Syllables[n].Time;
+    if (last != 0 && CurrentPosition > last + LinesLinger) return Restore();
 
     const int mode = Theme ? Theme->DisplayMode() : 3;
     const bool linesMode = Theme && Theme->LyricsMode();

@@ -3,6 +3,7 @@
 #include "core/FullScreen.h"
 #include "core/ThemeClass.h"
 #include "display/Lyric.h"
+#include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/SongTitleText.h"
 #include "platform/text/LeadingNumber.h"
@@ -36,7 +37,7 @@ void ShrinkToWidth(const QString& text, double limit) {
 
 void Lyric::PaintTitle() {
     UpdateColors();
-    SongTitle = CurrentSongTitle();
+    SongTitle = TitleScreenSongTitle(CurrentTag.get());
     if (SongTitle.isEmpty() || TitleShown != 0) return;
     const DrawingScope drawing(*this);
     auto [first, second] = TitleLines(SongTitle);

@@ -17,11 +17,12 @@ void LayoutPicture(platform::gfx::Surface& target, const platform::gfx::Surface&
                    int layout);
 
 // The picture as a surface, scaled down once to fit `most` when it is larger, so that no frame
-// has to scale it again.
+// has to scale it again; an invalid `most` keeps its own size.
 platform::gfx::Surface FitToScreen(QImage image, const QSize& most);
 
 // A picture file (JPEG, PNG, BMP, GIF) as a surface, scaled down once to fit `most` when it is
-// larger; an empty surface when the file is missing, unreadable or cut short.
+// larger (an invalid `most` keeps its own size); an empty surface when the file is missing,
+// unreadable or cut short.
 platform::gfx::Surface LoadPicture(const QString& path, const QSize& most);
 
 } // namespace canterel

@@ -1,6 +1,7 @@
 // Timing: the capture of the playback position, the offset and the correction of a row's time.
 #include "core/Forms.h"
 #include "core/TimeHelpers.h"
+#include "display/Lyric.h"
 #include "editor/Editor.h"
 #include "editor/Up_Down.h"
 #include "editor/offset.h"
@@ -45,6 +46,7 @@ void Editor::CaptureTime() {
             Syllables[row + 1] = EditSyllables[row + 1];
         else
             Syllables = EditSyllables;
+        if (isLoaded<Lyric>()) form<Lyric>().ShowTimedSyllable(row + 1);
     }
     rows_.setTimeText(row, FormatTimeMs(t));
     const int last = rows_.count() - 1;

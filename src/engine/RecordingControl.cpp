@@ -82,22 +82,20 @@ void HideRecordPanel() {
     EnableEditor();
 }
 
+// The indicator blinks on the karaoke window in use and on no other: a recording that runs into
+// a song of the other kind moves it along, and a stop clears both.
 void SetRecordIndicator(bool show) {
-    QTimer* timer = nullptr;
-    QWidget* picture = nullptr;
-    if (CdgMode) {
-        timer = form<CDG>().RecTimer();
-        picture = form<CDG>().pRec();
-    } else {
-        timer = form<Lyric>().RecTimer();
-        picture = form<Lyric>().pRec();
-    }
-    if (show) {
-        timer->start();
-        return;
-    }
-    timer->stop();
-    picture->hide();
+    const auto set = [](QTimer* timer, QWidget* picture, bool blink) {
+        if (blink) {
+            timer->start();
+            return;
+        }
+        timer->stop();
+        picture->hide();
+    };
+    if (CdgMode || isLoaded<CDG>()) set(form<CDG>().RecTimer(), form<CDG>().pRec(), show && CdgMode);
+    if (!CdgMode || isLoaded<Lyric>())
+        set(form<Lyric>().RecTimer(), form<Lyric>().pRec(), show && !CdgMode);
 }
 
 } // namespace canterel

@@ -6,6 +6,9 @@
 #include "core/LanguageTexts.h"
 #include "core/SystemHelpers.h"
 #include "core/ThemeClass.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackState.h"
+#include "engine/Transport.h"
 #include "engine/VerifyFile.h"
 #include "midi/MidiEq.h"
 #include "player/Player.h"
@@ -27,6 +30,21 @@ QString openFilter() {
 }
 
 } // namespace
+
+bool PlayRow(SongList& rows, int row) {
+    const qint16 before = CurrentIndex;
+    CurrentIndex = qint16(row);
+    rows.SetCurrentPlaying(row);
+    if (!OpenName(rows.ListPath(row), true)) {
+        CurrentIndex = CurrentFile.isEmpty() ? qint16(-1) : before;
+        rows.SetCurrentPlaying(CurrentIndex);
+        return false;
+    }
+    CurrentIndex = qint16(row);
+    rows.SetCurrentPlaying(row);
+    StartOpenedSong();
+    return true;
+}
 
 void OpenSong() {
     ErrorReport report(QStringLiteral("MediaMod->OpenSong"));

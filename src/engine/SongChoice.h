@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/SongList.h"
+
 #include <QString>
 
 // The player's open dialog and the playlist number typed on the keyboard.
@@ -9,6 +11,11 @@ namespace canterel {
 extern QString TypedNumber;
 // Ticks of the player's typed-number timer since the number's first digit.
 extern qint16 TypedNumberTicks;
+
+// The one way to go to a row and play it (next, previous, the end of a song, a typed number, a
+// double click): the row is marked as playing and its song opened and played, a CD+G song's
+// replay included. On failure the mark goes back to the song that plays on, or away; false.
+bool PlayRow(SongList& rows, int row);
 
 // The open dialog: the chosen songs replace the playlist and the first one plays.
 void OpenSong();

@@ -85,7 +85,10 @@ void ReleaseSong(ErrorReport& report, int line) {
 void EnterPlaying() {
     if (PlayState == StatePlaying) return;
     PlayState = StatePlaying;
-    if (IsRecording) modRecord::StartRecord();
+    if (!IsRecording) return;
+    modRecord::StartRecord();
+    // An armed recording may have run on from a song shown in the other karaoke window.
+    SetRecordIndicator(true);
 }
 
 // The voice goes on with the song, placed again on the song's mix frame: the two may not start
@@ -173,6 +176,14 @@ void StartStreams() {
 void StartStreamsCdg() {
     StartStreams();
     form<CDG>().PlayCDG();
+}
+
+void StartOpenedSong() {
+    if (CdgMode) {
+        form<CDG>().PlayCDG();
+        return;
+    }
+    if (Stream != 0 && PlayState != StatePlaying) PlaySong(false);
 }
 
 void StopStreams() {

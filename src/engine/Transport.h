@@ -26,6 +26,9 @@ void ResetPlayback();
 void StartStreams();
 // StartStreams, then the CD+G replay.
 void StartStreamsCdg();
+// Plays the song just opened however it plays: opening a CD+G song never starts its replay, and
+// a song opened without automatic play is started here. A song already playing goes on.
+void StartOpenedSong();
 // Pauses a CD+G song: streams stopped, replay held.
 void StopStreams();
 // Stops and frees the song stream; Stream becomes 0.

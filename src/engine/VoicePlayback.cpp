@@ -208,9 +208,10 @@ void FreeVoiceStream() {
     VoiceFxHandles = {};
 }
 
+// Shown on the karaoke window in use only.
 void SetVoiceIndicator(bool show) {
-    QWidget* picture = CdgMode ? form<CDG>().pVocal() : form<Lyric>().pVocal();
-    picture->setVisible(show);
+    if (CdgMode || isLoaded<CDG>()) form<CDG>().pVocal()->setVisible(show && CdgMode);
+    if (!CdgMode || isLoaded<Lyric>()) form<Lyric>().pVocal()->setVisible(show && !CdgMode);
 }
 
 } // namespace canterel

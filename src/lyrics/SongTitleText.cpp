@@ -18,6 +18,15 @@ QString GetSongTitle(const MP3Class* tag) {
     return title.isEmpty() ? tag->BaseName() : title;
 }
 
+QString TitleScreenSongTitle(const MP3Class* tag) {
+    QString artist = Graphs.Artist;
+    QString title = Graphs.Title;
+    if (tag && artist.isEmpty()) artist = tag->Artist();
+    if (tag && title.isEmpty()) title = tag->Title();
+    if (tag && artist.isEmpty() && title.isEmpty()) artist = tag->BaseName();
+    return JoinArtistTitle(artist, title);
+}
+
 QString CurrentSongTitle() {
     return GetSongTitle(CurrentTag.get());
 }

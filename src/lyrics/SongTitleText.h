@@ -13,6 +13,11 @@ QString GetSongTitle(const MP3Class* tag);
 // GetSongTitle of the open song (CurrentTag).
 QString CurrentSongTitle();
 
+// The title screen's line: the artist and the title each taken from Graphs, else from the tags
+// field by field, so a song's own artist goes with the tag's title; the song file's display
+// name when both are still empty.
+QString TitleScreenSongTitle(const MP3Class* tag);
+
 // Artist and title joined by "|" when both are present, else the one present.
 QString JoinArtistTitle(const QString& artist, const QString& title);
 

@@ -1,52 +1,58 @@
 #include "midi/MIDIInfo.h"
 
 #include "core/ErrorReport.h"
+#include "core/FitToText.h"
 #include "core/StartUp.h"
 #include "lyrics/MidiSongData.h"
 #include "midi/MidiFileFacts.h"
 #include "midi/MidiSettingsBlock.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace canterel {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int PathWidth = 265; // pixels
-constexpr int ClientWidthTwips = 5055;
-constexpr int ClientHeightTwips = 3315;
-
-int px(int twips) {
-    return twips / TwipsPerPixel;
-}
+constexpr QSize StartingSize(337, 221); // 5055 x 3315 twips
 
 } // namespace
 
+// The rows keep the design's order and indents; their sizes follow the texts and the fonts.
 MIDIInfo::MIDIInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("MIDIInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("  MIDI Info"));
-    setFixedSize(px(ClientWidthTwips), px(ClientHeightTwips));
-    label(this, "LB", QStringLiteral("File :"), 240, 240, 330, 195);
-    filepath_ = label(this, "Filepath", QStringLiteral("Path"), 720, 240, 3975, 255);
-    for (int j = 0; j < 3; ++j)
-        titles_[j] = label(this, "lT", QStringLiteral("Label1"), 1080, 660 + 240 * j, 2895, 255);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 16, 16, 12);
+    grid->setColumnMinimumWidth(1, 16);
+    grid->setColumnStretch(2, 1);
+    grid->addWidget(label(this, "LB", QStringLiteral("File :")), 0, 0);
+    filepath_ = label(this, "Filepath", QStringLiteral("Path"));
+    grid->addWidget(filepath_, 0, 1, 1, 2);
+    for (int j = 0; j < 3; ++j) {
+        titles_[j] = label(this, "lT", QStringLiteral("Label1"));
+        grid->addWidget(titles_[j], 1 + j, 2);
+    }
     frame_ = new QGroupBox(QStringLiteral(" MIDI Info "), this);
     frame_->setObjectName(QStringLiteral("Frame1"));
-    frame_->setGeometry(px(1200), px(1560), px(2775), px(1455));
-    tempo_ = label(frame_, "lblTempo", QStringLiteral("lblTempo"), 360, 360, 2055, 255);
-    measure_ = label(frame_, "lblMeasure", QStringLiteral("lblMeasure"), 360, 720, 2055, 255);
-    length_ = label(frame_, "lblLength", QStringLiteral("lblLength"), 360, 1080, 2055, 255);
+    auto* figures = new QVBoxLayout(frame_);
+    tempo_ = label(frame_, "lblTempo", QStringLiteral("lblTempo"));
+    measure_ = label(frame_, "lblMeasure", QStringLiteral("lblMeasure"));
+    length_ = label(frame_, "lblLength", QStringLiteral("lblLength"));
+    for (QLabel* figure : {tempo_, measure_, length_}) figures->addWidget(figure);
+    grid->addWidget(frame_, 4, 2);
+    grid->setRowStretch(5, 1);
+    FixSizeToText(*this, StartingSize);
 }
 
-QLabel* MIDIInfo::label(QWidget* parent, const char* name, const QString& text, int leftTwips,
-                        int topTwips, int widthTwips, int heightTwips) {
+QLabel* MIDIInfo::label(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(px(leftTwips), px(topTwips), px(widthTwips), px(heightTwips));
     return l;
 }
 
@@ -71,6 +77,7 @@ void MIDIInfo::Load(const QString& path) {
     length_->setText(QStringLiteral("Total Length: ") + FormatMidiLength(facts.lengthSeconds));
     for (int j = 0; j < 3; ++j)
         titles_[j]->setText(QStringLiteral("Title%1: ").arg(j + 1) + facts.titles[j]);
+    FixSizeToText(*this, StartingSize);
 }
 
 QString MIDIInfo::ShortenPath(const QString& path) const {

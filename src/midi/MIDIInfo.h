@@ -32,8 +32,7 @@ public:
     QLabel* lblLength() const { return length_; }
 
 private:
-    QLabel* label(QWidget* parent, const char* name, const QString& text, int leftTwips,
-                  int topTwips, int widthTwips, int heightTwips);
+    static QLabel* label(QWidget* parent, const char* name, const QString& text);
 
     QLabel* filepath_;
     QLabel* titles_[3];

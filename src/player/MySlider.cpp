@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace canterel {
@@ -45,8 +46,13 @@ void MySlider::SetValue(double value) {
 void MySlider::setValue(float value) {
     if (value == value_) return;
     value_ = value;
-    placeThumb(static_cast<int>(std::floor(travel() * value_)));
+    placeThumbAtValue();
     if (volume_) DrawBalls();
+}
+
+// A value set before the track or the thumb had its size is placed again once they have it.
+void MySlider::placeThumbAtValue() {
+    if (!dragging_) placeThumb(static_cast<int>(std::floor(std::max(0, travel()) * value_)));
 }
 
 void MySlider::SetSliderImage(const QPixmap& picture) {
@@ -61,6 +67,7 @@ void MySlider::SetThumbImage(const QPixmap& picture) {
     if (picture.isNull()) return;
     THUMB->setPixmap(picture);
     THUMB->resize(picture.size());
+    placeThumbAtValue();
 }
 
 void MySlider::paintEvent(QPaintEvent*) {
@@ -69,6 +76,7 @@ void MySlider::paintEvent(QPaintEvent*) {
 }
 
 void MySlider::resizeEvent(QResizeEvent*) {
+    placeThumbAtValue();
     emit Resize();
 }
 

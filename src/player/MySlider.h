@@ -54,6 +54,7 @@ private:
     bool locked() const;
     int travel() const;
     void placeThumb(int left);
+    void placeThumbAtValue();
     void thumbPressed(const QMouseEvent& event);
     void thumbMoved(const QMouseEvent& event);
     void thumbReleased(const QMouseEvent& event);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -75,6 +76,9 @@ public:
     void LoadSkin();
     // Shows the window and opens the file named on the command line; run once by Main.
     void FormShow();
+    // The files named at start: the first opened and played as the only row, then the saved
+    // playlist reloaded (it replaces the rows; the song plays on), then the others appended.
+    void OpenStartFiles(const QStringList& files);
     // Next and previous playlist entry: the first that opens, walking from the open one.
     void DALEJ();
     void WSTECZ();
@@ -167,7 +171,7 @@ private:
     void DragTo(const QPoint& at);
 
     // The file named on the command line, kept from the load to the show.
-    QString CommandLineFile;
+    QStringList CommandLineFiles;
 
     QImage face_;
     QImage SkinNormal, SkinLit, SkinPressed;

@@ -87,7 +87,9 @@ void Player::placeControls() {
     NUMS_->setGeometry(time);
 }
 
+// A player used without its load (the tool's headless runs) has no skin and no face to paint.
 void Player::copyToFace(const QImage& source, const QRect& from, const QPoint& to) {
+    if (face_.isNull()) return;
     QPainter p(&face_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(to, source, from);

@@ -41,15 +41,6 @@ int playingRow(const SongList& list) {
     return CurrentIndex;
 }
 
-// Opens one row with automatic play; on success it is the current row.
-bool openRow(SongList& list, int row) {
-    CurrentIndex = qint16(row);
-    list.SetCurrentPlaying(row);
-    if (!OpenName(list.ListPath(row), true)) return false;
-    CurrentIndex = qint16(row);
-    return true;
-}
-
 // With the lyrics editor open next and previous only rewind; with no rows they close the song.
 // True when there are rows to walk.
 bool walkable(ErrorReport& report, const SongList& list) {
@@ -64,14 +55,14 @@ bool walkable(ErrorReport& report, const SongList& list) {
 
 bool openWalkedRow(ErrorReport& report, SongList& list, int row) {
     bool opened = false;
-    report.step(50, [&] { opened = openRow(list, row); });
+    report.step(50, [&] { opened = PlayRow(list, row); });
     return opened;
 }
 
 // The only row of the list opens, or the song closes.
 void openOnlyRow(ErrorReport& report, SongList& list) {
     bool opened = false;
-    report.step(30, [&] { opened = openRow(list, 0); });
+    report.step(30, [&] { opened = PlayRow(list, 0); });
     if (!opened) report.step(40, [] { CloseSong(); });
 }
 

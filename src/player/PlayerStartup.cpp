@@ -78,7 +78,8 @@ bool Player::Load() {
         HZLabel()->setFont(small);
         BitLabel()->setFont(small);
     });
-    if (!CheckPrevInstance(this, ProgramCommandLine(),
+    const QStringList files = ProgramFiles();
+    if (!CheckPrevInstance(this, files.value(0),
                            [](const QString& path) { ChangeSong(path); }))
         return false;
     report.step(14, [this] { LoadSkin(); });
@@ -91,7 +92,7 @@ bool Player::Load() {
         Volume().DrawBalls();
     });
     report.step(19, [this] { AddTrayIcon(); });
-    CommandLineFile = ProgramCommandLine();
+    CommandLineFiles = files;
     return true;
 }
 
@@ -112,13 +113,20 @@ void Player::FormShow() {
     report.step(10, [] {
         if (Theme->OnTop()) Theme->SetOnTop(true);
     });
-    report.step(11, [this] {
-        if (NamesFile(CommandLineFile)) ChangeSong(CommandLineFile);
-        CommandLineFile.clear();
+    OpenStartFiles(CommandLineFiles);
+    CommandLineFiles.clear();
+}
+
+void Player::OpenStartFiles(const QStringList& files) {
+    ErrorReport report(QStringLiteral("Player->FormShow"));
+    report.step(11, [&files] {
+        if (NamesFile(files.value(0))) ChangeSong(files.value(0));
     });
     report.step(12, [] {
         if (QFileInfo::exists(SavedPlaylistPath())) LoadM3u(SavedPlaylistPath());
     });
+    // The other files named join the playlist, after the saved list that replaces its rows.
+    report.step(13, [&files] { form<UserList>().AddFiles(files.mid(1)); });
 }
 
 } // namespace canterel

@@ -19,12 +19,16 @@ private:
 };
 
 SongList*& inUse() {
-    static PlaylistRows playlist;
-    static SongList* current = &playlist;
+    static SongList* current = &PlaylistSongList();
     return current;
 }
 
 } // namespace
+
+SongList& PlaylistSongList() {
+    static PlaylistRows playlist;
+    return playlist;
+}
 
 SongList& CurrentSongList() {
     return *inUse();

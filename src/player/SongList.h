@@ -15,6 +15,9 @@ public:
     virtual void SetCurrentPlaying(int index) = 0;
 };
 
+// The playlist window's own rows.
+SongList& PlaylistSongList();
+
 // The rows in use: the playlist window's list unless a test has put others in place.
 SongList& CurrentSongList();
 

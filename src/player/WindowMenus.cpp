@@ -30,13 +30,6 @@ std::function<void()> unlessRecording(void (*command)()) {
     };
 }
 
-// The karaoke text follows a new preferred size unless it is fitted to the window.
-void setPreferredFontSize(qint16 size) {
-    Theme->SetLyricsFontSize(size);
-    if (!Theme->LyricsFitFont()) KaraokeFont.setPointSize(size);
-    form<Lyric>().Repaint(false);
-}
-
 } // namespace
 
 void MENUS::buildPlaylistMenus() {
@@ -119,11 +112,8 @@ void MENUS::buildKaraokeMenu() {
             {10, "Display+Offset", "F9", [] { Theme->SetLyricsOffset(Theme->LyricsOffset() + 0.1); }},
             {11, "Display-Offset", "F10", [] { Theme->SetLyricsOffset(Theme->LyricsOffset() - 0.1); }},
             {12, "-", "", {}},
-            {13, "IncreaseFont", "+", [] { setPreferredFontSize(Theme->LyricsFontSize() + 2); }},
-            {14, "DecreaseFont", "-",
-             [] {
-                 if (Theme->LyricsFontSize() >= 12) setPreferredFontSize(Theme->LyricsFontSize() - 2);
-             }},
+            {13, "IncreaseFont", "+", [] { form<Lyric>().StepFontSize(2); }},
+            {14, "DecreaseFont", "-", [] { form<Lyric>().StepFontSize(-2); }},
             {15, "-", "", {}},
             {16, "Options", "Ctrl+P", {}},
         });

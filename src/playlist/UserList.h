@@ -32,6 +32,9 @@ public:
 
     // Asks for song files and appends them, then fills their rows from the files' tags.
     void fnAddSong();
+    // Appends the files as rows, each filled from its tags; a lyrics file stands for its song.
+    // Folders, special and missing files are skipped.
+    void AddFiles(const QStringList& paths);
     // Marks the row as playing and opens it with automatic play; when the open succeeds the row
     // becomes the open song's (CurrentIndex). A failed open puts the playing mark back. The
     // open's result.

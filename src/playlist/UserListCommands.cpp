@@ -7,7 +7,6 @@
 #include "core/LanguageTexts.h"
 #include "core/ThemeClass.h"
 #include "core/cFileDialog.h"
-#include "display/CDG.h"
 #include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/OpenSong.h"
@@ -21,6 +20,7 @@
 #include "midi/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
+#include "player/SongList.h"
 #include "playlist/ListSurface.h"
 
 #include <QCoreApplication>
@@ -52,7 +52,6 @@ int KeyCode(const QKeyEvent& event) {
 
 void UserList::fnAddSong() {
     ErrorReport report(QStringLiteral("UserList->AddFile"));
-    const int first = list_->ListCount();
     report.step(2, [this] {
         PrepareDialog(QStringLiteral("DialogAddFiles"),
                       GetText(QStringLiteral("FilterOpenAudio")) +
@@ -65,8 +64,14 @@ void UserList::fnAddSong() {
         if (Theme) Theme->SetMusicPath(QDir::currentPath());
     });
     if (!AddDialog || AddDialog->Filename.isEmpty()) return;
-    const QStringList chosen = AddDialog->ChosenFiles();
-    for (const QString& path : chosen) {
+    AddFiles(AddDialog->ChosenFiles());
+}
+
+void UserList::AddFiles(const QStringList& paths) {
+    ErrorReport report(QStringLiteral("UserList->AddFile"));
+    const int first = list_->ListCount();
+    for (const QString& path : paths) {
+        if (!QFileInfo(path).isFile()) continue;
         report.step(8, [&] {
             list_->AddItem(QFileInfo(path).completeBaseName(), QString(), VerifyFile(path));
             QCoreApplication::processEvents();
@@ -82,22 +87,12 @@ void UserList::fnAddSong() {
 
 bool UserList::fnChangeSong(int index) {
     ErrorReport report(QStringLiteral("UserList->ChangeSong"));
-    const int before = list_->CurrentPlaying();
-    bool opened = false;
+    bool played = false;
+    // The mark shows before the song takes its time to open.
     report.step(1, [&] { list_->SetCurrentPlaying(index); });
     report.step(2, [] { QCoreApplication::processEvents(); });
-    report.step(3, [&] { opened = OpenName(list_->ListPath(index), true); });
-    if (!opened) {
-        // The mark goes back to the song that plays on, or away when the open closed it.
-        list_->SetCurrentPlaying(CurrentFile.isEmpty() ? -1 : before);
-        return false;
-    }
-    CurrentIndex = index;
-    list_->SetCurrentPlaying(index);
-    report.step(5, [] {
-        if (CdgMode) form<CDG>().PlayCDG();
-    });
-    return true;
+    report.step(3, [&] { played = PlayRow(PlaylistSongList(), index); });
+    return played;
 }
 
 // The list has already drawn its cursor row as playing; `playingBefore` is the row it replaced.

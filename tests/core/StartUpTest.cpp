@@ -89,6 +89,32 @@ TEST(DesktopExecArgument, QuotesAsTheDesktopEntryRulesAsk) {
               QStringLiteral("\"/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\""));
 }
 
+TEST(CommandLineTest, EachArgumentIsOneFileAndOnlyHelpIsAnOption) {
+    const struct {
+        QStringList arguments;
+        QStringList files;
+        bool help;
+        QString unknown;
+    } cases[] = {
+        {{}, {}, false, {}},
+        {{"my song.mp3"}, {"my song.mp3"}, false, {}},
+        {{"/songs/a b.mp3", "c.cdg", "d.lrs"}, {"/songs/a b.mp3", "c.cdg", "d.lrs"}, false, {}},
+        {{"--help"}, {}, true, {}},
+        {{"a.mp3", "-h"}, {"a.mp3"}, true, {}},
+        {{"--verbose", "a.mp3", "-x"}, {"a.mp3"}, false, "--verbose"},
+        {{"--", "-h", "--odd.mp3"}, {"-h", "--odd.mp3"}, false, {}},
+        {{"-", "%1"}, {"-", "%1"}, false, {}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.arguments);
+        const std::string label = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.files, c.files) << label;
+        EXPECT_EQ(line.help, c.help) << label;
+        EXPECT_EQ(line.unknownOption, c.unknown) << label;
+    }
+    EXPECT_TRUE(CommandLineUsage().startsWith(QStringLiteral("Usage: canterel ")));
+}
+
 TEST(UiFont, IsTheFirstInstalledOfTheThree) {
     const QString font = ChooseUiFont();
     if (FontExists(QStringLiteral("Tahoma")))

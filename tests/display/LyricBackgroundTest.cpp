@@ -4,13 +4,17 @@
 #include "core/ThemeClass.h"
 #include "display/Lyric.h"
 #include "display/PictureLayout.h"
+#include "engine/MP3Class.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "lyrics/LyricsModel.h"
 #include "support/SpecialFiles.h"
+#include "support/TestData.h"
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -119,6 +123,7 @@ protected:
         CurrentPosition = 0;
         ClearSongLyrics();
         ResetGraphs();
+        CurrentTag.reset();
         Theme.reset();
     }
 
@@ -168,6 +173,42 @@ TEST_F(LyricBackgroundTest, SetPictureFallsBackToThePreference) {
         EXPECT_EQ(At(lyric.Background(), 200, 150), c.colour) << c.song.toStdString();
         unload<Lyric>();
     }
+}
+
+// A picture twice the screen's size: red in its first 200 columns, green after them.
+QImage LargerThanTheScreen() {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    QImage image(screen * 2, QImage::Format_RGB32);
+    image.fill(0x00ff00);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < 200; ++x)
+            image.setPixel(x, y, 0xffff0000);
+    return image;
+}
+
+// At its own size or tiled, a picture larger than the screen shows its own pixels (cut at the
+// area's edges), the song's own picture and the preference's alike; a timed picture, always
+// stretched, is kept no larger than the screen.
+TEST_F(LyricBackgroundTest, OnlyStretchedPicturesAreShrunkToTheScreen) {
+    const QImage large = LargerThanTheScreen();
+    const QString path = dir_.filePath("large.png");
+    ASSERT_TRUE(large.save(path));
+    for (const bool own : {true, false}) {
+        Graphs.Picture = own ? path : QString();
+        Theme->SetLyricsPicPath(own ? QStringLiteral("empty") : path);
+        Theme->SetLyricsPicture(own ? QImage() : large);
+        for (const int layout : {NaturalSize, Tile}) {
+            Theme->SetLyricsPicLayout(qint16(layout));
+            Lyric& lyric = window();
+            EXPECT_EQ(At(lyric.Background(), 150, 150), 0xff0000u) << own << " " << layout;
+            EXPECT_EQ(At(lyric.Background(), 250, 150), 0x00ff00u) << own << " " << layout;
+            unload<Lyric>();
+        }
+    }
+    Pictures.Append(KaraokePicture{path, 0, {}, {}, 1});
+    Lyric& lyric = window();
+    lyric.ChangePic(1);
+    EXPECT_EQ(lyric.NextPictureSize(), QGuiApplication::primaryScreen()->geometry().size());
 }
 
 TEST_F(LyricBackgroundTest, PicturesThatAreNotRegularFilesAreReadAsUnreadableAtOnce) {
@@ -264,6 +305,20 @@ TEST_F(LyricBackgroundTest, TheTitleShowsTheFirstOfMorePartsAlone) {
     EXPECT_EQ(SongTitle, "Alpha");
     EXPECT_EQ(three, single.PresentedImage());
     EXPECT_FALSE(TextRows(three).empty());
+}
+
+// The title screen takes the song's own artist with the tags' title, and writes SongTitle so.
+TEST_F(LyricBackgroundTest, TheTitleScreenTakesEachMissingFieldFromTheTags) {
+    const QString song = test::testData("cdg/Weatherly - Danny Boy.mp3");
+    CANTEREL_REQUIRE_TESTDATA(song);
+    CurrentTag = std::make_unique<MP3Class>();
+    CurrentTag->setFilename(song);
+    ASSERT_TRUE(CurrentTag->ReadFile());
+    Syllables.Append(Syllable{"la", "la", 30, true});
+    Graphs.Artist = "Own Artist";
+    Lyric& lyric = window();
+    lyric.PaintTitle();
+    EXPECT_EQ(SongTitle, "Own Artist|Danny Boy");
 }
 
 TEST_F(LyricBackgroundTest, TheTitleIsDrawnOnceUntilALyricPaintingClearsTheFlag) {

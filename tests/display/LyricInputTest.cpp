@@ -10,6 +10,7 @@
 #include "core/SystemHelpers.h"
 #include "core/ThemeClass.h"
 #include "display/CDG.h"
+#include "display/KaraokeBounds.h"
 #include "display/LyricWindowPosition.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
@@ -120,7 +121,8 @@ TEST_F(LyricInputTest, KeypadSizeKeys) {
         qint16 after;
     };
     const Case cases[] = {{12, Qt::Key_Minus, 10}, {11, Qt::Key_Minus, 11}, {20, Qt::Key_Minus, 18},
-                          {20, Qt::Key_Plus, 22},  {71, Qt::Key_Plus, 72},  {72, Qt::Key_Plus, 72}};
+                          {20, Qt::Key_Plus, 22},  {71, Qt::Key_Plus, 73},  {72, Qt::Key_Plus, 74},
+                          {100, Qt::Key_Plus, 102}};
     Lyric& lyric = window();
     for (const Case& c : cases) {
         Theme->StoreLyricsFontSize(c.before);
@@ -130,7 +132,7 @@ TEST_F(LyricInputTest, KeypadSizeKeys) {
         EXPECT_EQ(KaraokeFont.pointSize(), c.after) << c.before;
     }
     key(lyric, Qt::Key_Minus); // the minus of the main keyboard is not in the table
-    EXPECT_EQ(Theme->LyricsFontSize(), 72);
+    EXPECT_EQ(Theme->LyricsFontSize(), 102);
 }
 
 // A repaint takes the colours from the settings again: a colour changed without one shows
@@ -235,6 +237,66 @@ TEST_F(LyricInputTest, FullScreenRoundTripRestoresPlacesAndOnTop) {
     EXPECT_FALSE(FullScreen);
     EXPECT_TRUE(form<Player>().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(lyric.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(LyricInputTest, LeavingFullScreenTakesTheOpenDialogsOffTheTop) {
+    Lyric& lyric = window();
+    key(lyric, Qt::Key_F5);
+    LyricOptions& options = form<LyricOptions>();
+    SetWindowZOrder(&options, true); // as it shows itself over the full-screen window
+    key(lyric, Qt::Key_Escape);
+    EXPECT_FALSE(options.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(LyricInputTest, TheIndicatorsStand30PixelsDownInAWindowAnd10InFullScreen) {
+    Lyric& lyric = window();
+    const auto tops = [&lyric] {
+        return std::pair{lyric.pRec()->y(), lyric.pVocal()->y()};
+    };
+    EXPECT_EQ(tops(), std::pair(30, 30));
+    EXPECT_EQ(lyric.pRec()->x(), 400 - lyric.pRec()->width() - 10);
+    key(lyric, Qt::Key_F5);
+    EXPECT_EQ(tops(), std::pair(10, 10));
+    lyric.ResizeMe();
+    EXPECT_EQ(tops(), std::pair(10, 10)) << "the details dialog's redraw keeps them";
+    key(lyric, Qt::Key_Escape);
+    EXPECT_EQ(tops(), std::pair(30, 30));
+    lyric.pRec()->move(0, 0);
+    lyric.ResizeMe();
+    EXPECT_EQ(tops(), std::pair(30, 30));
+}
+
+// The place kept for the next song and the next start is the one the window was moved to.
+TEST_F(LyricInputTest, TheKeptPlaceIsWhereTheWindowWasMovedTo) {
+    Lyric& lyric = window();
+    lyric.move(140, 90);
+    EXPECT_EQ(KaraokeBounds.Left, 140 * 15);
+    EXPECT_EQ(KaraokeBounds.Top, 90 * 15);
+    EXPECT_EQ(KaraokeBounds.Width, 400 * 15);
+    lyric.move(150, 95);
+    SetRegValue(ProgramKey, QStringLiteral("player position"), QStringLiteral("0,0")); // not a first run
+    unload<Lyric>();
+    EXPECT_EQ(GetRegString(ProgramKey, KaraokePositionValue),
+              QStringLiteral("%1,%2,%3,%4").arg(150 * 15).arg(95 * 15).arg(400 * 15).arg(300 * 15));
+    KaraokeBounds = {};
+    Lyric& again = form<Lyric>();
+    EXPECT_EQ(again.geometry(), QRect(150, 95, 400, 300));
+    // Loaded hidden, as at start: the first song's open puts it at the kept place.
+    EXPECT_EQ(KaraokeBounds.Left, 150 * 15);
+    EXPECT_EQ(KaraokeBounds.Top, 95 * 15);
+    EXPECT_EQ(KaraokeBounds.Height, 300 * 15);
+}
+
+// While a CD+G song is open the CD+G window is the karaoke window the user moves.
+TEST_F(LyricInputTest, TheKeptPlaceIsTheCdgWindowsWhileItIsInUse) {
+    window();
+    CDG& cdg = form<CDG>();
+    cdg.show();
+    cdg.setGeometry(300, 200, 320, 280);
+    cdg.move(310, 220);
+    unload<Lyric>();
+    EXPECT_EQ(GetRegString(ProgramKey, KaraokePositionValue),
+              QStringLiteral("%1,%2,%3,%4").arg(310 * 15).arg(220 * 15).arg(320 * 15).arg(280 * 15));
 }
 
 TEST_F(LyricInputTest, DoubleClickSwitchesFullScreen) {

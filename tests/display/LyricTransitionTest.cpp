@@ -93,6 +93,39 @@ TEST_F(LyricTransitionTest, NothingToAnimateShowsThePictureAtOnce) {
     }
 }
 
+// Two pictures due in one tick: the first starts its transition, and the second waits for the
+// first tick after that transition has ended.
+TEST_F(LyricTransitionTest, TwoPicturesDueInOneTickChangeOneAfterTheOther) {
+    QImage green(64, 48, QImage::Format_RGB32);
+    green.fill(0xff00ff00);
+    const QString second = dir_.filePath("green.png");
+    ASSERT_TRUE(green.save(second));
+    Pictures.Append(KaraokePicture{picture_, 1, QStringLiteral("Wipe Side"), QStringLiteral("Left"), 10});
+    Pictures.Append(KaraokePicture{second, 2, QStringLiteral("Wipe Side"), QStringLiteral("Left"), 10});
+    PictureTimeline.Append(PictureTimelineEntry{1, 1});
+    PictureTimeline.Append(PictureTimelineEntry{2, 2});
+    Lyric& lyric = form<Lyric>();
+    lyric.show();
+    lyric.resize(400, 300);
+    lyric.ResizeMe();
+    lyric.ChangeLyrics();
+    const auto tick = [&] {
+        double position = 5;
+        lyric.IsPlaying(position);
+    };
+    tick();
+    EXPECT_EQ(lyric.ShownPicture(), 1);
+    ASSERT_TRUE(lyric.TransitionActive());
+    tick();
+    EXPECT_EQ(lyric.ShownPicture(), 1) << "no second transition while one runs";
+    ASSERT_TRUE(WaitFor([&] { return !lyric.TransitionActive(); }));
+    EXPECT_EQ(Middle(lyric), Red);
+    tick();
+    EXPECT_EQ(lyric.ShownPicture(), 2);
+    ASSERT_TRUE(WaitFor([&] { return !lyric.TransitionActive(); }));
+    EXPECT_EQ(Middle(lyric), 0xff00ff00);
+}
+
 TEST_F(LyricTransitionTest, AWrongCaseNameKeepsTheOldPicture) {
     Lyric& lyric = window(QStringLiteral("wipe side"));
     const QRgb before = Middle(lyric);

@@ -7,6 +7,7 @@
 #include "core/WebAddresses.h"
 #include "editor/Up_Down.h"
 #include "editor/offset.h"
+#include "engine/PositionClock.h"
 #include "engine/TransportFixture.h"
 #include "lyrics/EditorTime.h"
 #include "player/MySlider.h"
@@ -150,6 +151,36 @@ TEST_F(EditorTest, TappingFromRowOneStampsEachRowAQuarterSecondEarly) {
     EXPECT_EQ(editor().SelectedRow(), 2);
     EXPECT_NEAR(editor().Correct()->value(), EditSyllables[3].Time, 1e-9);
     expectInvariant();
+}
+
+// Lyrics typed while the song plays are untimed; each tap shows its syllable in the karaoke
+// window as it is timed.
+TEST_F(EditorTest, TheKaraokeWindowShowsLyricsAsTheyAreTimed) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav"), 30), false));
+    PlaySong();
+    const auto play = [](double seconds) { // a clock tick every 10 ms of song
+        for (int tick = 0; tick < qRound(seconds * 100); ++tick) {
+            advance(0.01);
+            PositionTimerProc();
+        }
+    };
+    play(1);
+    split(QStringLiteral("one two\r\nthree four"));
+    play(8);
+    editor().SelectRow(0);
+    const struct {
+        const char* line;
+        const char* sung;
+    } shown[] = {{"one two", "one "}, {"one two", "one two"}, {"three four", "three "},
+                 {"three four", "three four"}};
+    for (int tap = 0; tap < 4; ++tap) {
+        play(0.5);
+        editor().CaptureTime();
+        play(0.05);
+        EXPECT_EQ(CurrentSyllable, tap + 1) << tap;
+        EXPECT_EQ(form<Lyric>().Lines().CurrentLine, shown[tap].line) << tap;
+        EXPECT_EQ(form<Lyric>().Lines().SungPart, shown[tap].sung) << tap;
+    }
 }
 
 TEST_F(EditorTest, AnEarlyTapIsNegativeAndSurvivesRowEdits) {

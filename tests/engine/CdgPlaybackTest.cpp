@@ -132,6 +132,26 @@ TEST_F(CdgPlaybackTest, APausedReplayStaysPausedAfterASeek) {
     EXPECT_NEAR(GetAudioPosition() * CdgPacketsPerSecond, packet, 10);
 }
 
+// The time display keeps its style through a seek: what is left of the song's 218.6 s after
+// 0.2 of it, playing or paused.
+TEST_F(CdgPlaybackTest, ASeekShowsTheTimeInTheDisplaysStyle) {
+    CANTEREL_REQUIRE_TESTDATA(testData("cdg/Weatherly - Danny Boy.mp3"));
+    TimeNumbers& time = form<Player>().NUMS();
+    time.SetStyle(RemainingStyle);
+    PlaySong();
+    playFor(1);
+    form<CDG>().MoveCDG(0.2);
+    EXPECT_EQ(time.Number(), "02:54");
+    PauseSong();
+    time.SetNumber(QStringLiteral("00:00"));
+    form<CDG>().MoveCDG(0.2);
+    EXPECT_EQ(form<CDG>().ReplayState(), "pause");
+    EXPECT_EQ(time.Number(), "02:54");
+    time.SetStyle(ElapsedStyle);
+    form<CDG>().MoveCDG(0.2);
+    EXPECT_EQ(time.Number(), "00:43");
+}
+
 TEST_F(CdgPlaybackTest, TransportKeysActOnlyWhereTheyChangeTheState) {
     CANTEREL_REQUIRE_TESTDATA(testData("cdg/Weatherly - Danny Boy.mp3"));
     press(Qt::Key_X);

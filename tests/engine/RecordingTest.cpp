@@ -7,6 +7,7 @@
 #include "engine/VoiceRecorder.h"
 #include "midi/MidiEq.h"
 #include "platform/audio/Capture.h"
+#include "support/TestData.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -120,6 +121,33 @@ TEST_F(RecordingTest, ClosingTheSongMergesAndStaysArmed) {
     play(0.5);
     StopRecord();
     EXPECT_TRUE(QFile::exists(Theme->VoiceDirectory() + QStringLiteral("/other.wav")));
+}
+
+// A recording that runs from a lyrics song into a CD+G song blinks on the CD+G window only, and
+// a stop there leaves no indicator on either window.
+TEST_F(RecordingTest, TheIndicatorFollowsTheRecordingIntoACdgSongAndOutOfIt) {
+    const QString cdgSong = testData("cdg/Weatherly - Danny Boy.mp3");
+    CANTEREL_REQUIRE_TESTDATA(cdgSong);
+    Lyric& lyric = form<Lyric>();
+    CDG& cdg = form<CDG>();
+    const auto blinking = [&] {
+        return std::pair{lyric.RecTimer()->isActive(), cdg.RecTimer()->isActive()};
+    };
+    OpenName(song(QStringLiteral("song.wav")), true);
+    sing(song(QStringLiteral("capture.wav")));
+    StartRecord();
+    play(0.5);
+    EXPECT_EQ(blinking(), std::pair(true, false));
+    lyric.pRec()->show(); // half way through a blink
+    ASSERT_TRUE(OpenName(cdgSong, true));
+    StartOpenedSong();
+    ASSERT_TRUE(IsRecording);
+    EXPECT_EQ(blinking(), std::pair(false, true));
+    EXPECT_TRUE(lyric.pRec()->isHidden());
+    StopRecord();
+    EXPECT_EQ(blinking(), std::pair(false, false));
+    EXPECT_TRUE(lyric.pRec()->isHidden());
+    EXPECT_TRUE(cdg.pRec()->isHidden());
 }
 
 // Bursts sung 1.0, 2.5 and 7.25 s into a take land at their song time in the voice file.

@@ -1,6 +1,7 @@
 #include "LyricsTestFiles.h"
 #include "engine/MP3Class.h"
 #include "lyrics/SongTitleText.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,6 +37,44 @@ TEST_F(SongTitleTest, FallsBackToTheSongsTagsAndName) {
     EXPECT_EQ(GetSongTitle(CurrentTag.get()), "My Song");
     Graphs.Title = "Own";
     EXPECT_EQ(GetSongTitle(CurrentTag.get()), "Own");
+}
+
+// The title screen takes each missing field from the tags on its own; the lyrics block's line
+// takes the tags' pair only when the song sets neither.
+TEST_F(SongTitleTest, TheTitleScreenFillsEachMissingFieldFromTheTags) {
+    const QString song = test::testData("cdg/Weatherly - Danny Boy.mp3");
+    CANTEREL_REQUIRE_TESTDATA(song);
+    CurrentTag = std::make_unique<MP3Class>();
+    CurrentTag->setFilename(song);
+    ASSERT_TRUE(CurrentTag->ReadFile());
+    struct Case {
+        const char* artist;
+        const char* title;
+        const char* screen;
+        const char* block;
+    } cases[] = {
+        {"Own Artist", "", "Own Artist|Danny Boy", "Own Artist"},
+        {"", "Own Title", "Frederick Weatherly|Own Title", "Own Title"},
+        {"", "", "Frederick Weatherly|Danny Boy", "Frederick Weatherly|Danny Boy"},
+        {"A", "T", "A|T", "A|T"},
+    };
+    for (const Case& c : cases) {
+        Graphs.Artist = c.artist;
+        Graphs.Title = c.title;
+        EXPECT_EQ(TitleScreenSongTitle(CurrentTag.get()), c.screen);
+        EXPECT_EQ(GetSongTitle(CurrentTag.get()), c.block);
+    }
+}
+
+TEST_F(SongTitleTest, TheTitleScreenFallsBackToTheFileNameAlone) {
+    Graphs.Title = "Own";
+    EXPECT_EQ(TitleScreenSongTitle(nullptr), "Own"); // no song open
+    test::SongFolder dir;
+    CurrentTag = std::make_unique<MP3Class>();
+    CurrentTag->setFilename(dir.write("My Song.mp3", "no audio here"));
+    CurrentTag->ReadFile();
+    Graphs.Title.clear();
+    EXPECT_EQ(TitleScreenSongTitle(CurrentTag.get()), "My Song");
 }
 
 } // namespace

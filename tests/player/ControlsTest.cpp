@@ -67,6 +67,26 @@ TEST_F(MySliderTest, ValueAndTrackClicksPlaceTheThumbOverTheTravel) {
     EXPECT_EQ(updates_.size(), 2u);
 }
 
+TEST(MySliderPlaceTest, AValueSetBeforeTheControlHasItsSizeIsDrawnWhereItIs) {
+    const struct {
+        float value;
+        bool thumbFirst;
+    } cases[] = {{1.f, false}, {1.f, true}, {0.5f, false}, {0.5f, true}, {0.f, true}};
+    for (const auto& c : cases) {
+        MySlider slider;
+        slider.setValue(c.value);
+        if (c.thumbFirst) slider.SetThumbImage(plain(13, 9, Qt::white));
+        slider.SetSliderImage(plain(207, 9, Qt::darkBlue));
+        if (!c.thumbFirst) slider.SetThumbImage(plain(13, 9, Qt::white));
+        slider.show();
+        const std::string label = std::to_string(c.value) + (c.thumbFirst ? " thumb first" : " track first");
+        EXPECT_EQ(slider.ThumbLeft(), int(194 * c.value)) << label;
+        // Another skin of another width: the thumb keeps its value's place.
+        slider.SetSliderImage(plain(107, 9, Qt::darkBlue));
+        EXPECT_EQ(slider.ThumbLeft(), int(94 * c.value)) << label;
+    }
+}
+
 TEST_F(MySliderTest, ADragReportsOnReleaseAndStopsAtTheEnds) {
     drag(5, 400);
     EXPECT_EQ(slider_.value(), 1.f);

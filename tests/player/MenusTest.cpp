@@ -168,16 +168,18 @@ TEST_F(MenusTest, ControlsItemSwitchesTheControlsWindow) {
     EXPECT_FALSE(form<MidiEq>().isVisible());
 }
 
-TEST_F(MenusTest, KaraokeFontSizeItemsKeepToTheSettingsRange) {
+// The items follow the keypad's rule: larger without a limit, smaller only from 12 up.
+TEST_F(MenusTest, KaraokeFontSizeItemsFollowTheKeypadRule) {
     Theme->SetLyricsFitFont(false);
     const struct {
         qint16 from;
         int item;
         qint16 to;
-    } cases[] = {{20, 13, 22}, {20, 14, 18}, {16, 14, 16}, {72, 13, 72}};
+    } cases[] = {{20, 13, 22}, {20, 14, 18}, {16, 14, 14}, {12, 14, 10},
+                 {11, 14, 11}, {72, 13, 74}, {100, 13, 102}};
     for (const auto& c : cases) {
-        qint16 size = c.from;
-        Theme->SetLyricsFontSize(size);
+        Theme->StoreLyricsFontSize(c.from);
+        KaraokeFont.setPointSize(c.from);
         menus().mnuKar(c.item)->trigger();
         EXPECT_EQ(Theme->LyricsFontSize(), c.to) << c.from << " " << c.item;
         EXPECT_EQ(KaraokeFont.pointSize(), c.to) << c.from << " " << c.item;

@@ -2,6 +2,7 @@
 // the pointer's hover, press and release, and the song labels.
 #include "PlayerFixture.h"
 #include "core/WindowShapes.h"
+#include "player/MySlider.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -92,6 +93,16 @@ TEST_F(PlayerSkinTest, SetButtonPaintsTheLookOfTheButtonsState) {
     }
     player().SetButton(1, 19); // beyond the buttons: nothing
     EXPECT_EQ(LitSkinButton, qint16(PlayerButton::YourVoice));
+}
+
+TEST_F(PlayerSkinTest, TheFullVolumeThumbStandsAtTheRightEndOnceTheSkinIsOn) {
+    MySlider& volume = player().Volume();
+    ASSERT_EQ(volume.value(), 1.f);
+    const int travel = volume.width() - volume.ThumbImage().width();
+    ASSERT_GT(travel, 0);
+    EXPECT_EQ(volume.ThumbLeft(), travel);
+    player().show();
+    EXPECT_EQ(volume.ThumbLeft(), travel);
 }
 
 TEST_F(PlayerSkinTest, LightsAndTheDisabledRecordButtonComeFromTheirStrips) {

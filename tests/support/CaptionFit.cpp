@@ -9,9 +9,11 @@
 namespace canterel::test {
 namespace {
 
-// A label or option needs its natural size; a push button its text's width (its frame may be
-// thinner than the style's).
+// A label or option needs its natural size, a label that wraps its words the height of its lines
+// at its width; a push button its text's width (its frame may be thinner than the style's).
 QSize needed(QWidget* control) {
+    if (const auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap())
+        return {label->minimumSizeHint().width(), label->heightForWidth(label->width())};
     if (!qobject_cast<QPushButton*>(control)) return control->sizeHint();
     const QString text = control->property("text").toString().remove(u'&');
     return {control->fontMetrics().horizontalAdvance(text) + 4, control->fontMetrics().height()};

@@ -1,8 +1,9 @@
 // karaoke SONG --at SECONDS [--size WxH] [--fullscreen] [--mode 0..3] [--lines] [--ball]
 //         [--title] OUT.png
 // Opens the song the program's own way, headless and without a sound card, plays it with the
-// real clock ticks (one every 10 ms of song time) up to SECONDS and writes what the karaoke
-// window presents at that moment, at its client size. --mode picks the display mode (0 one
+// real clock ticks (one every 10 ms of song time, audio and MIDI songs alike) up to SECONDS and
+// writes what the karaoke window presents at that moment, at its client size. It changes no
+// setting. --mode picks the display mode (0 one
 // line, 1 two lines, 2 two lines separated, 3 three lines), --lines highlights whole lines,
 // --ball shows the karaoke ball, --title writes artist and title on the title screen.
 #include "core/Forms.h"
@@ -13,17 +14,18 @@
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
 #include "engine/OpenSong.h"
+#include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
 #include "midi/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/registry/RegistryStore.h"
 #include "player/Player.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTextStream>
+#include <cmath>
 #include <optional>
 
 namespace canterel::tool {
@@ -94,18 +96,21 @@ std::optional<KaraokeOptions> parse(const QStringList& args) {
     return options;
 }
 
-// Audio songs: song time passes on the manual device, a tick after every 10 ms of it. MIDI songs
-// keep their own time, so the clock runs for real until it gets there.
+// Song time passes on the manual device, audio and MIDI songs alike, a clock tick after every
+// 10 ms of it, up to `seconds` or the song's end; a song whose time does not move stops the
+// ticks a few seconds of song later.
+double songTime() {
+    return MidiMode ? form<MidiEq>().MidiTime() : GetAudioPosition();
+}
+
+bool songPlaying() {
+    return MidiMode ? !form<MidiEq>().CheckEnd() : audio::ChannelPlaying(Stream);
+}
+
 void playTo(double seconds) {
-    if (MidiMode) {
-        QElapsedTimer guard;
-        guard.start();
-        while (form<MidiEq>().MidiTime() < seconds && guard.elapsed() < (seconds + 5) * 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return;
-    }
     StopPositionClock();
-    while (CurrentPosition < seconds && audio::ChannelPlaying(Stream)) {
+    const long ticks = std::lround((seconds + 5) * 100);
+    for (long tick = 0; tick < ticks && songTime() < seconds && songPlaying(); ++tick) {
         audio::AdvanceOutput(TickFrames);
         PositionTimerProc();
     }
@@ -141,6 +146,8 @@ int cmdKaraoke(const QStringList& args) {
                                "OUT.png\n";
         return 2;
     }
+    // A look inside: the windows' places and sizes stay out of the user's settings.
+    const platform::RegistryScratch lookOnly;
     Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
     if (options->mode >= 0) Theme->SetDisplayMode(qint16(options->mode));
     if (options->lines) Theme->SetLyricsMode(true);

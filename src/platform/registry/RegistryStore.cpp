@@ -47,7 +47,8 @@ void moveAside(const QString& path, const QString& reason) {
 
 struct Batch {
     int depth = 0;
-    QString folder; // the store folder the cached hives belong to
+    bool scratch = false; // the writes are dropped at the end
+    QString folder;       // the store folder the cached hives belong to
     std::map<Hive, HiveData> hives;
     std::set<Hive> changed;
 };
@@ -122,6 +123,7 @@ RegistryBatch::~RegistryBatch() {
         if (const QString error = Commit(); !error.isEmpty())
             warn(QStringLiteral("settings not written: %1").arg(error));
         batch().hives.clear();
+        batch().scratch = false;
     }
     --batch().depth;
 }
@@ -130,13 +132,21 @@ QString RegistryBatch::Commit() {
     Batch& current = batch();
     if (current.depth != 1) return {};
     QString firstError;
-    for (Hive hive : current.changed) {
-        const QString error = writeHive(hive, current.hives[hive]);
-        if (firstError.isEmpty()) firstError = error;
+    if (!current.scratch) {
+        for (Hive hive : current.changed) {
+            const QString error = writeHive(hive, current.hives[hive]);
+            if (firstError.isEmpty()) firstError = error;
+        }
     }
     current.changed.clear();
     return firstError;
 }
+
+RegistryScratch::RegistryScratch() {
+    batch().scratch = true;
+}
+
+RegistryScratch::~RegistryScratch() = default;
 
 QString RegistryFolder() {
     const QString own = qEnvironmentVariable("CANTEREL_CONFIG_DIR");

@@ -47,6 +47,20 @@ public:
     RegistryBatch& operator=(const RegistryBatch&) = delete;
 };
 
+// While a scratch is alive, the hives are read once and every write stays in memory, where
+// later reads find it, and is dropped when the scratch ends: for runs that only look. Writes made
+// under a batch that encloses the scratch are dropped with it.
+class RegistryScratch {
+public:
+    RegistryScratch();
+    ~RegistryScratch();
+    RegistryScratch(const RegistryScratch&) = delete;
+    RegistryScratch& operator=(const RegistryScratch&) = delete;
+
+private:
+    RegistryBatch batch_;
+};
+
 // The key when it exists. "" is the hive's root.
 std::optional<RegKey> OpenKey(Hive hive, QStringView path);
 

@@ -207,5 +207,32 @@ TEST_F(RegistryStoreTest, FailedSaveKeepsTheOldStoreAndSaysWhy) {
     EXPECT_EQ(fileText(Hive::CurrentUser), before);
 }
 
+TEST_F(RegistryStoreTest, AScratchIsReadBackButNeverWritten) {
+    const auto key = CreateKey(Hive::CurrentUser, u"s");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->set(QStringLiteral("kept"), {RegSz, "old"}));
+    const QByteArray before = fileText(Hive::CurrentUser);
+    {
+        const RegistryScratch scratch;
+        {
+            const RegistryBatch inner; // a batch inside writes nothing either
+            key->set(QStringLiteral("kept"), {RegSz, "new"});
+        }
+        const auto made = CreateKey(Hive::CurrentUser, u"s\\made");
+        ASSERT_TRUE(made);
+        made->set(QStringLiteral("v"), {RegSz, "1"});
+        EXPECT_EQ(key->query(u"kept"), (RegValue{RegSz, "new"}));
+        EXPECT_EQ(fileText(Hive::CurrentUser), before);
+    }
+    EXPECT_EQ(fileText(Hive::CurrentUser), before);
+    EXPECT_EQ(key->query(u"kept"), (RegValue{RegSz, "old"}));
+    EXPECT_FALSE(OpenKey(Hive::CurrentUser, u"s\\made"));
+    {
+        const RegistryBatch after; // the next batch writes again
+        key->set(QStringLiteral("kept"), {RegSz, "again"});
+    }
+    EXPECT_EQ(key->query(u"kept"), (RegValue{RegSz, "again"}));
+}
+
 } // namespace
 } // namespace canterel::platform

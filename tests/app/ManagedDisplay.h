@@ -1,0 +1,177 @@
+#pragma once
+
+// An X server of the test's own (Xvfb) with openbox managing its windows, for the tests where a
+// window manager's behaviour matters, and the X tools that drive and read it with real events.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QThread>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace canterel::test {
+
+// Serves this process's events until `done` holds or `limit` passes; whether it held.
+inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const QDeadlineTimer deadline(limit);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+class ManagedDisplay {
+public:
+    // The programs the display needs that are not installed; empty when all are.
+    static QStringList MissingTools() {
+        QStringList missing;
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                missing << QString::fromLatin1(tool);
+        return missing;
+    }
+
+    ManagedDisplay() = default;
+    ManagedDisplay(const ManagedDisplay&) = delete;
+    ManagedDisplay& operator=(const ManagedDisplay&) = delete;
+    ~ManagedDisplay() {
+        for (QProcess* process : {&windowManager_, &server_}) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->terminate();
+            if (!process->waitForFinished(5000)) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+
+    // Starts the server on a free display it chooses itself, then openbox; false when either
+    // does not come up.
+    bool Start() {
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+        QByteArray number;
+        const bool named = WaitUntil(
+            [&] {
+                server_.waitForReadyRead(100);
+                number += server_.readAllStandardOutput();
+                return number.contains('\n') || server_.state() == QProcess::NotRunning;
+            },
+            std::chrono::seconds(20));
+        if (!named || !number.contains('\n')) return false;
+        name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        windowManager_.setProcessEnvironment(Environment());
+        windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        return WaitUntil(
+            [&] {
+                return Run(QStringLiteral("xprop"),
+                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QStringLiteral("window id"));
+            },
+            std::chrono::seconds(20));
+    }
+
+    // This process's environment with DISPLAY naming the display and the programs drawing on X.
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), name_);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return environment;
+    }
+
+    // Runs an X tool on the display; its standard output, trimmed.
+    QString Run(const QString& tool, const QStringList& arguments) const {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.start(tool, arguments);
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    }
+
+    QString Xdotool(const QStringList& arguments) const {
+        return Run(QStringLiteral("xdotool"), arguments);
+    }
+
+    // The visible top-level windows of a process, by X window id, with their places on the
+    // screen as the server has them.
+    std::map<QString, QRect> Windows(qint64 pid) const {
+        std::map<QString, QRect> windows;
+        const QStringList ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--pid"), QString::number(pid)})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& id : ids)
+            if (const auto place = Geometry(id)) windows[id] = *place;
+        return windows;
+    }
+
+    std::optional<QRect> Geometry(const QString& id) const {
+        const QStringList lines =
+            Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id})
+                .split(u'\n', Qt::SkipEmptyParts);
+        std::map<QString, int> values;
+        for (const QString& line : lines) {
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals > 0) values[line.left(equals)] = line.mid(equals + 1).toInt();
+        }
+        if (!values.count(QStringLiteral("WIDTH"))) return std::nullopt;
+        return QRect(values[QStringLiteral("X")], values[QStringLiteral("Y")],
+                     values[QStringLiteral("WIDTH")], values[QStringLiteral("HEIGHT")]);
+    }
+
+    QString Name(const QString& id) const {
+        return Xdotool({QStringLiteral("getwindowname"), id});
+    }
+
+    // The window the manager says is active, as a decimal id like xdotool's.
+    QString ActiveWindow() const { return Xdotool({QStringLiteral("getactivewindow")}); }
+
+    // The managed windows from the bottom of the stack to its top, as decimal ids.
+    QStringList Stacking() const {
+        const QString line = Run(QStringLiteral("xprop"),
+                                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        QStringList ids;
+        const qsizetype hash = line.indexOf(u'#');
+        if (hash < 0) return ids;
+        for (const QString& part : line.mid(hash + 1).split(u',', Qt::SkipEmptyParts))
+            ids << QString::number(part.trimmed().toULongLong(nullptr, 16));
+        return ids;
+    }
+
+    // A left-button drag with the real pointer from `from` by `by`, in steps the way a hand moves.
+    void Drag(QPoint from, QPoint by) const {
+        Xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+        Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        constexpr int Steps = 8;
+        for (int step = 1; step <= Steps; ++step) {
+            const QPoint at = from + by * step / Steps;
+            QThread::msleep(40);
+            Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        }
+        QThread::msleep(100);
+        Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+
+    void Click(QPoint at) const {
+        Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+private:
+    QProcess server_;
+    QProcess windowManager_;
+    QString name_;
+};
+
+} // namespace canterel::test

@@ -1,0 +1,162 @@
+// The program under a window manager (openbox, on an X server of the test's own) driven with
+// real pointer and key events: full screen from the player's button takes the keys, a click on
+// the full-screen window lifts the player above it, the karaoke window comes back where it was
+// left, and a playlist drag right after Alt+L starts from where the playlist stands.
+#include "ManagedDisplay.h"
+#include "ProgramEnvironment.h"
+#include "core/WindowShapes.h"
+#include "engine/SilentWav.h"
+#include "player/Player.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace canterel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ManagedDisplay;
+using test::WaitUntil;
+
+// Where a click lands on the player's full-screen button, in the player's pixels: the centre of
+// the largest piece of its region.
+QPoint fullScreenButton() {
+    QRect largest;
+    for (const QRect& piece : LoadRegionFromResource(120 + int(PlayerButton::Fullscreen)))
+        if (piece.width() * piece.height() > largest.width() * largest.height()) largest = piece;
+    return largest.center();
+}
+
+class WindowManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QStringList missing = ManagedDisplay::MissingTools();
+        if (!missing.isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI")) FAIL() << "missing: " << missing.join(' ').toStdString();
+            GTEST_SKIP() << "missing: " << missing.join(' ').toStdString();
+        }
+        ASSERT_TRUE(display_.Start()) << "Xvfb and openbox did not come up";
+        song_ = songs_.filePath(QStringLiteral("evening.wav"));
+        ASSERT_TRUE(test::WriteSilentWav(song_, 120));
+    }
+    void TearDown() override { quit(); }
+
+    // Starts the program with `arguments` and waits for its player and karaoke windows.
+    void start(const QStringList& arguments) {
+        QProcessEnvironment environment = display_.Environment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary_.path());
+        program_.setProcessEnvironment(environment);
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        program_.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), arguments);
+        ASSERT_TRUE(program_.waitForStarted());
+        ASSERT_TRUE(WaitUntil([this] { return !karaoke().isEmpty() && !player().isEmpty(); }, 60s))
+            << "the player and the karaoke window did not show";
+    }
+
+    // Closes the player as the user does and waits for the end.
+    void quit() {
+        if (program_.state() == QProcess::NotRunning) return;
+        const QString id = player();
+        if (!id.isEmpty()) {
+            display_.Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+            display_.Xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("alt+F4")});
+        }
+        if (!WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 30s)) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+    }
+
+    std::map<QString, QRect> windows() const { return display_.Windows(program_.processId()); }
+    QString karaoke() const {
+        for (const auto& [id, place] : windows())
+            if (display_.Name(id) == QLatin1String("KaraokeWindow")) return id;
+        return {};
+    }
+    // The player: the program's window titled with its name that has the player's skin size.
+    QString player() const {
+        for (const auto& [id, place] : windows())
+            if (display_.Name(id) == QLatin1String("Canterel") && place.size() == playerSize_) return id;
+        return {};
+    }
+    QRect place(const QString& id) const { return display_.Geometry(id).value_or(QRect()); }
+
+    ManagedDisplay display_;
+    test::ProgramEnvironment environment_;
+    QTemporaryDir songs_, temporary_;
+    QString song_;
+    QProcess program_;
+    QSize playerSize_ = LoadRegionFromResource(109).boundingRect().size();
+};
+
+TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLiftsThePlayer) {
+    start({song_});
+    const QString lyric = karaoke();
+    const QString playerId = player();
+    const QRect windowed = place(lyric);
+
+    display_.Click(place(playerId).topLeft() + fullScreenButton());
+    ASSERT_TRUE(WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 10s))
+        << "full screen from the player's button";
+    EXPECT_TRUE(WaitUntil([&] { return display_.ActiveWindow() == lyric; }, 5s))
+        << "the full-screen window has the keys";
+
+    display_.Click(QPoint(640, 300));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QStringList stack = display_.Stacking();
+            return stack.indexOf(playerId) > stack.indexOf(lyric);
+        },
+        5s))
+        << "the player comes up above the full-screen window";
+    display_.Click(QPoint(200, 900));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QStringList stack = display_.Stacking();
+            return stack.indexOf(lyric) > stack.indexOf(playerId);
+        },
+        5s))
+        << "the next click puts the karaoke window back on top";
+
+    display_.Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 10s))
+        << "Esc gives the window its place back";
+}
+
+TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
+    start({song_});
+    const QString lyric = karaoke();
+    const QRect before = place(lyric);
+    const QPoint by(90, 70);
+    display_.Drag(before.topLeft() + QPoint(60, 8), by);
+    ASSERT_TRUE(WaitUntil([&] { return place(lyric).topLeft() == before.topLeft() + by; }, 10s))
+        << "the drag moves the window";
+    quit();
+
+    start({song_});
+    EXPECT_EQ(place(karaoke()), before.translated(by));
+}
+
+TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStands) {
+    start({song_});
+    const QString playerId = player();
+    QString list;
+    for (const auto& [id, at] : windows())
+        if (id != playerId && id != karaoke() && at.top() == place(playerId).bottom() + 1) list = id;
+    ASSERT_FALSE(list.isEmpty()) << "the playlist stands under the player on a first start";
+    const QRect before = place(list);
+
+    display_.Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), playerId});
+    for (int i = 0; i < 2; ++i) {
+        display_.Xdotool({QStringLiteral("key"), QStringLiteral("alt+l")});
+        QThread::msleep(300);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return windows().count(list) == 1; }, 5s)) << "shown again";
+    const QPoint by(-150, 40);
+    display_.Drag(before.topLeft() + QPoint(40, 6), by);
+    EXPECT_TRUE(WaitUntil([&] { return place(list).topLeft() == before.topLeft() + by; }, 5s))
+        << "at " << place(list).x() << "," << place(list).y();
+}
+
+} // namespace
+} // namespace canterel
