@@ -1,10 +1,16 @@
-// CD+G decoding speed: every packet of a song with drawing, a full redraw at full HD, and a seek
-// to the song's last packet (goal: under 20 ms).
+// CD+G decoding speed: every packet of a song with drawing, a full redraw at full HD, a seek
+// to the song's last packet (goal: under 20 ms), and the window's replay ticks in full screen
+// at 1920 x 1080, painting included (what a singer's computer does 25 times a second).
+#include "core/Forms.h"
+#include "core/FullScreen.h"
+#include "core/ThemeClass.h"
+#include "display/CDG.h"
 #include "display/CdgPacketFile.h"
 #include "display/CdgReplay.h"
 #include "display/CdgScreen.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace canterel;
@@ -82,12 +88,42 @@ void BM_SeekRebuildToLastPacket(benchmark::State& state) {
 }
 BENCHMARK(BM_SeekRebuildToLastPacket)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// 40 ms of song a tick, from the first minute on (the song's picture is up by then); the time
+// counts the packets drawn and the window's paint of what they changed.
+void BM_FullScreenTick(benchmark::State& state) {
+    std::int64_t now = 0;
+    FullScreen = true;
+    CDG& window = form<CDG>();
+    window.SetClock([&now] { return now; });
+    if (!window.LoadCDG(songPath)) {
+        state.SkipWithError("test media missing");
+        return;
+    }
+    window.show();
+    window.setGeometry(0, 0, 1920, 1080);
+    QCoreApplication::processEvents();
+    window.Replay().SetCurrentPacket(60 * 300);
+    window.Replay().Play();
+    for (auto _ : state) {
+        now += 40;
+        window.Replay().Tick();
+        QCoreApplication::processEvents();
+    }
+    unload<CDG>();
+    FullScreen = false;
+}
+BENCHMARK(BM_FullScreenTick)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QTemporaryDir config;
+    qputenv("CANTEREL_CONFIG_DIR", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    Theme.reset();
     return 0;
 }

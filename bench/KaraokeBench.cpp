@@ -1,11 +1,14 @@
 // Karaoke window speed at full HD: one clock tick between two syllables, a composed frame, the
-// painting of one syllable with a 4-pixel outline, and the background built from a 4000 x 3000
-// JPEG (loaded and scaled once, then laid out at every rebuild).
+// painting of one syllable with a 4-pixel outline, the painting of a real song's syllables with
+// the font fitted to the window at every outline width (what a singer sees; goal: under 2 ms),
+// and the background built from a 4000 x 3000 JPEG (loaded and scaled once, then laid out at
+// every rebuild).
 #include "core/Forms.h"
 #include "core/FullScreen.h"
 #include "core/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
+#include "lyrics/LrcReader.h"
 #include "lyrics/LyricsModel.h"
 
 #include <QApplication>
@@ -61,6 +64,30 @@ void BM_PaintProgressOutline4(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintProgressOutline4)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// A real song's lines (an LRC file's), three lines on screen, the font fitted to the window:
+// each syllable in turn, line changes included.
+void BM_SyllableFrameRealLines(benchmark::State& state) {
+    Theme->SetLyricsOutlineWidth(qint16(state.range(0)));
+    Theme->SetDisplayMode(3);
+    Theme->SetLyricsFitFont(true);
+    Lyric& window = FullHdWindow();
+    if (!LoadLrc(QStringLiteral(CANTEREL_TESTDATA "/lrc/meet-me-in-november.mp3"))) {
+        state.SkipWithError("test media missing");
+        return;
+    }
+    window.FitLyrics();
+    window.ResizeMe();
+    const int n = Syllables.UpperBound();
+    int syllable = 1;
+    for (auto _ : state) {
+        window.PaintProgress(syllable, false);
+        syllable = syllable % n + 1;
+    }
+    Theme->SetLyricsFitFont(false);
+    state.counters["font_pt"] = KaraokeFont.pointSize();
+}
+BENCHMARK(BM_SyllableFrameRealLines)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 QString BigJpeg() {
     static QTemporaryDir dir;

@@ -1,8 +1,12 @@
 // Start-up speed: from starting the program (null audio device, offscreen) to its shown player
-// window. The window is shown just before the program's event loop starts, and the first thing
-// that loop does is answer a hand-over waiting at the program's channel; so the time is taken at
-// that answer. The settings folder is kept between runs, as on a user's machine after the first.
+// window, and to a song playing in a 1920 x 1080 karaoke window when the program is started with
+// it (goal: under 150 ms). The window is shown and the song is opened and started just before
+// the program's event loop starts, and the first thing that loop does is answer a hand-over
+// waiting at the program's channel; so the time is taken at that answer. The settings folder is
+// kept between runs, as on a user's machine after the first.
+#include "core/Registry.h"
 #include "core/SingleInstance.h"
+#include "display/LyricWindowPosition.h"
 #include "platform/shell/LocalChannel.h"
 
 #include <QCoreApplication>
@@ -11,15 +15,46 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 using namespace canterel;
 using namespace std::chrono_literals;
 
 namespace {
 
-void BM_StartToShownWindow(benchmark::State& state) {
+// A song of ten seconds (a quiet tone) with a real song's LRC lyrics beside it.
+QString SongWithLyrics(const QTemporaryDir& dir) {
+    constexpr int Rate = 44100, Seconds = 10;
+    QByteArray pcm(Rate * Seconds * 4, '\0');
+    auto* samples = reinterpret_cast<qint16*>(pcm.data());
+    for (int i = 0; i < Rate * Seconds; ++i)
+        samples[2 * i] = samples[2 * i + 1] = qint16(1000 * std::sin(i * 0.0314));
+    QByteArray wav("RIFF");
+    const auto add32 = [&](quint32 v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto add16 = [&](quint16 v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
+    add32(quint32(36 + pcm.size()));
+    wav.append("WAVEfmt ");
+    add32(16);
+    add16(1);
+    add16(2);
+    add32(Rate);
+    add32(Rate * 4);
+    add16(4);
+    add16(16);
+    wav.append("data");
+    add32(quint32(pcm.size()));
+    wav.append(pcm);
+    QFile song(dir.filePath(QStringLiteral("song.wav")));
+    if (!song.open(QIODevice::WriteOnly) || song.write(wav) != wav.size()) return {};
+    song.close();
+    QFile::copy(QStringLiteral(CANTEREL_TESTDATA "/lrc/meet-me-in-november.lrc"),
+                dir.filePath(QStringLiteral("song.lrc")));
+    return song.fileName();
+}
+
+void StartAndAnswer(benchmark::State& state, bool withSong) {
     // The programs are killed, so their temporary folders are left: in `temporary`.
-    QTemporaryDir config, data, runtime, temporary;
+    QTemporaryDir config, data, runtime, temporary, media;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CANTEREL_CONFIG_DIR"), config.path());
@@ -31,6 +66,13 @@ void BM_StartToShownWindow(benchmark::State& state) {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     const QString program =
         QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/canterel");
+    QStringList arguments;
+    if (withSong) {
+        arguments << SongWithLyrics(media);
+        // The karaoke window stands at 1920 x 1080 (in twips, 15 a pixel).
+        qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config.path()));
+        SetRegValue(ProgramKey, KaraokePositionValue, QStringLiteral("0,0,28800,16200"));
+    }
     // No song is opened: the path handed over names no file.
     const QByteArray probe = HandOverData(runtime.filePath(QStringLiteral("none.mp3")));
     // A first start also registers the file type; the runs measured are later starts.
@@ -39,7 +81,7 @@ void BM_StartToShownWindow(benchmark::State& state) {
         process.setStandardErrorFile(QProcess::nullDevice());
         QElapsedTimer clock;
         clock.start();
-        process.start(program, {});
+        process.start(program, arguments);
         if (!process.waitForStarted()) return -1.0;
         const QString channel = InstanceChannelName(process.processId());
         while (!platform::SendAndWait(channel, probe, 4, 2s))
@@ -64,7 +106,19 @@ void BM_StartToShownWindow(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
 }
+void BM_StartToShownWindow(benchmark::State& state) {
+    StartAndAnswer(state, false);
+}
 BENCHMARK(BM_StartToShownWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+
+void BM_StartToPlayingSongFullHd(benchmark::State& state) {
+    StartAndAnswer(state, true);
+}
+BENCHMARK(BM_StartToPlayingSongFullHd)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -49,7 +49,9 @@ CDG::CDG(QWidget* parent)
     cover_->setAutoFillBackground(true);
     cover_->setPalette(QPalette(Qt::black));
     cover_->hide();
-    picture_.SetRefreshHandler([this] { update(ScreenRect()); });
+    // The window paints every pixel itself, so Qt fills no background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    picture_.SetRefreshHandler([this] { ScreenChanged(); });
     recTimer_->setInterval(RecBlinkMs);
     connect(recTimer_, &QTimer::timeout, this, [this] { RecTimer_Timer(); });
     tickTimer_->setSingleShot(true);
@@ -145,8 +147,9 @@ void CDG::MoveCDG(double progress) {
     replay_.SetSeeking(true);
     const float length = Stream == 0 ? 0.0f : Bytes2Seconds(Stream, StreamLength());
     // A song of no length (or none) seeks to its start.
-    const float t = length > 0 ? static_cast<float>(platform::RoundHalfEven(progress * length * 1000) / 1000)
-                               : 0.0f;
+    const float t =
+        length > 0 ? static_cast<float>(platform::RoundHalfEven(progress * length * 1000) / 1000)
+                   : 0.0f;
     const CdgTimeIndexEntry entry = replay_.EntryAtOrAfter(t);
     setBusy(true);
     replay_.SeekRebuild(entry.Packet);
@@ -187,8 +190,10 @@ void CDG::HideCover() {
     cover_->hide();
 }
 
+// Only the tiles a tick drew are repainted.
 void CDG::ScreenChanged() {
-    update(ScreenRect());
+    const QRect changed = picture_.TakeChanged() & ScreenRect();
+    if (!changed.isEmpty()) update(changed);
 }
 
 void CDG::ArmTimer(std::int64_t delayMs) {

@@ -23,6 +23,26 @@ void CdgScreenPicture::SetGeometry(float scaleX, float scaleY, int width, int he
     image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
     image_.fill(Qt::black);
     position_ = QPoint(0, homeTop);
+    changed_ = image_.rect();
+}
+
+void CdgScreenPicture::MoveLeft(int left) {
+    moved_ |= left != position_.x();
+    position_.setX(left);
+}
+
+void CdgScreenPicture::MoveTop(int top) {
+    moved_ |= top != position_.y();
+    position_.setY(top);
+}
+
+// A move shifts the whole picture, so what it uncovers and covers is all of it, both places.
+QRect CdgScreenPicture::TakeChanged() {
+    QRect changed = changed_.translated(position_);
+    if (moved_) changed = QRect(QPoint(-1 << 20, -1 << 20), QPoint(1 << 20, 1 << 20));
+    changed_ = QRect();
+    moved_ = false;
+    return changed;
 }
 
 void CdgScreenPicture::FillRect(double x1, double y1, double x2, double y2, std::uint32_t rgb) {
@@ -35,6 +55,7 @@ void CdgScreenPicture::FillRect(double x1, double y1, double x2, double y2, std:
         std::min(image_.height() - 1, static_cast<int>(RoundHalfEven(std::max(y1, y2))));
     if (left > right || top > bottom) return;
     const QRgb colour = CdgColorToQRgb(rgb);
+    changed_ |= QRect(QPoint(left, top), QPoint(right, bottom));
     for (int y = top; y <= bottom; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
         std::fill(line + left, line + right + 1, colour);
@@ -43,6 +64,7 @@ void CdgScreenPicture::FillRect(double x1, double y1, double x2, double y2, std:
 
 void CdgScreenPicture::SetBackground(std::uint32_t rgb) {
     image_.fill(CdgColorToQRgb(rgb));
+    changed_ = image_.rect();
 }
 
 // Nearest-neighbour stretch: every CD+G pixel lands on its own block, and whole rows that
@@ -55,6 +77,7 @@ void CdgScreenPicture::Blit(const QImage& screen, bool stretch) {
     for (int x = 0; x < width; ++x)
         columns[static_cast<size_t>(x)] =
             stretch ? static_cast<int>(static_cast<qint64>(x) * source.width() / width) : x;
+    changed_ |= QRect(0, 0, width, height);
     int previousRow = -1;
     for (int y = 0; y < height; ++y) {
         const int row =

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <functional>
 
 namespace canterel {
@@ -22,8 +23,8 @@ public:
     int Height() const { return image_.height(); }
     int HomeTop() const { return homeTop_; }
     QPoint Position() const { return position_; }
-    void MoveLeft(int left) { position_.setX(left); }
-    void MoveTop(int top) { position_.setY(top); }
+    void MoveLeft(int left);
+    void MoveTop(int top);
 
     // Fills every pixel from (x1, y1) to (x2, y2), both corners included; corners are rounded
     // to whole pixels, halves to even.
@@ -36,6 +37,9 @@ public:
     void SetRefreshHandler(std::function<void()> handler) { refresh_ = std::move(handler); }
 
     const QImage& Image() const { return image_; }
+    // What changed since the last call, in window pixels (the picture's place included): the
+    // window repaints only that.
+    QRect TakeChanged();
 
 private:
     QImage image_;
@@ -43,6 +47,8 @@ private:
     float scaleY_ = 1;
     int homeTop_ = 20;
     QPoint position_;
+    QRect changed_; // in picture pixels
+    bool moved_ = false;
     std::function<void()> refresh_;
 };
 

@@ -1,12 +1,11 @@
 // The CD+G window's place and layout: the saved position, the screen scaled to the client
 // area, the skin frame and the indicators, and painting them.
-#include "display/CDG.h"
-
 #include "core/Forms.h"
 #include "core/FullScreen.h"
 #include "core/LanguageTexts.h"
 #include "core/Registry.h"
 #include "core/WindowShapes.h"
+#include "display/CDG.h"
 #include "display/KaraokeBounds.h"
 #include "display/LyricWindowPosition.h"
 #include "platform/text/LeadingNumber.h"
@@ -17,6 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace canterel {
@@ -32,8 +32,9 @@ constexpr int IndicatorMargin = 10;
 constexpr int IndicatorTopWindowed = 30;
 
 // The frame pieces BRD(0) to BRD(5) by their skin pictures.
-const char* const FramePieces[6] = {"karaoke-top-bar",   "cdg-top-logo",     "karaoke-top-left",
-                                    "karaoke-bottom-bar", "karaoke-top-right", "karaoke-bottom-left"};
+const char* const FramePieces[6] = {"karaoke-top-bar",   "cdg-top-logo",
+                                    "karaoke-top-left",  "karaoke-bottom-bar",
+                                    "karaoke-top-right", "karaoke-bottom-left"};
 
 const QImage& framePicture(int index) {
     static const std::array<QImage, 7> pictures = [] {
@@ -132,7 +133,8 @@ void CDG::LayoutFrame() {
     const int sh = height();
     brd_[2] = QRect(0, 0, 25, TitleBarHeight);
     brd_[0] = QRect(25, 0, sw, TitleBarHeight);
-    brd_[1] = QRect(static_cast<int>(platform::RoundHalfEven(sw / 2.0 - 33)), 0, 67, TitleBarHeight);
+    brd_[1] =
+        QRect(static_cast<int>(platform::RoundHalfEven(sw / 2.0 - 33)), 0, 67, TitleBarHeight);
     brd_[4] = QRect(sw - 20, 0, 20, TitleBarHeight);
     brd_[5] = QRect(0, sh - BottomBarHeight, 15, BottomBarHeight);
     brd_[3] = QRect(15, sh - BottomBarHeight, sw - 30, BottomBarHeight);
@@ -173,13 +175,15 @@ QImage CDG::ScreenImage() const {
     return image;
 }
 
-void CDG::paintEvent(QPaintEvent*) {
+// One opaque pass: the picture where it lies on the screen, black around it, the frame on top.
+void CDG::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    painter.save();
-    painter.setClipRect(ScreenRect());
-    painter.drawImage(picture_.Position(), picture_.Image());
-    painter.restore();
+    const QRect shown = QRect(picture_.Position(), picture_.Image().size()) & ScreenRect();
+    for (const QRect& around : event->region() - shown)
+        painter.fillRect(around, Qt::black);
+    const QRect part = event->rect() & shown;
+    if (!part.isEmpty())
+        painter.drawImage(part, picture_.Image(), part.translated(-picture_.Position()));
     paintFrame(painter);
 }
 

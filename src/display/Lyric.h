@@ -1,15 +1,20 @@
 #pragma once
 
+#include "display/LineCover.h"
 #include "display/LyricLines.h"
+#include "display/PictureAhead.h"
 #include "lyrics/LyricNotice.h"
 #include "platform/gfx/Presenter.h"
 #include "platform/gfx/Surface.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <vector>
 
 class QKeyEvent;
 class QPainter;
@@ -167,9 +172,19 @@ private:
     Strip placeStrip(int rows);
     int centredX(const QString& line, bool nearest) const;
     void newTextSurface(const Strip& strip, bool keyed);
+    void backgroundUnder(const Strip& strip);
     void drawRowText(const QString& text, int x, int y, qint32 colour);
     void drawCurrentRow(const QString& text, const QString& sung, int x, int y);
     void drawBall(Surface& surface, int cx, int cy, int r);
+    void prepareNextPicture();
+    const LineCover& coverOf(LineCover::Key key);
+    void drawSungText(const QString& sung, int x, int y);
+    // The snapshot (the last frame) starts again from the background, and parts of the frame
+    // are laid into it, `next` first. While neither the background nor the snapshot changed
+    // otherwise, only the parts laid in before are put back from the background (not the
+    // whole frame), and not one that `next` covers again.
+    void snapshotFromBackground(const BlitRect& next);
+    void layIntoSnapshot(const BlitRect& dest, const Surface& source, const BlitRect& from = {});
     void paintThreeLines(int index, bool resync, const QString& cur, const QString& next,
                          const QString& sung, QString& after);
     void paintTwoLines(int index, const QString& cur, const QString& next, const QString& sung,
@@ -225,6 +240,31 @@ private:
 
     void placeIndicators();
     void rememberBounds();
+
+    // What the picture and the background were last built from.
+    struct PictureSource {
+        QString song;
+        QDateTime modified;
+        qint64 size = -1;
+        QString preference;
+        qint64 preferenceKey = 0;
+        QSize most;
+        bool operator==(const PictureSource&) const = default;
+    };
+    struct BackgroundSource {
+        int width = 0, height = 0;
+        qint32 back = 0;
+        int layout = 0;
+        qint64 picture = 0, next = 0, built = 0;
+        bool operator==(const BackgroundSource&) const = default;
+    };
+    std::optional<PictureSource> pictureSource_;
+    std::optional<BackgroundSource> backgroundSource_;
+    std::vector<BlitRect> snapshotParts_;
+    qint64 snapshotKey_ = 0;
+    qint64 snapshotBackgroundKey_ = 0;
+    std::vector<LineCover> covers_; // the lines last drawn, the last used at the back
+    PictureAhead pictureAhead_;
 
     LyricLines lines_;
     KaraokeColorTable colors_;

@@ -7,6 +7,7 @@
 #include "display/PictureLayout.h"
 #include "lyrics/LyricsModel.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -33,10 +34,21 @@ QSize LargestBackgroundPicture() {
 
 } // namespace
 
+// The same picture from the same file is not loaded again: a song's open asks for it several
+// times.
 void Lyric::SetPicture() {
-    PictureSurface = Surface();
     const QString preference = Theme ? Theme->LyricsPicPath() : QString();
     const QImage preferencePicture = Theme ? Theme->LyricsPicture() : QImage();
+    const QFileInfo song(Graphs.Picture);
+    const PictureSource source{Graphs.Picture,
+                               Graphs.Picture.isEmpty() ? QDateTime() : song.lastModified(),
+                               Graphs.Picture.isEmpty() ? -1 : song.size(),
+                               preference,
+                               preferencePicture.cacheKey(),
+                               LargestBackgroundPicture()};
+    if (pictureSource_ && *pictureSource_ == source) return;
+    pictureSource_ = source;
+    PictureSurface = Surface();
     if (!Graphs.Picture.isEmpty() && QFileInfo::exists(Graphs.Picture)) {
         PictureSurface = LoadPicture(Graphs.Picture, LargestBackgroundPicture());
         if (!PictureSurface.isNull()) {
@@ -53,16 +65,29 @@ void Lyric::SetPicture() {
         PictureSurface = FitToScreen(preferencePicture, LargestBackgroundPicture());
 }
 
+// A background built from the same pictures at the same size, and not drawn on since, is kept:
+// a song's open asks for it several times.
 void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
     const DrawingScope drawing(*this);
     const int w = drawWidth(), h = drawHeight();
     const qint32 back = Theme ? Theme->LyricsBackColor() : 0;
     setPalette(QPalette(WinRgb(back)));
-    BackgroundSurface = Surface(w, h);
-    BackgroundSurface.drawBox(0, 0, w, height(), WinRgb(back));
-    LayoutPicture(BackgroundSurface, PictureSurface, PreferredLayout());
-    // A timed picture covers the whole area at every rebuild while it is loaded.
-    if (!NextPictureSurface.isNull()) BackgroundSurface.blt({}, NextPictureSurface, {});
+    const BackgroundSource source{w,
+                                  h,
+                                  back,
+                                  PreferredLayout(),
+                                  PictureSurface.image().cacheKey(),
+                                  NextPictureSurface.image().cacheKey(),
+                                  BackgroundSurface.image().cacheKey()};
+    if (!(backgroundSource_ && *backgroundSource_ == source)) {
+        BackgroundSurface = Surface(w, h);
+        BackgroundSurface.drawBox(0, 0, w, height(), WinRgb(back));
+        LayoutPicture(BackgroundSurface, PictureSurface, source.layout);
+        // A timed picture covers the whole area at every rebuild while it is loaded.
+        if (!NextPictureSurface.isNull()) BackgroundSurface.blt({}, NextPictureSurface, {});
+        backgroundSource_ = source;
+        backgroundSource_->built = BackgroundSurface.image().cacheKey();
+    }
     if (updateBorders) {
         LyricBorders(FullScreen);
         if (FullScreen)
@@ -76,10 +101,17 @@ void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
 
 void Lyric::ChangePic(int index) {
     NextPictureSurface = Surface();
-    if (index < 1 || index > Pictures.UpperBound()) return;
-    const QString& path = Pictures[index].Path;
-    if (!QFileInfo::exists(path)) return;
-    NextPictureSurface = LoadPicture(path, ScreenSize());
+    if (index >= 1 && index <= Pictures.UpperBound() && QFileInfo::exists(Pictures[index].Path))
+        NextPictureSurface = pictureAhead_.Take(Pictures[index].Path, ScreenSize());
+    prepareNextPicture();
+}
+
+// The timed picture after the one on show starts decoding now, well before its time.
+void Lyric::prepareNextPicture() {
+    if (CurrentPicture + 1 > PictureTimeline.UpperBound()) return;
+    const int next = PictureTimeline[CurrentPicture + 1].Picture;
+    if (next < 1 || next > Pictures.UpperBound() || !QFileInfo::exists(Pictures[next].Path)) return;
+    pictureAhead_.Prepare(Pictures[next].Path, ScreenSize());
 }
 
 } // namespace canterel

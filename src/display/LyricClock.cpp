@@ -166,6 +166,7 @@ void Lyric::ChangeLyrics() {
     clearLines();
     CurrentSyllable = 0;
     Fading = false;
+    prepareNextPicture();
     SetBackground(false, false);
 }
 
@@ -177,7 +178,6 @@ void Lyric::ClearLyrics() {
     SetPicture();
     NextPictureSurface = Surface();
     SnapshotSurface = Surface();
-    BackgroundSurface = Surface();
     SetBackground(true, false);
 }
 

@@ -23,4 +23,28 @@ void Lyric::Form_Paint() {
                        SnapshotSurface.isNull() ? BackgroundSurface : SnapshotSurface);
 }
 
+void Lyric::snapshotFromBackground(const BlitRect& next) {
+    const bool unchanged = !SnapshotSurface.isNull() &&
+                           SnapshotSurface.image().cacheKey() == snapshotKey_ &&
+                           BackgroundSurface.image().cacheKey() == snapshotBackgroundKey_;
+    if (unchanged) {
+        for (const BlitRect& part : snapshotParts_) {
+            const bool again = part.left == next.left && part.top == next.top &&
+                               part.right == next.right && part.bottom == next.bottom;
+            if (!again) SnapshotSurface.bltClipped(part, BackgroundSurface, part);
+        }
+    } else {
+        SnapshotSurface = BackgroundSurface; // shared until a part is laid in
+    }
+    snapshotParts_.clear();
+    snapshotBackgroundKey_ = BackgroundSurface.image().cacheKey();
+    snapshotKey_ = SnapshotSurface.image().cacheKey();
+}
+
+void Lyric::layIntoSnapshot(const BlitRect& dest, const Surface& source, const BlitRect& from) {
+    SnapshotSurface.bltClipped(dest, source, from);
+    snapshotParts_.push_back(dest);
+    snapshotKey_ = SnapshotSurface.image().cacheKey();
+}
+
 } // namespace canterel

@@ -86,23 +86,46 @@ int Lyric::centredX(const QString& line, bool nearest) const {
     return nearest ? Round(x) : static_cast<int>(std::floor(x));
 }
 
+// The back buffer holds the background under the strip; where the strip reaches past the
+// drawing area it is black.
+void Lyric::backgroundUnder(const Strip& strip) {
+    const BlitRect under{0, strip.y0, drawWidth(), strip.y0 + strip.height};
+    const bool covered = BackgroundSurface.width() == drawWidth() && strip.y0 >= 0 &&
+                         under.bottom <= BackgroundSurface.height();
+    if (covered && BackBuffer.width() == drawWidth() && BackBuffer.height() == strip.height)
+        BackBuffer.setColorKey(std::nullopt); // the copy overwrites every pixel
+    else
+        BackBuffer.reset(drawWidth(), strip.height);
+    BackBuffer.bltClipped({}, BackgroundSurface, under);
+}
+
 // The strip's surface with the background under it copied in (Repaint: opaque), or filled with
 // the key colour so that only what is drawn shows (the progress painting).
 void Lyric::newTextSurface(const Strip& strip, bool keyed) {
-    TextSurface.reset(drawWidth(), strip.height);
     if (keyed) {
+        TextSurface.reset(drawWidth(), strip.height, WinRgb(TextColorKey));
         TextSurface.setColorKey(WinRgb(TextColorKey));
-        TextSurface.fill(WinRgb(TextColorKey));
     } else {
+        TextSurface.reset(drawWidth(), strip.height);
         TextSurface.bltClipped({0, 0, drawWidth(), strip.height}, BackgroundSurface,
                                {0, strip.y0, drawWidth(), strip.y0 + strip.height});
     }
 }
 
 // A line drawn over its outline, 4 pixels right of and below the outline's origin. Lyrics are
-// drawn with hard edges everywhere, so a repaint looks exactly like the progress painting.
+// drawn with hard edges everywhere, so a repaint looks exactly like the progress painting. A
+// line's glyphs are rendered once while it stays on screen.
 void Lyric::drawRowText(const QString& text, int x, int y, qint32 colour) {
-    TextSurface.drawText(x + 4, y + 4, text, KaraokeFont, WinRgb(colour));
+    if (text.isEmpty()) return;
+    const QPoint at(x + 4, y + 4);
+    const QSize area(TextSurface.width(), TextSurface.height());
+    coverOf({text, KaraokeFont, {0, 0}, {0, 0}, true, at, area})
+        .paint(TextSurface, at.x(), at.y(), WinRgb(colour));
+}
+
+// The sung part changes with every syllable: drawn as it comes, not kept.
+void Lyric::drawSungText(const QString& sung, int x, int y) {
+    TextSurface.drawText(x + 4, y + 4, sung, KaraokeFont, WinRgb(colors_.Highlight));
 }
 
 // The current line: whole in the highlight colour in lines mode; otherwise in the text colour
@@ -113,7 +136,7 @@ void Lyric::drawCurrentRow(const QString& text, const QString& sung, int x, int 
         return;
     }
     drawRowText(text, x, y, colors_.Text);
-    if (!sung.isEmpty()) drawRowText(sung, x, y, colors_.Highlight);
+    if (!sung.isEmpty()) drawSungText(sung, x, y);
 }
 
 void Lyric::Repaint(bool present) {
@@ -162,7 +185,7 @@ void Lyric::Repaint(bool present) {
         const int y = Round(h / 2.0);
         DrawOutlinedText(l.CurrentLine, x, y);
         drawRowText(l.CurrentLine, x, y, colors_.Text);
-        if (!l.SungPart.isEmpty()) drawRowText(l.SungPart, x, y, colors_.Highlight);
+        if (!l.SungPart.isEmpty()) drawSungText(l.SungPart, x, y);
     } else {
         if (l.CurrentLine.isEmpty() && l.NextLine.isEmpty()) return;
         if (!l.CurrentLine.isEmpty()) {
@@ -177,8 +200,8 @@ void Lyric::Repaint(bool present) {
         }
     }
     const BlitRect inArea{0, strip.y0, drawWidth(), strip.y0 + strip.height};
-    SnapshotSurface = BackgroundSurface; // shared until the strip is laid in
-    SnapshotSurface.bltClipped(inArea, TextSurface, {});
+    snapshotFromBackground(inArea);
+    layIntoSnapshot(inArea, TextSurface);
     if (!present) {
         presenter_.present(strip.screen, TextSurface);
         return;

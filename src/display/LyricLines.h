@@ -33,6 +33,7 @@ struct OutlineRange {
     int first = 0;
     int last = -1; // below first: no outline
     int stamps() const { return last < first ? 0 : (last - first + 1) * (last - first + 1); }
+    bool operator==(const OutlineRange&) const = default;
 };
 OutlineRange OutlineOffsets(int outlineWidth);
 

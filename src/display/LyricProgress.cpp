@@ -89,8 +89,8 @@ void Lyric::PaintProgress(int index, bool resync) {
     presenter_.present(strip.screen, BackBuffer);
     const int top = strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : TopBar);
     TextRect = {0, top, PaintWindowRect.width(), top + strip.height};
-    SnapshotSurface = BackgroundSurface; // shared until the strip is laid in
-    SnapshotSurface.bltClipped(TextRect, BackBuffer, {});
+    snapshotFromBackground(TextRect);
+    layIntoSnapshot(TextRect, BackBuffer);
 
     lines_.CurrentLine = cur;
     lines_.NextLine = next;
@@ -125,9 +125,7 @@ void Lyric::paintThreeLines(int index, bool resync, const QString& cur, const QS
     const Strip strip = placeStrip(3);
     PresentRect = strip.screen;
     newTextSurface(strip, true);
-    BackBuffer.reset(drawWidth(), strip.height);
-    BackBuffer.bltClipped({}, BackgroundSurface,
-                          {0, strip.y0, drawWidth(), strip.y0 + strip.height});
+    backgroundUnder(strip);
     if (!resync && Syllables[index - 1].LineEnd) l.ThreeLineSlot = (l.ThreeLineSlot + 1) % 3;
 
     const int h = LineHeight();
@@ -182,9 +180,7 @@ void Lyric::paintTwoLines(int index, const QString& cur, const QString& next, co
     const Strip strip = placeStrip(2);
     PresentRect = strip.screen;
     newTextSurface(strip, true);
-    BackBuffer.reset(drawWidth(), strip.height);
-    BackBuffer.bltClipped({}, BackgroundSurface,
-                          {0, strip.y0, drawWidth(), strip.y0 + strip.height});
+    backgroundUnder(strip);
     const int h = LineHeight();
     const int f = TextHeight();
     const int r = Round(f / 6.0);
@@ -198,7 +194,7 @@ void Lyric::paintTwoLines(int index, const QString& cur, const QString& next, co
         const int y = Round(h / 2.0);
         DrawOutlinedText(cur, x, y);
         drawRowText(cur, x, y, colors_.Text);
-        if (!sung.isEmpty()) drawRowText(sung, x, y, colors_.Highlight);
+        if (!sung.isEmpty()) drawSungText(sung, x, y);
         if (BallOn()) drawBall(TextSurface, syllableBallX(x), Round(f / 4.0), r);
         return;
     }
@@ -241,7 +237,7 @@ void Lyric::paintBallBand(int ballX) {
     const BlitRect onScreen{PresentRect.left, PresentRect.top - bandHeight, PresentRect.right,
                             PresentRect.top};
     presenter_.present(onScreen, BackBuffer, inBuffer);
-    SnapshotSurface.bltClipped(band, BackBuffer, inBuffer);
+    layIntoSnapshot(band, BackBuffer, inBuffer);
 }
 
 } // namespace canterel

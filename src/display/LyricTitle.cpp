@@ -51,9 +51,7 @@ void Lyric::PaintTitle() {
 
     PaintWindowRect = rect();
     newTextSurface(strip, true);
-    BackBuffer.reset(drawWidth(), strip.height);
-    BackBuffer.bltClipped({}, BackgroundSurface,
-                          {0, strip.y0, drawWidth(), strip.y0 + strip.height});
+    backgroundUnder(strip);
     const int y1 = static_cast<int>(platform::RoundHalfEven(h / 2.0));
     if (!first.isEmpty()) {
         const int x1 = centredX(first, false);
@@ -69,8 +67,8 @@ void Lyric::PaintTitle() {
     presenter_.present(strip.screen, BackBuffer);
     const int top = strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : TopBar);
     TextRect = {0, top, width(), top + strip.height};
-    SnapshotSurface = BackgroundSurface; // shared until the strip is laid in
-    SnapshotSurface.bltClipped(TextRect, BackBuffer, {});
+    snapshotFromBackground(TextRect);
+    layIntoSnapshot(TextRect, BackBuffer);
     PresentRect = strip.screen;
     KaraokeFont.setPointSize(entrySize);
 }

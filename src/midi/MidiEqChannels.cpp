@@ -90,6 +90,7 @@ void MidiEq::ApplyChannel(int channel, bool on, qint16 volume, qint16 balance, q
 void MidiEq::SetTranspose(qint16 offset) {
     TransposeOffset = offset;
     trn_->move(ThumbCentre + offset, trn_->y());
+    labTone_->setText(QString::number(MidiSemitones(offset)));
     TransposeChannels(MidiSemitones(offset));
 }
 

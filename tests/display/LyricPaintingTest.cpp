@@ -248,6 +248,40 @@ TEST_F(LyricPaintingTest, OutlineStampsStartNoFurtherLeftThanEight) {
     EXPECT_TRUE(fromEight);
 }
 
+// The last frame kept for repainting the window is the frame on screen, from syllable to
+// syllable, in every mode, over a picture, after the strip moved and after the background
+// changed under the lines.
+TEST_F(LyricPaintingTest, TheKeptFrameIsTheFrameOnScreen) {
+    Theme->SetLyricsOutlineWidth(2);
+    Theme->SetLyricsShowBall(true);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 4, y * 5, 90));
+    Theme->SetLyricsPicture(picture);
+    for (const int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        lines({"Ab", "Cd", "Ef", "Gh"});
+        Lyric& lyric = window(mode);
+        lyric.SetPicture();
+        lyric.SetBackground(true, false);
+        for (int syllable = 1; syllable <= 8; ++syllable) {
+            SCOPED_TRACE(syllable);
+            if (syllable == 3) { // the strip moves to the bottom over the bare background
+                Theme->SetLyricsAlignment(2);
+                lyric.Restore();
+            }
+            if (syllable == 5) lyric.SetBackground(true, false);
+            lyric.PaintProgress(syllable, false);
+            const QImage painted = lyric.PresentedImage();
+            lyric.Form_Paint();
+            ASSERT_EQ(lyric.PresentedImage(), painted);
+        }
+        unload<Lyric>();
+        Theme->SetLyricsAlignment(1);
+    }
+}
+
 TEST_F(LyricPaintingTest, AnAlignmentOutsideTheThreeIsDrawnCentred) {
     lines({"A", "B"});
     Graphs.Alignment = 7;

@@ -147,6 +147,9 @@ TEST_F(CdgPlaybackTest, ASeekShowsTheTimeInTheDisplaysStyle) {
     form<CDG>().MoveCDG(0.2);
     EXPECT_EQ(form<CDG>().ReplayState(), "pause");
     EXPECT_EQ(time.Number(), "02:54");
+    PositionTimerProc(); // the clocks go on while paused
+    form<Player>().mmTimerTick();
+    EXPECT_EQ(time.Number(), "02:54");
     time.SetStyle(ElapsedStyle);
     form<CDG>().MoveCDG(0.2);
     EXPECT_EQ(time.Number(), "00:43");

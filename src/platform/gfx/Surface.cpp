@@ -18,13 +18,11 @@ Surface::Surface(int width, int height) : image_(width, height, QImage::Format_R
     image_.fill(Qt::black);
 }
 
-void Surface::reset(int width, int height) {
+void Surface::reset(int width, int height, QRgb colour) {
     key_.reset();
-    if (image_.width() == width && image_.height() == height && !image_.isNull()) {
-        image_.fill(Qt::black);
-        return;
-    }
-    *this = Surface(width, height);
+    if (image_.width() != width || image_.height() != height || image_.isNull())
+        image_ = QImage(width, height, QImage::Format_RGB32);
+    image_.fill(0xff000000 | (colour & RgbMask));
 }
 
 Surface::Surface(const QImage& image) : image_(image.convertToFormat(QImage::Format_RGB32)) {}
@@ -49,6 +47,21 @@ bool Surface::fill(QRgb colour, const BlitRect& rect) {
     return true;
 }
 
+void Surface::fillSpans(QRgb colour, const std::vector<Span>& spans, int dx, int dy) {
+    if (image_.isNull() || spans.empty()) return;
+    const QRgb value = 0xff000000 | (colour & RgbMask);
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (const Span& span : spans) {
+        const int y = span.y + dy;
+        if (y < 0 || y >= height()) continue;
+        const int from = std::max(0, span.left + dx), to = std::min(width(), span.right + dx);
+        if (from >= to) continue;
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(line + from, line + to, value);
+    }
+}
+
 bool Surface::blt(const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect,
                   Blit mode) {
     const auto dest = resolve(destRect);
@@ -60,7 +73,7 @@ bool Surface::blt(const BlitRect& destRect, const Surface& source, const BlitRec
     const QRgb key = keyed ? (*source.key_ & RgbMask) : 0;
     const bool sameSize = dest->size() == from->size();
     // Source column of each destination column, worked out once per blit.
-    std::vector<int> columns(sameSize && !keyed ? 0 : size_t(dest->width()));
+    std::vector<int> columns(sameSize ? 0 : size_t(dest->width()));
     for (int x = 0; x < int(columns.size()); ++x)
         columns[size_t(x)] =
             from->left() + (sameSize ? x : int(qint64(x) * from->width() / dest->width()));
@@ -71,6 +84,14 @@ bool Surface::blt(const BlitRect& destRect, const Surface& source, const BlitRec
         auto* out = reinterpret_cast<QRgb*>(image_.scanLine(dest->top() + y)) + dest->left();
         if (sameSize && !keyed) {
             std::memcpy(out, in + from->left(), size_t(dest->width()) * sizeof(QRgb));
+            continue;
+        }
+        if (sameSize) {
+            const QRgb* row = in + from->left();
+            for (int x = 0; x < dest->width(); ++x) {
+                const QRgb pixel = row[x];
+                out[x] = (pixel & RgbMask) != key ? pixel | 0xff000000 : out[x];
+            }
             continue;
         }
         for (int x = 0; x < dest->width(); ++x) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace canterel::platform::gfx {
 
@@ -25,9 +26,9 @@ public:
     Surface(int width, int height); // filled with black
     explicit Surface(const QImage& image);
 
-    // Back to a black surface of this size without a key, keeping the memory when the size is
-    // unchanged.
-    void reset(int width, int height);
+    // Back to a surface of this size filled with `colour` (black) and without a key, keeping the
+    // memory when the size is unchanged.
+    void reset(int width, int height, QRgb colour = 0xff000000);
 
     bool isNull() const { return image_.isNull(); }
     int width() const { return image_.width(); }
@@ -39,6 +40,12 @@ public:
     std::optional<QRgb> colorKey() const { return key_; }
 
     bool fill(QRgb colour, const BlitRect& rect = {});
+    // A run of pixels along row y, right exclusive.
+    struct Span {
+        int y, left, right;
+    };
+    // Fills every span moved by (dx, dy), cut at the surface's edges.
+    void fillSpans(QRgb colour, const std::vector<Span>& spans, int dx, int dy);
     // Copies sourceRect of source onto destRect of this surface, stretched (nearest pixel) when
     // the sizes differ; with KeySource, source pixels equal to the source's key are left out.
     bool blt(const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect,

@@ -1,8 +1,7 @@
 #include "platform/midi/Performance.h"
 
-#include <fluidsynth.h>
-
 #include <algorithm>
+#include <fluidsynth.h>
 
 namespace canterel::platform::midi {
 
@@ -26,19 +25,32 @@ public:
     void send(const MidiMessage& m) override {
         const int c = m.channel();
         switch (m.kind()) {
-        case 0x80: fluid_synth_noteoff(synth_, c, m.data1); break;
+        case 0x80:
+            fluid_synth_noteoff(synth_, c, m.data1);
+            break;
         case 0x90:
             if (m.data2 == 0)
                 fluid_synth_noteoff(synth_, c, m.data1);
             else
                 fluid_synth_noteon(synth_, c, m.data1, m.data2);
             break;
-        case 0xA0: fluid_synth_key_pressure(synth_, c, m.data1, m.data2); break;
-        case 0xB0: fluid_synth_cc(synth_, c, m.data1, m.data2); break;
-        case 0xC0: fluid_synth_program_change(synth_, c, m.data1); break;
-        case 0xD0: fluid_synth_channel_pressure(synth_, c, m.data1); break;
-        case 0xE0: fluid_synth_pitch_bend(synth_, c, m.data1 | (m.data2 << 7)); break;
-        default: break;
+        case 0xA0:
+            fluid_synth_key_pressure(synth_, c, m.data1, m.data2);
+            break;
+        case 0xB0:
+            fluid_synth_cc(synth_, c, m.data1, m.data2);
+            break;
+        case 0xC0:
+            fluid_synth_program_change(synth_, c, m.data1);
+            break;
+        case 0xD0:
+            fluid_synth_channel_pressure(synth_, c, m.data1);
+            break;
+        case 0xE0:
+            fluid_synth_pitch_bend(synth_, c, m.data1 | (m.data2 << 7));
+            break;
+        default:
+            break;
         }
     }
 
@@ -104,6 +116,7 @@ std::shared_ptr<Performance> Performance::Create(const SynthSettings& settings, 
     fluid_settings_setint(p->settings_, "synth.chorus.active", settings.reverbAndChorus ? 1 : 0);
     fluid_settings_setint(p->settings_, "synth.cpu-cores", 1);
     fluid_settings_setint(p->settings_, "synth.lock-memory", 0);
+    p->effectTails_ = settings.reverbAndChorus;
     p->synth_ = new_fluid_synth(p->settings_);
     if (!p->synth_) {
         error = QStringLiteral("the synthesizer cannot be started");
@@ -281,6 +294,9 @@ int Performance::activeVoices() const {
 
 void Performance::render(float* stereo, int frames) {
     std::lock_guard guard(lock_);
+    // Nothing playing, no note sounding and no effect tail: the synthesizer would only make
+    // silence, so the device thread leaves it idle.
+    if (!player_ && !effectTails_ && fluid_synth_get_active_voice_count(synth_) == 0) return;
     block_.resize(2 * static_cast<size_t>(frames));
     fluid_synth_write_float(synth_, frames, block_.data(), 0, 2, block_.data(), 1, 2);
     for (int i = 0; i < 2 * frames; ++i)

@@ -6,12 +6,11 @@
 #include "platform/midi/SmfFile.h"
 
 #include <QByteArray>
-#include <fluidsynth/types.h>
 #include <QString>
+#include <fluidsynth/types.h>
 #include <memory>
 #include <mutex>
 #include <vector>
-
 
 namespace canterel::platform::midi {
 
@@ -97,6 +96,7 @@ private:
     mutable std::mutex lock_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
+    bool effectTails_ = false; // reverb and chorus ring on after the last note
     fluid_player_t* player_ = nullptr;
     std::unique_ptr<MidiOutput> synthOutput_;
     std::unique_ptr<MidiOutput> portOutput_;
