@@ -26,18 +26,19 @@ constexpr int LogoSize = 32;
 constexpr QSize PreviewSize(160, 120);
 
 // The Shortcuts card: the action label's index and the key text of its key label, by group.
+// Each key is one the window's own key handler answers; an action no key runs has no row.
 struct Shortcut {
     int label;
     const char* key;
 };
-constexpr Shortcut PlayerKeys[] = {{20, "Z"},      {21, "X"},       {22, "C"},      {23, "V"},
-                                   {24, "B"},      {27, "CTRL+O"},  {29, "ALT+E"},  {28, "ALT+C"},
-                                   {30, "CTRL+K"}, {31, "CTRL+D"},  {25, "CTRL+R"}, {26, "CTRL+M"},
-                                   {34, "SHIFT+V"}, {32, "ALT+3"},  {33, "CTRL+T"}, {35, "CTRL+P"}};
+constexpr Shortcut PlayerKeys[] = {{20, "Z"},     {21, "X"},      {22, "C"},     {23, "V"},
+                                   {24, "B"},     {27, "CTRL+O"}, {29, "ALT+L"}, {28, "ALT+C"},
+                                   {30, "K"},     {31, "CTRL+E"}, {25, "R"},     {26, "M"},
+                                   {34, "S"},     {32, "ALT+3"},  {33, "CTRL+T"}, {35, "CTRL+P"}};
 constexpr Shortcut EditorKeys[] = {{36, "Insert"}, {37, "F-12"}, {38, "Del"},
                                    {39, "Space"},  {40, "Up"},   {41, "Down"}};
-constexpr Shortcut KaraokeKeys[] = {{42, "F-5"},   {43, "ALT+F"}, {44, "Num +"}, {45, "Num -"},
-                                    {46, "Alt+W"}, {47, "F9"},    {48, "F10"},   {49, "CTRL+P"}};
+constexpr Shortcut KaraokeKeys[] = {{42, "F-5"}, {43, "ALT+F"}, {44, "Num +"}, {45, "Num -"},
+                                    {47, "F9"},  {48, "F10"},   {49, "CTRL+P"}};
 
 QPushButton* dots(QWidget* parent) {
     auto* button = new QPushButton(QStringLiteral("..."), parent);
