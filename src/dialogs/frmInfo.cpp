@@ -335,7 +335,10 @@ void frmInfo::SaveTags() {
         result = tag_.SaveId3Tag(texts);
     }
     if (result < 0) {
-        CurrentDialogs().messageBox(this, QStringLiteral("CTR: Save error"), saveErrorText(result),
+        // The reason, when the file refused the write (read-only, full disk), follows.
+        const QString why = tag_.SaveError();
+        CurrentDialogs().messageBox(this, QStringLiteral("CTR: Save error"),
+                                    saveErrorText(result) + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
                                     MessageIcon::Critical, MessageButtons::Ok);
         return;
     }

@@ -299,7 +299,9 @@ TEST_F(FrmInfoTest, SongTheUserMayNotWriteIsRefusedUntouched) {
         save(*window);
         ASSERT_EQ(dialogs.messageCount(), 1);
         EXPECT_EQ(dialogs.calls.back().title, "CTR: Save error");
-        EXPECT_EQ(dialogs.calls.back().text, "Can't write both ID3v1 and Id3v2 tag.");
+        EXPECT_EQ(dialogs.calls.back().text,
+                  "Can't write both ID3v1 and Id3v2 tag.\r\n" + path +
+                      (lockFolder ? ": the folder is read-only" : ": the file is read-only"));
         EXPECT_EQ(dialogs.calls.back().icon, MessageIcon::Critical);
         EXPECT_NE(window->result(), QDialog::Accepted);
         EXPECT_EQ(readFile(path), before);
