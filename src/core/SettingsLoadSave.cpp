@@ -344,10 +344,16 @@ std::vector<std::pair<QString, QString>> ThemeClass::StoredValues() const {
     return values;
 }
 
-void ThemeClass::save() const {
-    const platform::RegistryBatch batch;
+QString ThemeClass::SaveNow() {
+    release_ = ThemeRelease::Discard;
+    return save();
+}
+
+QString ThemeClass::save() const {
+    platform::RegistryBatch batch;
     for (const auto& [name, text] : StoredValues())
         SetRegValue(ProgramKey, name, text);
+    return batch.Commit();
 }
 
 } // namespace canterel

@@ -47,14 +47,14 @@ Progress recordProgress(const QByteArray& bytes) {
 
 // One connection to the running instance: a complete record from this user is answered and its
 // path received; anything else is dropped unanswered.
-void serve(QLocalSocket* socket, qint64 peerUser, const PathReceiver& receive) {
+void serve(QLocalSocket* socket, qint64 peerUser, HandOverQueue* queue) {
     if (peerUser != platform::CurrentUserId()) {
         socket->abort();
         return;
     }
     QTimer::singleShot(handOverLimit, socket, [socket] { socket->abort(); });
     auto received = std::make_shared<QByteArray>();
-    const auto read = [socket, received, receive] {
+    const auto read = [socket, received, queue] {
         *received += socket->readAll();
         const Progress progress = recordProgress(*received);
         if (progress == Progress::Incomplete) return;
@@ -68,7 +68,7 @@ void serve(QLocalSocket* socket, qint64 peerUser, const PathReceiver& receive) {
         QByteArray answer(answerSize, '\0');
         socket->write(answer);
         socket->flush();
-        receive(*path);
+        queue->Add(*path);
     };
     QObject::connect(socket, &QLocalSocket::readyRead, socket, read);
     if (socket->bytesAvailable() > 0) read();
@@ -112,6 +112,31 @@ std::optional<QString> ReadHandOver(const QByteArray& record) {
     return QFile::decodeName(text.chopped(1));
 }
 
+HandOverQueue::HandOverQueue(PathReceiver receive, QObject* parent)
+    : QObject(parent), receive_(std::move(receive)) {}
+
+void HandOverQueue::Add(const QString& path) {
+    if (waiting_.size() >= MostWaiting) waiting_.removeFirst();
+    waiting_.append(path);
+    // During an open the next one is scheduled when it ends.
+    if (!taking_) schedule();
+}
+
+void HandOverQueue::schedule() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    QTimer::singleShot(0, this, &HandOverQueue::takeNext);
+}
+
+void HandOverQueue::takeNext() {
+    scheduled_ = false;
+    if (taking_ || waiting_.isEmpty()) return;
+    taking_ = true;
+    receive_(waiting_.takeFirst());
+    taking_ = false;
+    if (!waiting_.isEmpty()) schedule();
+}
+
 bool NamesFile(const QString& commandLine) {
     return !commandLine.isEmpty() && commandLine != QStringLiteral("%1");
 }
@@ -133,12 +158,16 @@ bool CheckPrevInstance(QObject* owner, const QString& commandLine, PathReceiver 
         // The instance on record took no path: rather than lose the file, this one runs.
     }
     auto* channel = new platform::LocalChannelServer(owner);
+    auto* queue = new HandOverQueue(std::move(receive), channel);
     QObject::connect(
         channel, &platform::LocalChannelServer::connected, channel,
-        [receive](QLocalSocket* socket, qint64 peerUser) { serve(socket, peerUser, receive); });
-    if (!channel->listen(InstanceChannelName(self)))
+        [queue](QLocalSocket* socket, qint64 peerUser) { serve(socket, peerUser, queue); });
+    if (!channel->listen(InstanceChannelName(self))) {
+        QString why;
+        const QString folder = platform::LocalChannelFolder(&why);
         std::fprintf(stderr, "canterel: cannot receive files from later starts (%s)\n",
-                     qPrintable(platform::LocalChannelPath(InstanceChannelName(self))));
+                     qPrintable(folder.isEmpty() ? why : platform::LocalChannelPath(InstanceChannelName(self))));
+    }
     RecordInstance(self);
     return true;
 }

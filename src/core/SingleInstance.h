@@ -3,11 +3,11 @@
 #include "core/Registry.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
-
-class QObject;
 
 namespace canterel {
 
@@ -41,11 +41,35 @@ bool NamesFile(const QString& commandLine);
 // What the running instance does with a path handed over.
 using PathReceiver = std::function<void(const QString& path)>;
 
+// Hand-overs wait here and are taken one at a time, each once the open before it and any message
+// it showed have ended: a message box's event loop would otherwise take the next hand-over inside
+// it, and a flood of unreadable paths would nest boxes until the stack runs out. Each hand-over
+// makes its song the only playlist entry, so when more than `MostWaiting` wait, the oldest
+// waiting ones are dropped: only the last would have stayed anyway.
+class HandOverQueue : public QObject {
+public:
+    static constexpr qsizetype MostWaiting = 8;
+
+    HandOverQueue(PathReceiver receive, QObject* parent);
+    void Add(const QString& path);
+    qsizetype Waiting() const { return waiting_.size(); }
+
+private:
+    void schedule();
+    void takeNext();
+
+    PathReceiver receive_;
+    QStringList waiting_;
+    bool taking_ = false;    // an open is under way
+    bool scheduled_ = false; // a turn of the event loop will take the next
+};
+
 // The single-instance check at start-up. When another instance of this user answers, a command
 // line naming a file is handed over to it, and the answer is false: this instance ends. When
 // none answers (none runs, or the record names one that is gone or does not answer), this
 // instance becomes the running one: it listens for hand-overs on behalf of `owner` (which owns
-// the channel), passes each accepted path to `receive`, records itself, and the answer is true.
+// the channel), queues each accepted path for `receive` (HandOverQueue), records itself, and
+// the answer is true.
 bool CheckPrevInstance(QObject* owner, const QString& commandLine, PathReceiver receive);
 
 // Opens and plays one file as the only playlist entry: a file handed over, or the one named on

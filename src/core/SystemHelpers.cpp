@@ -1,12 +1,12 @@
 #include "core/SystemHelpers.h"
 
 #include "platform/shell/ProcessRunner.h"
+#include "platform/shell/ProcessTempFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 #include <dlfcn.h>
@@ -21,11 +21,9 @@ bool FileExists(const QString& path) {
 }
 
 QString GetTempDir() {
-    // QTemporaryDir creates the folder with mode 0700 under the user's temporary folder and
-    // removes it with everything in it when the process ends.
-    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/canterel-XXXXXX"));
-    if (!folder.isValid()) return QDir::tempPath() + QLatin1Char('/');
-    return folder.path() + QLatin1Char('/');
+    // The process's own folder: nothing put there outlives the program, even a killed one.
+    const QString folder = platform::ProcessTempFolder();
+    return (folder.isEmpty() ? QDir::tempPath() : folder) + QLatin1Char('/');
 }
 
 QString ProgramDataDir() {

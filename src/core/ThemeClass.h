@@ -53,6 +53,11 @@ public:
     // settings as they are.
     void DiscardChanges() { release_ = ThemeRelease::Discard; }
 
+    // Writes every setting back now, for a caller that tells the user when it fails; answers
+    // why it failed (empty when written). The old store is then left whole, and the release
+    // writes nothing more.
+    QString SaveNow();
+
     CANTEREL_SETTING(qint32, CustomBass) = 50;
     CANTEREL_SETTING(qint32, CustomTreble) = 50;
     CANTEREL_SETTING(bool, CustomMix) = false;
@@ -144,7 +149,7 @@ public:
 private:
     friend class ThemeLoader;
     void load();
-    void save() const;
+    QString save() const;
 
     bool OnTop_ = false;
     qint16 LyricsFontSize_ = 20;

@@ -1,5 +1,8 @@
 #include "core/UrlOpener.h"
 
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+
 #include <QDesktopServices>
 
 namespace canterel {
@@ -31,7 +34,14 @@ ScopedUrlOpener::~ScopedUrlOpener() {
 }
 
 void OpenUrl(const QUrl& url) {
-    CurrentUrlOpener().open(url);
+    if (CurrentUrlOpener().open(url)) return;
+    // Without a browser or mail program the user still gets the address to use elsewhere.
+    const bool mail = url.scheme() == QStringLiteral("mailto");
+    const QString text = mail ? QStringLiteral("No mail program could take this address:\n\n%1")
+                                    .arg(url.path())
+                              : QStringLiteral("No web browser could open this page:\n\n%1")
+                                    .arg(url.toString());
+    CurrentDialogs().messageBox(nullptr, AppName, text, MessageIcon::Information, MessageButtons::Ok);
 }
 
 } // namespace canterel

@@ -28,7 +28,8 @@ private:
     UrlOpener* previous_;
 };
 
-// Opens the address with the opener in use; what came of it is not reported.
+// Opens the address with the opener in use; when no program takes it, a message gives the user
+// the address.
 void OpenUrl(const QUrl& url);
 
 } // namespace canterel

@@ -60,13 +60,28 @@ void Cancelled(bool cancelError) {
 } // namespace
 
 QString cFileDialog::QtFilter() const {
+    return QtFilterOf(Filter);
+}
+
+QString cFileDialog::QtFilterOf(const QString& filter) {
     static const QRegularExpression separator(QStringLiteral("[|:]"));
-    const QStringList parts = Filter.split(separator);
+    static const QRegularExpression patternBreak(QStringLiteral("[;,\\s]+"));
+    static const QRegularExpression ownPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parts = filter.split(separator);
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(u';', u' ');
-        filters << parts[i] + QStringLiteral(" (") + patterns.trimmed() + u')';
+        const QString patterns =
+            parts[i + 1].split(patternBreak, Qt::SkipEmptyParts).join(u' ');
+        // A description that lists the patterns itself would name them twice.
+        QString description = parts[i];
+        description.remove(ownPatterns);
+        const QString describedPatterns =
+            description.split(patternBreak, Qt::SkipEmptyParts).join(u' ');
+        if (description.trimmed().isEmpty() ||
+            describedPatterns.compare(patterns, Qt::CaseInsensitive) == 0)
+            filters << patterns;
+        else
+            filters << description.trimmed() + QStringLiteral(" (") + patterns + u')';
     }
     return filters.join(QStringLiteral(";;"));
 }

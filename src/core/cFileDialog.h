@@ -31,7 +31,7 @@ public:
     // a NUL.
     QString Filename;
     // Pairs of a description and its patterns, each part ended by "|" (or ":"), such as
-    // "Audio files|*mp3;*ogg".
+    // "Audio files|*.mp3;*.ogg".
     QString Filter;
     QString DialogTitle;
     qint32 flags = 0;
@@ -47,8 +47,12 @@ public:
     // several names with the folder in front, each only when the file exists and is not empty.
     QStringList ChosenFiles() const;
 
-    // The filter in the form Qt's dialogs take: "Audio files (*mp3 *ogg)", one a line pair ";;".
+    // The filter in the form Qt's dialogs take, each pattern named once: "Audio files|*.mp3;*.ogg"
+    // gives "Audio files (*.mp3 *.ogg)", filters joined by ";;". A pattern list the description
+    // holds itself, as in "Lyrics files (*.lrs)|*.lrs", is dropped from it; a description that is
+    // only the patterns, as in "*.LRC;|*.lrc;", gives the patterns alone.
     QString QtFilter() const;
+    static QString QtFilterOf(const QString& filter);
 
 private:
     QString StartPath() const;

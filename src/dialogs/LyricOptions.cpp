@@ -4,6 +4,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/FileFilters.h"
 #include "core/FitToText.h"
 #include "core/FolderPicker.h"
 #include "core/Forms.h"
@@ -63,8 +64,8 @@ constexpr Caption LabelKeys[] = {
     {36, "ShortInsert"},     {37, "ShortAddNew"},      {38, "ShortRemove"},
     {39, "ShortCapture"},    {40, "ShortCorrect+"},    {41, "ShortCorrect-"},
     {42, "ShortFullscreen"}, {43, "ShortFitText"},     {44, "ShortIncrease"},
-    {45, "ShortDecrease"},   {46, "ShortSwitchMode"},  {47, "ShortOffset+"},
-    {48, "ShortOffset-"},    {49, "ShortOptions"}};
+    {45, "ShortDecrease"},   {47, "ShortOffset+"},     {48, "ShortOffset-"},
+    {49, "ShortOptions"}};
 constexpr Caption GroupKeys[] = {{0, "LineMode"},          {3, "Alignment"},   {1, "KaraokeMode"},
                                  {2, "Font"},              {4, "Fullscreen"},  {11, "Recording"},
                                  {5, "TextColors"},        {6, "MiscColors"},  {7, "BackgroundPicture"},
@@ -242,7 +243,7 @@ void LyricOptions::BRS_Click(int index) {
     } else if (index == 8) {
         dialog.InitDir = QDir::currentPath();
         dialog.DialogTitle = QStringLiteral("CTR: ") + text("DialogOpenPicture");
-        dialog.Filter = text("FilterPicture") + QStringLiteral(" (*bmp;*.jpg;*jpeg)|*.bmp;*jpg;*jpeg");
+        dialog.Filter = PictureFileFilter();
         dialog.ShowOpen();
         if (dialog.Filename.isEmpty() || dialog.CancelError) return;
         picPath_->setText(dialog.Filename);

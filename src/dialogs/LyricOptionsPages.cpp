@@ -26,23 +26,33 @@ constexpr int LogoSize = 32;
 constexpr QSize PreviewSize(160, 120);
 
 // The Shortcuts card: the action label's index and the key text of its key label, by group.
+// Each key is one the window's own key handler answers; an action no key runs has no row.
 struct Shortcut {
     int label;
     const char* key;
 };
-constexpr Shortcut PlayerKeys[] = {{20, "Z"},      {21, "X"},       {22, "C"},      {23, "V"},
-                                   {24, "B"},      {27, "CTRL+O"},  {29, "ALT+E"},  {28, "ALT+C"},
-                                   {30, "CTRL+K"}, {31, "CTRL+D"},  {25, "CTRL+R"}, {26, "CTRL+M"},
-                                   {34, "SHIFT+V"}, {32, "ALT+3"},  {33, "CTRL+T"}, {35, "CTRL+P"}};
+constexpr Shortcut PlayerKeys[] = {{20, "Z"},     {21, "X"},      {22, "C"},     {23, "V"},
+                                   {24, "B"},     {27, "CTRL+O"}, {29, "ALT+L"}, {28, "ALT+C"},
+                                   {30, "K"},     {31, "CTRL+E"}, {25, "R"},     {26, "M"},
+                                   {34, "S"},     {32, "ALT+3"},  {33, "CTRL+T"}, {35, "CTRL+P"}};
 constexpr Shortcut EditorKeys[] = {{36, "Insert"}, {37, "F-12"}, {38, "Del"},
                                    {39, "Space"},  {40, "Up"},   {41, "Down"}};
-constexpr Shortcut KaraokeKeys[] = {{42, "F-5"},   {43, "ALT+F"}, {44, "Num +"}, {45, "Num -"},
-                                    {46, "Alt+W"}, {47, "F9"},    {48, "F10"},   {49, "CTRL+P"}};
+constexpr Shortcut KaraokeKeys[] = {{42, "F-5"}, {43, "ALT+F"}, {44, "Num +"}, {45, "Num -"},
+                                    {47, "F9"},  {48, "F10"},   {49, "CTRL+P"}};
 
 QPushButton* dots(QWidget* parent) {
     auto* button = new QPushButton(QStringLiteral("..."), parent);
     button->setFixedWidth(28);
     return button;
+}
+
+// A list of the machine's devices or monitors: their names can be of any length, so the list
+// takes the width its page gives it and does not widen the dialog to its longest row.
+QComboBox* deviceList(QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(12);
+    return list;
 }
 
 QPushButton* resetButton(QWidget* parent) {
@@ -156,7 +166,7 @@ QWidget* LyricOptions::generalPage() {
     fntSize_->setEditable(true);
     outlineSize_ = new QComboBox(page);
     outlineSize_->setEditable(true);
-    monitors_ = new QComboBox(page);
+    monitors_ = deviceList(page);
     monitors_->setEditable(true);
     deft_ = new QPushButton(page);
     reset_[1] = resetButton(page);
@@ -210,9 +220,9 @@ QWidget* LyricOptions::generalPage() {
 
 QWidget* LyricOptions::audioPage() {
     auto* page = new QWidget(this);
-    audioDev_ = new QComboBox(page);
-    midiDev_ = new QComboBox(page);
-    recDev_ = new QComboBox(page);
+    audioDev_ = deviceList(page);
+    midiDev_ = deviceList(page);
+    recDev_ = deviceList(page);
     soundQuality_ = new QComboBox(page);
     addOptions(soundMode_, page);
     soundMode_[1]->setText(QStringLiteral("Stereo"));

@@ -55,11 +55,10 @@ QString shownGenre(const QString& stored) {
     return stored;
 }
 
-// The whole number a track text begins with ("3/12" -> "3"), "0" without one.
+// The number a track text begins with, as decimal text ("3/12" -> "3"), "0" without one; the
+// ID3v1 box cuts it to its three characters ("1234" -> "123").
 QString leadingTrack(const QString& text) {
-    qint64 track = 0;
-    if (!platform::LeadingInteger(text, 0, 999, track)) track = 0;
-    return QString::number(track);
+    return QString::number(platform::LeadingNumber(text), 'g', 15);
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -208,6 +207,9 @@ void frmInfo::fillGenres() {
         combo2_->addItem(GenreName(genre));
         combo1_->addItem(GenreName(genre));
     }
+    // A file without an ID3v2 genre shows none, so a save writes none.
+    combo2_->setCurrentIndex(-1);
+    combo2_->setEditText(QString());
 }
 
 void frmInfo::ReadInfo() {
@@ -333,7 +335,10 @@ void frmInfo::SaveTags() {
         result = tag_.SaveId3Tag(texts);
     }
     if (result < 0) {
-        CurrentDialogs().messageBox(this, QStringLiteral("CTR: Save error"), saveErrorText(result),
+        // The reason, when the file refused the write (read-only, full disk), follows.
+        const QString why = tag_.SaveError();
+        CurrentDialogs().messageBox(this, QStringLiteral("CTR: Save error"),
+                                    saveErrorText(result) + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
                                     MessageIcon::Critical, MessageButtons::Ok);
         return;
     }

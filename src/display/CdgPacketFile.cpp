@@ -1,5 +1,7 @@
 #include "display/CdgPacketFile.h"
 
+#include "platform/shell/UserFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <new>
@@ -38,9 +40,9 @@ void CdgPacketFile::Reset() {
 
 CdgLoadResult CdgPacketFile::Load(const QString& path) {
     CdgTimeIndex.assign(1, CdgTimeIndexEntry{});
-    QFile file(path);
+    QFile file;
     if (!QFileInfo(path).isFile()) return CdgLoadResult::PathNotFound;
-    if (!file.open(QIODevice::ReadOnly)) return CdgLoadResult::ReadFailed;
+    if (!platform::OpenUserFile(file, path)) return CdgLoadResult::ReadFailed;
     const qint64 length = file.size();
     try {
         CdgPackets.assign(static_cast<size_t>(length / 24) + 1, CdgPacket{});

@@ -10,6 +10,7 @@
 #include "midi/MidiEq.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace canterel {
 
@@ -118,7 +119,9 @@ void Lyric::GetLastPos() {
     SetBackground(false, false);
     for (int i = 0; i <= n; ++i) {
         if (Syllables[i].Time <= position) continue;
-        const int reached = i - 1;
+        // A lyrics file may time the blank first entry (a KOK file opening with a time): before
+        // that time the display stands on it, not before it.
+        const int reached = std::max(i - 1, 0);
         if (reached != CurrentSyllable) {
             CurrentSyllable = reached;
             PaintProgress(reached, true);

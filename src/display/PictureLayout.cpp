@@ -1,6 +1,6 @@
 #include "display/PictureLayout.h"
 
-#include "platform/shell/RegularFile.h"
+#include "platform/shell/UserFile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -32,12 +32,12 @@ void TilePicture(Surface& target, const Surface& picture) {
 
 // A JPEG file ends with its end-of-image marker (some writers add a few bytes after it); one
 // without it was cut short, and the decoder would fill the missing part with grey.
-bool JpegComplete(const QString& path) {
+bool JpegComplete(QFile& file) {
     constexpr qint64 Tail = 4096;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    const qint64 at = file.pos();
     file.seek(std::max<qint64>(0, file.size() - Tail));
-    return file.readAll().contains("\xff\xd9");
+    const bool complete = file.readAll().contains("\xff\xd9");
+    return file.seek(at) && complete;
 }
 
 } // namespace
@@ -56,9 +56,10 @@ void LayoutPicture(Surface& target, const Surface& picture, int layout) {
 }
 
 Surface LoadPicture(const QString& path, const QSize& most) {
-    if (!platform::IsRegularFile(path)) return {};
-    QImageReader reader(path);
-    if (reader.format() == "jpeg" && !JpegComplete(path)) return {};
+    QFile file;
+    if (!platform::OpenUserFile(file, path)) return {};
+    QImageReader reader(&file);
+    if (reader.format() == "jpeg" && !JpegComplete(file)) return {};
     const QImage image = reader.read();
     return image.isNull() ? Surface() : FitToScreen(image, most);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/FileFilters.h"
 #include "core/FitToText.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
@@ -71,7 +72,6 @@ bool songOpen() {
     return (Stream != 0 || MidiMode) && !CdgMode;
 }
 
-const QString PictureFilter = QStringLiteral(" (*bmp;*.jpg;*jpeg)|*.bmp;*jpg;*jpeg");
 
 } // namespace
 
@@ -385,7 +385,7 @@ void Details::ChoosePicture() {
     cFileDialog dialog;
     dialog.InitDir = QDir::currentPath();
     dialog.DialogTitle = QStringLiteral("CTR: ") + GetText(QStringLiteral("DialogOpenPicture"));
-    dialog.Filter = GetText(QStringLiteral("FilterPicture")) + PictureFilter;
+    dialog.Filter = PictureFileFilter();
     dialog.ShowOpen();
     if (!dialog.Filename.isEmpty()) picPath_->setText(dialog.Filename);
 }

@@ -13,6 +13,7 @@
 #include "engine/MediaFileWriter.h"
 #include "lyrics/EditorLyrics.h"
 #include "lyrics/LyricsText.h"
+#include "platform/shell/UserFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,9 +40,9 @@ QString WithExtension(const QString& name, const QString& extension) {
 
 // The whole text of a file to open, when it is no larger than `limit` thousands of bytes.
 std::optional<QString> ReadSmallFile(const QString& path, qint64 limit, QWidget* owner) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        const QString why = QFileInfo(path).isDir() ? QStringLiteral("is a folder") : file.errorString();
+    QFile file;
+    QString why;
+    if (!platform::OpenUserFile(file, path, &why)) {
         ShowMessage(owner, GetText(QStringLiteral("ErrorReadFile")).arg(path + QStringLiteral(": ") + why),
                     MessageIcon::Critical);
         return std::nullopt;

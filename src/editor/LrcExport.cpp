@@ -1,21 +1,35 @@
 #include "editor/LrcExport.h"
 
+#include "platform/text/LeadingNumber.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace canterel {
 namespace {
 
-qint64 WholeMilliseconds(double seconds) {
-    const double ms = std::nearbyint(seconds * 1000.0);
-    return ms > 0 ? static_cast<qint64>(ms) : 0;
+// The time's decimal form with 15 significant digits, split at its point: the whole seconds and
+// the digits after the point, trailing zeros dropped. The 15 digits hide a binary leftover (76.2
+// is 76.2000000000000028) without rounding a digit the user can see; the fraction is then cut,
+// never rounded. Times below 0, which neither format can hold, are taken as 0.
+struct DecimalTime {
+    qint64 wholeSeconds = 0;
+    QString fraction;
+};
+
+DecimalTime SplitDecimal(double seconds) {
+    if (!(seconds > 0)) return {};
+    const int decimals = std::max(0, 14 - static_cast<int>(std::floor(std::log10(seconds))));
+    const QString text = QString::number(seconds, 'f', decimals);
+    const qsizetype point = text.indexOf(u'.');
+    DecimalTime time{text.left(point).toLongLong(), point < 0 ? QString() : text.mid(point + 1)};
+    while (time.fraction.endsWith(u'0')) time.fraction.chop(1);
+    return time;
 }
 
-// Whole units of `ms` / `unit`, an exact half to the even neighbour.
-qint64 RoundedDivision(qint64 ms, qint64 unit) {
-    qint64 whole = ms / unit;
-    const qint64 twiceRest = 2 * (ms % unit);
-    if (twiceRest > unit || (twiceRest == unit && whole % 2 == 1)) ++whole;
-    return whole;
+// The first `count` digits of a fraction, padded with zeros.
+QString FractionDigits(const QString& fraction, int count) {
+    return fraction.left(count).leftJustified(count, u'0');
 }
 
 QString TwoDigits(qint64 value) {
@@ -29,18 +43,17 @@ QString MinutesSeconds(qint64 wholeSeconds) {
 } // namespace
 
 QString FormatLrcLineTime(double seconds) {
-    return MinutesSeconds(RoundedDivision(WholeMilliseconds(seconds), 1000));
+    return MinutesSeconds(seconds > 0 ? static_cast<qint64>(platform::RoundHalfEven(seconds)) : 0);
 }
 
 QString FormatLrcTime(double seconds) {
-    const qint64 ms = WholeMilliseconds(seconds);
-    return MinutesSeconds(ms / 1000) + u'.' + TwoDigits(ms % 1000 / 10);
+    const DecimalTime time = SplitDecimal(seconds);
+    return MinutesSeconds(time.wholeSeconds) + u'.' + FractionDigits(time.fraction, 2);
 }
 
 QString FormatKokTime(double seconds) {
-    const qint64 ms = WholeMilliseconds(seconds);
-    return QString::number(ms / 1000) + u',' + QStringLiteral("%1").arg(ms % 1000, 3, 10, QChar(u'0')) +
-           u'0';
+    const DecimalTime time = SplitDecimal(seconds);
+    return QString::number(time.wholeSeconds) + u',' + FractionDigits(time.fraction, 4);
 }
 
 QString ComposeLrc(const SyllableArray& syllables, LrcExportMode mode) {

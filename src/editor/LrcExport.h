@@ -10,8 +10,7 @@ namespace canterel {
 // per syllable.
 enum class LrcExportMode : qint16 { NotChosen = -1, LineTimes = 0, SyllableTimes = 1 };
 
-// Export times are taken in whole milliseconds (halves to the even neighbour), so no binary
-// leftover reaches the text; times below 0, which neither format can hold, are written as 0.
+// Times below 0, which neither format can hold, are written as 0.
 
 // "mm:ss": the whole seconds rounded (halves to the even neighbour); 75.5 gives "01:16",
 // 6000 gives "100:00".
@@ -20,8 +19,8 @@ QString FormatLrcLineTime(double seconds);
 // "mm:ss.xx", the hundredths cut, not rounded: 75.999 gives "01:15.99".
 QString FormatLrcTime(double seconds);
 
-// "s,ffff", seconds and four fraction digits with a comma whatever the locale: 75.5 gives
-// "75,5000".
+// "s,ffff", seconds and four fraction digits, cut, with a comma whatever the locale: 75.5 gives
+// "75,5000", 3.14159 gives "3,1415".
 QString FormatKokTime(double seconds);
 
 // The LRC text of syllables 1 to n, with its final CR LF. LineTimes: one "[mm:ss]" line per

@@ -1,5 +1,7 @@
 #include "editor/LyricsImport.h"
 
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
 #include "core/LanguageTexts.h"
 #include "core/cFileDialog.h"
 #include "editor/EditorFiles.h"
@@ -54,9 +56,9 @@ void DropBrackets(SyllableArray& list) {
     }
 }
 
-bool ReadByKind(const QString& path) {
+bool ReadByKind(const QString& path, QString& refusal) {
     const QString kind = QFileInfo(path).suffix().toUpper();
-    if (kind == QStringLiteral("LRC")) return GetLRC(path);
+    if (kind == QStringLiteral("LRC")) return GetLRC(path, &refusal);
     if (kind == QStringLiteral("KOK")) return GetKOK(path);
     if (LoadEditorLyrics(path)) return true;
     return (kind == QStringLiteral("MID") || kind == QStringLiteral("KAR")) && ReadMidiLyrics(path);
@@ -64,16 +66,16 @@ bool ReadByKind(const QString& path) {
 
 } // namespace
 
-bool ReadLRC(QStringView text) {
+bool ReadLRC(QStringView text, QString* refusal) {
     SyllableArray ImportList;
-    if (!ReadLrcText(text, ImportList)) return false;
+    if (!ReadLrcText(text, ImportList, refusal)) return false;
     EditSyllables = std::move(ImportList);
     return true;
 }
 
-bool GetLRC(const QString& path) {
+bool GetLRC(const QString& path, QString* refusal) {
     const std::optional<QString> text = FileText(path);
-    return text && ReadLRC(*text);
+    return text && ReadLRC(*text, refusal);
 }
 
 bool GetKOK(const QString& path) {
@@ -96,8 +98,12 @@ QString ImportKaraoke(cFileDialog& dialog, QWidget* owner) {
         GetText(QStringLiteral("FilterImportKaraoke")) +
             QStringLiteral(" (*.mp3; *.kar; *.mid; *.lrc; *.kok)|*.mp3;*.kar;*.mid;*.lrc;*.kok;"));
     if (path.isEmpty()) return {};
-    if (!ReadByKind(path)) {
+    QString refusal;
+    if (!ReadByKind(path, refusal)) {
         EditSyllables = kept;
+        if (!refusal.isEmpty())
+            CurrentDialogs().messageBox(owner, AppName, path + QStringLiteral(": ") + refusal,
+                                        MessageIcon::Exclamation, MessageButtons::Ok);
         return {};
     }
     DropBrackets(EditSyllables);

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/FileFilters.h"
 #include "core/LanguageTexts.h"
 #include "core/StartUp.h"
 #include "core/SystemHelpers.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr int Twips = 15;
 const QString MessageTitle = QStringLiteral("Picture details");
-const QString PictureFilter = QStringLiteral(" (*bmp;*.jpg;*jpeg)|*.bmp;*jpg;*jpeg");
 const QString NoEffect = QStringLiteral("None");
 
 QRect twips(int x, int y, int w, int h) {
@@ -347,7 +347,7 @@ void PicEdit::Browse() {
     dialog.hWnd = this;
     dialog.DialogTitle = QStringLiteral("CTR: ") + GetText(QStringLiteral("DialogOpenPicture"));
     dialog.InitDir = QDir::currentPath();
-    dialog.Filter = GetText(QStringLiteral("FilterPicture")) + PictureFilter;
+    dialog.Filter = PictureFileFilter();
     dialog.ShowOpen();
     if (!dialog.Filename.isEmpty()) picPath_->setText(dialog.Filename);
 }

@@ -5,7 +5,9 @@
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/SystemHelpers.h"
+#include "platform/shell/UserFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -30,11 +32,12 @@ PicPreview::PicPreview(QWidget* parent) : QDialog(parent), img_(new QLabel(this)
 }
 
 bool PreviewPicture(const QString& path, QWidget* owner) {
-    if (!QFileInfo(path).isFile()) {
+    QFile file;
+    if (!platform::OpenUserFile(file, path)) {
         refuse(owner, GetText(QStringLiteral("DetailsError")));
         return false;
     }
-    QImageReader reader(path);
+    QImageReader reader(&file);
     const QSize size = reader.size();
     QImage picture;
     if (size.isValid() && size.width() <= MaximumSide && size.height() <= MaximumSide) picture = reader.read();

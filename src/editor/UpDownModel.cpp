@@ -1,9 +1,11 @@
 #include "editor/UpDownModel.h"
 
 #include "core/TimeHelpers.h"
+#include "lyrics/EditorTime.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace canterel {
 namespace {
@@ -13,6 +15,18 @@ const QString StoredDefaultFormat = QStringLiteral("Micro DVD");
 
 qint32 whole(double value) {
     return static_cast<qint32>(platform::RoundHalfEven(value));
+}
+
+// A typed time: "mm:ss,fff" as the box shows it, or plain seconds ("75,5"); a "." may stand for
+// the ",". Anything else is no time.
+bool isTypedTime(const QString& text) {
+    static const QRegularExpression time(
+        QStringLiteral("^\\s*(\\d+:[0-5]?\\d|\\d+)([,.]\\d*)?\\s*$"));
+    return time.match(text).hasMatch();
+}
+
+bool isTimeCharacter(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u':' || c == u',' || c == u'.';
 }
 
 QString generalNumber(double value) {
@@ -91,6 +105,7 @@ bool UpDownModel::Tick() {
 bool UpDownModel::AcceptsCharacter(QChar c, int fieldLength) {
     if (!editable_) return false;
     const bool backspace = c == QChar(8);
+    if (subRip()) return backspace || isTimeCharacter(c); // taken over by TimeEntered
     if (MaxLength >= 1 && fieldLength >= MaxLength && !backspace) return false;
     if (!backspace && !(c >= u'0' && c <= u'9')) return false;
     typed_ = true;
@@ -110,6 +125,16 @@ bool UpDownModel::KeyReleased(const QString& fieldText) {
     return true;
 }
 
+bool UpDownModel::TimeEntered(const QString& fieldText) {
+    if (!subRip() || fieldText == text_) return false;
+    if (!isTypedTime(fieldText)) {
+        ShowValue(); // the field shows the value it holds again
+        return false;
+    }
+    setValue(ParseEditorTime(fieldText.trimmed()));
+    return true;
+}
+
 void UpDownModel::ReadProperties(const PropertyBag& bag) {
     value_ = bag.ReadProperty(QStringLiteral("Value"), 0.0).toDouble();
     BackColor = bag.ReadProperty(QStringLiteral("BackColor"), DefaultBackColor).toInt();
@@ -122,7 +147,8 @@ void UpDownModel::ReadProperties(const PropertyBag& bag) {
     MaxLength = static_cast<qint16>(bag.ReadProperty(QStringLiteral("MaxLength"), 0).toInt());
     timeFormat_ = bag.ReadProperty(QStringLiteral("TimeFormat"), StoredDefaultFormat).toString();
     ShowValue();
-    editable_ = timeFormat_ == Normal;
+    // A number is typed digit by digit, a time as a whole; a "MicroDVD" count only steps.
+    editable_ = timeFormat_ == Normal || timeFormat_ == SubRip;
 }
 
 void UpDownModel::WriteProperties(PropertyBag& bag) const {

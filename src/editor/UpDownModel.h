@@ -37,7 +37,7 @@ public:
     qint32 max = 0; // 0: no upper bound
     qint32 min = 0;
 
-    // Typing is possible only in "Normal", and only as loading decided.
+    // Typing is possible in "Normal" and "SubRip", as loading decided.
     bool Editable() const { return editable_; }
 
     // A mouse press on a button: the down button answers the left button only.
@@ -53,6 +53,10 @@ public:
     // field holds; on a change Text() holds the value's text for the field.
     bool KeyReleased(const QString& fieldText);
     void FocusLost() { typed_ = false; }
+    // "SubRip": the field's text was committed (Enter, or the focus left). A time that differs
+    // from the value's text becomes the value (clamped); anything else puts the value's text
+    // back. On a change Text() holds the new text.
+    bool TimeEntered(const QString& fieldText);
 
     // The settings the control keeps with its host window.
     void ReadProperties(const PropertyBag& bag);

@@ -31,7 +31,13 @@ Up_Down::Up_Down(QWidget* parent)
     connect(down_, &SpinButton::pressed, this, [this](Qt::MouseButton b) { press(SpinDirection::Down, b); });
     connect(up_, &SpinButton::released, this, &Up_Down::release);
     connect(down_, &SpinButton::released, this, &Up_Down::release);
-    connect(tx_, &QLineEdit::editingFinished, this, [this] { model_.FocusLost(); });
+    connect(tx_, &QLineEdit::editingFinished, this, [this] {
+        model_.FocusLost();
+        if (model_.TimeFormat() != UpDownModel::SubRip) return;
+        const bool changed = model_.TimeEntered(tx_->text());
+        tx_->setText(model_.Text());
+        if (changed) emit Change();
+    });
     setFixedHeight(24);
     setMinimumWidth(22);
     showModel();

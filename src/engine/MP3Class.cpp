@@ -1,6 +1,6 @@
 #include "engine/MP3Class.h"
 
-#include "platform/shell/RegularFile.h"
+#include "platform/shell/UserFile.h"
 
 #include "core/LanguageTexts.h"
 #include "core/TimeHelpers.h"
@@ -69,7 +69,7 @@ QString MP3Class::CutSp(const QString& text) {
 }
 
 bool MP3Class::ReadFile() {
-    if (!platform::IsRegularFile(path_)) return false;
+    if (!platform::UserFileRefusal(path_).isEmpty()) return false;
     if (IsMidiFile(path_)) {
         readMidi();
         return length_ > 0;

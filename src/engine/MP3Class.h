@@ -78,6 +78,9 @@ public:
     QString RemoveBaseTag();
     void SaveBaseTag(const QString& tag);
     qint16 SaveId3Tag(const Id3TagTexts& texts);
+    // Why the last SaveId3Tag left the file as it was ("<path>: <why>"); empty after one that
+    // wrote it.
+    QString SaveError() const { return saveError_; }
 
 private:
     void readMidi();
@@ -100,6 +103,7 @@ private:
     QString mpegInfo_;
     // The ID3v1 tag taken off by RemoveBaseTag, put back unchanged by SaveBaseTag.
     QByteArray removedId3v1_;
+    QString saveError_;
 };
 
 // The information object of the open song; absent between songs.

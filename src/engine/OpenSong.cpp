@@ -38,7 +38,6 @@
 
 namespace canterel {
 
-QString TempCopy;
 QString UnplayableSongFile;
 
 namespace audio = platform::audio;
@@ -69,10 +68,11 @@ audio::Handle AddEqBand(float centre, qint32 tone) {
     return band;
 }
 
-// The song stream: a tempo stream over a decoding stream of the temporary copy. The channel
-// count of the decoding stream, 0 when it cannot be read.
-int CreateSongStream() {
-    const audio::Handle source = audio::CreateFileStream(TempCopy, audio::StreamDecode);
+// The song stream: a tempo stream over a decoding stream of the song file itself (every write
+// of a song replaces it by a rename, so the file open here stays whole while it plays). The
+// channel count of the decoding stream, 0 when it cannot be read.
+int CreateSongStream(const QString& path) {
+    const audio::Handle source = audio::CreateFileStream(path, audio::StreamDecode);
     audio::ChannelInfo info;
     if (!audio::GetChannelInfo(source, info)) info.channels = 0;
     Stream = audio::CreateTempoStream(source, TempoFlags | audio::TempoFreeSource);
@@ -125,9 +125,6 @@ bool SongOpening::run() {
         ClearSongLyrics();
         ResetGraphs();
     });
-    report_.step(60, [] {
-        if (!TempCopy.isEmpty() && QFile::exists(TempCopy)) QFile::remove(TempCopy);
-    });
     const QFileInfo file(path_);
     if (!file.isFile()) {
         if (file.exists()) { // a folder, not a song
@@ -154,13 +151,9 @@ bool SongOpening::run() {
 }
 
 void SongOpening::audioBranch() {
-    report_.step(120, [&] {
-        TempCopy = GetTempDir() + QStringLiteral("ctq.") + QFileInfo(GetShortPath(path_)).suffix();
-        QFile::copy(path_, TempCopy);
-        MidiMode = false;
-    });
+    report_.step(120, [&] { MidiMode = false; });
     int channels = 0;
-    report_.step(130, [&] { channels = CreateSongStream(); });
+    report_.step(130, [&] { channels = CreateSongStream(path_); });
     if (Stream == 0) {
         UnplayableSongFile = path_;
         TellUser(path_);

@@ -4,10 +4,6 @@
 
 namespace canterel {
 
-// The temporary copy the audio engine plays, so the song file itself stays free to be rewritten.
-// One at a time; each open deletes the previous one.
-extern QString TempCopy;
-
 // The song whose last open made no playable stream; play with no song open does not open it
 // again, so a song that cannot be decoded is never retried in a loop. Cleared by the next open
 // that yields a stream.

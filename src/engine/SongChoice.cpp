@@ -2,10 +2,12 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/FileFilters.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/SystemHelpers.h"
 #include "core/ThemeClass.h"
+#include "core/cFileDialog.h"
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
@@ -26,8 +28,7 @@ qint16 TypedNumberTicks = 0;
 namespace {
 
 QString openFilter() {
-    return GetText(QStringLiteral("FilterOpenAudio")) +
-           QStringLiteral(" (*.mp3 *.ogg *.mid *.midi *.cdg *.kar *.lrs *.lrc *.kok)");
+    return cFileDialog::QtFilterOf(SongFileFilter());
 }
 
 } // namespace

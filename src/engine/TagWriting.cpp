@@ -70,7 +70,8 @@ void MP3Class::SaveBaseTag(const QString& tag) {
 }
 
 qint16 MP3Class::SaveId3Tag(const Id3TagTexts& t) {
-    const auto parts = ReadMediaFileParts(path_);
+    saveError_.clear();
+    const auto parts = ReadMediaFileParts(path_, &saveError_);
     if (!parts) return Id3TagsNotWritten;
     const bool writeV1 =
         anyText({&t.title1, &t.artist1, &t.album1, &t.year1, &t.comment1, &t.genre1, &t.track1});
@@ -93,7 +94,9 @@ qint16 MP3Class::SaveId3Tag(const Id3TagTexts& t) {
     const QByteArrayView audio = QByteArrayView(parts->content).sliced(v2Written ? oldV2Size : 0);
     // A refused write (a song the user may not write) fails both tags even when the file
     // already held what was asked.
-    const bool wrote = WriteMediaFile(path_, {newV2, audio, newV1}).ok;
+    const MediaWriteResult written = WriteMediaFile(path_, {newV2, audio, newV1});
+    const bool wrote = written.ok;
+    saveError_ = written.error;
 
     const bool v1Ok = wrote && tags::ReadId3v1Bytes(path_) == newV1;
     const auto backV2 = tags::ReadId3v2(path_);

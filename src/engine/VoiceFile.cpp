@@ -3,6 +3,7 @@
 #include "core/ThemeClass.h"
 #include "engine/MP3Class.h"
 #include "platform/audio/TimeStretch.h"
+#include "platform/shell/UserFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -221,11 +222,8 @@ QString VoiceFileFor(const QString& songPath, const QString& displayName) {
 }
 
 std::optional<VoiceFormat> ReadVoiceFormat(const QString& path, QString& reason) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return std::nullopt;
-    }
+    QFile file;
+    if (!platform::OpenUserFile(file, path, &reason)) return std::nullopt;
     const qint64 size = file.size();
     const QByteArray head = file.read(12);
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") {

@@ -54,7 +54,8 @@ bool SpeedNumber(QStringView field, qint16& out) {
 // "#IMAGE=path%time[%effect%speed[%direction]]".
 bool ReadImage(QStringView line, const QString& folder, KaraokePicture& picture) {
     const QList<QStringView> fields = line.split(u'%');
-    if (fields.size() < 2 || fields.size() == 3) return false;
+    // "#IMAGE" without "=" before the first "%" has no path to slice out.
+    if (fields.size() < 2 || fields.size() == 3 || fields[0].size() < 7) return false;
     picture.Path = ResolvePath(folder, fields[0].sliced(7).toString());
     if (!WholeNumber(fields[1], picture.Time)) return false;
     if (fields.size() >= 4) {

@@ -1,15 +1,14 @@
 #include "lyrics/IsMidiFile.h"
 
-#include "platform/shell/RegularFile.h"
+#include "platform/shell/UserFile.h"
 
 #include <QFile>
 
 namespace canterel {
 
 bool IsMidiFile(const QString& path) {
-    if (!platform::IsRegularFile(path)) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (!platform::OpenUserFile(file, path)) return false;
     return file.read(4) == QByteArrayLiteral("MThd");
 }
 

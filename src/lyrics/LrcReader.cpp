@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace canterel {
@@ -62,24 +63,37 @@ void ReadTimedWords(QStringView line, const LineTags& tags, SyllableArray& list)
     }
 }
 
-void ReadLrcLine(QStringView line, SyllableArray& list) {
+// The characters the line's syllables hold together, counted before they are made.
+qsizetype ReadLrcLine(QStringView line, SyllableArray& list, qsizetype room) {
     const LineTags tags = ScanLineTags(line);
-    if (tags.times.empty()) return;
+    if (tags.times.empty()) return 0;
     if (tags.times.size() == 1 && line.contains(u'<')) {
         ReadTimedWords(line, tags, list);
-        return;
+        return line.size();
     }
+    const qsizetype characters = std::max<qsizetype>(1, tags.text.size()) * qsizetype(tags.times.size());
+    if (characters > room) return characters;
     const QString text = tags.text.toString();
     for (double time : tags.times)
         list.Append(Syllable{{}, text, time, true});
+    return characters;
 }
 
 } // namespace
 
-bool ReadLrcText(QStringView text, SyllableArray& list) {
+bool ReadLrcText(QStringView text, SyllableArray& list, QString* refusal) {
     list.Clear();
-    for (QStringView line : SplitLines(text))
-        ReadLrcLine(line, list);
+    const qsizetype most = text.size() + MostLrcRepeatedCharacters;
+    qsizetype room = most;
+    for (QStringView line : SplitLines(text)) {
+        room -= ReadLrcLine(line, list, room);
+        if (room < 0) {
+            list.Clear();
+            if (refusal)
+                *refusal = QStringLiteral("the lyrics would hold more than %1 characters").arg(most);
+            return false;
+        }
+    }
     if (!list.HasItems()) return false;
     SortByTime(list);
     GiveLineTexts(list);
@@ -104,7 +118,11 @@ bool LoadLrc(const QString& songPath) {
     if (QFileInfo(path).isFile()) {
         const SongFileBytes file(path);
         if (!file.IsReadable()) return false;
-        found = ParseLrcLines(DecodeLyricsText(file.Bytes()));
+        ClearSongLyrics();
+        QString refusal;
+        found = ReadLrcText(DecodeLyricsText(file.Bytes()), Syllables, &refusal);
+        // The song opens without these lyrics; the search says nothing on screen.
+        if (!refusal.isEmpty()) std::fprintf(stderr, "canterel: %s: %s\n", qPrintable(path), qPrintable(refusal));
     }
     FinishLyricsLoad();
     return found;

@@ -16,9 +16,17 @@ bool LoadLrc(const QString& songPath);
 // and "<mm:ss.xx>" word tags; sorted by time, with line texts. True when it gave any.
 bool ParseLrcLines(QStringView text);
 
+// The most characters the syllables of an LRC text may hold together beyond the text's own size.
+// A line repeated at many times gives its whole text at each of them, and the editor and the
+// karaoke details window would each make one text of all of them: a small file could otherwise
+// give hundreds of megabytes. A song's lyrics repeat a few thousand characters.
+inline constexpr qsizetype MostLrcRepeatedCharacters = 1'000'000;
+
 // The syllables of an LRC text into `list` (emptied first), sorted, with line texts; LF-only
-// line ends are taken too. True when it gave any.
-bool ReadLrcText(QStringView text, SyllableArray& list);
+// line ends are taken too. True when it gave any. A text whose syllables would hold more than
+// its size and MostLrcRepeatedCharacters together is refused: `list` stays empty and `refusal`
+// (when given) says why.
+bool ReadLrcText(QStringView text, SyllableArray& list, QString* refusal = nullptr);
 
 // Orders items 1 to n by Time; items of equal time keep their order.
 void SortByTime(SyllableArray& list);

@@ -1,15 +1,14 @@
 #include "lyrics/MidiSongData.h"
 
-#include "platform/shell/RegularFile.h"
+#include "platform/shell/UserFile.h"
 
 #include <QFile>
 
 namespace canterel {
 
 bool ReadMidiFileBytes(const QString& path, QByteArray& out) {
-    QFile file(path);
-    if (!platform::IsRegularFile(path) || !file.open(QIODevice::ReadOnly) ||
-        file.size() > MaxMidiFileBytes) return false;
+    QFile file;
+    if (!platform::OpenUserFile(file, path) || file.size() > MaxMidiFileBytes) return false;
     out = file.readAll();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "lyrics/SongFileBytes.h"
+#include "platform/shell/UserFile.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -7,8 +8,8 @@
 
 namespace canterel {
 
-SongFileBytes::SongFileBytes(const QString& path) : file_(path) {
-    if (!QFileInfo(path).isFile() || !file_.open(QIODevice::ReadOnly)) return;
+SongFileBytes::SongFileBytes(const QString& path) {
+    if (!platform::OpenUserFile(file_, path)) return;
     const qint64 size = file_.size();
     readable_ = true;
     if (size == 0) return;

@@ -27,8 +27,10 @@ int byteAfter(const QByteArray& data, qsizetype at, qsizetype length) {
 void findInstrument(const QByteArray& data, int channel, MidiChannelSettings& setting) {
     for (qsizetype at = findBytes(data, {0xC0 + channel}, SearchStart); at >= 0;
          at = findBytes(data, {0xC0 + channel}, at + 1)) {
+        // A program is 1 to 127 here: 0 is passed over, and a byte above 127 is a status byte
+        // the search landed before, never a General MIDI program.
         const int program = byteAfter(data, at, 1);
-        if (program > 0) {
+        if (program > 0 && program <= 127) {
             setting.Instrument = static_cast<qint16>(program);
             return;
         }

@@ -164,7 +164,7 @@ void MidiEq::captionMidiMenu() {
     MENUS& menus = form<MENUS>();
     menus.SetCaptions(menus.MidiMenu());
     const QPointer<MidiEq> window(this);
-    const auto command = [window](void (MidiEq::*member)()) {
+    const auto command = [window](auto member) {
         return [window, member] {
             if (window) (window.data()->*member)();
         };

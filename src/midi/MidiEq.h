@@ -130,9 +130,11 @@ public:
     void ResetTempoKnobs();
 
     // The channel settings kept in the song file (MidiChannelSettings.cpp); each acts only while
-    // a MIDI song is open. A file that cannot be read or written is left as it was, said once.
-    void SaveMidi();
-    void RemoveSettings();
+    // a MIDI song is open. A file that cannot be read or written is left as it was, said once,
+    // and the answer is false (also without a MIDI song); removing from a file without settings
+    // changes nothing and answers true.
+    bool SaveMidi();
+    bool RemoveSettings();
     // Applies the block read when the song opened (CustomMidiText), when it holds all sixteen
     // channel lines; the drum channel's on flag, instrument and key are never applied.
     void ReadMidi();

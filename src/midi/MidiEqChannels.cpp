@@ -90,6 +90,7 @@ void MidiEq::ApplyChannel(int channel, bool on, qint16 volume, qint16 balance, q
 void MidiEq::SetTranspose(qint16 offset) {
     TransposeOffset = offset;
     trn_->move(ThumbCentre + offset, trn_->y());
+    labTone_->setText(QString::number(MidiSemitones(offset)));
     TransposeChannels(MidiSemitones(offset));
 }
 
@@ -144,28 +145,30 @@ bool readSongFile(QWidget* parent, const QString& action, QByteArray& file) {
 
 } // namespace
 
-void MidiEq::SaveMidi() {
-    if (!midiSongOpen(*this)) return;
+bool MidiEq::SaveMidi() {
+    if (!midiSongOpen(*this)) return false;
     const QString action = QStringLiteral("The MIDI settings were not saved");
     QByteArray file;
-    if (!readSongFile(this, action, file)) return;
+    if (!readSongFile(this, action, file)) return false;
     SettingsBlockLines lines;
     for (int c = 0; c < MidiChannelCount; ++c) {
         const MidiChannelSettings& record = song_.ChannelSettings[size_t(c)];
         lines[size_t(c)] = {record.Volume, record.Balance, record.Instrument,
                             qint16(panel_->GetEnabled(c) ? 1 : 0), TransposeOffset};
     }
-    rewriteSongFile(action, FileWithSettingsBlock(file, SettingsBlockBytes(lines)));
+    return rewriteSongFile(action, FileWithSettingsBlock(file, SettingsBlockBytes(lines)));
 }
 
-void MidiEq::RemoveSettings() {
-    if (!midiSongOpen(*this)) return;
+bool MidiEq::RemoveSettings() {
+    if (!midiSongOpen(*this)) return false;
     const QString action = QStringLiteral("The MIDI settings were not removed");
     QByteArray file;
-    if (!readSongFile(this, action, file)) return;
+    if (!readSongFile(this, action, file)) return false;
     const std::optional<QByteArray> without = FileWithoutSettingsBlock(file);
-    if (!without) return; // no block: neither the file nor the channels change
-    if (rewriteSongFile(action, *without)) RestoreMidi();
+    if (!without) return true; // no block: neither the file nor the channels change
+    if (!rewriteSongFile(action, *without)) return false;
+    RestoreMidi();
+    return true;
 }
 
 QString MidiEq::GetPatch(int program) {

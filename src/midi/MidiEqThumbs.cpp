@@ -97,7 +97,8 @@ void MidiEq::MoveTranspose(int left) {
     trn_->move(l, trn_->y());
     const int k = l - ThumbCentre;
     if (DeviceOpen) {
-        labTone_->setText(QString::number(k));
+        // The label tells the key the song moved by, not how far the thumb went.
+        labTone_->setText(QString::number(MidiSemitones(k)));
         TransposeOffset = qint16(k);
         TransposeChannels(MidiSemitones(k));
     }

@@ -1,6 +1,7 @@
 // The program's orderly end, driven by the player window.
 #include "player/PlayerShutdown.h"
 
+#include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "core/Forms.h"
 #include "core/Registry.h"
@@ -33,6 +34,14 @@ void unloadOtherWindows(const QWidget* player) {
         delete window->data();
 }
 
+// The settings left unwritten (a full disk, a read-only store) keep their old file; the user
+// learns why before the program ends.
+void TellUnsavedSettings(QWidget* parent, const QString& error) {
+    if (error.isEmpty()) return;
+    CurrentDialogs().messageBox(parent, AppName, QStringLiteral("The settings were not saved.\n") + error,
+                                MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 } // namespace
 
 std::vector<ShutdownStep> ShutdownSteps(Player& player) {
@@ -48,7 +57,10 @@ std::vector<ShutdownStep> ShutdownSteps(Player& player) {
          }},
         {80, [] { ClearSongLyrics(); }},
         {90, [window] { unloadOtherWindows(window); }},
-        {100, [] { Theme.reset(); }},
+        {100, [window] {
+             if (Theme) TellUnsavedSettings(window, Theme->SaveNow());
+             Theme.reset();
+         }},
         {110, [] { StopPositionClock(); }},
         {120, [] { FreeMainStream(); }},
         // Unloaded once the caller (a button or menu of this window) has returned; the process

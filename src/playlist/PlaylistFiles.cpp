@@ -5,7 +5,7 @@
 #include "core/LanguageTexts.h"
 #include "core/TimeHelpers.h"
 #include "engine/MP3Class.h"
-#include "platform/shell/RegularFile.h"
+#include "platform/shell/UserFile.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/LeadingNumber.h"
 
@@ -15,7 +15,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <limits>
 
 namespace canterel {
@@ -203,8 +202,8 @@ PlaylistEntries ReadPls(const QStringList& lines, const QString& folder) {
 }
 
 PlaylistEntries ReadPlaylistFile(const QString& path) {
-    QFile file(path);
-    if (!platform::IsRegularFile(path) || !file.open(QIODevice::ReadOnly)) return {};
+    QFile file;
+    if (!platform::OpenUserFile(file, path)) return {};
     const QString lower = path.toLower();
     const bool utf8 = lower.endsWith(QStringLiteral(".m3u8"));
     const QStringList lines = PlaylistLines(file.readAll(), utf8);
@@ -227,11 +226,10 @@ QByteArray M3uBytes(const PlaylistEntries& entries, const QString& relativeTo) {
     return text.toUtf8();
 }
 
-bool WriteM3u(const QString& path, const PlaylistEntries& entries, const QString& relativeTo) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(M3uBytes(entries, relativeTo));
-    return file.commit();
+platform::FileWriteResult WriteM3u(const QString& path, const PlaylistEntries& entries,
+                                   const QString& relativeTo) {
+    const QByteArray bytes = M3uBytes(entries, relativeTo);
+    return platform::ReplaceFile(path, {bytes});
 }
 
 } // namespace canterel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell/FileReplace.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -57,7 +59,8 @@ PlaylistEntries ReadPlaylistFile(const QString& path);
 QByteArray M3uBytes(const PlaylistEntries& entries, const QString& relativeTo = QString());
 
 // Writes the M3U file atomically: a temporary file beside it renamed over it, so a failed write
-// never leaves a half list. False when it could not be written.
-bool WriteM3u(const QString& path, const PlaylistEntries& entries, const QString& relativeTo = QString());
+// (a full disk, a read-only list) leaves the old list whole; the result says why it failed.
+platform::FileWriteResult WriteM3u(const QString& path, const PlaylistEntries& entries,
+                                   const QString& relativeTo = QString());
 
 } // namespace canterel

@@ -3,6 +3,7 @@
 #include "playlist/UserList.h"
 
 #include "core/ErrorReport.h"
+#include "core/FileFilters.h"
 #include "core/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/ThemeClass.h"
@@ -54,10 +55,7 @@ void UserList::fnAddSong() {
     ErrorReport report(QStringLiteral("UserList->AddFile"));
     report.step(2, [this] {
         PrepareDialog(QStringLiteral("DialogAddFiles"),
-                      GetText(QStringLiteral("FilterOpenAudio")) +
-                          QStringLiteral(" (*mp3;*ogg;*cdg;*mid;*midi;*kar;*lrs;*lrc;*kok;)|"
-                                         "*mp3;*ogg;*cdg;*mid;*kar;*midi;*lrs;*lrc;*kok"),
-                      AddFlags)
+                      SongFileFilter(), AddFlags)
             .ShowOpen();
     });
     report.step(3, [] {

@@ -10,7 +10,7 @@
 #include "core/SystemHelpers.h"
 #include "core/ThemeClass.h"
 #include "core/cFileDialog.h"
-#include "platform/shell/RegularFile.h"
+#include "platform/shell/UserFile.h"
 #include "player/PlayerPosition.h"
 #include "playlist/MouseHook.h"
 #include "playlist/PlaylistFiles.h"
@@ -45,8 +45,16 @@ void FillList(FlatList& list, const PlaylistEntries& entries) {
 // A list that is not a regular file (a named pipe would block the open, a device never ends)
 // is read as an unreadable one: nothing.
 QByteArray ReadWhole(const QString& path) {
-    QFile file(path);
-    return platform::IsRegularFile(path) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file;
+    return platform::OpenUserFile(file, path) ? file.readAll() : QByteArray();
+}
+
+// A list that could not be written leaves the old file whole; the user is told why.
+void TellUnwritten(QWidget* parent, const platform::FileWriteResult& written) {
+    if (written.ok) return;
+    CurrentDialogs().messageBox(parent, AppName,
+                                QStringLiteral("The playlist was not saved.\n") + written.error,
+                                MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 } // namespace
@@ -80,7 +88,7 @@ void UserList::SaveOnUnload() {
     report.step(3, [this] {
         if (list_->ListCount() < 1) return;
         QDir().mkpath(ProgramDataDir());
-        if (!WriteM3u(SavedPlaylistPath(), Entries(*list_))) throw NumberedError(75, "saved list not written");
+        TellUnwritten(this, WriteM3u(SavedPlaylistPath(), Entries(*list_)));
     });
 }
 
@@ -118,7 +126,7 @@ void UserList::fnListSave() {
             return;
     }
     report.step(7, [&] {
-        if (!WriteM3u(name, Entries(*list_), folder)) throw NumberedError(75, "playlist not written");
+        TellUnwritten(this, WriteM3u(name, Entries(*list_), folder));
     });
     list_->Refresh();
 }

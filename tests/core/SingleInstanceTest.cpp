@@ -6,10 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <functional>
 #include <thread>
+#include <unistd.h>
 
 namespace canterel {
 namespace {
@@ -142,6 +146,96 @@ TEST_F(SingleInstanceTest, AStaleRecordMakesThisInstanceTheRunningOne) {
 TEST_F(SingleInstanceTest, ARecordThatIsNotANumberNamesNoInstance) {
     SetRegValue(ActiveWindowKey, ActiveWindowValue, QStringLiteral("window"));
     EXPECT_EQ(RecordedInstance(), 0);
+}
+
+} // namespace
+} // namespace canterel
+
+namespace canterel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// An open that shows a message runs events meanwhile; the hand-overs that come then wait for it
+// to end and are taken one at a time, the newest few of them.
+TEST(HandOverQueueTest, TakesOneAtATimeAfterTheOpenEndsAndKeepsTheNewest) {
+    QObject owner;
+    HandOverQueue* queue = nullptr;
+    int depth = 0;
+    int deepest = 0;
+    QStringList taken;
+    queue = new HandOverQueue(
+        [&](const QString& path) {
+            deepest = std::max(deepest, ++depth);
+            taken << path;
+            if (path == QStringLiteral("first")) {
+                for (int i = 0; i < 3000; ++i) {
+                    queue->Add(QString::number(i));
+                    QCoreApplication::processEvents();
+                }
+            }
+            --depth;
+        },
+        &owner);
+    queue->Add(QStringLiteral("first"));
+    for (int turn = 0; turn < 100 && (taken.isEmpty() || queue->Waiting() > 0); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(deepest, 1);
+    QStringList expected{QStringLiteral("first")};
+    for (int i = 3000 - HandOverQueue::MostWaiting; i < 3000; ++i) expected << QString::number(i);
+    EXPECT_EQ(taken, expected);
+}
+
+// Without a runtime folder the sockets go to the user's own folder in the temporary folder; one
+// there that others may enter, that is a link or not a folder, or that another user made, is
+// not used, and the runtime folder itself must be the user's alone.
+TEST(HandOverFolder, OnlyAFolderOfThisUserAloneIsUsed) {
+    test::TemporaryFolderVariable temporary{"TMPDIR"};
+    test::TemporaryFolderVariable runtime{"XDG_RUNTIME_DIR"};
+    const QString runtimeFolder = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    EXPECT_EQ(platform::LocalChannelFolder(), runtimeFolder);
+    QFile::setPermissions(runtimeFolder, QFile::permissions(runtimeFolder) | QFile::ReadOther | QFile::ExeOther);
+    const QString own = temporary.filePath(QStringLiteral("canterel-run-%1").arg(platform::CurrentUserId()));
+    EXPECT_EQ(platform::LocalChannelFolder(), own) << "a runtime folder others may enter is not used";
+    EXPECT_EQ(QFile::permissions(own) & 0x70ff, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(platform::LocalChannelPath(QStringLiteral("x")), own + QStringLiteral("/x"));
+
+    qputenv("XDG_RUNTIME_DIR", "");
+    const QString other = temporary.filePath(QStringLiteral("other"));
+    QDir().mkdir(other);
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const auto folder = [&](QFile::Permissions permissions) {
+        QDir().mkdir(own);
+        QFile::setPermissions(own, permissions);
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> make; // false when this user cannot make the case
+        const char* why;
+    } cases[] = {
+        {"others may enter", [&] { return folder(ownerOnly | QFile::ExeOther), true; },
+         "other users may enter it"},
+        {"a link", [&] { return QFile::link(other, own); }, "it is not a folder"},
+        {"a file", [&] { return QFile(own).open(QIODevice::WriteOnly); }, "it is not a folder"},
+        {"another user's",
+         [&] {
+             folder(ownerOnly);
+             return ::chown(QFile::encodeName(own).constData(), 65534, 65534) == 0;
+         },
+         "it belongs to another user"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(own);
+        QDir(own).removeRecursively();
+        if (!c.make()) continue;
+        QString why;
+        EXPECT_EQ(platform::LocalChannelFolder(&why), QString()) << c.what;
+        EXPECT_EQ(why, own + QStringLiteral(": ") + c.why) << c.what;
+        EXPECT_EQ(platform::LocalChannelPath(QStringLiteral("x")), QString()) << c.what;
+        EXPECT_FALSE(platform::ChannelListening(QStringLiteral("x"), 100ms)) << c.what;
+    }
+    QFile::remove(own);
+    QDir(own).removeRecursively();
 }
 
 } // namespace

@@ -22,8 +22,17 @@ void Touch(const QString& path) {
 
 TEST(cFileDialog, FilterTextBecomesQtFilters) {
     cFileDialog dialog;
-    dialog.Filter = QStringLiteral("Audio files (*mp3;*ogg;)|*mp3;*ogg|Lists|*.m3u");
-    EXPECT_EQ(dialog.QtFilter(), QStringLiteral("Audio files (*mp3;*ogg;) (*mp3 *ogg);;Lists (*.m3u)"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Audio files (*mp3;*ogg;)|*mp3;*ogg|Lists|*.m3u", "Audio files (*mp3 *ogg);;Lists (*.m3u)"},
+        {"Lyrics files (*.lrs)|*.lrs", "Lyrics files (*.lrs)"},
+        {"Playlist files (*.pls,*.m3u)|*.m3u;*.pls", "Playlist files (*.m3u *.pls)"},
+        {"Karaoke files (*.mp3; *.kar)|*.mp3;*.kar;", "Karaoke files (*.mp3 *.kar)"},
+        {"*.LRC;|*.lrc;", "*.lrc"},
+    };
+    for (const auto& [filter, qt] : cases) {
+        dialog.Filter = QString::fromLatin1(filter);
+        EXPECT_EQ(dialog.QtFilter(), QString::fromLatin1(qt)) << filter;
+    }
     dialog.Filter = QStringLiteral("Songs: all|*.mp3");
     EXPECT_EQ(dialog.QtFilter(), QStringLiteral("Songs (all)")) << "a colon ends a part as \"|\" does";
 }

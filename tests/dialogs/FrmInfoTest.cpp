@@ -108,6 +108,24 @@ TEST_F(FrmInfoTest, SongWithoutTagsOpensDisabledAndTickingEnablesAllTwelve) {
     EXPECT_FALSE(window->ID1(0)->isEnabled());
 }
 
+TEST_F(FrmInfoTest, TitleAloneWritesNoGenre) {
+    const QString path = copyOf("no-tags.mp3");
+    CANTEREL_REQUIRE_TESTDATA(path);
+    {
+        const auto window = open(path);
+        EXPECT_EQ(window->Combo2()->currentText(), "");
+        window->Check2()->click();
+        window->SetID2Text(0, "Only a title");
+        save(*window);
+    }
+    const MP3Class saved = reread(path);
+    EXPECT_EQ(saved.Title2(), "Only a title");
+    EXPECT_EQ(saved.Genre2(), "");
+    EXPECT_FALSE(saved.ID3v1Exist());
+    const auto again = open(path);
+    EXPECT_EQ(again->Combo2()->currentText(), "") << "an empty genre stays empty";
+}
+
 TEST_F(FrmInfoTest, TextsAreCutToTheTagLimits) {
     const QString path = copyOf("no-tags.mp3");
     CANTEREL_REQUIRE_TESTDATA(path);
@@ -211,6 +229,12 @@ TEST_F(FrmInfoTest, CopyToId3v1CutsTitleAndTrack) {
     EXPECT_EQ(window->ID2Text(2), "Album");
     EXPECT_EQ(window->ID2Text(7), "kept");
     EXPECT_EQ(window->Track2()->text(), "12");
+
+    for (const auto& [typed, copied] : {std::pair{"1234", "123"}, {"007/9", "7"}, {"", "0"}}) {
+        window->Track2()->setText(typed);
+        window->IDBtn(3)->click();
+        EXPECT_EQ(window->Track1()->text(), copied) << typed;
+    }
 }
 
 TEST(InfoRowText, ArtistAndTitleFromTheTagsThatHoldThem) {
@@ -276,7 +300,9 @@ TEST_F(FrmInfoTest, SongTheUserMayNotWriteIsRefusedUntouched) {
         save(*window);
         ASSERT_EQ(dialogs.messageCount(), 1);
         EXPECT_EQ(dialogs.calls.back().title, "CTR: Save error");
-        EXPECT_EQ(dialogs.calls.back().text, "Can't write both ID3v1 and Id3v2 tag.");
+        EXPECT_EQ(dialogs.calls.back().text,
+                  "Can't write both ID3v1 and Id3v2 tag.\r\n" + path +
+                      (lockFolder ? ": the folder is read-only" : ": the file is read-only"));
         EXPECT_EQ(dialogs.calls.back().icon, MessageIcon::Critical);
         EXPECT_NE(window->result(), QDialog::Accepted);
         EXPECT_EQ(readFile(path), before);

@@ -22,8 +22,10 @@
 #include "midi/MidiPorts.h"
 #include "platform/mixer/FakeMixer.h"
 #include "platform/mixer/RecordingInputs.h"
+#include "player/MENUS.h"
 #include "support/CaptionFit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -101,11 +103,51 @@ TEST_F(LyricOptionsTest, CaptionsComeFromTheLanguageText) {
     EXPECT_EQ(d.rm(4)->title(), QStringLiteral("Fullscreen"));
     EXPECT_EQ(d.rm(12)->title(), QStringLiteral(" Audio Devices "));
     EXPECT_EQ(d.FitText()->text(), QStringLiteral("Fit text to window"));
-    EXPECT_EQ(d.LB(45)->text(), QStringLiteral("Decrese font"));
-    EXPECT_EQ(d.LB(47)->text(), QStringLiteral("TIme offste +"));
+    EXPECT_EQ(d.LB(45)->text(), QStringLiteral("Decrease font"));
+    EXPECT_EQ(d.LB(47)->text(), QStringLiteral("Time offset +"));
     EXPECT_EQ(d.LB(41)->text(), QStringLiteral("Correct -"));
     EXPECT_EQ(d.sh(25)->text(), QStringLiteral("Num -"));
     EXPECT_EQ(d.OK()->text(), QStringLiteral("Ok"));
+}
+
+TEST_F(LyricOptionsTest, ShortcutsCardListsTheKeysThatWork) {
+    const LyricOptions& d = dialog();
+    const std::pair<int, const char*> keys[] = {
+        {0, "Z"},       {1, "X"},       {2, "C"},      {3, "V"},        {4, "B"},
+        {5, "R"},       {6, "M"},       {7, "CTRL+O"}, {8, "ALT+C"},    {9, "ALT+L"},
+        {10, "K"},      {11, "CTRL+E"}, {12, "ALT+3"}, {13, "CTRL+T"},  {14, "S"},
+        {15, "CTRL+P"}, {16, "Insert"}, {17, "F-12"},  {18, "Del"},     {19, "Space"},
+        {20, "Up"},     {21, "Down"},   {22, "F-5"},   {23, "ALT+F"},   {24, "Num +"},
+        {25, "Num -"},  {27, "F9"},     {28, "F10"},   {29, "CTRL+P"}};
+    for (const auto& [index, key] : keys) EXPECT_EQ(d.sh(index)->text(), key) << index;
+    EXPECT_EQ(d.LB(30)->text(), QStringLiteral("Karaoke details")) << "what K opens";
+    EXPECT_EQ(d.sh(26), nullptr) << "no key switches the karaoke mode";
+    EXPECT_EQ(d.LB(46), nullptr);
+
+    // The player's menus name the same keys for the same commands.
+    const MENUS& menus = form<MENUS>();
+    const std::pair<int, QAction*> items[] = {
+        {7, menus.mnuPlayer(3)},   {12, menus.mnuPlayer(4)},  {10, menus.mnuPlayer(5)},
+        {9, menus.mnuPlayer(7)},   {8, menus.mnuPlayer(8)},   {11, menus.mnuPlayer(10)},
+        {6, menus.mnuPlayer(13)},  {5, menus.mnuPlayer(14)},  {14, menus.mnuPlayer(15)},
+        {15, menus.mnuOptions(1)}, {13, menus.mnuOptions(3)}};
+    for (const auto& [index, item] : items)
+        EXPECT_EQ(item->text().section(u'\t', 1).toUpper(), d.sh(index)->text()) << index;
+}
+
+TEST(ShortcutTexts, SpeltRightInEveryLanguage) {
+    const struct {
+        UiLanguage language;
+        const char* decrease;
+        const char* offset;
+    } cases[] = {{UiLanguage::English, "Decrease font", "Time offset +"},
+                 {UiLanguage::Polish, "Zmniejsz czcionkę", "Przesunięcie czasu +"},
+                 {UiLanguage::French, "Réduire la police", "Décalage temporel +"}};
+    for (const auto& c : cases) {
+        const QString text = BuiltInLanguageText(c.language);
+        EXPECT_EQ(FindLangEntry(text, QStringLiteral("ShortDecrease")), QString::fromUtf8(c.decrease));
+        EXPECT_EQ(FindLangEntry(text, QStringLiteral("ShortOffset+")), QString::fromUtf8(c.offset));
+    }
 }
 
 TEST_F(LyricOptionsTest, MidiPortList) {
@@ -138,6 +180,15 @@ TEST_F(LyricOptionsTest, AudioDeviceRows) {
         EXPECT_EQ(list->currentIndex(), row) << device;
         unload<LyricOptions>();
     }
+}
+
+// A device's name can be of any length: the dialog keeps its width and the list shows what fits.
+TEST_F(LyricOptionsTest, ALongDeviceNameDoesNotWidenTheDialog) {
+    const int usual = dialog().width();
+    unload<LyricOptions>();
+    AudioDeviceNames = {QStringLiteral("Card with a long name ").repeated(12), {}, {}, {}, {}};
+    MidiPorts.push_back({3, QStringLiteral("Port with a long name ").repeated(12), {}});
+    EXPECT_EQ(dialog().width(), usual);
 }
 
 platform::SimpleElement captureElement(const char* name) {
@@ -253,6 +304,10 @@ TEST_F(LyricOptionsTest, PictureRule) {
 
     dialogs_.fileAnswers.push_back({file});
     dialog().BRS_Click(8);
+    ASSERT_FALSE(dialogs_.calls.empty());
+    EXPECT_TRUE(dialogs_.calls.back().text.endsWith(
+        QStringLiteral("|Picture files (*.bmp *.gif *.jpg *.jpeg *.png)")))
+        << dialogs_.calls.back().text.toStdString();
     EXPECT_EQ(dialog().PicPath()->text(), file);
     EXPECT_EQ(dialog().Preview().size(), QSize(40, 30));
     dialog().Zastosuj_Click();

@@ -5,6 +5,7 @@
 #include "core/ThemeClass.h"
 #include "display/LyricWindowPosition.h"
 #include "engine/PlaybackState.h"
+#include "lyrics/KokReader.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/text/LeadingNumber.h"
 
@@ -164,6 +165,18 @@ TEST_F(LyricTest, ASyllableTimedBeforeTheCurrentOneIsPassedOver) {
         lyric.IsPlaying(p);
     }
     EXPECT_EQ(CurrentSyllable, 4);
+}
+
+// A KOK file that opens with a time times the blank first entry; a resync before that time (an
+// import into the editor, a seek) stays on it instead of reaching before it.
+TEST_F(LyricTest, AResyncBeforeATimedFirstEntryStaysOnIt) {
+    ClearSongLyrics();
+    ReadKokText(u"12,5000;Hel;13,0000;lo;14,0000;", Syllables);
+    ASSERT_EQ(Syllables[0].Time, 12.5);
+    Lyric& lyric = window();
+    CurrentSyllable = 2;
+    lyric.GetLastPos();
+    EXPECT_EQ(CurrentSyllable, 0);
 }
 
 TEST_F(LyricTest, WithoutASongNoSyllableBecomesCurrent) {

@@ -210,6 +210,18 @@ TEST_F(DetailsTest, NoEffectAGroupAndClearEffectAllWriteNoEffect) {
     EXPECT_EQ(details().Row(0).Speed, QStringLiteral("0"));
 }
 
+TEST_F(DetailsTest, PictureChoosersNameEveryPictureOnce) {
+    const QString filter = QStringLiteral("Picture files (*.bmp *.gif *.jpg *.jpeg *.png)");
+    details().Browse(Details::PictureBrowse)->click();
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_TRUE(dialogs_.calls[0].text.endsWith(u'|' + filter)) << dialogs_.calls[0].text.toStdString();
+    PicEdit* edit = openPicture(QStringLiteral("0&Add"));
+    edit->Browse();
+    ASSERT_EQ(dialogs_.calls.size(), 2u);
+    EXPECT_TRUE(dialogs_.calls[1].text.endsWith(u'|' + filter)) << dialogs_.calls[1].text.toStdString();
+    edit->bCancel()->click();
+}
+
 TEST_F(DetailsTest, AddingAsksBeforeLeavingWithoutAFile) {
     PicEdit* edit = openPicture(QStringLiteral("0&Add"));
     dialogs_.messageAnswers.push_back(MessageAnswer::Cancel);

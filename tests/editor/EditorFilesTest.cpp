@@ -157,7 +157,7 @@ TEST_F(EditorFilesTest, ExportsNamedAfterTheSong) {
     answer(path("lines.lrc"));
     ExportLrc(rows, dialog, nullptr);
     EXPECT_EQ(dialogs.calls.back().title, "CTR: Export LRC");
-    EXPECT_EQ(dialogs.calls.back().text, path("song.lrc") + "|*.LRC; (*.lrc)");
+    EXPECT_EQ(dialogs.calls.back().text, path("song.lrc") + "|*.lrc");
     EXPECT_EQ(ReadAll(path("lines.lrc")), "[00:00]Hello\r\n[01:20]B\xe9\r\n");
 
     AnswerChoice(true);

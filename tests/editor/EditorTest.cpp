@@ -272,6 +272,31 @@ TEST_F(EditorTest, CorrectionStepsGrowAndStopAtZero) {
     EXPECT_EQ(timeText(0), QStringLiteral("00:00,620"));
 }
 
+TEST_F(EditorTest, ATimeTypedIntoTheBoxIsTheRowsTime) {
+    split(QStringLiteral("a b"));
+    editor().SelectRow(1);
+    editor().ShowSelectedRow();
+    const QString otherRow = timeText(0);
+    QLineEdit* box = editor().Correct()->TX();
+    EXPECT_FALSE(box->isReadOnly());
+    box->selectAll();
+    for (const QChar c : QStringLiteral("1:15x,5"))
+        keyClick(box, c.isDigit() ? Qt::Key_0 + c.digitValue() : 0, {}, QString(c));
+    EXPECT_EQ(box->text(), QStringLiteral("1:15,5")) << "a letter is no part of a time";
+    keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->text(), QStringLiteral("01:15,500"));
+    EXPECT_EQ(timeText(1), QStringLiteral("01:15,500"));
+    EXPECT_DOUBLE_EQ(EditSyllables[2].Time, 75.5);
+    EXPECT_EQ(timeText(0), otherRow);
+
+    // The arrows still step the time from what was typed.
+    keyPress(box, Qt::Key_Up);
+    ASSERT_TRUE(editor().CorrectTimer()->isActive());
+    editor().CorrectTimer_Timer();
+    editor().StopCorrection();
+    EXPECT_EQ(timeText(1), QStringLiteral("01:15,501"));
+}
+
 TEST_F(EditorTest, DeletingALineEndMovesTheBreakUp) {
     split(QStringLiteral("a b\r\nc d"));
     selectRows({1});

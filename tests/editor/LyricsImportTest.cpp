@@ -135,6 +135,17 @@ TEST_F(LyricsImportTest, NothingFoundRestoresTheList) {
     EXPECT_EQ(Syllables.UpperBound(), 1);
 }
 
+TEST_F(LyricsImportTest, AnLrcFileTooLargeInLyricsIsRefusedWithAMessage) {
+    QByteArray line;
+    for (int i = 0; i < 2000; ++i) line += "[00:01.00]";
+    const QString path = write("huge.lrc", line + QByteArray(1000, 'x') + "\r\n");
+    const SyllableArray before = EditSyllables;
+    EXPECT_EQ(import(path), QString());
+    EXPECT_EQ(EditSyllables, before);
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back().text, path + ": the lyrics would hold more than 1021002 characters");
+}
+
 TEST_F(LyricsImportTest, MarkersAloneGiveAnEmptyList) {
     const QString path = write("markers.mp3", "#Canterel\r\n#End Canterel\r\n");
     EXPECT_EQ(import(path), path);

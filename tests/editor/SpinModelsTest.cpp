@@ -94,7 +94,34 @@ TEST_F(SpinModels, NormalTyping) {
     m.AcceptsCharacter(u'5', 1);
     EXPECT_FALSE(m.KeyReleased(QStringLiteral("25")));
     EXPECT_EQ(m.value(), 1);
-    EXPECT_FALSE(model(UpDownModel::SubRip, 0, 0).Editable());
+    EXPECT_FALSE(model(UpDownModel::MicroDVD, 0, 0).Editable());
+}
+
+TEST_F(SpinModels, SubRipTakesATypedTime) {
+    UpDownModel m = model(UpDownModel::SubRip, 0, 6000, 12.33);
+    EXPECT_TRUE(m.Editable());
+    for (const QChar c : QStringLiteral("0123456789:,.\b"))
+        EXPECT_TRUE(m.AcceptsCharacter(c, 9)) << int(c.unicode());
+    for (const QChar c : QStringLiteral("x- ;"))
+        EXPECT_FALSE(m.AcceptsCharacter(c, 0)) << int(c.unicode());
+    const struct {
+        const char* typed;
+        bool changed;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"00:12,330", false, 12.33, "00:12,330"}, // as shown: nothing to take
+        {"01:15,500", true, 75.5, "01:15,500"},  {"1:15.25", true, 75.25, "01:15,250"},
+        {"90,5", true, 90.5, "01:30,500"},       {"7000", true, 6000, "100:00,000"},
+        {"0", true, 0, "00:00,000"},             {"1:75", false, 0, "00:00,000"},
+        {"ab", false, 0, "00:00,000"},           {"", false, 0, "00:00,000"},
+        {"-1", false, 0, "00:00,000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(m.TimeEntered(QString::fromLatin1(c.typed)), c.changed) << c.typed;
+        EXPECT_DOUBLE_EQ(m.value(), c.value) << c.typed;
+        EXPECT_EQ(m.Text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
 }
 
 TEST_F(SpinModels, MicroDvdRoundsHalvesToEven) {

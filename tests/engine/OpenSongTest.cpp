@@ -50,8 +50,7 @@ TEST_F(OpenSongTest, AudioSongWithLyricsAndAutoplay) {
     EXPECT_EQ(Syllables.UpperBound(), 2);
     EXPECT_EQ(form<Player>().TitleText(), "song");
     EXPECT_EQ(form<Player>().HZLabel()->text(), "44100 Hz");
-    EXPECT_EQ(TempCopy, GetTempDir() + "ctq.wav");
-    EXPECT_TRUE(QFile::exists(TempCopy));
+    EXPECT_TRUE(QDir(GetTempDir()).entryList({"*.wav"}, QDir::Files).isEmpty()) << "played in place";
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 
@@ -91,14 +90,14 @@ TEST_F(OpenSongTest, EqualiserBandsFollowTheTonePreferences) {
     }
 }
 
-TEST_F(OpenSongTest, SecondSongReplacesTheFirstAndItsCopy) {
+TEST_F(OpenSongTest, SecondSongReplacesTheFirst) {
     const QString first = song("first.wav", 2);
     const QString second = song("second.wav", 5);
     ASSERT_TRUE(OpenName(first, true));
     ASSERT_TRUE(OpenName(second, false));
     EXPECT_EQ(CurrentFile, second);
     EXPECT_EQ(PlayState, StateStopped);
-    EXPECT_EQ(QFileInfo(TempCopy).size(), QFileInfo(second).size());
+    EXPECT_NEAR(audio::BytesToSeconds(Stream, audio::ChannelLength(Stream)), 5, 0.01);
     EXPECT_EQ(LastSongFile, first);
 }
 

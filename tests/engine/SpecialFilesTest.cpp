@@ -2,6 +2,8 @@
 // refuses them at once, as it refuses a file it cannot read.
 #include "display/CdgPacketFile.h"
 #include "engine/MP3Class.h"
+#include "engine/MediaFileWriter.h"
+#include "engine/VoiceFile.h"
 #include "lyrics/IsMidiFile.h"
 #include "lyrics/KokReader.h"
 #include "lyrics/LrcReader.h"
@@ -11,7 +13,10 @@
 #include "platform/audio/Decoder.h"
 #include "platform/midi/SmfFile.h"
 #include "platform/tags/AudioProbe.h"
+#include "platform/shell/UserFile.h"
 #include "platform/tags/Id3v1Tag.h"
+#include "platform/tags/Id3v2Tag.h"
+#include "playlist/PlaylistFiles.h"
 #include "support/SpecialFiles.h"
 
 #include <QFile>
@@ -33,6 +38,11 @@ TEST(SpecialFiles, SongReadersRefuseThem) {
             EXPECT_EQ(platform::audio::OpenDecoder(path), nullptr);
             EXPECT_EQ(platform::tags::ProbeAudioFile(path).kind, platform::tags::AudioKind::Unknown);
             EXPECT_TRUE(platform::tags::ReadId3v1Bytes(path).isEmpty());
+            EXPECT_FALSE(platform::tags::ReadId3v2(path));
+            EXPECT_FALSE(ReadMediaFileParts(path));
+            EXPECT_TRUE(ReadPlaylistFile(path).empty());
+            QString reason;
+            EXPECT_FALSE(ReadVoiceFormat(path, reason));
             QByteArray bytes;
             EXPECT_FALSE(ReadMidiFileBytes(path, bytes));
             EXPECT_FALSE(platform::midi::readSmfFile(path).error.isEmpty());
@@ -42,6 +52,30 @@ TEST(SpecialFiles, SongReadersRefuseThem) {
             EXPECT_EQ(FindLyrics(path), LyricsSource::None);
         });
     }
+}
+
+// The one opener every reader goes through says what the file is.
+TEST(SpecialFiles, TheOpenerSaysWhatTheyAre) {
+    QTemporaryDir dir;
+    const std::vector<QString> specials = MakeSpecialFiles(dir.path(), "song.mp3");
+    const char* whys[] = {"is a named pipe, not a file", "is a folder, not a file",
+                          "is a device, not a file", "is a device, not a file"};
+    for (size_t i = 0; i < specials.size(); ++i) {
+        WithinTimeLimit("opening a special file", [&] {
+            QFile file;
+            QString why;
+            EXPECT_FALSE(platform::OpenUserFile(file, specials[i], &why));
+            EXPECT_EQ(why, whys[i]) << specials[i].toStdString();
+            EXPECT_EQ(platform::UserFileRefusal(specials[i]), whys[i]);
+        });
+    }
+    QFile file;
+    QString why;
+    EXPECT_FALSE(platform::OpenUserFile(file, dir.filePath("missing.mp3"), &why));
+    EXPECT_EQ(why, "No such file or directory");
+    QFile(dir.filePath("song.mp3")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(platform::OpenUserFile(file, dir.filePath("song.mp3")));
+    EXPECT_EQ(file.size(), 0);
 }
 
 TEST(SpecialFiles, CompanionReadersRefuseThem) {

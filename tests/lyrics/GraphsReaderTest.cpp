@@ -65,6 +65,9 @@ TEST_F(GraphsReaderTest, ImageLinesByFieldCount) {
         {"#IMAGE=a.jpg%3%Wipe%fast", false, {}},
         {"#IMAGE=a.jpg%99999999999", false, {}},
         {"#IMAGE=a.jpg%3%Wipe%99999", false, {}},
+        // No "=": the first field is shorter than the "#IMAGE=" it should start with.
+        {"#IMAGE%5%Fade%3", false, {}},
+        {"#IMAGE=%5", true, {"/songs", 5, "", "", 0}},
     };
     for (const Case& c : cases) {
         // The malformed line comes first: it drops what was read and reading goes on.

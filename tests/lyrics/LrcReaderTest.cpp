@@ -25,6 +25,29 @@ protected:
     void TearDown() override { CurrentTag.reset(); }
 };
 
+// A line sung at many times gives its whole text at each: past the stated bound (a million
+// characters beyond the text's own size) the text is refused as a whole, with the reason.
+TEST_F(LrcReaderTest, TextWhoseSyllablesPassTheBoundIsRefused) {
+    const auto repeated = [](int tags, qsizetype characters) {
+        QString line;
+        for (int i = 0; i < tags; ++i) line += QStringLiteral("[00:%1.00]").arg(i % 60, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("[00:01.00]first\r\n") + line + QString(characters, u'x') + QStringLiteral("\r\n");
+    };
+    SyllableArray list;
+    QString refusal;
+    EXPECT_TRUE(ReadLrcText(repeated(1000, 1000), list, &refusal));
+    EXPECT_EQ(list.UpperBound(), 1001);
+    EXPECT_TRUE(refusal.isEmpty());
+    for (const auto& [tags, characters] :
+         {std::pair{1100, qsizetype(1000)}, std::pair{3, MostLrcRepeatedCharacters}}) {
+        const QString text = repeated(tags, characters);
+        EXPECT_FALSE(ReadLrcText(text, list, &refusal)) << tags;
+        EXPECT_FALSE(list.HasItems()) << tags;
+        EXPECT_EQ(refusal, QStringLiteral("the lyrics would hold more than %1 characters")
+                               .arg(text.size() + MostLrcRepeatedCharacters));
+    }
+}
+
 TEST_F(LrcReaderTest, TimeTagShapes) {
     struct Case {
         const char* tag;

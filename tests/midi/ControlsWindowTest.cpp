@@ -207,7 +207,7 @@ TEST_F(ControlsWindowTest, TheSwitchSilencesAndRestoresAChannel) {
 TEST_F(ControlsWindowTest, TheKeyThumbTransposesEveryChannelButTheDrums) {
     MidiEq& window = openSong();
     window.MoveTranspose(109 + 16);
-    EXPECT_EQ(window.labTONE()->text(), "16");
+    EXPECT_EQ(window.labTONE()->text(), "5") << "the key in semitones";
     EXPECT_EQ(window.TransposeOffset, 16);
     EXPECT_EQ(synth().transposition(0), 5);
     EXPECT_EQ(synth().transposition(3), 5);
@@ -312,6 +312,7 @@ TEST_F(ControlsWindowTest, StoredSettingsApplyWhenTheSongOpens) {
     const MidiPanel& strips = window.panel();
     EXPECT_EQ(window.TransposeOffset, 16);
     EXPECT_EQ(window.trn()->x(), 125);
+    EXPECT_EQ(window.labTONE()->text(), "5") << "the label follows the thumb";
     EXPECT_EQ(synth().transposition(0), 5);
     EXPECT_EQ(synth().transposition(9), 0) << "the drums keep their key";
     EXPECT_EQ(synth().program(0), 25);
@@ -353,10 +354,27 @@ TEST_F(ControlsWindowTest, SaveRemoveAndRestoreRewriteTheSongFile) {
     EXPECT_EQ(synth().controller(3, Volume), 100) << "the song's own values again";
     EXPECT_EQ(synth().transposition(0), 0);
     EXPECT_EQ(window.trn()->x(), 109);
+    EXPECT_EQ(window.labTONE()->text(), "0");
     const QByteArray removed = readAll(path_);
     window.RemoveSettings();
     EXPECT_EQ(readAll(path_), removed) << "no block: nothing changes";
     EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+TEST_F(ControlsWindowTest, AStatusByteIsNeverSavedAsTheSongsInstrument) {
+    // The tempo's bytes hold 0xC3 0xB3, a program change status of channel 3 followed by a
+    // controller status: no General MIDI program.
+    path_ = write("song.mid", SongBuilder(768)
+                                  .tempo(0, 0x07C3B3)
+                                  .channel(0, {0xC3, 46})
+                                  .note(0, 768, 60, 3)
+                                  .end(768)
+                                  .bytes());
+    MidiEq& window = open(path_);
+    EXPECT_EQ(window.ChannelSettings()[3].Instrument, 46);
+    EXPECT_EQ(window.panel().ins(3)->toolTip(), "Orchestral Strings");
+    window.SaveMidi();
+    EXPECT_TRUE(readAll(path_).contains("\r\nch03=1,0,100,64,46\r\n")) << readAll(path_).toStdString();
 }
 
 TEST_F(ControlsWindowTest, TheMidiMenuRunsTheSettingsCommands) {

@@ -215,6 +215,13 @@ TEST_F(MenusTest, HelpOnlineOpensTheTutorialPage) {
     menus().mnuPlayer(20)->trigger();
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], QUrl(TutorialAddress()));
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+
+    opener.taken = false; // no web browser
+    menus().mnuPlayer(20)->trigger();
+    ASSERT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_TRUE(dialogs_.calls.back().text.contains(TutorialAddress()))
+        << dialogs_.calls.back().text.toStdString();
 }
 
 } // namespace

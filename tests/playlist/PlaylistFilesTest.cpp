@@ -1,5 +1,6 @@
 #include "playlist/PlaylistFiles.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -69,7 +70,7 @@ TEST(PlaylistWriter, WriteReplacesTheFileWholeAndReadsBack) {
     Touch(song);
     const QString list = dir.filePath(QStringLiteral("list.m3u"));
     Touch(list, QByteArray(5000, 'z'));
-    ASSERT_TRUE(WriteM3u(list, {{QStringLiteral("Song"), QStringLiteral("03:05"), song}}));
+    ASSERT_TRUE(WriteM3u(list, {{QStringLiteral("Song"), QStringLiteral("03:05"), song}}).ok);
     QFile file(list);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -80,7 +81,28 @@ TEST(PlaylistWriter, WriteReplacesTheFileWholeAndReadsBack) {
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0], (PlaylistEntry{QStringLiteral("Song"), QStringLiteral("03:05"), song}));
 
-    EXPECT_FALSE(WriteM3u(dir.filePath(QStringLiteral("missing/list.m3u")), {}));
+    EXPECT_FALSE(WriteM3u(dir.filePath(QStringLiteral("missing/list.m3u")), {}).ok);
+}
+
+// A full disk or a read-only list (even for the administrator) leaves the old list whole, and
+// the result says why.
+TEST(PlaylistWriter, FailedWriteKeepsTheOldListAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("list.m3u"));
+    Touch(list, "old list");
+    const PlaylistEntries entries(50, {QStringLiteral("Song"), QStringLiteral("03:05"), list});
+    platform::FileWriteResult full;
+    {
+        const test::FileSizeLimit fullDisk(100);
+        full = WriteM3u(list, entries);
+    }
+    EXPECT_FALSE(full.ok);
+    EXPECT_TRUE(full.error.startsWith(list + QStringLiteral(": "))) << full.error.toStdString();
+    QFile::setPermissions(list, QFile::ReadOwner);
+    EXPECT_EQ(WriteM3u(list, entries).error, list + QStringLiteral(": the file is read-only"));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "old list");
 }
 
 TEST(PlaylistReaders, SavedListTakesExistingFilesAndSkipsMalformedEntries) {

@@ -117,6 +117,10 @@ TEST_F(UserListTest, AddFilesAppendsRowsAndFillsThemFromTheFiles) {
     const QString b = song(QStringLiteral("b.wav"), 65);
     dialogs.fileAnswers.push_back({a, b});
     window().fnAddSong();
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_TRUE(dialogs.calls.back().text.endsWith(
+        QStringLiteral(" (*.mp3 *.ogg *.cdg *.mid *.midi *.kar *.lrs *.lrc *.kok)")))
+        << dialogs.calls.back().text.toStdString();
     ASSERT_EQ(list().ListCount(), 3);
     EXPECT_EQ(list().ListPath(1), a);
     EXPECT_EQ(list().ListString(1), QStringLiteral("a.wav")) << "no tags: the file's name";

@@ -78,7 +78,8 @@ TEST_F(EditCommand, SavedLyricsReadBackAsEdited) {
         {"block", "", "", 0.0005},
         {"lrs", "lrs", "--open-lrs", 0.0005},
         {"kok", "kok", "--import", 0.0005},
-        {"lrc-words", "lrc", "--import", 0.005},
+        // LRC keeps hundredths, cut: a tap at 13.94998 s (listed 13.950) is written 00:13.94.
+        {"lrc-words", "lrc", "--import", 0.0105},
     };
     for (const auto& c : cases) {
         const QString song = songIn(QString::fromLatin1(c.kind));

@@ -88,3 +88,25 @@ TEST_F(MidiSetTool, ABrokenBlockIsIgnoredAndOtherSongsAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// A save or removal the song file refuses leaves it as it was, says why, and fails the command.
+TEST_F(MidiSetTool, ARefusedSaveOrRemovalFailsAndSaysWhy) {
+    QFile::setPermissions(song_, QFile::ReadOwner);
+    for (const char* command : {"--save", "--remove"}) {
+        if (QString(command) == "--remove") {
+            QFile::setPermissions(song_, QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_EQ(RunTool({QStringLiteral("midiset"), song_, QStringLiteral("--save")}).exitCode, 0);
+            QFile::setPermissions(song_, QFile::ReadOwner);
+        }
+        const QByteArray before = bytes(song_);
+        const ToolRun refused = RunTool({QStringLiteral("midiset"), song_, QString::fromLatin1(command)});
+        EXPECT_EQ(refused.exitCode, 1) << command;
+        EXPECT_TRUE(refused.err.contains(song_ + QStringLiteral(": the file is read-only")))
+            << refused.err.toStdString();
+        EXPECT_EQ(bytes(song_), before) << command;
+    }
+}
+
+} // namespace

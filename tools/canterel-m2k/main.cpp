@@ -2,9 +2,9 @@
 // every event and text of all tracks in time order. OUT is only replaced when the copy is
 // complete; on failure it keeps what it held and the exit code is 1.
 #include "platform/midi/SmfFile.h"
+#include "platform/shell/FileReplace.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QStringList>
 #include <cstdio>
 
@@ -25,10 +25,8 @@ int main(int argc, char** argv) {
     const auto source = canterel::platform::midi::readSmfFile(args[0]);
     if (!source.file) return fail(QStringLiteral("%1: %2").arg(args[0], source.error));
 
-    QSaveFile out(args[1]);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot write %1").arg(args[1]));
-    out.write(canterel::platform::midi::writeSmfFormat0(*source.file));
-    if (!out.commit()) return fail(QStringLiteral("cannot write %1").arg(args[1]));
+    const QByteArray bytes = canterel::platform::midi::writeSmfFormat0(*source.file);
+    const auto written = canterel::platform::ReplaceFile(args[1], {bytes});
+    if (!written.ok) return fail(QStringLiteral("cannot write %1").arg(written.error));
     return 0;
 }

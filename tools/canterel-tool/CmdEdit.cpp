@@ -23,6 +23,7 @@
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
+#include "platform/shell/UserFile.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
 #include "platform/audio/AudioEngine.h"
@@ -207,9 +208,10 @@ int run(const EditOptions& options) {
     }
     Editor& editor = form<Editor>();
     if (!options.textFile.isEmpty()) {
-        QFile file(options.textFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            QTextStream(stderr) << "cannot read " << options.textFile << '\n';
+        QFile file;
+        QString why;
+        if (!platform::OpenUserFile(file, options.textFile, &why)) {
+            QTextStream(stderr) << "cannot read " << options.textFile << ": " << why << '\n';
             return 1;
         }
         editor.ClearEditorLyrics();

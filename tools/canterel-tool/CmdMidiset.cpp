@@ -5,7 +5,8 @@
 //   point=N                  where the song file's settings block begins (-3: none)
 //   block=present|none|ignored  the file's block, and whether it would be read
 // and per channel "chNN record=SEND_INSTRUMENT,SEND_VOLUME,SEND_BALANCE,INSTRUMENT,ABSENT,VOLUME,
-// BALANCE on=0|1 instrument=NAME semitones=S".
+// BALANCE on=0|1 instrument=NAME semitones=S". The exit status is 1 when the file
+// does not open as a MIDI song, or refuses the save or removal (a message says why).
 #include "MidiSession.h"
 #include "core/Forms.h"
 #include "lyrics/MidiSongData.h"
@@ -147,18 +148,20 @@ int run(const Options& options) {
     const MidiSession session(options.file);
     const bool opened = session.opened();
     MidiEq& window = form<MidiEq>();
+    bool written = true;
     if (opened && window.DeviceOpen && window.MidiPerformance()) {
         for (const ChannelChange& change : options.changes)
             apply(window, change);
         if (options.key) window.MoveTranspose(MidiEq::ThumbCentre + *options.key);
-        if (options.command == Command::Save) window.SaveMidi();
-        if (options.command == Command::Remove) window.RemoveSettings();
+        if (options.command == Command::Save) written = window.SaveMidi();
+        if (options.command == Command::Remove) written = window.RemoveSettings();
         if (options.command == Command::Restore) window.RestoreMidi();
         dump(out, window, options.file);
     } else {
         QTextStream(stderr) << "cannot play " << options.file << " as a MIDI song\n";
     }
-    return opened ? 0 : 1;
+    // A save or removal the file refused (its message says why) is a failure too.
+    return opened && written ? 0 : 1;
 }
 
 } // namespace

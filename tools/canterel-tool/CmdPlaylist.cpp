@@ -31,8 +31,9 @@ int cmdPlaylist(const QStringList& args) {
     for (const PlaylistEntry& entry : entries)
         out << entry.path << '\t' << entry.text << '\t'
             << (entry.time.isEmpty() ? QStringLiteral("-1") : TimeToSeconds(entry.time)) << '\n';
-    if (!output.isEmpty() && !WriteM3u(output, entries)) {
-        err << "canterel-tool: cannot write " << output << '\n';
+    if (output.isEmpty()) return 0;
+    if (const platform::FileWriteResult written = WriteM3u(output, entries); !written.ok) {
+        err << "canterel-tool: cannot write " << written.error << '\n';
         return 1;
     }
     return 0;

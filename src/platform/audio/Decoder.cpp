@@ -1,10 +1,10 @@
 #include "platform/audio/Decoder.h"
 
-#include "platform/shell/RegularFile.h"
 
 #include "platform/audio/Mp3Decoder.h"
 #include "platform/audio/SndfileDecoder.h"
 #include "platform/audio/VorbisDecoder.h"
+#include "platform/shell/UserFile.h"
 
 #include <QFile>
 
@@ -16,8 +16,8 @@ enum class Container { Ogg, Sndfile, Mpeg };
 
 // Chosen by content, not by name: the engine plays temporary copies whose names say little.
 Container containerOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Container::Mpeg;
+    QFile file;
+    if (!OpenUserFile(file, path)) return Container::Mpeg;
     const QByteArray head = file.read(4);
     if (head == "OggS") return Container::Ogg;
     if (head == "RIFF" || head == "RIFX" || head == "RF64" || head == "FORM")
@@ -28,7 +28,8 @@ Container containerOf(const QString& path) {
 } // namespace
 
 std::unique_ptr<Decoder> OpenDecoder(const QString& path) {
-    if (!IsRegularFile(path)) return nullptr;
+    // The decoding libraries open the file by its name themselves.
+    if (!UserFileRefusal(path).isEmpty()) return nullptr;
     switch (containerOf(path)) {
     case Container::Ogg:
         return VorbisDecoder::open(path);

@@ -1,6 +1,6 @@
 #include "platform/midi/SmfFile.h"
 
-#include "platform/shell/RegularFile.h"
+#include "platform/shell/UserFile.h"
 
 #include <QFile>
 #include <algorithm>
@@ -284,8 +284,9 @@ SmfReadResult readSmf(const QByteArray& bytes) {
 }
 
 SmfReadResult readSmfFile(const QString& path) {
-    QFile f(path);
-    if (!IsRegularFile(path) || !f.open(QIODevice::ReadOnly)) return failure(QStringLiteral("cannot open %1").arg(path));
+    QFile f;
+    QString error;
+    if (!OpenUserFile(f, path, &error)) return failure(QStringLiteral("cannot open %1: %2").arg(path, error));
     return readSmf(f.readAll());
 }
 

@@ -3,11 +3,13 @@
 namespace canterel::platform {
 
 QString HiveData::normalPath(QStringView path) {
-    QString result = path.toString();
-    while (result.startsWith(QLatin1Char('\\')))
-        result.remove(0, 1);
-    while (result.endsWith(QLatin1Char('\\')))
-        result.chop(1);
+    // A key has no empty name: "a\\\\b" would make a key "a\\" that no key line can name again,
+    // and its spelling would then depend on the order of the lines that imply it.
+    QString result;
+    for (QStringView part : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        if (!result.isEmpty()) result += QLatin1Char('\\');
+        result += part;
+    }
     return result;
 }
 

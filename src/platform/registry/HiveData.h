@@ -28,7 +28,7 @@ public:
 
     const QMap<QString, Key>& keys() const { return keys_; }
 
-    // "a\\b\\" and "\\a\\b" are "a\\b".
+    // "a\\b\\", "\\a\\b" and "a\\\\b" are "a\\b".
     static QString normalPath(QStringView path);
 
 private:

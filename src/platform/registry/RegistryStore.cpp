@@ -1,13 +1,14 @@
 #include "platform/registry/RegistryStore.h"
 
-#include "platform/shell/RegularFile.h"
+#include "platform/shell/FileReplace.h"
+#include "platform/shell/UserFile.h"
 
 #include "platform/registry/HiveData.h"
 #include "platform/registry/RegFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -59,18 +60,16 @@ Batch& batch() {
 
 HiveData readHive(Hive hive) {
     const QString path = HiveFilePath(hive);
-    QFile file(path);
-    if (!file.exists()) return {};
-    if (!IsRegularFile(path)) {
-        warn(QStringLiteral("settings file %1 is not a regular file").arg(path));
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return {};
+    QFile file;
+    QString why;
+    if (!OpenUserFile(file, path, &why)) {
+        warn(QStringLiteral("settings file %1 cannot be read: %2").arg(path, why));
         return {};
     }
     if (file.size() > maximumFileSize) {
+        file.close();
         moveAside(path, QStringLiteral("it is too large"));
-        return {};
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        warn(QStringLiteral("settings file %1 cannot be opened: %2").arg(path, file.errorString()));
         return {};
     }
     QString error;
@@ -83,12 +82,12 @@ HiveData readHive(Hive hive) {
     return std::move(*data);
 }
 
-bool writeHive(Hive hive, const HiveData& data) {
-    if (!QDir().mkpath(RegistryFolder())) return false;
-    QSaveFile file(HiveFilePath(hive));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(WriteRegFile(data, hive));
-    return file.commit();
+// Empty when written, else why not; the old file is then left as it was.
+QString writeHive(Hive hive, const HiveData& data) {
+    if (!QDir().mkpath(RegistryFolder()))
+        return QStringLiteral("%1: the folder cannot be made").arg(RegistryFolder());
+    const QByteArray bytes = WriteRegFile(data, hive);
+    return ReplaceFile(HiveFilePath(hive), {bytes}).error;
 }
 
 bool batching() {
@@ -103,7 +102,11 @@ HiveData loadHive(Hive hive) {
 }
 
 bool saveHive(Hive hive, const HiveData& data) {
-    if (!batching()) return writeHive(hive, data);
+    if (!batching()) {
+        const QString error = writeHive(hive, data);
+        if (!error.isEmpty()) warn(QStringLiteral("settings not written: %1").arg(error));
+        return error.isEmpty();
+    }
     batch().hives[hive] = data;
     batch().changed.insert(hive);
     return true;
@@ -116,15 +119,27 @@ RegistryBatch::RegistryBatch() {
 }
 
 RegistryBatch::~RegistryBatch() {
-    if (--batch().depth > 0) return;
-    Batch& ending = batch();
-    if (!ending.scratch) {
-        for (Hive hive : ending.changed)
-            writeHive(hive, ending.hives[hive]);
+    if (batch().depth == 1) {
+        if (const QString error = Commit(); !error.isEmpty())
+            warn(QStringLiteral("settings not written: %1").arg(error));
+        batch().hives.clear();
+        batch().scratch = false;
     }
-    ending.hives.clear();
-    ending.changed.clear();
-    ending.scratch = false;
+    --batch().depth;
+}
+
+QString RegistryBatch::Commit() {
+    Batch& current = batch();
+    if (current.depth != 1) return {};
+    QString firstError;
+    if (!current.scratch) {
+        for (Hive hive : current.changed) {
+            const QString error = writeHive(hive, current.hives[hive]);
+            if (firstError.isEmpty()) firstError = error;
+        }
+    }
+    current.changed.clear();
+    return firstError;
 }
 
 RegistryScratch::RegistryScratch() {

@@ -33,11 +33,16 @@ private:
 };
 
 // While a batch is alive, the hives are read once and written once, when the last batch ends,
-// instead of at every write: for saving many values together.
+// instead of at every write: for saving many values together. A write that fails leaves the old
+// store file whole.
 class RegistryBatch {
 public:
     RegistryBatch();
+    // Writes what is left unwritten; a failure is told on the standard error.
     ~RegistryBatch();
+    // The outermost batch writes its changed hives now and answers why a write failed (empty
+    // when all were written); an inner batch leaves them to the outermost one.
+    QString Commit();
     RegistryBatch(const RegistryBatch&) = delete;
     RegistryBatch& operator=(const RegistryBatch&) = delete;
 };

@@ -1,10 +1,10 @@
 #include "platform/shell/DesktopFiles.h"
 
+#include "platform/shell/FileReplace.h"
 #include "platform/shell/ProcessRunner.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace canterel::platform {
@@ -23,10 +23,7 @@ bool existsInDataFolders(const QString& relativePath) {
 
 bool writeNew(const QString& path, const QByteArray& content) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(content);
-    return file.commit();
+    return ReplaceFile(path, {content}).ok;
 }
 
 QString xmlEscaped(const QString& text) {

@@ -2,10 +2,14 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <cerrno>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace canterel::platform {
@@ -25,19 +29,55 @@ qint64 peerUserId(const QLocalSocket& socket) {
     return credentials.uid;
 }
 
+// Why `folder` is not one only this user can enter; empty when it is. A link is not followed: it
+// could lead anywhere.
+QString notOwnFolder(const QString& folder) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return QString::fromStdString(std::generic_category().message(errno));
+    if (!S_ISDIR(info.st_mode)) return QStringLiteral("it is not a folder");
+    if (info.st_uid != ::geteuid()) return QStringLiteral("it belongs to another user");
+    if ((info.st_mode & 077) != 0) return QStringLiteral("other users may enter it");
+    return {};
+}
+
+// The user's own folder in the shared temporary folder, made when missing.
+QString temporaryFolder(QString& why) {
+    const QString folder = QDir::tempPath() + QStringLiteral("/canterel-run-%1").arg(CurrentUserId());
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        why = QStringLiteral("%1: %2").arg(folder, QString::fromStdString(std::generic_category().message(errno)));
+        return {};
+    }
+    if (const QString problem = notOwnFolder(folder); !problem.isEmpty()) {
+        why = QStringLiteral("%1: %2").arg(folder, problem);
+        return {};
+    }
+    return folder;
+}
+
+// Whether the process at the other end of a connected socket runs as this user.
+bool peerIsThisUser(const QLocalSocket& socket) {
+    return peerUserId(socket) == CurrentUserId();
+}
+
 } // namespace
 
 qint64 CurrentUserId() {
     return static_cast<qint64>(getuid());
 }
 
-QString LocalChannelPath(const QString& name) {
+QString LocalChannelFolder(QString* why) {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QFileInfo folder(runtime);
-    const QString base = !runtime.isEmpty() && folder.isDir() && folder.isWritable()
-                             ? folder.absoluteFilePath()
-                             : QDir::tempPath();
-    return base + QLatin1Char('/') + name;
+    if (!runtime.isEmpty() && notOwnFolder(runtime).isEmpty()) return QFileInfo(runtime).absoluteFilePath();
+    QString problem;
+    const QString folder = temporaryFolder(problem);
+    if (why) *why = problem;
+    return folder;
+}
+
+QString LocalChannelPath(const QString& name) {
+    const QString folder = LocalChannelFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
 }
 
 LocalChannelServer::LocalChannelServer(QObject* parent)
@@ -72,6 +112,8 @@ std::optional<QByteArray> SendAndWait(const QString& name, const QByteArray& mes
     QLocalSocket socket;
     socket.connectToServer(LocalChannelPath(name));
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return std::nullopt;
+    // Nothing goes to a listener of another user, whatever made it able to listen there.
+    if (!peerIsThisUser(socket)) return std::nullopt;
     socket.write(message);
     QByteArray answer;
     while (answer.size() < answerSize) {
@@ -90,7 +132,8 @@ std::optional<QByteArray> SendAndWait(const QString& name, const QByteArray& mes
 bool ChannelListening(const QString& name, std::chrono::milliseconds limit) {
     QLocalSocket socket;
     socket.connectToServer(LocalChannelPath(name));
-    const bool listening = socket.waitForConnected(static_cast<int>(limit.count()));
+    const bool listening =
+        socket.waitForConnected(static_cast<int>(limit.count())) && peerIsThisUser(socket);
     socket.abort();
     return listening;
 }

@@ -14,9 +14,14 @@ namespace canterel::platform {
 // The user id of this process.
 qint64 CurrentUserId();
 
-// The socket path of the local channel `name`: in the user's runtime folder when there is one,
-// else in the temporary folder. The name should carry the user id, as the temporary folder is
-// shared.
+// The folder the channel sockets live in: the user's runtime folder when there is one that only
+// the user may enter, else the user's own folder in the shared temporary folder, made 0700 and
+// checked (a folder there that another user made, that others may enter, or a link is not used,
+// so no one else can listen in the program's place). Empty, and `why` says why, when there is
+// none.
+QString LocalChannelFolder(QString* why = nullptr);
+
+// The socket path of the local channel `name` in that folder; empty when there is no folder.
 QString LocalChannelPath(const QString& name);
 
 // One end of a local channel that other processes of the same machine connect to. The socket
@@ -42,11 +47,13 @@ private:
 };
 
 // Connects to the channel `name`, writes `message` and waits for `answerSize` bytes of answer.
-// Nothing when no one listens there, or no answer came within `limit`.
+// Nothing when no one of this user listens there (the listener's user is asked of the kernel
+// before anything is sent), or no answer came within `limit`.
 std::optional<QByteArray> SendAndWait(const QString& name, const QByteArray& message,
                                       qsizetype answerSize, std::chrono::milliseconds limit);
 
-// Whether someone listens at the channel `name` (a connection is made and closed at once).
+// Whether a process of this user listens at the channel `name` (a connection is made and closed
+// at once).
 bool ChannelListening(const QString& name, std::chrono::milliseconds limit);
 
 } // namespace canterel::platform

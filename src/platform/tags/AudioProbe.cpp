@@ -1,6 +1,6 @@
 #include "platform/tags/AudioProbe.h"
 
-#include "platform/shell/RegularFile.h"
+#include "platform/shell/UserFile.h"
 
 #include <QFile>
 #include <cmath>
@@ -65,9 +65,8 @@ void takeMpeg(AudioProbe& probe, const MpegStream& stream) {
 
 AudioProbe ProbeAudioFile(const QString& path) {
     AudioProbe probe;
-    if (!IsRegularFile(path)) return probe;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return probe;
+    QFile file;
+    if (!OpenUserFile(file, path)) return probe;
     probe.fileSize = file.size();
     if (probe.fileSize == 0) {
         probe.seconds = 0.0;

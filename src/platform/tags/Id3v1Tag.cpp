@@ -1,6 +1,6 @@
 #include "platform/tags/Id3v1Tag.h"
 
-#include "platform/shell/RegularFile.h"
+#include "platform/shell/UserFile.h"
 
 #include <QFile>
 
@@ -58,8 +58,8 @@ QByteArray RenderId3v1(const Id3v1Fields& fields) {
 }
 
 QByteArray ReadId3v1Bytes(const QString& path) {
-    QFile file(path);
-    if (!IsRegularFile(path) || !file.open(QIODevice::ReadOnly) || file.size() < Id3v1TagSize ||
+    QFile file;
+    if (!OpenUserFile(file, path) || file.size() < Id3v1TagSize ||
         !file.seek(file.size() - Id3v1TagSize))
         return {};
     const QByteArray tail = file.read(Id3v1TagSize);

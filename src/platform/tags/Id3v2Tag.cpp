@@ -1,4 +1,5 @@
 #include "platform/tags/Id3v2Tag.h"
+#include "platform/shell/UserFile.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -111,8 +112,8 @@ QString decodeText(QByteArrayView body) {
 // Whether the file begins with an ID3v2 header. Only then is it handed to the tag library,
 // whose search for a tag walks a file without one (a WAV, a file of zeros) to its end.
 bool beginsWithId3v2(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && LeadingId3v2Size(file.read(HeaderSize)) > 0;
+    QFile file;
+    return OpenUserFile(file, path) && LeadingId3v2Size(file.read(HeaderSize)) > 0;
 }
 
 // The genre frame's text as stored. The tag library rewrites genres such as "(17)Rock" into
@@ -120,8 +121,8 @@ bool beginsWithId3v2(const QString& path) {
 // cannot be read plainly (unsynchronised, compressed or encrypted), and the library's reading
 // stands.
 std::optional<QString> storedGenre(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    if (!OpenUserFile(file, path)) return std::nullopt;
     const QByteArray head = file.read(HeaderSize);
     if (LeadingId3v2Size(head) == 0) return std::nullopt;
     const QByteArray tag = head + file.read(bigEndian(QByteArrayView(head).sliced(6, 4), true));

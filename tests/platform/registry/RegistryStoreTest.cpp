@@ -3,6 +3,8 @@
 #include "platform/registry/HiveData.h"
 #include "platform/registry/RegFile.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -132,6 +134,25 @@ TEST(RegFile, ParsedDataWritesBackTheSame) {
     EXPECT_EQ(WriteRegFile(*data, Hive::CurrentUser), text);
 }
 
+// What is read is written so that it reads back the same: a key path with an empty part names
+// the same key as without it, whatever the order of the lines.
+TEST(RegFile, WrittenDataReadsBackTheSame) {
+    const QByteArray texts[] = {
+        "REGEDIT4\n[HKEY_CURRENT_USER\\a\\\\B]\n[HKEY_CURRENT_USER\\A\\\\a]\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\A\\b]\n[HKEY_CURRENT_USER\\a]\n\"X\"=\"1\"\n[HKEY_CURRENT_USER\\a]\n\"x\"=\"2\"\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\\\a\\\\\\b\\]\n@=\"v\"\n",
+    };
+    for (const QByteArray& text : texts) {
+        const auto read = ParseRegFile(text, Hive::CurrentUser, nullptr);
+        ASSERT_TRUE(read) << text.toStdString();
+        const QByteArray written = WriteRegFile(*read, Hive::CurrentUser);
+        const auto again = ParseRegFile(written, Hive::CurrentUser, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(WriteRegFile(*again, Hive::CurrentUser), written) << text.toStdString();
+        EXPECT_FALSE(written.contains("\\\\")) << written.toStdString();
+    }
+}
+
 TEST(RegFile, ErrorNamesTheLine) {
     QString error;
     EXPECT_FALSE(
@@ -158,6 +179,32 @@ TEST_F(RegistryStoreTest, BatchWritesOnceAtTheEnd) {
     const auto key = OpenKey(Hive::CurrentUser, u"b");
     ASSERT_TRUE(key);
     EXPECT_EQ(key->query(u"two"), (RegValue{RegSz, "2"}));
+}
+
+// A full disk during a save keeps the old store whole: the settings read back as they were
+// instead of being moved aside as broken, and the batch says why it wrote nothing.
+TEST_F(RegistryStoreTest, FailedSaveKeepsTheOldStoreAndSaysWhy) {
+    const auto key = CreateKey(Hive::CurrentUser, u"software\\orvane\\canterel");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->set(QStringLiteral("auto play"), {RegSz, "0"}));
+    const QByteArray before = fileText(Hive::CurrentUser);
+    QString error;
+    {
+        RegistryBatch batch;
+        key->set(QStringLiteral("auto play"), {RegSz, "1"});
+        key->set(QStringLiteral("music files path"), {RegSz, QByteArray(4000, 'm')});
+        const test::FileSizeLimit fullDisk(before.size() + 100);
+        error = batch.Commit();
+    }
+    EXPECT_TRUE(error.startsWith(HiveFilePath(Hive::CurrentUser) + QStringLiteral(": "))) << error.toStdString();
+    EXPECT_EQ(fileText(Hive::CurrentUser), before);
+    EXPECT_EQ(OpenKey(Hive::CurrentUser, u"software\\orvane\\canterel")->query(u"auto play"),
+              (RegValue{RegSz, "0"}));
+    {
+        const test::FileSizeLimit fullDisk(before.size() + 100);
+        EXPECT_FALSE(key->set(QStringLiteral("music files path"), {RegSz, QByteArray(4000, 'm')}));
+    }
+    EXPECT_EQ(fileText(Hive::CurrentUser), before);
 }
 
 TEST_F(RegistryStoreTest, AScratchIsReadBackButNeverWritten) {

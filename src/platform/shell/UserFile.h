@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+namespace canterel::platform {
+
+// The one way a file the user names (a song, its tags and lyrics, a picture, a playlist, the
+// settings, a text the editor imports) is opened for reading. Only a regular file is opened: a
+// named pipe would block the open until a writer comes, and a device or a folder never gives a
+// file's bytes, so they are refused at once, with the reason.
+
+// Opens `file` (unopened) read-only on `path`. False when it is not a regular file or cannot be
+// opened; `why` (when given) then says why ("is a named pipe, not a file", ...).
+bool OpenUserFile(QFile& file, const QString& path, QString* why = nullptr);
+
+// Why `path` cannot be read as a user's file; empty when it can. For libraries that open the
+// file by its name themselves.
+QString UserFileRefusal(const QString& path);
+
+} // namespace canterel::platform
