@@ -90,6 +90,7 @@ bool Mixer::move(const DeviceOpener& openDevice, int card) {
     }
     {
         std::lock_guard guard(structure);
+        heardFloor_ = heardFrame();
         std::swap(device_, device);
         latencyFrames_ = std::llround(device_->latency() * OutputRate);
         card_ = card;
@@ -100,6 +101,7 @@ bool Mixer::move(const DeviceOpener& openDevice, int card) {
 
 void Mixer::close() {
     card_ = -1;
+    heardFloor_ = std::numeric_limits<qint64>::min();
     manual_ = nullptr;
     device_.reset();
     worker_.reset();
@@ -278,7 +280,9 @@ void Mixer::forget(const Stream& stream) {
 }
 
 qint64 Mixer::heardFrame() const {
-    return static_cast<qint64>(ring_->next()) - latencyFrames_.load(std::memory_order_relaxed);
+    const qint64 heard =
+        static_cast<qint64>(ring_->next()) - latencyFrames_.load(std::memory_order_relaxed);
+    return std::max(heard, heardFloor_.load(std::memory_order_relaxed));
 }
 
 double Mixer::heardPosition(const Stream& stream) const {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -96,6 +97,9 @@ private:
     // The channels of the block being mixed, with their positions before it.
     std::vector<std::pair<Stream*, double>> played_;
     std::atomic<qint64> latencyFrames_{0};
+    // The frame heard when the output last moved: a new device's longer latency must not take
+    // the heard frame back, as the old device still plays out what it held.
+    std::atomic<qint64> heardFloor_{std::numeric_limits<qint64>::min()};
     ManualDevice* manual_ = nullptr;
     std::mutex sourcesLock_; // held by the device thread only while the sources render
     std::map<Handle, std::shared_ptr<RenderSource>> sources_;

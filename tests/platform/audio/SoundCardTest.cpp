@@ -173,7 +173,9 @@ TEST_F(SoundCardTest, ASongMovesToAnotherCardWhereItWas) {
         const Handle stream = CreateFileStream(path, SampleFloat);
         ASSERT_TRUE(PlayChannel(stream));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const qint64 before = ChannelPosition(stream);
         ASSERT_TRUE(SelectOutputCard(1)) << "the second card did not open";
+        EXPECT_GE(ChannelPosition(stream), before) << "the heard position went back";
         EXPECT_EQ(GetOutputReport().card, 1);
         EXPECT_TRUE(SelectOutputCard(1)) << "the card in use is kept";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
