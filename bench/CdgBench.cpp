@@ -4,13 +4,17 @@
 #include "core/Forms.h"
 #include "core/FullScreen.h"
 #include "core/ThemeClass.h"
+#include "core/WindowShapes.h"
 #include "display/CDG.h"
 #include "display/CdgPacketFile.h"
 #include "display/CdgReplay.h"
 #include "display/CdgScreen.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace canterel;
@@ -88,8 +92,35 @@ void BM_SeekRebuildToLastPacket(benchmark::State& state) {
 }
 BENCHMARK(BM_SeekRebuildToLastPacket)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// 40 ms of song a tick, from the first minute on (the song's picture is up by then); the time
-// counts the packets drawn and the window's paint of what they changed.
+// Counts the window's paints and ends the wait for one.
+class PaintWait : public QObject {
+public:
+    PaintWait() {
+        timeout_.setSingleShot(true);
+        connect(&timeout_, &QTimer::timeout, &loop_, &QEventLoop::quit);
+    }
+    int paints = 0;
+    // Until the window paints what the tick changed (at most 50 ms, for a tick that drew nothing).
+    void wait() {
+        timeout_.start(50);
+        loop_.exec();
+        timeout_.stop();
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            QTimer::singleShot(0, &loop_, &QEventLoop::quit);
+        }
+        return false;
+    }
+
+private:
+    QEventLoop loop_;
+    QTimer timeout_;
+};
+
+// 40 ms of song a tick, from the first minute on (the song's picture is up by then); the CPU
+// time counts the packets drawn and the window's paint of what they changed.
 void BM_FullScreenTick(benchmark::State& state) {
     std::int64_t now = 0;
     FullScreen = true;
@@ -101,24 +132,36 @@ void BM_FullScreenTick(benchmark::State& state) {
     }
     window.show();
     window.setGeometry(0, 0, 1920, 1080);
-    QCoreApplication::processEvents();
+    SetRectRegion(&window); // as the switch to full screen leaves it
+    window.bPic()->hide(); // the song has shown its first picture by then
+    PaintWait painted;
+    window.installEventFilter(&painted);
     window.Replay().SetCurrentPacket(60 * 300);
     window.Replay().Play();
+    painted.wait();
     for (auto _ : state) {
         now += 40;
         window.Replay().Tick();
-        QCoreApplication::processEvents();
+        painted.wait();
     }
+    state.counters["paints"] = painted.paints;
     unload<CDG>();
     FullScreen = false;
 }
-BENCHMARK(BM_FullScreenTick)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+BENCHMARK(BM_FullScreenTick)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A full-HD screen, so that the full-screen window is shown whole.
     QTemporaryDir config;
+    QFile screens(config.filePath(QStringLiteral("screens.json")));
+    if (screens.open(QIODevice::WriteOnly))
+        screens.write(R"({"screens": [{"name": "hd", "x": 0, "y": 0, "width": 1920, )"
+                      R"("height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+    screens.close();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) // xcb under Xvfb: the X server's part too
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     qputenv("CANTEREL_CONFIG_DIR", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);

@@ -1,8 +1,8 @@
 // Karaoke window speed at full HD: one clock tick between two syllables, a composed frame, the
 // painting of one syllable with a 4-pixel outline, the painting of a real song's syllables with
 // the font fitted to the window at every outline width (what a singer sees; goal: under 2 ms),
-// and the background built from a 4000 x 3000 JPEG (loaded and scaled once, then laid out at
-// every rebuild).
+// the tick at which a timed 4000 x 3000 JPEG is due, and the background built from such a JPEG
+// (loaded and scaled once, then laid out at every rebuild).
 #include "core/Forms.h"
 #include "core/FullScreen.h"
 #include "core/ThemeClass.h"
@@ -10,11 +10,14 @@
 #include "engine/PlaybackState.h"
 #include "lyrics/LrcReader.h"
 #include "lyrics/LyricsModel.h"
+#include "lyrics/PictureTimelineBuilder.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <thread>
 
 using namespace canterel;
 
@@ -89,33 +92,64 @@ void BM_SyllableFrameRealLines(benchmark::State& state) {
 }
 BENCHMARK(BM_SyllableFrameRealLines)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
-QString BigJpeg() {
+// Two different pictures, so that each load is a load: the window keeps the picture it was
+// last given.
+QString BigJpeg(int which = 0) {
     static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("big.jpg"));
+    const QString path = dir.filePath(QStringLiteral("big%1.jpg").arg(which));
     if (!QFile::exists(path)) {
         QImage image(4000, 3000, QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+                image.setPixel(x, y, qRgb((x + which) % 256, y % 256, (x + y) % 256));
         image.save(path, "JPEG", 90);
     }
     return path;
 }
 
-void BM_SetPictureBigJpeg(benchmark::State& state) {
-    Graphs.Picture = BigJpeg();
+// The clock tick at which a timed 4000 x 3000 JPEG is due, with the song playing on between two
+// pictures (the pause is not timed): what the window's thread spends on the change.
+void BM_TickWithTimedPicture(benchmark::State& state) {
     Lyric& window = FullHdWindow();
-    for (auto _ : state)
+    ResetGraphs();
+    for (int i = 1; i <= 20; ++i)
+        Pictures.Append(KaraokePicture{BigJpeg(), 5 * i, QString(), QString(), 0});
+    BuildPictureTimeline();
+    window.ChangeLyrics();
+    double position = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        position += 5;
+        double at = position + 0.01;
+        state.ResumeTiming();
+        window.IsPlaying(at);
+    }
+    ResetGraphs();
+}
+BENCHMARK(BM_TickWithTimedPicture)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void BM_SetPictureBigJpeg(benchmark::State& state) {
+    Lyric& window = FullHdWindow();
+    int which = 0;
+    for (auto _ : state) {
+        Graphs.Picture = BigJpeg(which);
         window.SetPicture();
+        which = 1 - which;
+    }
 }
 BENCHMARK(BM_SetPictureBigJpeg)->Unit(benchmark::kMillisecond);
 
+// The background colour changes each time, so that each call builds the background again.
 void BM_SetBackgroundBigJpeg(benchmark::State& state) {
     Graphs.Picture = BigJpeg();
     Lyric& window = FullHdWindow();
     window.SetPicture();
-    for (auto _ : state)
+    qint32 back = 0;
+    for (auto _ : state) {
+        Theme->SetLyricsBackColor(back ^= 1);
         window.SetBackground(true, false);
+    }
 }
 BENCHMARK(BM_SetBackgroundBigJpeg)->Unit(benchmark::kMillisecond);
 

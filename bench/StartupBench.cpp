@@ -60,7 +60,9 @@ void StartAndAnswer(benchmark::State& state, bool withSong) {
     environment.insert(QStringLiteral("CANTEREL_CONFIG_DIR"), config.path());
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Offscreen unless the platform is named (xcb under Xvfb: the window system's cost too).
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("CANTEREL_AUDIO_DEVICE"), QStringLiteral("null"));
     environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));

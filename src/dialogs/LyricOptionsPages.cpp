@@ -46,6 +46,15 @@ QPushButton* dots(QWidget* parent) {
     return button;
 }
 
+// A list of the machine's devices or monitors: their names can be of any length, so the list
+// takes the width its page gives it and does not widen the dialog to its longest row.
+QComboBox* deviceList(QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(12);
+    return list;
+}
+
 QPushButton* resetButton(QWidget* parent) {
     return new QPushButton(QStringLiteral("RESET"), parent);
 }
@@ -157,7 +166,7 @@ QWidget* LyricOptions::generalPage() {
     fntSize_->setEditable(true);
     outlineSize_ = new QComboBox(page);
     outlineSize_->setEditable(true);
-    monitors_ = new QComboBox(page);
+    monitors_ = deviceList(page);
     monitors_->setEditable(true);
     deft_ = new QPushButton(page);
     reset_[1] = resetButton(page);
@@ -211,9 +220,9 @@ QWidget* LyricOptions::generalPage() {
 
 QWidget* LyricOptions::audioPage() {
     auto* page = new QWidget(this);
-    audioDev_ = new QComboBox(page);
-    midiDev_ = new QComboBox(page);
-    recDev_ = new QComboBox(page);
+    audioDev_ = deviceList(page);
+    midiDev_ = deviceList(page);
+    recDev_ = deviceList(page);
     soundQuality_ = new QComboBox(page);
     addOptions(soundMode_, page);
     soundMode_[1]->setText(QStringLiteral("Stereo"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PointerDrag.h"
 #include "display/CdgPacketFile.h"
 #include "display/CdgReplay.h"
 #include "display/CdgScreen.h"
@@ -80,6 +81,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
@@ -119,6 +122,7 @@ private:
     QTimer* tickTimer_;
     std::function<std::int64_t()> clock_;
     std::array<QRect, 6> brd_{};
+    PointerDrag drag_{*this};
     QRect sizer_;
     bool screenReady_ = false;
 };

@@ -10,7 +10,6 @@
 
 #include <QKeyEvent>
 #include <QMenu>
-#include <QWindow>
 
 namespace canterel {
 namespace {
@@ -51,16 +50,25 @@ void CDG::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const bool left = event->button() == Qt::LeftButton;
     if (left && !FullScreen && (brd_[0].contains(at) || brd_[1].contains(at))) {
-        // The system moves the window; its move events keep KaraokeBounds.
-        if (windowHandle()) windowHandle()->startSystemMove();
+        // The move events that follow keep KaraokeBounds.
+        drag_.BeginMove(event->globalPosition().toPoint());
         return;
     }
     if (left && sizer_.contains(at)) {
-        if ((width() >= SizerMinWidth || height() >= SizerMinHeight) && windowHandle())
-            windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+        if (width() >= SizerMinWidth || height() >= SizerMinHeight)
+            drag_.BeginSize(event->globalPosition().toPoint());
         return;
     }
     if (ScreenRect().contains(at)) screenMouseDown(event);
+}
+
+void CDG::mouseMoveEvent(QMouseEvent* event) {
+    if (!drag_.MoveTo(event->globalPosition().toPoint())) QWidget::mouseMoveEvent(event);
+}
+
+void CDG::mouseReleaseEvent(QMouseEvent* event) {
+    drag_.End();
+    QWidget::mouseReleaseEvent(event);
 }
 
 void CDG::moveEvent(QMoveEvent* event) {

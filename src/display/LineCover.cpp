@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <utility>
 
@@ -11,29 +12,50 @@ namespace {
 
 using platform::gfx::Surface;
 
-// The glyphs' pixels: a line rendered on a keyed stamp exactly as the text or a stamp of the
-// outline is drawn (same size, same place: glyph edges depend on where the text lies), so that
-// the cover matches them pixel for pixel.
-std::vector<std::uint8_t> GlyphMask(const QString& text, const QFont& font, int width, int height,
-                                    QPoint at) {
-    constexpr QRgb Key = 0x000001;
-    Surface stamp(width, height);
+constexpr QRgb Key = 0x000001;
+
+// The line rendered on a keyed stamp exactly as the text or a stamp of the outline is drawn
+// (same size, same place: glyph edges depend on where the text lies), so that the cover matches
+// them pixel for pixel.
+Surface Stamp(const QString& text, const QFont& font, int width, int height, QPoint at) {
+    Surface stamp;
+    stamp.reset(width, height, Key);
     stamp.setColorKey(Key);
-    stamp.fill(Key);
     stamp.drawText(at.x(), at.y(), text, font, 0xffffff);
-    std::vector<std::uint8_t> mask(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
+    return stamp;
+}
+
+bool Ink(QRgb pixel) {
+    return (pixel & 0xffffff) != Key;
+}
+
+// The runs of the stamp's glyph pixels; rows all in the key colour are passed over at once.
+std::vector<Surface::Span> GlyphRuns(const Surface& stamp) {
+    const int width = stamp.width();
+    const std::vector<QRgb> blank(size_t(width), 0xff000000 | Key);
+    std::vector<Surface::Span> runs;
+    for (int y = 0; y < stamp.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(stamp.image().constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            mask[size_t(y) * size_t(width) + size_t(x)] = (line[x] & 0xffffff) != Key;
+        if (std::memcmp(line, blank.data(), blank.size() * sizeof(QRgb)) == 0) continue;
+        for (int x = 0; x < width;) {
+            if (!Ink(line[x])) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && Ink(line[x]))
+                ++x;
+            runs.push_back({y, start, x});
+        }
     }
-    return mask;
+    return runs;
 }
 
 } // namespace
 
-// The union of the stamps is the glyph mask widened by the grid's span along x, then along y:
-// a pixel is covered when a glyph pixel lies at most `span` before it on that axis.
+// The glyphs' cover is the stamp's own runs. The union of the outline's stamps is the glyph mask
+// widened by the grid's span along x, then along y: a pixel is covered when a glyph pixel lies
+// at most `span` before it on that axis.
 LineCover::LineCover(Key key) : key_(std::move(key)) {
     const QFontMetrics metrics(key_.font);
     const OutlineRange columns = key_.columns, rows = key_.rows;
@@ -42,7 +64,17 @@ LineCover::LineCover(Key key) : key_(std::move(key)) {
     const int th = key_.glyphs ? key_.area.height() : metrics.height();
     if (tw <= 0 || th <= 0 || key_.text.isEmpty() || columns.stamps() == 0 || rows.stamps() == 0)
         return;
-    const std::vector<std::uint8_t> mask = GlyphMask(key_.text, key_.font, tw, th, origin_);
+    const Surface stamp = Stamp(key_.text, key_.font, tw, th, origin_);
+    if (key_.glyphs) {
+        runs_ = GlyphRuns(stamp);
+        return;
+    }
+    std::vector<std::uint8_t> mask(size_t(tw) * size_t(th));
+    for (int y = 0; y < th; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(stamp.image().constScanLine(y));
+        for (int x = 0; x < tw; ++x)
+            mask[size_t(y) * size_t(tw) + size_t(x)] = Ink(line[x]);
+    }
     const int sx = columns.last - columns.first, sy = rows.last - rows.first;
     const int w = tw + sx, h = th + sy;
     std::vector<std::uint8_t> wide(size_t(w) * size_t(th));

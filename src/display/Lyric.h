@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PointerDrag.h"
 #include "display/LineCover.h"
 #include "display/LyricLines.h"
 #include "display/PictureAhead.h"
@@ -157,6 +158,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -275,6 +278,7 @@ private:
     TransitionRunner* transitions_;
     bool bordersHidden_ = false;
     std::array<QRect, 6> brd_{};
+    PointerDrag drag_{*this};
     QRect sizer_;
     double receivedPosition_ = 0;
     int updates_ = 0;

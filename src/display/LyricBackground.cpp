@@ -81,10 +81,12 @@ void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
                                   BackgroundSurface.image().cacheKey()};
     if (!(backgroundSource_ && *backgroundSource_ == source)) {
         BackgroundSurface = Surface(w, h);
-        BackgroundSurface.drawBox(0, 0, w, height(), WinRgb(back));
-        LayoutPicture(BackgroundSurface, PictureSurface, source.layout);
-        // A timed picture covers the whole area at every rebuild while it is loaded.
-        if (!NextPictureSurface.isNull()) BackgroundSurface.blt({}, NextPictureSurface, {});
+        // A timed picture covers the whole area at every rebuild while it is loaded; nothing
+        // under it is drawn.
+        if (NextPictureSurface.isNull() || !BackgroundSurface.blt({}, NextPictureSurface, {})) {
+            BackgroundSurface.drawBox(0, 0, w, height(), WinRgb(back));
+            LayoutPicture(BackgroundSurface, PictureSurface, source.layout);
+        }
         backgroundSource_ = source;
         backgroundSource_->built = BackgroundSurface.image().cacheKey();
     }

@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QWindow>
 #include <algorithm>
 #include <limits>
 
@@ -182,21 +181,30 @@ void Lyric::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // The top bar and its logo drag the window, the size grip sizes it; both are left to the
 // window system, as a title bar and a frame corner would be. Elsewhere the window's own click.
+// The move events that follow keep KaraokeBounds.
 void Lyric::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const bool left = event->button() == Qt::LeftButton;
     if (!bordersHidden_ && (brd_[0].contains(at) || brd_[1].contains(at))) {
-        // The window system moves the window; its move events keep KaraokeBounds.
-        if (left && !FullScreen && windowHandle()) windowHandle()->startSystemMove();
+        if (left && !FullScreen) drag_.BeginMove(event->globalPosition().toPoint());
         return;
     }
     if (!bordersHidden_ && sizer_.contains(at)) {
-        if (left && windowHandle()) windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+        if (left) drag_.BeginSize(event->globalPosition().toPoint());
         return;
     }
     for (const QRect& piece : brd_)
         if (!bordersHidden_ && piece.contains(at)) return;
     Form_MouseDown(event);
+}
+
+void Lyric::mouseMoveEvent(QMouseEvent* event) {
+    if (!drag_.MoveTo(event->globalPosition().toPoint())) QWidget::mouseMoveEvent(event);
+}
+
+void Lyric::mouseReleaseEvent(QMouseEvent* event) {
+    drag_.End();
+    QWidget::mouseReleaseEvent(event);
 }
 
 void Lyric::Form_MouseDown(QMouseEvent* event) {

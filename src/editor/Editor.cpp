@@ -298,8 +298,11 @@ void Editor::Form_Resize() {
     lyrics_->setGeometry(listWidth + 54, top, W - listWidth - 63, H - 120);
     header_[2]->setGeometry(listWidth + 54, 2, W - listWidth - 63, 18);
     tlb_->setGeometry(-4, H - 64, W + 8, 64);
-    lText_->setGeometry(listLeft, tlb_->y() - 28, W - 94, 22);
-    chBreak_->setGeometry(lText_->x() + lText_->width() + 6, lText_->y() + 2, 84, 18);
+    // The break option takes what its caption needs in this language and font; the text box the rest.
+    const QSize breakSize = chBreak_->sizeHint().expandedTo(QSize(84, 18));
+    lText_->setGeometry(listLeft, tlb_->y() - 28, W - 10 - breakSize.width(), 22);
+    chBreak_->setGeometry(lText_->x() + lText_->width() + 6, lText_->y() + (22 - breakSize.height()) / 2,
+                          breakSize.width(), breakSize.height());
 }
 
 // The time first, then the text, as wide as the list leaves; the break marker stays in view.

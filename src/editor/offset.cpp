@@ -2,6 +2,7 @@
 
 #include "editor/SpinButton.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -28,8 +29,14 @@ offset::offset(QWidget* parent)
             model_.Release();
             stoper_->stop();
         });
-    setFixedSize(69, 24);
     tx_->setText(model_.FormatValue());
+    setFixedSize(textSize().width() + 28, textSize().height() + 7);
+}
+
+// The widest value, "-00.00", at the design's 41 x 17 pixels or larger in a larger font.
+QSize offset::textSize() const {
+    const QFontMetrics metrics = tx_->fontMetrics();
+    return QSize(metrics.horizontalAdvance(QStringLiteral("-00.00")) + 4, metrics.height()).expandedTo(QSize(41, 17));
 }
 
 void offset::setValue(double value) {
@@ -56,10 +63,11 @@ void offset::Stoper_Timer() {
 }
 
 void offset::resizeEvent(QResizeEvent*) {
-    tx_->setGeometry(6, 4, 41, 17);
-    up_->move(46, 2);
-    down_->move(46, 12);
-    shp_->setGeometry(0, 0, 69, 24);
+    const QSize text = textSize();
+    tx_->setGeometry(6, (height() - text.height() + 1) / 2, text.width(), text.height());
+    up_->move(width() - 23, height() / 2 - 10);
+    down_->move(width() - 23, height() / 2);
+    shp_->setGeometry(rect());
 }
 
 } // namespace canterel

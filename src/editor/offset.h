@@ -37,6 +37,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QSize textSize() const;
     void press(SpinDirection direction, Qt::MouseButton button);
     void Stoper_Timer();
 

@@ -6,6 +6,7 @@
 #include "dialogs/About.h"
 #include "dialogs/Feedback.h"
 #include "dialogs/frmInfo.h"
+#include "editor/Editor.h"
 #include "editor/lrcForm.h"
 #include "editor/offset.h"
 #include "engine/MP3Class.h"
@@ -44,6 +45,7 @@ TEST_F(WindowsFitTextTest, EveryCaptionFitsInEachLanguage) {
         {"lrcForm", [] { return new lrcForm; }},
         {"Instrum", [] { return new Instrum; }},
         {"offset", [] { return new offset; }},
+        {"Editor", [] { return new Editor; }},
     };
     for (const auto& [language, name] : {std::pair{UiLanguage::English, "en"}, std::pair{UiLanguage::Polish, "pl"},
                                          std::pair{UiLanguage::French, "fr"}}) {

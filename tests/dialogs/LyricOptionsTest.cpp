@@ -182,6 +182,15 @@ TEST_F(LyricOptionsTest, AudioDeviceRows) {
     }
 }
 
+// A device's name can be of any length: the dialog keeps its width and the list shows what fits.
+TEST_F(LyricOptionsTest, ALongDeviceNameDoesNotWidenTheDialog) {
+    const int usual = dialog().width();
+    unload<LyricOptions>();
+    AudioDeviceNames = {QStringLiteral("Card with a long name ").repeated(12), {}, {}, {}, {}};
+    MidiPorts.push_back({3, QStringLiteral("Port with a long name ").repeated(12), {}});
+    EXPECT_EQ(dialog().width(), usual);
+}
+
 platform::SimpleElement captureElement(const char* name) {
     platform::SimpleElement e;
     e.name = QString::fromLatin1(name);

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
@@ -285,6 +286,39 @@ TEST_F(LyricInputTest, TheKeptPlaceIsWhereTheWindowWasMovedTo) {
     EXPECT_EQ(KaraokeBounds.Left, 150 * 15);
     EXPECT_EQ(KaraokeBounds.Top, 95 * 15);
     EXPECT_EQ(KaraokeBounds.Height, 300 * 15);
+}
+
+// Where the window system has no move loop (no window manager), the karaoke windows follow the
+// pointer themselves: the top bar moves them, the grip sizes them, and the place is kept.
+TEST_F(LyricInputTest, BothKaraokeWindowsFollowThePointerByTheirBarAndGrip) {
+    const auto mouse = [](QWidget& w, QEvent::Type type, QPoint local, QPoint global) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&w, &event);
+    };
+    const auto drag = [&](QWidget& w, QPoint at, QPoint by) {
+        const QPoint global = w.pos() + at;
+        mouse(w, QEvent::MouseButtonPress, at, global);
+        mouse(w, QEvent::MouseMove, at + by / 2, global + by / 2);
+        mouse(w, QEvent::MouseMove, at + by, global + by);
+        mouse(w, QEvent::MouseButtonRelease, at + by, global + by);
+    };
+    window();
+    CDG& cdg = form<CDG>();
+    cdg.show();
+    cdg.setGeometry(40, 60, 400, 300);
+    for (QWidget* w : {static_cast<QWidget*>(&form<Lyric>()), static_cast<QWidget*>(&cdg)}) {
+        const std::string name = w->metaObject()->className();
+        drag(*w, QPoint(60, 8), QPoint(30, 20));
+        EXPECT_EQ(w->geometry(), QRect(70, 80, 400, 300)) << name;
+        EXPECT_EQ(KaraokeBounds.Left, 70 * 15) << name;
+        EXPECT_EQ(KaraokeBounds.Top, 80 * 15) << name;
+        drag(*w, QPoint(393, 293), QPoint(40, 30));
+        EXPECT_EQ(w->geometry(), QRect(70, 80, 440, 330)) << name;
+        EXPECT_EQ(KaraokeBounds.Width, 440 * 15) << name;
+        drag(*w, QPoint(200, 150), QPoint(30, 20));
+        EXPECT_EQ(w->pos(), QPoint(70, 80)) << name << ": the picture does not drag the window";
+    }
 }
 
 // While a CD+G song is open the CD+G window is the karaoke window the user moves.
