@@ -92,14 +92,16 @@ void BM_SyllableFrameRealLines(benchmark::State& state) {
 }
 BENCHMARK(BM_SyllableFrameRealLines)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
-QString BigJpeg() {
+// Two different pictures, so that each load is a load: the window keeps the picture it was
+// last given.
+QString BigJpeg(int which = 0) {
     static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("big.jpg"));
+    const QString path = dir.filePath(QStringLiteral("big%1.jpg").arg(which));
     if (!QFile::exists(path)) {
         QImage image(4000, 3000, QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+                image.setPixel(x, y, qRgb((x + which) % 256, y % 256, (x + y) % 256));
         image.save(path, "JPEG", 90);
     }
     return path;
@@ -128,19 +130,26 @@ void BM_TickWithTimedPicture(benchmark::State& state) {
 BENCHMARK(BM_TickWithTimedPicture)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_SetPictureBigJpeg(benchmark::State& state) {
-    Graphs.Picture = BigJpeg();
     Lyric& window = FullHdWindow();
-    for (auto _ : state)
+    int which = 0;
+    for (auto _ : state) {
+        Graphs.Picture = BigJpeg(which);
         window.SetPicture();
+        which = 1 - which;
+    }
 }
 BENCHMARK(BM_SetPictureBigJpeg)->Unit(benchmark::kMillisecond);
 
+// The background colour changes each time, so that each call builds the background again.
 void BM_SetBackgroundBigJpeg(benchmark::State& state) {
     Graphs.Picture = BigJpeg();
     Lyric& window = FullHdWindow();
     window.SetPicture();
-    for (auto _ : state)
+    qint32 back = 0;
+    for (auto _ : state) {
+        Theme->SetLyricsBackColor(back ^= 1);
         window.SetBackground(true, false);
+    }
 }
 BENCHMARK(BM_SetBackgroundBigJpeg)->Unit(benchmark::kMillisecond);
 

@@ -227,6 +227,8 @@ private:
     Surface TextSurface;
     Surface BackBuffer;
     Surface NextPictureSurface;
+    Surface NextPictureOverArea; // the same stretched over the drawing area, when made ahead
+    qint64 nextOverAreaOf_ = 0;  // the picture it was made from
     Surface SnapshotSurface;
     BlitRect TextRect;    // the lyric strip in drawing-area coordinates
     BlitRect PresentRect; // where the strip was last presented, in client coordinates

@@ -80,11 +80,21 @@ void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
                                   NextPictureSurface.image().cacheKey(),
                                   BackgroundSurface.image().cacheKey()};
     if (!(backgroundSource_ && *backgroundSource_ == source)) {
-        BackgroundSurface = Surface(w, h);
-        BackgroundSurface.drawBox(0, 0, w, height(), WinRgb(back));
-        LayoutPicture(BackgroundSurface, PictureSurface, source.layout);
-        // A timed picture covers the whole area at every rebuild while it is loaded.
-        if (!NextPictureSurface.isNull()) BackgroundSurface.blt({}, NextPictureSurface, {});
+        // A timed picture covers the whole area at every rebuild while it is loaded; nothing
+        // under it is drawn. It comes stretched over the area when it was decoded ahead.
+        const bool stretched = !NextPictureSurface.isNull() &&
+                               nextOverAreaOf_ == NextPictureSurface.image().cacheKey() &&
+                               NextPictureOverArea.width() == w &&
+                               NextPictureOverArea.height() == h;
+        if (stretched) {
+            BackgroundSurface = NextPictureOverArea; // shared until drawn on
+        } else {
+            BackgroundSurface = Surface(w, h);
+            if (NextPictureSurface.isNull() || !BackgroundSurface.blt({}, NextPictureSurface, {})) {
+                BackgroundSurface.drawBox(0, 0, w, height(), WinRgb(back));
+                LayoutPicture(BackgroundSurface, PictureSurface, source.layout);
+            }
+        }
         backgroundSource_ = source;
         backgroundSource_->built = BackgroundSurface.image().cacheKey();
     }
@@ -101,8 +111,13 @@ void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
 
 void Lyric::ChangePic(int index) {
     NextPictureSurface = Surface();
-    if (index >= 1 && index <= Pictures.UpperBound() && QFileInfo::exists(Pictures[index].Path))
-        NextPictureSurface = pictureAhead_.Take(Pictures[index].Path, ScreenSize());
+    NextPictureOverArea = Surface();
+    if (index >= 1 && index <= Pictures.UpperBound() && QFileInfo::exists(Pictures[index].Path)) {
+        PictureAhead::Picture picture = pictureAhead_.Take(Pictures[index].Path, ScreenSize());
+        NextPictureSurface = std::move(picture.fitted);
+        NextPictureOverArea = std::move(picture.overArea);
+        nextOverAreaOf_ = NextPictureSurface.image().cacheKey();
+    }
     prepareNextPicture();
 }
 
@@ -111,7 +126,7 @@ void Lyric::prepareNextPicture() {
     if (CurrentPicture + 1 > PictureTimeline.UpperBound()) return;
     const int next = PictureTimeline[CurrentPicture + 1].Picture;
     if (next < 1 || next > Pictures.UpperBound() || !QFileInfo::exists(Pictures[next].Path)) return;
-    pictureAhead_.Prepare(Pictures[next].Path, ScreenSize());
+    pictureAhead_.Prepare(Pictures[next].Path, ScreenSize(), QSize(drawWidth(), drawHeight()));
 }
 
 } // namespace canterel

@@ -4,6 +4,8 @@
 #include "lyrics/LyricsModel.h"
 #include "platform/text/LeadingNumber.h"
 
+#include <algorithm>
+
 namespace canterel {
 
 namespace {
@@ -18,6 +20,24 @@ constexpr int LargestFontSize = 500;
 
 void SetSize(int points) {
     KaraokeFont.setPointSize(points);
+}
+
+// The first size from `low` to `high` at which `passes` holds, `high` + 1 when it holds at none.
+// The sizes are halved rather than walked one by one, since a wider size never makes a text
+// narrower: a long line is measured a few times, not once per point.
+template <class Passes> int FirstSizeWhere(int low, int high, Passes passes) {
+    int first = high + 1;
+    while (low <= high) {
+        const int middle = low + (high - low) / 2;
+        SetSize(middle);
+        if (passes()) {
+            first = middle;
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return first;
 }
 
 } // namespace
@@ -35,14 +55,20 @@ void Lyric::FitLyrics() {
     const int first = TextWidth(s) + TextPadding;
     if (first > scaleWidth - WideMargin && first < scaleWidth - NarrowMargin) return;
     int size = KaraokeFont.pointSize();
-    if (first > scaleWidth) {
-        while (size > SmallestFontSize && TextWidth(s) + TextPadding >= scaleWidth - NarrowMargin)
-            SetSize(--size);
+    // Too wide: the largest smaller size narrower than the band's top, else the smallest.
+    if (first > scaleWidth && size > SmallestFontSize) {
+        const int tooWide = FirstSizeWhere(SmallestFontSize, size - 1, [&] {
+            return TextWidth(s) + TextPadding >= scaleWidth - NarrowMargin;
+        });
+        size = std::max(SmallestFontSize, tooWide - 1);
     }
-    if (first < scaleWidth - WideMargin) {
-        while (size < LargestFontSize && TextWidth(s) + TextPadding <= scaleWidth - WideMargin)
-            SetSize(++size);
+    // Too narrow: the first larger size past the band's bottom, else the largest.
+    if (first < scaleWidth - WideMargin && size < LargestFontSize) {
+        size = std::min(LargestFontSize, FirstSizeWhere(size + 1, LargestFontSize, [&] {
+                            return TextWidth(s) + TextPadding > scaleWidth - WideMargin;
+                        }));
     }
+    SetSize(size);
     const bool threeLines = Theme && Theme->DisplayMode() == 3;
     const int limit = static_cast<int>(
         platform::RoundHalfEven(threeLines ? (height() - 139) / 3.0 : (height() - 132) / 2.0));

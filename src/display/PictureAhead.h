@@ -9,19 +9,26 @@
 namespace canterel {
 
 // The next timed picture, decoded on a thread of its own while the one before it is on show, so
-// that the clock never waits on a decode when the picture is due.
+// that the clock never waits on a decode when the picture is due. The same thread also
+// stretches it over the window's drawing area, as the background shows it.
 class PictureAhead {
 public:
+    struct Picture {
+        platform::gfx::Surface fitted;   // scaled down to fit the screen
+        platform::gfx::Surface overArea; // stretched over the area; empty when decoded late
+    };
+
     // Starts decoding `path`, scaled down to fit `most`, unless that picture is under way.
-    void Prepare(const QString& path, const QSize& most);
-    // The picture of `path` fitted to `most`: the one decoded ahead when it is that one (its
-    // decode finished first), else decoded now.
-    platform::gfx::Surface Take(const QString& path, const QSize& most);
+    void Prepare(const QString& path, const QSize& most, const QSize& area);
+    // The picture of `path`: the one decoded ahead when it is that one (its decode finished
+    // first), else decoded now, fitted only.
+    Picture Take(const QString& path, const QSize& most);
 
 private:
     QString path_;
     QSize most_;
-    std::future<platform::gfx::Surface> decoding_;
+    QSize area_;
+    std::future<Picture> decoding_;
 };
 
 } // namespace canterel

@@ -1,8 +1,9 @@
 // tags FILE [--set v1.FIELD=TEXT|v2.FIELD=TEXT]... [--id3v1 on|off] [--id3v2 on|off]
 //      [--copy-to-v1|--copy-from-v1] [--save] [--shot OUT.png]
 // Drives the file information window offscreen on FILE, taken as the open song: every field as
-// shown, one name=value line each, then with --save the save's result, its message, the
-// playlist row text and the player's two labels.
+// shown, one name=value line each, then with --save the save's result, its message (its lines
+// joined by " / "), the playlist row text and the player's two labels. The exit status is 1 when
+// the save failed.
 #include "core/Dialogs.h"
 #include "core/Forms.h"
 #include "core/RecordingDialogs.h"
@@ -135,7 +136,9 @@ int cmdTags(const QStringList& args) {
     const bool saved = window.result() == QDialog::Accepted;
     printFields(out, window);
     out << "save=" << (saved ? "ok" : "failed") << '\n';
-    out << "message=" << (dialogs.calls.empty() ? QString() : dialogs.calls.back().text) << '\n';
+    // A message of several lines (the failure and why) stays on its one output line.
+    QString message = dialogs.calls.empty() ? QString() : dialogs.calls.back().text;
+    out << "message=" << message.replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) << '\n';
     out << "row=" << row << '\n';
     out << "label.title=" << form<Player>().TitleText() << '\n';
     out << "label.artist=" << form<Player>().ArtistText() << '\n';
