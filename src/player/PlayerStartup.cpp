@@ -38,16 +38,20 @@ bool soundCardPresent() {
 
 // Output goes to the sound card; without one, to the null device, which plays silently in real
 // time, so the program still works (and can be tried and tested) on a machine without sound.
-// Where the null device was asked for, nothing needs saying.
 bool initialiseAudio() {
     using platform::audio::OutputChoice;
     if (platform::audio::NullOutputRequested())
         return platform::audio::OpenOutput(OutputChoice::Null);
-    const bool soundCard = soundCardPresent();
-    if (!soundCard)
-        std::fputs("canterel: no sound card found; songs play silently on the null device\n",
-                   stderr);
-    return platform::audio::OpenOutput(soundCard ? OutputChoice::Default : OutputChoice::Null);
+    return platform::audio::OpenOutput(soundCardPresent() ? OutputChoice::Default
+                                                          : OutputChoice::Null);
+}
+
+// Once the card of the setting has had its chance: where the sound still goes nowhere and the
+// null device was not asked for, the user is told.
+void reportSilentOutput() {
+    if (platform::audio::NullOutputRequested() || platform::audio::GetOutputReport().soundCard)
+        return;
+    std::fputs("canterel: no sound card found; songs play silently on the null device\n", stderr);
 }
 
 // CANTEREL_CAPTURE_WAV names a 16-bit WAV file that stands in for the microphone, sung in song
@@ -99,7 +103,10 @@ bool Player::Load() {
 void Player::FormShow() {
     ErrorReport report(QStringLiteral("Player->FormShow"));
     report.step(1, [this] { show(); });
-    report.step(2, [] { SelectAudioDevice(); });
+    report.step(2, [] {
+        SelectAudioDevice();
+        reportSilentOutput();
+    });
     report.step(3, [] { ChooseRecordingInput(); });
     report.step(6, [] { ListMidiPorts(); });
     report.step(7, [] {
