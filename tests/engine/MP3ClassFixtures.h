@@ -3,13 +3,12 @@
 // Small media files made by the engine's tests.
 #include "platform/tags/Id3v1Tag.h"
 #include "platform/tags/Id3v2Tag.h"
+#include "support/FileSizeLimit.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace canterel::test {
@@ -59,28 +58,6 @@ inline QByteArray midiFile(const QByteArray& events, quint32 headerLength = 6) {
     appendBigEndian32(file, static_cast<quint32>(track.size()));
     return file + track;
 }
-
-// Writes to files larger than `bytes` fail (as on a full disk) while the object lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 // A folder nobody may write into: read-only for a plain user, immutable for root (who ignores
 // permissions). False when neither can be had here.
