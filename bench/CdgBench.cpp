@@ -1,14 +1,14 @@
 // CD+G decoding speed: every packet of a song with drawing, a full redraw at full HD, a seek
 // to the song's last packet (goal: under 20 ms), and the window's replay ticks in full screen
 // at 1920 x 1080, painting included (what a singer's computer does 25 times a second).
-#include "core/Forms.h"
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
-#include "core/WindowShapes.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
+#include "ui/WindowShapes.h"
 #include "display/CDG.h"
-#include "display/CdgPacketFile.h"
+#include "cdg/CdgPacketFile.h"
 #include "display/CdgReplay.h"
-#include "display/CdgScreen.h"
+#include "cdg/CdgScreen.h"
 
 #include <QApplication>
 #include <QFile>

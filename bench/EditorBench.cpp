@@ -1,8 +1,8 @@
 // The lyrics editor with 3,000 syllable rows: rebuilding the working list from the rows and
 // handing it to the player after an edit (goal under 2 ms), and filling the list (under 50 ms).
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"

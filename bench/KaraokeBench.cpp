@@ -3,9 +3,9 @@
 // the font fitted to the window at every outline width (what a singer sees; goal: under 2 ms),
 // the tick at which a timed 4000 x 3000 JPEG is due, and the background built from such a JPEG
 // (loaded and scaled once, then laid out at every rebuild).
-#include "core/Forms.h"
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LrcReader.h"

@@ -1,8 +1,8 @@
 // A CD+G file loaded and every packet of it played onto the screen.
 #include "FuzzInput.h"
 
-#include "display/CdgPacketFile.h"
-#include "display/CdgScreen.h"
+#include "cdg/CdgPacketFile.h"
+#include "cdg/CdgScreen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace canterel::fuzz;

@@ -1,7 +1,7 @@
 #include "FuzzInput.h"
 
 #include "core/Dialogs.h"
-#include "core/RecordingDialogs.h"
+#include "ui/RecordingDialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "dialogs/About.h"
 
 #include "core/LanguageTexts.h"
-#include "core/StartUp.h"
+#include "player/StartUp.h"
 #include "core/SystemHelpers.h"
 #include "core/UrlOpener.h"
 #include "core/WebAddresses.h"
 #include "dialogs/LinkLabel.h"
 #include "dialogs/ProductLogo.h"
-#include "core/FullScreen.h"
+#include "display/FullScreen.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "dialogs/Feedback.h"
 
 #include "core/LanguageTexts.h"
-#include "core/StartUp.h"
+#include "player/StartUp.h"
 #include "core/UrlOpener.h"
 #include "core/WebAddresses.h"
 #include "dialogs/LinkLabel.h"

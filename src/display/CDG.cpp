@@ -1,10 +1,10 @@
 #include "display/CDG.h"
 
 #include "core/Dialogs.h"
-#include "core/Forms.h"
-#include "core/FullScreen.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
 #include "core/TimeHelpers.h"
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "display/Indicator.h"
 #include "display/Lyric.h"
 #include "engine/AudioPosition.h"

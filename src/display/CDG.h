@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/PointerDrag.h"
-#include "display/CdgPacketFile.h"
+#include "ui/PointerDrag.h"
+#include "cdg/CdgPacketFile.h"
 #include "display/CdgReplay.h"
-#include "display/CdgScreen.h"
-#include "display/CdgScreenPicture.h"
+#include "cdg/CdgScreen.h"
+#include "cdg/CdgScreenPicture.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // Drawing the CD+G screen: single pixels while the replay runs, the whole screen from its
 // bitmap when a scroll, a colour table or a seek changes everything, and the border on top.
-#include "display/CdgScreen.h"
+#include "cdg/CdgScreen.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QtEndian>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/CdgPacketFile.h"
-#include "display/CdgScreen.h"
+#include "cdg/CdgPacketFile.h"
+#include "cdg/CdgScreen.h"
 
 #include <QString>
 #include <cstdint>

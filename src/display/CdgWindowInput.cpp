@@ -2,8 +2,8 @@
 // sizing by the skin, and bringing the player up over the full-screen window.
 #include "display/CDG.h"
 
-#include "core/Forms.h"
-#include "core/FullScreen.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
 #include "display/KaraokeBounds.h"
 #include "engine/Transport.h"
 #include "player/MENUS.h"

@@ -1,10 +1,10 @@
 // The CD+G window's place and layout: the saved position, the screen scaled to the client
 // area, the skin frame and the indicators, and painting them.
-#include "core/Forms.h"
-#include "core/FullScreen.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
 #include "core/Registry.h"
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "display/CDG.h"
 #include "display/KaraokeBounds.h"
 #include "display/LyricWindowPosition.h"

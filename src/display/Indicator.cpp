@@ -1,6 +1,6 @@
 #include "display/Indicator.h"
 
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 
 #include <QPalette>
 #include <QPixmap>

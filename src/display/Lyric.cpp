@@ -1,9 +1,9 @@
 #include "display/Lyric.h"
 
-#include "core/Forms.h"
-#include "core/FullScreen.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
 #include "core/Registry.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "display/Indicator.h"
 #include "display/KaraokeBounds.h"
 #include "display/TransitionRunner.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PointerDrag.h"
+#include "ui/PointerDrag.h"
 #include "display/LineCover.h"
 #include "display/LyricLines.h"
 #include "display/PictureAhead.h"

@@ -1,8 +1,8 @@
 // The background the lyrics lie on: the chosen picture laid out on the background colour, or
 // the song's timed picture over the whole drawing area.
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
-#include "core/WindowShapes.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
+#include "ui/WindowShapes.h"
 #include "display/Lyric.h"
 #include "display/PictureLayout.h"
 #include "lyrics/LyricsModel.h"

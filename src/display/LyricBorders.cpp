@@ -1,6 +1,6 @@
 // The karaoke window's skin: the pieces of its top and bottom bars and the size grip, laid out
 // along the window's edges in a window and hidden in full screen.
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "display/Lyric.h"
 #include "platform/text/LeadingNumber.h"
 

@@ -1,7 +1,7 @@
 // Keeping the karaoke window in step with the music: the per-tick update, the resynchronisation
 // after a seek, and the notices of new or cleared lyrics.
-#include "core/Forms.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"

@@ -1,5 +1,5 @@
 // Fitting the karaoke text to the window, and moving the lines on without a syllable.
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/text/LeadingNumber.h"

@@ -1,9 +1,9 @@
 // The karaoke window's keys and mouse: the transport and display keys, the popup menu, moving
 // and sizing by the skin, full screen, and bringing the player up over the full-screen window.
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
 #include "dialogs/LyricOptions.h"
 #include "display/Lyric.h"
 #include "editor/Details.h"

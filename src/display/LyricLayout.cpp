@@ -1,7 +1,7 @@
 // What every lyric painting shares: the colours, the row height, the place of the strip and of
 // a line in it, and the full redraw of the strip from the lines on screen.
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"

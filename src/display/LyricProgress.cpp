@@ -1,7 +1,7 @@
 // Painting the lines while the song plays: each syllable that becomes current redraws the strip
 // with the sung part highlighted and the ball, and presents it.
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/text/LeadingNumber.h"

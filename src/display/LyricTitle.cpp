@@ -1,7 +1,7 @@
 // The title screen shown before the first syllable: the song's artist and title, centred one
 // above the other in a strip placed like the lyric lines.
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"

@@ -1,6 +1,6 @@
 // The outline around every lyric and title line: the line in the outline colour stamped at
 // every point of a square grid around the place of the text.
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "editor/EditorFiles.h"
 
-#include "core/BusyPointer.h"
+#include "ui/BusyPointer.h"
 #include "core/DecimalSeparator.h"
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "core/LanguageTexts.h"
-#include "core/cFileDialog.h"
+#include "ui/cFileDialog.h"
 #include "editor/LrcExport.h"
 #include "editor/LyricsBlock.h"
 #include "editor/lrcForm.h"

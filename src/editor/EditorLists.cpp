@@ -1,6 +1,6 @@
 // Filling the rows, handing them to the player and turning the free text into rows and back.
-#include "core/Forms.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"
 #include "editor/EditorText.h"

@@ -4,7 +4,7 @@
 #include "core/LanguageTexts.h"
 #include "core/UrlOpener.h"
 #include "core/WebAddresses.h"
-#include "core/cFileDialog.h"
+#include "ui/cFileDialog.h"
 #include "dialogs/About.h"
 #include "dialogs/Feedback.h"
 #include "editor/Details.h"

@@ -1,9 +1,9 @@
 // Row editing: inserting, appending, removing and pasting rows, the line break, the inline text
 // box and the seek to a row. The rows change first; the working list is rebuilt from them.
-#include "core/BusyPointer.h"
+#include "ui/BusyPointer.h"
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"

@@ -1,5 +1,5 @@
 // Timing: the capture of the playback position, the offset and the correction of a row's time.
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/TimeHelpers.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"

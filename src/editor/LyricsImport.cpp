@@ -3,7 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "core/LanguageTexts.h"
-#include "core/cFileDialog.h"
+#include "ui/cFileDialog.h"
 #include "editor/EditorFiles.h"
 #include "lyrics/EditorLyrics.h"
 #include "lyrics/KokReader.h"

@@ -1,6 +1,6 @@
 #include "editor/MediaSave.h"
 
-#include "core/BusyPointer.h"
+#include "ui/BusyPointer.h"
 #include "core/DecimalSeparator.h"
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"

@@ -2,7 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/SystemHelpers.h"
 #include "platform/shell/UserFile.h"

@@ -1,6 +1,6 @@
 #include "engine/AudioStartup.h"
 
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "platform/audio/AudioEngine.h"
 
 namespace canterel {

@@ -1,7 +1,7 @@
 #include "engine/PlayerHelpers.h"
 
-#include "core/Forms.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "settings/ThemeClass.h"
 #include "engine/MP3Class.h"
 #include "engine/clsVolume.h"
 #include "midi/MidiEq.h"

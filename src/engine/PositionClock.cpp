@@ -1,6 +1,6 @@
 #include "engine/PositionClock.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"

@@ -2,7 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"

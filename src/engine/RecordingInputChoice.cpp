@@ -1,6 +1,6 @@
 #include "engine/RecordingInputChoice.h"
 
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "engine/clsVolume.h"
 #include "platform/mixer/RecordingInputs.h"
 

@@ -1,7 +1,7 @@
 #include "engine/Transport.h"
 
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"

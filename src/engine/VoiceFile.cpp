@@ -1,6 +1,6 @@
 #include "engine/VoiceFile.h"
 
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "engine/MP3Class.h"
 #include "platform/audio/TimeStretch.h"
 #include "platform/shell/UserFile.h"

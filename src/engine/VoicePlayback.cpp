@@ -2,10 +2,10 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
-#include "core/VoiceEffectSlots.h"
+#include "settings/ThemeClass.h"
+#include "settings/VoiceEffectSlots.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"

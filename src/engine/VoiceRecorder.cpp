@@ -2,9 +2,9 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "engine/MP3Class.h"
 #include "engine/MicrophoneCapture.h"
 #include "engine/PlaybackState.h"

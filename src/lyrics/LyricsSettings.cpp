@@ -1,7 +1,7 @@
 #include "lyrics/LyricsSettings.h"
 
 #include "core/FontChoice.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 
 namespace canterel {
 

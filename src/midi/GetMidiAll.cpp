@@ -1,7 +1,7 @@
 #include "midi/GetMidiAll.h"
 
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "engine/MP3Class.h"
 #include "engine/PlaybackState.h"
 #include "midi/MidiFileFacts.h"

@@ -1,6 +1,6 @@
 #include "midi/Instrum.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "engine/PlaybackState.h"
 #include "midi/GeneralMidi.h"
 #include "midi/MidiEq.h"

@@ -1,8 +1,8 @@
 #include "midi/MIDIInfo.h"
 
 #include "core/ErrorReport.h"
-#include "core/FitToText.h"
-#include "core/StartUp.h"
+#include "ui/FitToText.h"
+#include "player/StartUp.h"
 #include "lyrics/MidiSongData.h"
 #include "midi/MidiFileFacts.h"
 #include "midi/MidiSettingsBlock.h"

@@ -2,10 +2,10 @@
 #include "midi/MidiEq.h"
 
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/Registry.h"
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "display/KaraokeBounds.h"
 #include "engine/MP3Class.h"
 #include "engine/MicrophoneCapture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DockDrag.h"
+#include "ui/DockDrag.h"
 #include "midi/MidiSong.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/midi/MidiMessage.h"

@@ -2,7 +2,7 @@
 // settings kept in the song file (saved, read back, removed, restored) and the instruments.
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "engine/MP3Class.h"
 #include "engine/MediaFileWriter.h"
 #include "engine/PlaybackState.h"

@@ -1,7 +1,7 @@
 #include "midi/MidiPanel.h"
 
 #include "core/LanguageTexts.h"
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "midi/Instrum.h"
 #include "midi/MidiEq.h"
 #include "platform/text/LeadingNumber.h"

@@ -1,6 +1,6 @@
 #include "midi/MidiPorts.h"
 
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 
 namespace canterel {
 

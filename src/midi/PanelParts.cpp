@@ -1,7 +1,7 @@
 #include "midi/PanelParts.h"
 
-#include "core/VoiceEffectSlots.h"
-#include "core/WindowShapes.h"
+#include "settings/VoiceEffectSlots.h"
+#include "ui/WindowShapes.h"
 #include "engine/PlaybackState.h"
 #include "engine/VoiceEffectParameters.h"
 #include "engine/VoicePlayback.h"

@@ -1,7 +1,7 @@
 #include "midi/advance.h"
 
-#include "core/ThemeClass.h"
-#include "core/VoiceEffectSlots.h"
+#include "settings/ThemeClass.h"
+#include "settings/VoiceEffectSlots.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/clsVolume.h"

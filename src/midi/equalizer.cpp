@@ -1,8 +1,8 @@
 #include "midi/equalizer.h"
 
-#include "core/Forms.h"
-#include "core/ThemeClass.h"
-#include "core/VoiceEffectSlots.h"
+#include "ui/Forms.h"
+#include "settings/ThemeClass.h"
+#include "settings/VoiceEffectSlots.h"
 #include "engine/AudioStartup.h"
 #include "engine/CentreCancel.h"
 #include "engine/MicrophoneCapture.h"

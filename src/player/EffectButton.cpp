@@ -1,6 +1,6 @@
 #include "player/EffectButton.h"
 
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 
 #include <QMouseEvent>
 #include <QPainter>

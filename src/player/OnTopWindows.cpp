@@ -1,8 +1,8 @@
 #include "player/OnTopWindows.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/SystemHelpers.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"

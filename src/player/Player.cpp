@@ -1,8 +1,8 @@
 #include "player/Player.h"
 
-#include "core/Forms.h"
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
 #include "player/MENUS.h"
 #include "player/MySlider.h"
 #include "player/PlayerShutdown.h"

@@ -1,8 +1,8 @@
 // What the player's skin buttons, keys and information command do.
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "core/FullScreen.h"
-#include "core/Forms.h"
+#include "display/FullScreen.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "dialogs/frmInfo.h"
 #include "dialogs/LyricOptions.h"

@@ -1,7 +1,7 @@
 // The player's popup menu with its options and playback submenus, the tray menu, and the
 // captions the player gives them when it loads.
-#include "core/Forms.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "settings/ThemeClass.h"
 #include "core/UrlOpener.h"
 #include "core/WebAddresses.h"
 #include "dialogs/About.h"

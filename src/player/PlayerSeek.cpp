@@ -1,5 +1,5 @@
 // The position and volume sliders: seeking every stream of the song, and the song's volume.
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/TimeHelpers.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"

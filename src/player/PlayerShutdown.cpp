@@ -3,9 +3,9 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/Registry.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"

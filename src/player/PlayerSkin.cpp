@@ -2,7 +2,7 @@
 // lights and the song's labels.
 #include "core/ErrorReport.h"
 #include "core/LanguageTexts.h"
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "engine/PlaybackState.h"
 #include "player/MySlider.h"
 #include "player/Player.h"

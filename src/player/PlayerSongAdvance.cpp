@@ -1,7 +1,7 @@
 // The player timer (progress, time display, the end of a song), the typed playlist number, and
 // next and previous over the playlist.
 #include "core/ErrorReport.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "core/TimeHelpers.h"
 #include "editor/Editor.h"
 #include "engine/AudioPosition.h"

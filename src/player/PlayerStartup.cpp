@@ -1,10 +1,10 @@
 // The player window's load and show: the program's start as far as the player carries it.
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/SingleInstance.h"
-#include "core/StartUp.h"
-#include "core/ThemeClass.h"
+#include "player/StartUp.h"
+#include "settings/ThemeClass.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"

@@ -1,6 +1,6 @@
 #include "player/SongList.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "playlist/UserList.h"
 
 namespace canterel {

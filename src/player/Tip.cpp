@@ -1,7 +1,7 @@
 #include "player/Tip.h"
 
-#include "core/Forms.h"
-#include "core/StartUp.h"
+#include "ui/Forms.h"
+#include "player/StartUp.h"
 
 #include <QCursor>
 #include <QGuiApplication>

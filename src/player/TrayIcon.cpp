@@ -1,7 +1,7 @@
 // The notification-area icon: the program hides into it and comes back from it.
 #include "player/TrayIcon.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "dialogs/LyricOptions.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"

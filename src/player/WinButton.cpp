@@ -1,6 +1,6 @@
 #include "player/WinButton.h"
 
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The player, playlist and controls windows as one group: raised together, and the windows
 // docked to the player dragged along with it.
-#include "core/DockDrag.h"
-#include "core/Forms.h"
-#include "core/FullScreen.h"
+#include "ui/DockDrag.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
 #include "midi/MidiEq.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"

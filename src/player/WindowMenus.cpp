@@ -1,8 +1,8 @@
 // The menus the other windows pop up: the playlist's three, the karaoke window's, the controls
 // window's MIDI menu and the CD+G window's.
-#include "core/Forms.h"
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"

@@ -1,6 +1,6 @@
 #include "player/navButton.h"
 
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 
 #include <QApplication>
 #include <QCursor>

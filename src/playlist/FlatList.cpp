@@ -2,7 +2,7 @@
 #include "playlist/FlatList.h"
 
 #include "core/SystemHelpers.h"
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "playlist/ListScrollPart.h"
 #include "playlist/ListSurface.h"
 

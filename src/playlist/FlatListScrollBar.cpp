@@ -3,7 +3,7 @@
 #include "playlist/FlatList.h"
 
 #include "core/Dialogs.h"
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "platform/text/LeadingNumber.h"
 #include "playlist/ListScrollPart.h"
 

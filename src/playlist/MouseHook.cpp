@@ -1,6 +1,6 @@
 #include "playlist/MouseHook.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "playlist/UserList.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DockDrag.h"
+#include "ui/DockDrag.h"
 #include "playlist/FlatList.h"
 
 #include <QImage>

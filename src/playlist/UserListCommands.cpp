@@ -4,10 +4,10 @@
 
 #include "core/ErrorReport.h"
 #include "core/FileFilters.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
-#include "core/cFileDialog.h"
+#include "settings/ThemeClass.h"
+#include "ui/cFileDialog.h"
 #include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/OpenSong.h"

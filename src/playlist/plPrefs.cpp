@@ -1,9 +1,9 @@
 #include "playlist/plPrefs.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
-#include "core/cFileDialog.h"
+#include "settings/ThemeClass.h"
+#include "ui/cFileDialog.h"
 #include "platform/text/LeadingNumber.h"
 #include "playlist/ListSurface.h"
 #include "playlist/UserList.h"

@@ -16,8 +16,7 @@ namespace {
 // The code that must not include a window header, as paths under src/ ("dir/" for a folder,
 // otherwise the start of a file name). Settings, the lyrics readers and the CD+G and MIDI models.
 const QStringList ModelFiles = {
-    "lyrics/",           "midi/MidiSong",   "midi/GeneralMidi", "display/CdgPacketFile",
-    "display/CdgScreen", "core/ThemeClass", "core/Registry",    "core/SettingsLoadSave",
+    "lyrics/",   "cdg/",     "settings/", "core/", "midi/MidiSong", "midi/GeneralMidi",
     "midi/MidiSettingsBlock",
 };
 
@@ -43,7 +42,7 @@ const QStringList QtWindowBases = {
     "QTableView",      "QTableWidget",        "QMenu",         "QLineEdit",       "QTextEdit",
     "QPlainTextEdit",  "QComboBox",           "QOpenGLWidget", "QGraphicsView",
 };
-const QString FormsHeader = QStringLiteral("core/Forms.h");
+const QString FormsHeader = QStringLiteral("ui/Forms.h");
 
 struct SourceFile {
     QString path; // relative to src/
@@ -152,11 +151,11 @@ TEST(IncludeRules, EachBrokenRuleIsNamedWithItsLine) {
     write(src, "lyrics/Reader.cpp",
           "#include \"lyrics/Model.h\"\n#include \"display/BigKaraoke.h\"\n");
     write(src, "platform/audio/Out.cpp", "#include <QString>\n#include \"engine/Song.h\"\n");
-    write(src, "engine/Seek.cpp", "// seek\n\n#include \"core/Forms.h\"\n");
+    write(src, "engine/Seek.cpp", "// seek\n\n#include \"ui/Forms.h\"\n");
     write(src, "engine/OpenSong.cpp", "#include \"display/Karaoke.h\"\n");
     write(src, "player/Player.cpp", "#include \"display/Karaoke.h\"\n");
     const QStringList expected = {
-        "src/engine/Seek.cpp:3: #include \"core/Forms.h\" (playback code outside its driver "
+        "src/engine/Seek.cpp:3: #include \"ui/Forms.h\" (playback code outside its driver "
         "files includes a window header)",
         "src/lyrics/Reader.cpp:2: #include \"display/BigKaraoke.h\" (a model includes a window "
         "header)",

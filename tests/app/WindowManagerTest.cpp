@@ -4,7 +4,7 @@
 // left, and a playlist drag right after Alt+L starts from where the playlist stands.
 #include "ManagedDisplay.h"
 #include "ProgramEnvironment.h"
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "engine/SilentWav.h"
 #include "player/Player.h"
 

@@ -1,8 +1,8 @@
 // Every small window of the program shows its captions whole in each language, with whatever
 // fonts the machine has.
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "dialogs/About.h"
 #include "dialogs/Feedback.h"
 #include "dialogs/frmInfo.h"

@@ -1,7 +1,7 @@
 #include "core/ErrorReport.h"
 
 #include "TemporaryFolderVariable.h"
-#include "core/RecordingDialogs.h"
+#include "ui/RecordingDialogs.h"
 #include "core/Registry.h"
 #include "core/WebAddresses.h"
 

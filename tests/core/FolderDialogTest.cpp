@@ -1,6 +1,6 @@
 // The folder dialog the user sees, driven offscreen as a user would: a typed folder that does
 // not exist reaches the caller instead of Qt's own refusal.
-#include "core/QtDialogs.h"
+#include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

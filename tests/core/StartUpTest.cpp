@@ -1,4 +1,4 @@
-#include "core/StartUp.h"
+#include "player/StartUp.h"
 
 #include "TemporaryFolderVariable.h"
 #include "core/ErrorReport.h"

@@ -1,9 +1,9 @@
-#include "core/cFileDialog.h"
+#include "ui/cFileDialog.h"
 
 #include "core/ErrorReport.h"
-#include "core/FolderPicker.h"
-#include "core/RecordingDialogs.h"
-#include "core/ThemeClass.h"
+#include "ui/FolderPicker.h"
+#include "ui/RecordingDialogs.h"
+#include "settings/ThemeClass.h"
 
 #include <QDir>
 #include <QFile>

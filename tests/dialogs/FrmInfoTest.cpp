@@ -1,7 +1,7 @@
 #include "dialogs/frmInfo.h"
 
-#include "core/Forms.h"
-#include "core/RecordingDialogs.h"
+#include "ui/Forms.h"
+#include "ui/RecordingDialogs.h"
 #include "dialogs/InfoRowText.h"
 #include "engine/MP3Class.h"
 #include "engine/MP3ClassFixtures.h"

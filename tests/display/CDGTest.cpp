@@ -1,12 +1,12 @@
 // The CD+G window's load, play, pause and stop as the song's open and the transport drive them.
 #include "display/CDG.h"
 
-#include "core/Forms.h"
-#include "core/FullScreen.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
-#include "core/RecordingDialogs.h"
+#include "ui/RecordingDialogs.h"
 #include "core/Registry.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"

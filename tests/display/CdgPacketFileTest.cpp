@@ -1,4 +1,4 @@
-#include "display/CdgPacketFile.h"
+#include "cdg/CdgPacketFile.h"
 
 #include "support/TestData.h"
 

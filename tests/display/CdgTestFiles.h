@@ -1,7 +1,7 @@
 #pragma once
 
 // Small CD+G files made in memory: graphics packets at chosen places among empty ones.
-#include "display/CdgPacketFile.h"
+#include "cdg/CdgPacketFile.h"
 
 #include <initializer_list>
 #include <utility>

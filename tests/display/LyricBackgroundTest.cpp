@@ -1,7 +1,7 @@
 // The background under the lyrics, the timed pictures, the title screen and the font fitting.
-#include "core/Forms.h"
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "display/PictureLayout.h"
 #include "engine/MP3Class.h"

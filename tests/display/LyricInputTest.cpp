@@ -1,14 +1,14 @@
 // The karaoke window's keys, mouse, skin pieces and full screen.
 #include "display/Lyric.h"
 
-#include "core/Forms.h"
-#include "core/FullScreen.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
 #include "core/MonitorList.h"
-#include "core/RecordingDialogs.h"
+#include "ui/RecordingDialogs.h"
 #include "core/Registry.h"
 #include "core/SystemHelpers.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "display/CDG.h"
 #include "display/KaraokeBounds.h"
 #include "display/LyricWindowPosition.h"

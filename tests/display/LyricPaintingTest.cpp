@@ -1,8 +1,8 @@
 // The lyric lines on screen: which lines stand in which row, the highlight, the outline and the
 // ball, probed in the presented picture with a font that is the same on every machine.
-#include "core/Forms.h"
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"

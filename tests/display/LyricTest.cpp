@@ -1,8 +1,8 @@
 #include "display/Lyric.h"
 
-#include "core/Forms.h"
-#include "core/FullScreen.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
+#include "settings/ThemeClass.h"
 #include "display/LyricWindowPosition.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/KokReader.h"

@@ -1,7 +1,7 @@
 // The karaoke window's picture transitions: played frame by frame from the event loop, shown at
 // once where there is nothing to animate, and cancelled by what rebuilds the window.
-#include "core/Forms.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"

@@ -1,9 +1,9 @@
 #include "editor/Details.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/RecordingDialogs.h"
-#include "core/ThemeClass.h"
+#include "ui/RecordingDialogs.h"
+#include "settings/ThemeClass.h"
 #include "display/Effects.h"
 #include "editor/PicEdit.h"
 #include "editor/PicPreview.h"

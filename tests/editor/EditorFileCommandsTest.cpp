@@ -1,7 +1,7 @@
 // The editor window's File menu over its file work: the deferred save into the song, opening
 // lyrics files and importing, with and without a song open.
 #include "core/DecimalSeparator.h"
-#include "core/cFileDialog.h"
+#include "ui/cFileDialog.h"
 #include "editor/Editor.h"
 #include "engine/MP3ClassFixtures.h"
 #include "engine/TransportFixture.h"

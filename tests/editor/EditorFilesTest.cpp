@@ -3,8 +3,8 @@
 
 #include "core/DecimalSeparator.h"
 #include "core/LanguageTexts.h"
-#include "core/RecordingDialogs.h"
-#include "core/cFileDialog.h"
+#include "ui/RecordingDialogs.h"
+#include "ui/cFileDialog.h"
 #include "editor/lrcForm.h"
 #include "engine/MP3Class.h"
 

@@ -2,8 +2,8 @@
 #include "editor/LyricsImport.h"
 
 #include "lyrics/LyricsTestFiles.h"
-#include "core/RecordingDialogs.h"
-#include "core/cFileDialog.h"
+#include "ui/RecordingDialogs.h"
+#include "ui/cFileDialog.h"
 #include "lyrics/LrcReader.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/SongFileBytes.h"

@@ -1,6 +1,6 @@
 #include "engine/CentreCancel.h"
 
-#include "core/RecordingDialogs.h"
+#include "ui/RecordingDialogs.h"
 
 #include <QCoreApplication>
 #include <cmath>

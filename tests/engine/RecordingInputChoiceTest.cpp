@@ -1,4 +1,4 @@
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "engine/RecordingInputChoice.h"
 #include "engine/clsVolume.h"
 #include "platform/mixer/FakeMixer.h"

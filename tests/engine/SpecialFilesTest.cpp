@@ -1,6 +1,6 @@
 // Named pipes, folders, devices and links to them given where a file is read: each reader
 // refuses them at once, as it refuses a file it cannot read.
-#include "display/CdgPacketFile.h"
+#include "cdg/CdgPacketFile.h"
 #include "engine/MP3Class.h"
 #include "engine/MediaFileWriter.h"
 #include "engine/VoiceFile.h"

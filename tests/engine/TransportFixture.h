@@ -3,10 +3,10 @@
 // A headless player for the song's open and the transport: the settings, the language, the
 // manual audio device, recorded dialogs, and songs written into a temporary folder.
 #include "SilentWav.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/RecordingDialogs.h"
-#include "core/ThemeClass.h"
+#include "ui/RecordingDialogs.h"
+#include "settings/ThemeClass.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"

@@ -1,4 +1,4 @@
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "engine/MP3Class.h"
 #include "engine/VoiceFile.h"
 

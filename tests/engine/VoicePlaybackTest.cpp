@@ -1,6 +1,6 @@
 #include "ClickWav.h"
 #include "TransportFixture.h"
-#include "core/VoiceEffectSlots.h"
+#include "settings/VoiceEffectSlots.h"
 #include "engine/AudioPosition.h"
 #include "engine/RecordingControl.h"
 #include "engine/VoiceEffectParameters.h"

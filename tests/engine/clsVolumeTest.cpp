@@ -1,6 +1,6 @@
 #include "engine/clsVolume.h"
 
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "platform/mixer/FakeMixer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "lyrics/EditorLyrics.h"
 
 #include "LyricsTestFiles.h"
-#include "core/RecordingDialogs.h"
+#include "ui/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 

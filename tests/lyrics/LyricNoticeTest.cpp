@@ -1,5 +1,5 @@
 #include "LyricsTestFiles.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "display/Lyric.h"
 #include "engine/MP3Class.h"
 #include "lyrics/KokReader.h"

@@ -1,7 +1,7 @@
 // The controls window's voice page and tone and effects page: thumbs, LEDs, the level meter, the
 // microphone switch, the recording input, the voice effects and the song's tone and balance.
 #include "MidiPlayerFixture.h"
-#include "core/VoiceEffectSlots.h"
+#include "settings/VoiceEffectSlots.h"
 #include "engine/AudioPosition.h"
 #include "engine/CentreCancel.h"
 #include "engine/MicrophoneCapture.h"

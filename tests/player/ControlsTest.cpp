@@ -4,11 +4,11 @@
 #include "player/Ed_Button.h"
 #include "player/MySlider.h"
 #include "player/TimeNumbers.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "player/Tip.h"
 #include "player/WinButton.h"
 #include "player/navButton.h"
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

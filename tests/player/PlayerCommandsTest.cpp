@@ -1,8 +1,8 @@
 // What the player's buttons and keys do, and what a running recording refuses.
 #include "PlayerFixture.h"
-#include "core/FullScreen.h"
+#include "display/FullScreen.h"
 #include "core/SingleInstance.h"
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "dialogs/LyricOptions.h"
 #include "dialogs/frmInfo.h"
 #include "midi/MIDIInfo.h"

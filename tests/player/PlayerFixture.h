@@ -3,10 +3,10 @@
 // The player window loaded offscreen as the program loads it, on the manual audio device, with
 // recorded dialogs and songs written into a temporary folder.
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/RecordingDialogs.h"
-#include "core/ThemeClass.h"
+#include "ui/RecordingDialogs.h"
+#include "settings/ThemeClass.h"
 #include "dialogs/LyricOptions.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"

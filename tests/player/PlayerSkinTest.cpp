@@ -1,7 +1,7 @@
 // The player's skin: which button a point hits, the looks SetButton paints, the status lights,
 // the pointer's hover, press and release, and the song labels.
 #include "PlayerFixture.h"
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 #include "player/MySlider.h"
 
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 // The tray's remembered windows and the player's drag bar taking the docked windows along.
 #include "PlayerFixture.h"
-#include "core/FullScreen.h"
+#include "display/FullScreen.h"
 #include "editor/Details.h"
 #include "midi/MidiEq.h"
 #include "player/MENUS.h"

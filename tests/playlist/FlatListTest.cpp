@@ -1,6 +1,6 @@
 #include "playlist/FlatList.h"
 
-#include "core/RecordingDialogs.h"
+#include "ui/RecordingDialogs.h"
 #include "playlist/ListSurface.h"
 #include "support/TestData.h"
 

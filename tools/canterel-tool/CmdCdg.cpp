@@ -1,8 +1,8 @@
 // cdg FILE --info | cdg FILE --packet N [--scale S] OUT.png
 // | cdg SONG --play-to SECONDS [--seek-to T] [--tempo PERCENT] [--scale S] [--realtime] OUT.png
 #include "CdgPlayTo.h"
-#include "display/CdgPacketFile.h"
-#include "display/CdgScreen.h"
+#include "cdg/CdgPacketFile.h"
+#include "cdg/CdgScreen.h"
 
 #include <QFileInfo>
 #include <QStringList>

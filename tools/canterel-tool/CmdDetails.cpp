@@ -16,7 +16,7 @@
 #include "AnsweringDialogs.h"
 #include "OneLineText.h"
 #include "SilentPlayer.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "editor/Details.h"
 #include "editor/PicEdit.h"
 #include "editor/PictureEffects.h"

@@ -16,7 +16,7 @@
 #include "AnsweringDialogs.h"
 #include "OneLineText.h"
 #include "SilentPlayer.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "editor/Editor.h"
 #include "editor/offset.h"
 #include "engine/OpenSong.h"

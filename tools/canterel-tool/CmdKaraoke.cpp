@@ -6,10 +6,10 @@
 // setting. --mode picks the display mode (0 one
 // line, 1 two lines, 2 two lines separated, 3 three lines), --lines highlights whole lines,
 // --ball shows the karaoke ball, --title writes artist and title on the title screen.
-#include "core/Forms.h"
-#include "core/FullScreen.h"
+#include "ui/Forms.h"
+#include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"

@@ -3,7 +3,7 @@
 // line breaks of TEXT written as \t and \n.
 #include "LoadSongAndGraphs.h"
 #include "OneLineText.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "lyrics/IsMidiFile.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"

@@ -5,8 +5,8 @@
 // midi FILE --info: the MIDI information window's texts and the player's tempo label.
 #include "MidiSession.h"
 #include "StereoWav.h"
-#include "core/Forms.h"
-#include "core/ThemeClass.h"
+#include "ui/Forms.h"
+#include "settings/ThemeClass.h"
 #include "lyrics/MidiSongData.h"
 #include "midi/GetMidiAll.h"
 #include "midi/MIDIInfo.h"

@@ -8,7 +8,7 @@
 // BALANCE on=0|1 instrument=NAME semitones=S". The exit status is 1 when the file
 // does not open as a MIDI song, or refuses the save or removal (a message says why).
 #include "MidiSession.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "lyrics/MidiSongData.h"
 #include "midi/Instrum.h"
 #include "midi/MidiEq.h"

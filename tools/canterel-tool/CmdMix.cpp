@@ -9,8 +9,8 @@
 // "slot N NAME on|off level L value V:" and the fields of its record as applied.
 #include "SilentPlayer.h"
 #include "StereoWav.h"
-#include "core/ThemeClass.h"
-#include "core/VoiceEffectSlots.h"
+#include "settings/ThemeClass.h"
+#include "settings/VoiceEffectSlots.h"
 #include "engine/AudioPosition.h"
 #include "engine/MP3Class.h"
 #include "engine/OpenSong.h"

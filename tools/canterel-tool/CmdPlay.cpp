@@ -5,10 +5,10 @@
 // With --trace the song goes the program's own way instead (its open, play and stop) and every
 // lamp, play state and message is printed as it happens, with the position handed to the karaoke
 // window and the current syllable every 100 ms.
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/RecordingDialogs.h"
-#include "core/ThemeClass.h"
+#include "ui/RecordingDialogs.h"
+#include "settings/ThemeClass.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"

@@ -8,9 +8,9 @@
 // writes them. Messages go to stderr. Nothing is written to the store.
 #include "PrintingDialogs.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "dialogs/LyricOptions.h"
 #include "engine/clsVolume.h"
 #include "midi/MidiPorts.h"

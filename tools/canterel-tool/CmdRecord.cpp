@@ -7,9 +7,9 @@
 // "RecordStartTime T", "frames captured N dropped M", OUT's format and size, then for each burst
 // of CAPTURE inside the take "click I capture T out T difference D ms".
 // record --inputs: lists the recording inputs, "I NAME type 0xTT level L on|off".
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioPosition.h"

@@ -1,6 +1,6 @@
 // settings dump: every stored setting's name and its current text, as the program would save it,
 // one "name=text" line each. The store is only read.
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 
 #include <QStringList>
 #include <QTextStream>

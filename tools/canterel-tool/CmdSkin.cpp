@@ -1,6 +1,6 @@
 // skin --sheet OUT.png: a contact sheet of every skin picture with its name and size, and the
 // region outlines drawn over the pictures they shape.
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 
 #include <QFile>
 #include <QImage>

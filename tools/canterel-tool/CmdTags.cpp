@@ -5,8 +5,8 @@
 // joined by " / "), the playlist row text and the player's two labels. The exit status is 1 when
 // the save failed.
 #include "core/Dialogs.h"
-#include "core/Forms.h"
-#include "core/RecordingDialogs.h"
+#include "ui/Forms.h"
+#include "ui/RecordingDialogs.h"
 #include "dialogs/frmInfo.h"
 #include "engine/MP3Class.h"
 #include "engine/PlaybackState.h"

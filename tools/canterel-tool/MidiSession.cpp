@@ -1,8 +1,8 @@
 #include "MidiSession.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"

@@ -1,8 +1,8 @@
 #include "SilentPlayer.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "engine/AudioStartup.h"
 #include "engine/Transport.h"
 #include "platform/audio/AudioEngine.h"

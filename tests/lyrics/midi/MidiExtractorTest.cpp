@@ -1,6 +1,6 @@
 #include "lyrics/MidiExtractor.h"
 
-#include "core/RecordingDialogs.h"
+#include "ui/RecordingDialogs.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/midi/MidiFixtures.h"
 #include "support/TestData.h"

@@ -1,4 +1,4 @@
-#include "core/RecordingDialogs.h"
+#include "ui/RecordingDialogs.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/midi/MidiFixtures.h"

@@ -1,7 +1,7 @@
 #include "lyrics/MidiLyricsSearch.h"
 
-#include "core/Forms.h"
-#include "core/RecordingDialogs.h"
+#include "ui/Forms.h"
+#include "ui/RecordingDialogs.h"
 #include "display/Lyric.h"
 #include "engine/MP3Class.h"
 #include "engine/PlaybackState.h"

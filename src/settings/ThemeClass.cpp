@@ -1,4 +1,4 @@
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 
 #include "platform/text/LeadingNumber.h"
 

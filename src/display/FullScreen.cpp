@@ -1,12 +1,12 @@
 // The full-screen switch drives the karaoke windows, the player and the playlist directly: it
 // is one of the few places above the windows that moves them.
-#include "core/FullScreen.h"
+#include "display/FullScreen.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/MonitorList.h"
 #include "core/SystemHelpers.h"
-#include "core/ThemeClass.h"
-#include "core/WindowShapes.h"
+#include "settings/ThemeClass.h"
+#include "ui/WindowShapes.h"
 #include "dialogs/LyricOptions.h"
 #include "display/CDG.h"
 #include "display/KaraokeBounds.h"

@@ -1,4 +1,4 @@
-#include "display/CdgScreen.h"
+#include "cdg/CdgScreen.h"
 
 #include "platform/text/LeadingNumber.h"
 

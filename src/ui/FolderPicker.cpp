@@ -1,8 +1,8 @@
-#include "core/FolderPicker.h"
+#include "ui/FolderPicker.h"
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 
 #include <QDir>
 

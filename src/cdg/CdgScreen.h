@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/CdgPacketFile.h"
-#include "display/CdgScreenPicture.h"
+#include "cdg/CdgPacketFile.h"
+#include "cdg/CdgScreenPicture.h"
 
 #include <QByteArray>
 #include <QImage>

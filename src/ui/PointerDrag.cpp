@@ -1,4 +1,4 @@
-#include "core/PointerDrag.h"
+#include "ui/PointerDrag.h"
 
 #include <QWidget>
 #include <QWindow>

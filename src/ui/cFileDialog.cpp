@@ -1,4 +1,4 @@
-#include "core/cFileDialog.h"
+#include "ui/cFileDialog.h"
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"

@@ -1,4 +1,4 @@
-#include "core/QtDialogs.h"
+#include "ui/QtDialogs.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

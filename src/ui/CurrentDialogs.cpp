@@ -1,6 +1,6 @@
 #include "core/Dialogs.h"
 
-#include "core/QtDialogs.h"
+#include "ui/QtDialogs.h"
 
 namespace canterel {
 

@@ -1,4 +1,4 @@
-#include "core/Forms.h"
+#include "ui/Forms.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "core/DockDrag.h"
+#include "ui/DockDrag.h"
 
-#include "core/Forms.h"
+#include "ui/Forms.h"
 
 #include <QGuiApplication>
 #include <QScreen>

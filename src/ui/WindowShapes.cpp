@@ -1,4 +1,4 @@
-#include "core/WindowShapes.h"
+#include "ui/WindowShapes.h"
 
 #include "platform/gfx/RegionData.h"
 

@@ -1,6 +1,6 @@
-#include "core/VoiceEffectSlots.h"
+#include "settings/VoiceEffectSlots.h"
 
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 
 #include <QStringList>
 

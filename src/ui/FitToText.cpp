@@ -1,4 +1,4 @@
-#include "core/FitToText.h"
+#include "ui/FitToText.h"
 
 #include <QLayout>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "display/CdgScreenPicture.h"
+#include "cdg/CdgScreenPicture.h"
 
 #include "platform/text/LeadingNumber.h"
 

@@ -1,6 +1,6 @@
 // The song a second start hands over, or the first start names: opened and played alone.
 #include "core/ErrorReport.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/SingleInstance.h"
 #include "core/TimeHelpers.h"
 #include "engine/MP3Class.h"

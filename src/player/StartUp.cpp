@@ -1,9 +1,9 @@
-#include "core/StartUp.h"
+#include "player/StartUp.h"
 
 #include "core/FontChoice.h"
-#include "core/Forms.h"
+#include "ui/Forms.h"
 #include "core/SystemHelpers.h"
-#include "core/ThemeClass.h"
+#include "settings/ThemeClass.h"
 #include "player/Player.h"
 
 #include <QApplication>

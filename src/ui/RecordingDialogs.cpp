@@ -1,4 +1,4 @@
-#include "core/RecordingDialogs.h"
+#include "ui/RecordingDialogs.h"
 
 #include <QFileInfo>
 #include <algorithm>
