@@ -4,7 +4,7 @@
 #include "settings/ThemeClass.h"
 #include "engine/MP3Class.h"
 #include "engine/clsVolume.h"
-#include "controls/MidiEq.h"
+#include "engine/ControlsNotice.h"
 #include "platform/text/LeadingNumber.h"
 #include "player/Player.h"
 
@@ -18,7 +18,7 @@ void SetSongTitle() {
 }
 
 void ResetTempoKnobs() {
-    if (isLoaded<MidiEq>()) form<MidiEq>().ResetTempoKnobs();
+    TellControlsWindow(&ControlsNotice::ResetTempoKnobs);
 }
 
 void ApplyMixerTone() {

@@ -5,7 +5,7 @@
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "player/Player.h"
 
 #include <QPointer>
@@ -47,7 +47,7 @@ double StreamSeconds() {
 } // namespace
 
 void PositionTimerProc() {
-    CurrentPosition = MidiMode ? form<MidiEq>().MidiTime() : StreamSeconds();
+    CurrentPosition = MidiMode ? UseMidiPlayer().MidiTime() : StreamSeconds();
     if (LyricDisplayOn && Syllables.UpperBound() > 0) form<Lyric>().IsPlaying(CurrentPosition);
 }
 

@@ -12,7 +12,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 #include "engine/VerifyFile.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"
 
@@ -50,7 +50,7 @@ bool PlayRow(SongList& rows, int row) {
 
 void OpenSong() {
     ErrorReport report(QStringLiteral("MediaMod->OpenSong"));
-    SelectedMidiChannel = -1;
+    UseMidiPlayer().SelectedMidiChannel = -1;
     QStringList chosen;
     report.step(2, [&] {
         chosen = CurrentDialogs().openFileNames(

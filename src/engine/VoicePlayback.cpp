@@ -14,13 +14,15 @@
 #include "engine/PlaybackState.h"
 #include "engine/VoiceEffectParameters.h"
 #include "engine/VoiceFile.h"
-#include "controls/MidiEq.h"
-#include "controls/equalizer.h"
+#include "engine/clsVolume.h"
+#include "engine/ControlsNotice.h"
+#include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 namespace canterel {
 
@@ -37,7 +39,15 @@ constexpr int EffectPriority = 1;
 // The microphone's monitor line, so the singer does not hear the live microphone over the
 // recorded voice.
 void MuteMicrophoneMonitor(bool mute) {
-    form<MidiEq>().Equ().MuteMicro(mute);
+    if (Theme) UseVolumeMixer().SetCurrentMute(mute);
+}
+
+// The voice volume of the "voice volume" setting, which keeps the top of the voice page's VOL
+// thumb (33 the loudest, 91 silent): 95 at the top, 0 at the bottom.
+qint16 SettingsVoiceVolume() {
+    constexpr int Loudest = 33, Silent = 91;
+    const int top = Theme ? std::clamp<int>(Theme->VoiceVolume(), Loudest, Silent) : Loudest;
+    return static_cast<qint16>(std::floor((Silent - top) / 61.0 * 100));
 }
 
 // A playable stream of the voice file that can follow the song's tempo; 0 when it cannot be
@@ -120,7 +130,7 @@ void StartVoice() {
             SetVoiceIndicator(true);
         });
     }
-    report.step(55, [] { form<MidiEq>().ZeroSync(); });
+    report.step(55, [] { TellControlsWindow(&ControlsNotice::ZeroSync); });
     report.step(60, [&] { LoadAudio(file); });
 }
 
@@ -147,7 +157,7 @@ void LoadAudio(const QString& file) {
         audio::PlayChannel(VoiceStream);
         AlignVoice();
     });
-    report.step(80, [] { SetVoiceVolume(form<MidiEq>().Equ().readVol()); });
+    report.step(80, [] { SetVoiceVolume(SettingsVoiceVolume()); });
 }
 
 void AlignVoice() {
@@ -155,7 +165,7 @@ void AlignVoice() {
     if (Stream != 0) {
         audio::AlignChannel(VoiceStream, Stream, VoiceOffset);
     } else if (MidiMode) {
-        const float target = float(double(VoiceOffset) + form<MidiEq>().MidiTime());
+        const float target = float(double(VoiceOffset) + UseMidiPlayer().MidiTime());
         audio::SeekChannel(VoiceStream,
                            std::max<qint64>(0, audio::SecondsToBytes(VoiceStream, std::max(0.0f, target))));
     }

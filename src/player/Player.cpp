@@ -110,6 +110,7 @@ Player::Player(QWidget* parent)
     connect(bOnTop_, &navButton::Click, this, [] { Theme->SetOnTop(!Theme->OnTop()); });
     connect(bMinimize_, &navButton::Click, this, &Player::Minimize);
     connect(NUMS_, &TimeNumbers::MouseDown, this, &Player::RaiseGroup);
+    listenToMidiPlayer();
 }
 
 void Player::paintEvent(QPaintEvent* event) {

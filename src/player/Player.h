@@ -163,6 +163,7 @@ protected:
 
 private:
     void placeControls();
+    void listenToMidiPlayer();
     void copyToFace(const QImage& source, const QRect& from, const QPoint& to);
     void pointerOverButtons(const QPoint& at);
     void ProgressUpdate(float value);

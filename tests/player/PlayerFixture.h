@@ -18,6 +18,7 @@
 #include "engine/SilentWav.h"
 #include "engine/SongChoice.h"
 #include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/audio/AudioEngine.h"
@@ -61,6 +62,7 @@ protected:
         unload<frmTip>();
         unload<LyricOptions>();
         unload<MidiEq>();
+        CloseMidiPlayer();
         unload<MENUS>();
         unload<CDG>();
         unload<Lyric>();
