@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/PanelParts.h"
+#include "controls/PanelParts.h"
 #include "settings/VoiceVolume.h"
 
 #include <QPixmap>
