@@ -21,13 +21,6 @@ namespace {
 const QStringList ModelFolders = {"core/", "settings/", "lyrics/", "cdg/", "midi/"};
 const QStringList PlaybackFolders = {"engine/"};
 
-// The windows over the MIDI player that still live in midi/, until they move to controls/.
-const QStringList MidiWindowFiles = {
-    "midi/MidiEq",    "midi/equalizer", "midi/advance",    "midi/MidiPanel", "midi/PanelParts",
-    "midi/Instrum",   "midi/MIDIInfo",  "midi/GetMidiAll", "midi/CreateFileTemp",
-    "midi/MidiPlayback",
-};
-
 // Playback code: it drives a window only from these driver files.
 const QStringList PlaybackDrivers = {
     "engine/OpenSong.cpp",      // a song's open shows the karaoke or CD+G window
@@ -153,7 +146,7 @@ QString brokenRule(const QString& file, const QString& header, const QStringList
         return QStringLiteral("a platform layer includes code above it");
     if (chain.isEmpty()) return QString();
     QString rule;
-    if (matches(file, ModelFolders) && !matches(file, MidiWindowFiles))
+    if (matches(file, ModelFolders))
         rule = QStringLiteral("a model includes a window header");
     else if (matches(file, PlaybackFolders) && !PlaybackDrivers.contains(file))
         rule = QStringLiteral("playback code outside its driver files includes a window header");
