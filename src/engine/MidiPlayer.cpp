@@ -155,13 +155,9 @@ void MidiPlayer::openmusic(const QString& path) {
     GetMidiAll(song ? &*song : nullptr);
     SetMasterTempo(1.0);
     MidiPosition = 0;
-    setMasterVolume(static_cast<int>(std::floor(songVolume() * 100)));
+    setMasterVolume(static_cast<int>(std::floor(double(SongVolume) * 100)));
     DeviceOpen = true;
     QApplication::restoreOverrideCursor();
-}
-
-double MidiPlayer::songVolume() const {
-    return volumeSource_ ? volumeSource_() : 1.0;
 }
 
 void MidiPlayer::setMasterVolume(int n) {
@@ -172,7 +168,7 @@ void MidiPlayer::setMasterVolume(int n) {
 
 void MidiPlayer::SetMidiVolume() {
     if (!DeviceOpen) return;
-    const double v = songVolume();
+    const double v = SongVolume;
     setMasterVolume(static_cast<int>(platform::RoundHalfEven(v * 100)));
     // The sound card's synthesizer line follows too (a port to an outside synthesizer plays
     // through it).

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
 
 namespace canterel {
@@ -149,9 +148,6 @@ public:
     // reported): SongLength, CurrentTag's length and the tempo shown; the seconds.
     double GetMidiAll(const platform::midi::SmfFile* song);
 
-    // Where the song volume (0 to 1) is read from: the player window's volume.
-    void SetVolumeSource(std::function<double()> source) { volumeSource_ = std::move(source); }
-
 signals:
     // Every strip unavailable (a song closed).
     void StripsCleared();
@@ -178,7 +174,6 @@ private:
     qint32 songLength() const; // music time
     std::uint32_t tickOf(qint32 musicTime) const;
     qint32 musicTimeOf(std::uint32_t tick) const;
-    double songVolume() const;
     void fixChannelRules();
     void setMasterVolume(int n);
     void sendNow(const platform::midi::MidiMessage& message);
@@ -192,7 +187,6 @@ private:
     platform::audio::Handle synthSource_ = 0;
     bool soundFontMissingSaid_ = false;
     std::array<Strip, MidiChannelCount> strips_{};
-    std::function<double()> volumeSource_;
 };
 
 // The program's MIDI player, made on first use; closed at the program's end (and between

@@ -6,6 +6,7 @@
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
 #include "settings/VoiceEffectSlots.h"
+#include "settings/VoiceVolume.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"
@@ -22,11 +23,11 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cmath>
 
 namespace canterel {
 
 bool VoiceLoaded = false;
+float VoiceOffset = 0;
 std::array<platform::audio::Handle, 4> VoiceFxHandles{};
 
 namespace audio = platform::audio;
@@ -40,14 +41,6 @@ constexpr int EffectPriority = 1;
 // recorded voice.
 void MuteMicrophoneMonitor(bool mute) {
     if (Theme) UseVolumeMixer().SetCurrentMute(mute);
-}
-
-// The voice volume of the "voice volume" setting, which keeps the top of the voice page's VOL
-// thumb (33 the loudest, 91 silent): 95 at the top, 0 at the bottom.
-qint16 SettingsVoiceVolume() {
-    constexpr int Loudest = 33, Silent = 91;
-    const int top = Theme ? std::clamp<int>(Theme->VoiceVolume(), Loudest, Silent) : Loudest;
-    return static_cast<qint16>(std::floor((Silent - top) / 61.0 * 100));
 }
 
 // A playable stream of the voice file that can follow the song's tempo; 0 when it cannot be
@@ -157,7 +150,7 @@ void LoadAudio(const QString& file) {
         audio::PlayChannel(VoiceStream);
         AlignVoice();
     });
-    report.step(80, [] { SetVoiceVolume(SettingsVoiceVolume()); });
+    report.step(80, [] { SetVoiceVolume(VoiceVolumeAt(Theme->VoiceVolume())); });
 }
 
 void AlignVoice() {

@@ -1,18 +1,14 @@
-// The player window over the MIDI player: the song volume it plays at, and the timer, lamps and
-// tempo label of a MIDI song.
+// The player window over the MIDI player: the timer, lamps and tempo label of a MIDI song.
 #include "engine/MidiPlayer.h"
 #include "player/DisplayLine.h"
 #include "player/Player.h"
 
-#include <QPointer>
 #include <QTimer>
 
 namespace canterel {
 
 void Player::listenToMidiPlayer() {
     MidiPlayer& midi = UseMidiPlayer();
-    midi.SetVolumeSource(
-        [window = QPointer<Player>(this)] { return window ? window->VolumeValue() : 1.0; });
     connect(&midi, &MidiPlayer::TimerStarted, mmTimer_, [this] { mmTimer_->start(); });
     connect(&midi, &MidiPlayer::SongStarted, this, [this] {
         Light(0, 1);
