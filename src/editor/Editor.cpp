@@ -32,8 +32,6 @@
 
 namespace canterel {
 
-bool EditorOpen = false;
-QString EditFile;
 SyllableArray RowClipboard;
 
 namespace {
