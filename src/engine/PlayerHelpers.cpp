@@ -5,7 +5,7 @@
 #include "engine/MP3Class.h"
 #include "engine/PlaybackNotice.h"
 #include "engine/clsVolume.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/text/LeadingNumber.h"
 
 namespace canterel {

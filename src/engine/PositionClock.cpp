@@ -5,7 +5,7 @@
 #include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "player/SongOpenDialog.h"
 
+#include "controls/MidiEq.h"
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "core/FileFilters.h"
 #include "core/LanguageTexts.h"
 #include "core/SystemHelpers.h"
 #include "engine/VerifyFile.h"
-#include "midi/MidiEq.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"
 #include "settings/ThemeClass.h"

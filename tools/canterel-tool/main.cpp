@@ -1,4 +1,5 @@
-// canterel-tool: looks inside the system for people and tests. Its output is kept stable.
+// canterel-tool-gui: every command of canterel-tool, which hands over to this program the commands
+// that need a window (and the usage text). Its output is kept stable.
 #include "CommandTable.h"
 #include "PrintingDialogs.h"
 
