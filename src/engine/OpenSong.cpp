@@ -127,6 +127,7 @@ bool SongOpening::run() {
         CurrentTag = std::make_unique<MP3Class>();
         CurrentTag->setFilename(path_);
         CurrentTag->ReadFile();
+        OpenSongTags = CurrentTag->TagNames();
     });
     if (CurrentTag && CurrentTag->format() == QLatin1String("MIDI"))
         midiBranch();
@@ -146,7 +147,7 @@ void SongOpening::audioBranch() {
         UnplayableSongFile.clear();
     }
     report_.step(150, [] {
-        const double volume = PlaybackWindows().SongVolume() * 100;
+        const double volume = double(SongVolume) * 100;
         audio::SetChannelAttributes(Stream, audio::KeepFrequency,
                                     int(platform::RoundHalfEven(volume)), audio::KeepPan);
     });

@@ -15,7 +15,7 @@ enum class PlayerTimer { Song, TypedNumber };
 
 // The windows as the playback core tells them: a plain interface, so that the core includes no
 // window. The windows put theirs in place while the player exists. This base tells nobody and
-// answers as if no window were loaded (no entry, no timer running, the volume full): it stands
+// answers as if no window were loaded (no entry, no timer running): it stands
 // in while no windows are in place.
 class PlaybackNotice {
 public:
@@ -34,8 +34,6 @@ public:
     virtual bool TimerActive(PlayerTimer /*timer*/) { return false; }
     // What the position clock lives on and goes with.
     virtual QObject* ClockOwner() { return nullptr; }
-    // The song volume the player shows, 0..1.
-    virtual double SongVolume() { return 1; }
 
     // The karaoke windows; a window told is loaded first, but asking and hiding load nothing.
     virtual bool Loaded(KaraokeView /*view*/) { return false; }

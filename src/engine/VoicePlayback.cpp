@@ -6,6 +6,7 @@
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
 #include "settings/VoiceEffectSlots.h"
+#include "settings/VoiceVolume.h"
 #include "engine/AudioStartup.h"
 #include "engine/MP3Class.h"
 #include "engine/PlaybackNotice.h"
@@ -15,7 +16,6 @@
 #include "controls/MidiEq.h"
 #include "controls/equalizer.h"
 #include "platform/audio/AudioEngine.h"
-#include "player/Player.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -23,6 +23,7 @@
 namespace canterel {
 
 bool VoiceLoaded = false;
+float VoiceOffset = 0;
 std::array<platform::audio::Handle, 4> VoiceFxHandles{};
 
 namespace audio = platform::audio;
@@ -145,7 +146,7 @@ void LoadAudio(const QString& file) {
         audio::PlayChannel(VoiceStream);
         AlignVoice();
     });
-    report.step(80, [] { SetVoiceVolume(form<MidiEq>().Equ().readVol()); });
+    report.step(80, [] { SetVoiceVolume(VoiceVolumeAt(Theme->VoiceVolume())); });
 }
 
 void AlignVoice() {

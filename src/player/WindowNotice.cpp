@@ -1,6 +1,5 @@
 #include "player/WindowNotice.h"
 
-#include "core/SystemHelpers.h"
 #include "display/CDG.h"
 #include "display/FullScreen.h"
 #include "display/KaraokeBounds.h"
@@ -11,6 +10,7 @@
 #include "playlist/UserList.h"
 #include "ui/Forms.h"
 #include "ui/WindowShapes.h"
+#include "ui/WindowZOrder.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -87,10 +87,6 @@ bool WindowNotice::TimerActive(PlayerTimer timer) {
 
 QObject* WindowNotice::ClockOwner() {
     return &player_;
-}
-
-double WindowNotice::SongVolume() {
-    return player_.VolumeValue();
 }
 
 bool WindowNotice::Loaded(KaraokeView view) {

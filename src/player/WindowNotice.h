@@ -27,7 +27,6 @@ public:
     void StopTimer(PlayerTimer timer) override;
     bool TimerActive(PlayerTimer timer) override;
     QObject* ClockOwner() override;
-    double SongVolume() override;
 
     bool Loaded(KaraokeView view) override;
     void Place(KaraokeView view) override;
