@@ -2,7 +2,7 @@
 // lyric-track reading of a karaoke file (with its channel scan).
 #include "lyrics/LyricsModel.h"
 #include "lyrics/MidiExtractor.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 
 #include <QApplication>
 #include <QDir>

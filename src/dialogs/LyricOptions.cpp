@@ -22,7 +22,7 @@
 #include "display/Lyric.h"
 #include "display/PictureLayout.h"
 #include "engine/PlaybackState.h"
-#include "midi/MidiPorts.h"
+#include "engine/MidiPorts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -14,9 +14,9 @@
 #include "engine/PlaybackState.h"
 #include "engine/clsVolume.h"
 #include "lyrics/LyricsSettings.h"
-#include "midi/MidiEq.h"
-#include "midi/MidiPorts.h"
-#include "midi/equalizer.h"
+#include "controls/MidiEq.h"
+#include "engine/MidiPorts.h"
+#include "controls/equalizer.h"
 #include "platform/mixer/RecordingInputs.h"
 
 #include <QButtonGroup>

@@ -7,7 +7,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "lyrics/LyricsModel.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 
 #include <QTimer>
 #include <algorithm>

@@ -12,8 +12,8 @@
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
 #include "engine/VoicePlayback.h"
-#include "midi/MidiEq.h"
-#include "midi/equalizer.h"
+#include "controls/MidiEq.h"
+#include "controls/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 

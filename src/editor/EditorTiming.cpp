@@ -8,7 +8,7 @@
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/EditorTime.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 
 #include <QScrollBar>
 #include <QTableView>

@@ -25,7 +25,7 @@
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"
 #include "lyrics/LyricsText.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
 #include "player/Player.h"

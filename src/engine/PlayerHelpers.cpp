@@ -4,7 +4,7 @@
 #include "settings/ThemeClass.h"
 #include "engine/MP3Class.h"
 #include "engine/clsVolume.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/text/LeadingNumber.h"
 #include "player/Player.h"
 

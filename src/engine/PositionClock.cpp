@@ -5,7 +5,7 @@
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "player/Player.h"
 
 #include <QPointer>

@@ -12,7 +12,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 #include "engine/VerifyFile.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"
 

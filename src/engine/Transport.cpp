@@ -15,7 +15,7 @@
 #include "engine/VoicePlayback.h"
 #include "engine/VoiceRecorder.h"
 #include "lyrics/LyricsModel.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"

@@ -14,8 +14,8 @@
 #include "engine/PlaybackState.h"
 #include "engine/VoiceEffectParameters.h"
 #include "engine/VoiceFile.h"
-#include "midi/MidiEq.h"
-#include "midi/equalizer.h"
+#include "controls/MidiEq.h"
+#include "controls/equalizer.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
 

@@ -10,7 +10,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/RecordingControl.h"
 #include "engine/VoiceFile.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/Capture.h"
 

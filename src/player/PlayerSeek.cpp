@@ -8,7 +8,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "engine/VoicePlayback.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
 #include "player/MySlider.h"

@@ -11,7 +11,7 @@
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 

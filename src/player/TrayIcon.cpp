@@ -8,7 +8,7 @@
 #include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"

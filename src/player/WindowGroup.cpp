@@ -3,7 +3,7 @@
 #include "ui/DockDrag.h"
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "playlist/UserList.h"

@@ -15,10 +15,7 @@ namespace {
 
 // The code that must not include a window header, as paths under src/ ("dir/" for a folder,
 // otherwise the start of a file name). Settings, the lyrics readers and the CD+G and MIDI models.
-const QStringList ModelFiles = {
-    "lyrics/",   "cdg/",     "settings/", "core/", "midi/MidiSong", "midi/GeneralMidi",
-    "midi/MidiSettingsBlock",
-};
+const QStringList ModelFiles = {"lyrics/", "cdg/", "settings/", "core/", "midi/"};
 
 // Playback code: it drives a window only from these driver files.
 const QStringList PlaybackFiles = {"engine/"};

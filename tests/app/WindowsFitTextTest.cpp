@@ -10,8 +10,8 @@
 #include "editor/lrcForm.h"
 #include "editor/offset.h"
 #include "engine/MP3Class.h"
-#include "midi/Instrum.h"
-#include "midi/MIDIInfo.h"
+#include "controls/Instrum.h"
+#include "controls/MIDIInfo.h"
 #include "playlist/plPrefs.h"
 #include "support/CaptionFit.h"
 

@@ -19,7 +19,7 @@
 #include "engine/PositionClock.h"
 #include "engine/clsVolume.h"
 #include "lyrics/LyricsModel.h"
-#include "midi/MidiPorts.h"
+#include "engine/MidiPorts.h"
 #include "platform/mixer/FakeMixer.h"
 #include "platform/mixer/RecordingInputs.h"
 #include "player/MENUS.h"

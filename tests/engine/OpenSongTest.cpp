@@ -5,7 +5,7 @@
 #include "engine/CentreCancel.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "support/SpecialFiles.h"
 #include "support/TestData.h"
 

@@ -1,7 +1,7 @@
 // The 10 ms position clock: the position it stores, the display position the karaoke window
 // writes back, and the one timer.
 #include "TransportFixture.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "support/TestData.h"
 
 #include <QEventLoop>

@@ -5,7 +5,7 @@
 #include "engine/RecordingControl.h"
 #include "engine/VoiceFile.h"
 #include "engine/VoiceRecorder.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/audio/Capture.h"
 #include "support/TestData.h"
 

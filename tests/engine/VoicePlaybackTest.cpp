@@ -5,8 +5,8 @@
 #include "engine/RecordingControl.h"
 #include "engine/VoiceEffectParameters.h"
 #include "engine/VoicePlayback.h"
-#include "midi/MidiEq.h"
-#include "midi/equalizer.h"
+#include "controls/MidiEq.h"
+#include "controls/equalizer.h"
 #include "player/MySlider.h"
 #include "support/TestData.h"
 

@@ -1,7 +1,7 @@
 #include "lyrics/KarTitle.h"
 
 #include "LyricsTestFiles.h"
-#include "lyrics/midi/MidiFixtures.h"
+#include "midi/MidiFixtures.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "core/WebAddresses.h"
 #include "dialogs/LyricOptions.h"
 #include "editor/Details.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "player/PlayerPosition.h"
 #include "player/TimeNumbers.h"
 #include "support/RecordingUrlOpener.h"

@@ -5,7 +5,7 @@
 #include "ui/WindowShapes.h"
 #include "dialogs/LyricOptions.h"
 #include "dialogs/frmInfo.h"
-#include "midi/MIDIInfo.h"
+#include "controls/MIDIInfo.h"
 #include "player/InfoTag.h"
 #include "player/PlayerPosition.h"
 #include "support/TestData.h"

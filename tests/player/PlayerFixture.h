@@ -17,7 +17,7 @@
 #include "engine/PositionClock.h"
 #include "engine/SilentWav.h"
 #include "engine/SongChoice.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/audio/AudioEngine.h"

@@ -2,7 +2,7 @@
 #include "PlayerFixture.h"
 #include "display/FullScreen.h"
 #include "editor/Details.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "player/MENUS.h"
 #include "player/PlayerPosition.h"
 #include "player/TrayIcon.h"

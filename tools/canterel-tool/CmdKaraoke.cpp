@@ -18,7 +18,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/registry/RegistryStore.h"
 #include "player/Player.h"

@@ -4,11 +4,12 @@
 #include "LoadSongAndGraphs.h"
 #include "OneLineText.h"
 #include "ui/Forms.h"
+#include "engine/PlaybackState.h"
 #include "lyrics/IsMidiFile.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"
-#include "lyrics/MidiLyricsSearch.h"
-#include "midi/MidiEq.h"
+#include "midi/MidiLyricsSearch.h"
+#include "controls/MidiEq.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -24,8 +25,9 @@ int cmdLyrics(const QStringList& args) {
     const QString& path = args.first();
     LoadSongAndGraphs(path);
     // A MIDI song goes through the MIDI player's search, which ends with its lyric events.
-    const QString source = IsMidiFile(path) ? SearchMidiLyrics(form<MidiEq>().Song(), path).sourceName()
-                                            : LyricsSourceName(FindLyrics(path));
+    const QString source =
+        IsMidiFile(path) ? SearchMidiLyrics(form<MidiEq>().Song(), path, LyricDisplayOn).sourceName()
+                         : LyricsSourceName(FindLyrics(path));
     out << "source: " << source << '\n';
     for (int i = 1; i <= Syllables.UpperBound(); ++i) {
         const Syllable& s = Syllables[i];

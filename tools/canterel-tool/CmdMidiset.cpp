@@ -10,9 +10,9 @@
 #include "MidiSession.h"
 #include "ui/Forms.h"
 #include "lyrics/MidiSongData.h"
-#include "midi/Instrum.h"
-#include "midi/MidiEq.h"
-#include "midi/MidiPanel.h"
+#include "controls/Instrum.h"
+#include "controls/MidiEq.h"
+#include "controls/MidiPanel.h"
 #include "midi/MidiSettingsBlock.h"
 
 #include <QCoreApplication>

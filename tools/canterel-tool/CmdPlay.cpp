@@ -18,7 +18,7 @@
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
 

@@ -13,7 +13,7 @@
 #include "settings/ThemeClass.h"
 #include "dialogs/LyricOptions.h"
 #include "engine/clsVolume.h"
-#include "midi/MidiPorts.h"
+#include "engine/MidiPorts.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QButtonGroup>

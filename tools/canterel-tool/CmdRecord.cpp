@@ -22,7 +22,7 @@
 #include "engine/Transport.h"
 #include "engine/VoiceFile.h"
 #include "engine/VoiceRecorder.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/Capture.h"
 #include "platform/mixer/RecordingInputs.h"

@@ -9,7 +9,7 @@
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
 

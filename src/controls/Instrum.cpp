@@ -1,10 +1,10 @@
-#include "midi/Instrum.h"
+#include "controls/Instrum.h"
 
 #include "ui/Forms.h"
 #include "engine/PlaybackState.h"
 #include "midi/GeneralMidi.h"
-#include "midi/MidiEq.h"
-#include "midi/MidiPanel.h"
+#include "controls/MidiEq.h"
+#include "controls/MidiPanel.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -9,15 +9,15 @@
 #include "engine/PositionClock.h"
 #include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
-#include "lyrics/MidiLyricsSearch.h"
+#include "midi/MidiLyricsSearch.h"
 #include "lyrics/MidiSongData.h"
-#include "midi/GetMidiAll.h"
-#include "midi/MidiEq.h"
-#include "midi/MidiPanel.h"
-#include "midi/MidiPorts.h"
+#include "controls/GetMidiAll.h"
+#include "controls/MidiEq.h"
+#include "controls/MidiPanel.h"
+#include "engine/MidiPorts.h"
 #include "midi/MidiSettingsBlock.h"
-#include "midi/advance.h"
-#include "midi/equalizer.h"
+#include "controls/advance.h"
+#include "controls/equalizer.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/midi/SoundFont.h"
 #include "platform/text/LeadingNumber.h"
@@ -129,7 +129,7 @@ void MidiEq::openmusic(const QString& path) {
     lyrics.step(0, [&] {
         // The song's open tells the karaoke window of the lyrics once, after the whole search.
         const HeldKaraokeNotice held;
-        if (!SearchMidiLyrics(song_, path).fromMidi || !LyricDisplayOn) return;
+        if (!SearchMidiLyrics(song_, path, LyricDisplayOn).fromMidi || !LyricDisplayOn) return;
         Lyric& window = form<Lyric>();
         window.ClearLyrics();
         window.ClearNewLyrics();

@@ -3,8 +3,8 @@
 // tempo and pan.
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
-#include "midi/MidiEq.h"
-#include "midi/MidiPanel.h"
+#include "controls/MidiEq.h"
+#include "controls/MidiPanel.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
 

@@ -8,9 +8,9 @@
 #include "engine/PlaybackState.h"
 #include "lyrics/MidiSongData.h"
 #include "midi/GeneralMidi.h"
-#include "midi/Instrum.h"
-#include "midi/MidiEq.h"
-#include "midi/MidiPanel.h"
+#include "controls/Instrum.h"
+#include "controls/MidiEq.h"
+#include "controls/MidiPanel.h"
 #include "midi/MidiSettingsBlock.h"
 
 #include <QLabel>

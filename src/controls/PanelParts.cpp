@@ -1,4 +1,4 @@
-#include "midi/PanelParts.h"
+#include "controls/PanelParts.h"
 
 #include "settings/VoiceEffectSlots.h"
 #include "ui/WindowShapes.h"

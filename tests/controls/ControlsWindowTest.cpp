@@ -1,11 +1,11 @@
 // The controls window with a song open: its pages, the key and tempo thumbs, the channel strips
 // and their events, the instruments, and the channel settings kept in the song file.
-#include "MidiPlayerFixture.h"
+#include "engine/MidiPlayerFixture.h"
 #include "core/Registry.h"
 #include "engine/MP3Class.h"
 #include "engine/SongChoice.h"
-#include "midi/Instrum.h"
-#include "midi/MidiPanel.h"
+#include "controls/Instrum.h"
+#include "controls/MidiPanel.h"
 #include "platform/midi/MidiMessage.h"
 #include "player/Ed_Button.h"
 #include "player/MENUS.h"

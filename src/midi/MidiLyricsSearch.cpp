@@ -1,6 +1,5 @@
-#include "lyrics/MidiLyricsSearch.h"
+#include "midi/MidiLyricsSearch.h"
 
-#include "engine/PlaybackState.h"
 #include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/WidestLine.h"
@@ -28,7 +27,7 @@ QString MidiLyricsOutcome::sourceName() const {
     return fromMidi ? QStringLiteral("midi") : LyricsSourceName(textSource);
 }
 
-void TakeOverMidiSyllables() {
+void TakeOverMidiSyllables(bool showLyrics) {
     for (int i = 1; i <= MidiSyllables.UpperBound(); ++i) {
         Syllable& syllable = MidiSyllables[i];
         syllable.Time = std::max(0.0, syllable.Time);
@@ -37,13 +36,13 @@ void TakeOverMidiSyllables() {
     Syllables = MidiSyllables;
     MidiSyllables.Clear();
     WidestLine = FindWidestLine();
-    if (LyricDisplayOn) {
+    if (showLyrics) {
         TellKaraokeWindow();
         CurrentSyllable = 0;
     }
 }
 
-MidiLyricsOutcome SearchMidiLyrics(MidiSong& song, const QString& songPath,
+MidiLyricsOutcome SearchMidiLyrics(MidiSong& song, const QString& songPath, bool showLyrics,
                                    const QString& songCopy) {
     MidiLyricsOutcome outcome;
     song.ResetMain();
@@ -53,7 +52,7 @@ MidiLyricsOutcome SearchMidiLyrics(MidiSong& song, const QString& songPath,
         return outcome;
     if (!MidiSyllables.HasItems()) song.GetMidi0(songPath);
     if (MidiSyllables.HasItems()) {
-        TakeOverMidiSyllables();
+        TakeOverMidiSyllables(showLyrics);
         outcome.fromMidi = true;
     }
     return outcome;

@@ -1,4 +1,4 @@
-#include "midi/MIDIInfo.h"
+#include "controls/MIDIInfo.h"
 
 #include "core/ErrorReport.h"
 #include "ui/FitToText.h"

@@ -1,5 +1,5 @@
 // The controls window itself: its load and unload, skin, pages, place, keys and drag.
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 
 #include "core/ErrorReport.h"
 #include "ui/Forms.h"
@@ -12,10 +12,10 @@
 #include "engine/SongChoice.h"
 #include "engine/VoiceRecorder.h"
 #include "engine/clsVolume.h"
-#include "midi/MidiPanel.h"
-#include "midi/PanelParts.h"
-#include "midi/advance.h"
-#include "midi/equalizer.h"
+#include "controls/MidiPanel.h"
+#include "controls/PanelParts.h"
+#include "controls/advance.h"
+#include "controls/equalizer.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Ed_Button.h"
 #include "player/MENUS.h"

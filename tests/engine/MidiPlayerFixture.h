@@ -3,7 +3,7 @@
 // A headless player for MIDI songs: settings, language, the manual audio device (whose mix is
 // kept), recorded dialogs, and songs written into a temporary folder.
 #include "engine/TransportFixture.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/midi/AudioMeasures.h"
 #include "platform/midi/SongBuilder.h"
 

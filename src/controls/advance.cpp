@@ -1,4 +1,4 @@
-#include "midi/advance.h"
+#include "controls/advance.h"
 
 #include "settings/ThemeClass.h"
 #include "settings/VoiceEffectSlots.h"

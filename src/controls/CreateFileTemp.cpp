@@ -1,5 +1,5 @@
 #include "engine/PlaybackHelpers.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 
 #include <QFile>
 

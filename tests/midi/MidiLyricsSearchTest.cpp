@@ -1,4 +1,4 @@
-#include "lyrics/MidiLyricsSearch.h"
+#include "midi/MidiLyricsSearch.h"
 
 #include "ui/Forms.h"
 #include "ui/RecordingDialogs.h"
@@ -7,8 +7,8 @@
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/MidiSingleTrack.h"
-#include "lyrics/midi/MidiFixtures.h"
-#include "midi/MidiEq.h"
+#include "midi/MidiFixtures.h"
+#include "controls/MidiEq.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -43,7 +43,7 @@ protected:
     MidiLyricsOutcome search(const QString& path) {
         CurrentTag = std::make_unique<MP3Class>();
         CurrentTag->setFilename(path);
-        return SearchMidiLyrics(player.Song(), path);
+        return SearchMidiLyrics(player.Song(), path, LyricDisplayOn);
     }
 
     // The format-0 copy of a song whose lyrics are text events in its first track: only a
@@ -69,7 +69,7 @@ SyllableArray lyricsOf(MidiEq& player, const QString& path) {
     CurrentTag = std::make_unique<MP3Class>();
     CurrentTag->setFilename(path);
     Syllables.Clear();
-    SearchMidiLyrics(player.Song(), path);
+    SearchMidiLyrics(player.Song(), path, LyricDisplayOn);
     return Syllables;
 }
 

@@ -1,10 +1,10 @@
 // What the player and the MIDI information window tell of a song file, and the output ports.
-#include "MidiPlayerFixture.h"
+#include "engine/MidiPlayerFixture.h"
 #include "engine/MP3Class.h"
-#include "midi/GetMidiAll.h"
-#include "midi/MIDIInfo.h"
+#include "controls/GetMidiAll.h"
+#include "controls/MIDIInfo.h"
 #include "midi/MidiFileFacts.h"
-#include "midi/MidiPorts.h"
+#include "engine/MidiPorts.h"
 
 #include <QLabel>
 

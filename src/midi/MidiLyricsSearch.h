@@ -21,13 +21,15 @@ struct MidiLyricsOutcome {
 // The lyrics search of a MIDI or KAR song: the text sources first (FindLyrics), then the song's
 // own lyric track (read from `songCopy`, the player's copy of the song, or the song itself when
 // empty), then a single-track copy made by the converter, then the extractor. Lyrics from the
-// MIDI data are taken over into Syllables. A copy that is missing or too short stands for the song.
-MidiLyricsOutcome SearchMidiLyrics(MidiSong& song, const QString& songPath,
+// MIDI data are taken over into Syllables (see TakeOverMidiSyllables for `showLyrics`). A copy
+// that is missing or too short stands for the song.
+MidiLyricsOutcome SearchMidiLyrics(MidiSong& song, const QString& songPath, bool showLyrics,
                                    const QString& songCopy = QString());
 
 // MidiSyllables into Syllables: negative times become 0, line marks at either end of a text are
 // removed, MidiSyllables is emptied and WidestLine measured afresh; a song that shows its lyrics
-// tells the karaoke window and starts again from the first syllable.
-void TakeOverMidiSyllables();
+// (`showLyrics`, the player's choice) tells the karaoke window and starts again from the first
+// syllable.
+void TakeOverMidiSyllables(bool showLyrics);
 
 } // namespace canterel

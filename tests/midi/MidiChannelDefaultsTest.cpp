@@ -1,4 +1,4 @@
-#include "lyrics/midi/MidiFixtures.h"
+#include "midi/MidiFixtures.h"
 #include "midi/MidiSong.h"
 #include "support/TestData.h"
 

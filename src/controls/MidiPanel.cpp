@@ -1,9 +1,9 @@
-#include "midi/MidiPanel.h"
+#include "controls/MidiPanel.h"
 
 #include "core/LanguageTexts.h"
 #include "ui/WindowShapes.h"
-#include "midi/Instrum.h"
-#include "midi/MidiEq.h"
+#include "controls/Instrum.h"
+#include "controls/MidiEq.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QLabel>

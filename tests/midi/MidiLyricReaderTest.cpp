@@ -1,8 +1,8 @@
 #include "ui/RecordingDialogs.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
-#include "lyrics/midi/MidiFixtures.h"
-#include "midi/MidiEq.h"
+#include "midi/MidiFixtures.h"
+#include "controls/MidiEq.h"
 #include "support/TestData.h"
 
 #include <QTemporaryDir>

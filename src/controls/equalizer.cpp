@@ -1,4 +1,4 @@
-#include "midi/equalizer.h"
+#include "controls/equalizer.h"
 
 #include "ui/Forms.h"
 #include "settings/ThemeClass.h"
@@ -12,7 +12,7 @@
 #include "engine/VoicePlayback.h"
 #include "engine/VoiceRecorder.h"
 #include "engine/clsVolume.h"
-#include "midi/MidiEq.h"
+#include "controls/MidiEq.h"
 #include "platform/mixer/RecordingInputs.h"
 #include "platform/text/LeadingNumber.h"
 #include "player/Player.h"

@@ -1,4 +1,4 @@
-#include "midi/GetMidiAll.h"
+#include "controls/GetMidiAll.h"
 
 #include "core/ErrorReport.h"
 #include "ui/Forms.h"

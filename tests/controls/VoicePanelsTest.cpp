@@ -1,6 +1,6 @@
 // The controls window's voice page and tone and effects page: thumbs, LEDs, the level meter, the
 // microphone switch, the recording input, the voice effects and the song's tone and balance.
-#include "MidiPlayerFixture.h"
+#include "engine/MidiPlayerFixture.h"
 #include "settings/VoiceEffectSlots.h"
 #include "engine/AudioPosition.h"
 #include "engine/CentreCancel.h"
@@ -9,8 +9,8 @@
 #include "engine/VoicePlayback.h"
 #include "engine/VoiceRecorder.h"
 #include "engine/clsVolume.h"
-#include "midi/advance.h"
-#include "midi/equalizer.h"
+#include "controls/advance.h"
+#include "controls/equalizer.h"
 #include "platform/mixer/FakeMixer.h"
 #include "platform/mixer/RecordingInputs.h"
 #include "platform/midi/SongBuilder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/PanelParts.h"
+#include "controls/PanelParts.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "ui/RecordingDialogs.h"
 #include "lyrics/LyricsModel.h"
-#include "lyrics/midi/MidiFixtures.h"
+#include "midi/MidiFixtures.h"
 #include "support/TestData.h"
 
 #include <QDir>

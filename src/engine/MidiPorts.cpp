@@ -1,4 +1,4 @@
-#include "midi/MidiPorts.h"
+#include "engine/MidiPorts.h"
 
 #include "settings/ThemeClass.h"
 
