@@ -1,5 +1,5 @@
-// Custom Checkboard and Poker in the karaoke window: unscaled copies through a brick pattern, and
-// the two pictures shuffled past each other like cards.
+// Custom Checkboard and Poker: unscaled copies through a brick pattern, and the two pictures
+// shuffled past each other like cards.
 #include "display/TransitionFamilies.h"
 
 namespace canterel::transitions {
@@ -7,13 +7,15 @@ namespace canterel::transitions {
 TransitionPlan CustomCheckboard(TransitionStage& st) {
     const int dir = DirectionIndex(st.Detail, {"Left", "Right", "Top", "Bottom"});
     BltWhole(st.Work, st.From);
-    const int cell = Int(std::min(st.W, st.H) / 5.0);
+    // Cells of a fifth of the area; the box's are 24 pixels whatever the speed, filled one pixel
+    // a frame from an empty first frame.
+    const int cell = st.Preview ? 24 : Int(std::min(st.W, st.H) / 5.0);
     // A cell under a pixel would never fill.
     if (dir < 0 || cell < 1) return {};
-    return [&st, dir, cell, p = 0.0f]() mutable {
+    return [&st, dir, cell, p = st.Preview ? -1.0f : 0.0f]() mutable {
         const int W = st.W, H = st.H;
         const double half = cell / 2.0;
-        p = Advance(p, 2 * st.Step);
+        p = st.Moved(p, 2 * st.Step, 1);
         const auto piece = [&st](const Area& r) { CopyInPlace(st.Work, st.To, r); };
         // A loop of single-precision values, its end fixed when it starts.
         const auto up = [](float from, float to, int step, auto body) {
@@ -72,7 +74,7 @@ TransitionPlan CustomCheckboard(TransitionStage& st) {
             break;
         }
         st.Present();
-        return TransitionFrame{p < cell};
+        return TransitionFrame{p < cell, true, st.Preview ? 30 : 0};
     };
 }
 
@@ -86,7 +88,7 @@ TransitionPlan Poker(TransitionStage& st) {
         Surface& ws = st.Work;
         bool more = true;
         if (dir == 0) {
-            b = Advance(b, 1.5 * st.Step);
+            b = st.Moved(b, 1.5 * st.Step, 1);
             if (!front) { // the old picture slides up in front, the new one down behind it
                 Blt(ws, Area(0, Rnd(b), W, H), st.To, Area(0, 0, W, Rnd(H - b)));
                 Blt(ws, Area(0, 0, W, Rnd(H - b)), st.From, Area(0, Rnd(b), W, H));
@@ -96,10 +98,10 @@ TransitionPlan Poker(TransitionStage& st) {
                     Area(0, Rnd(H - b), W, H).topAtLeast(0));
                 Blt(ws, Area(0, Rnd(H - b), W, H).topAtLeast(0), st.To,
                     Area(0, 0, W, Rnd(b)).bottomAtMost(H));
-                more = b <= H;
+                more = st.Preview ? b < H : b <= H;
             }
         } else {
-            a = Advance(a, 2 * st.Step);
+            a = st.Moved(a, 2 * st.Step, 1);
             if (!front) {
                 Blt(ws, Area(Rnd(a), 0, W, H), st.To, Area(0, 0, Rnd(W - a), H));
                 Blt(ws, Area(0, 0, Rnd(W - a), H), st.From, Area(Rnd(a), 0, W, H));
@@ -109,11 +111,12 @@ TransitionPlan Poker(TransitionStage& st) {
                     Area(Rnd(W - a), 0, W, H).leftAtLeast(0));
                 Blt(ws, Area(Rnd(W - a), 0, W, H).leftAtLeast(0), st.To,
                     Area(0, 0, Rnd(a), H).rightAtMost(W));
-                more = a <= W;
+                more = st.Preview ? a < W : a <= W;
             }
         }
         st.Present();
-        return TransitionFrame{more};
+        // The box stops with the new picture in place; the window draws one frame past it.
+        return TransitionFrame{more, true, st.Pause(3 * st.D)};
     };
 }
 

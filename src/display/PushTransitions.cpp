@@ -1,20 +1,38 @@
-// The Push effects in the karaoke window: the new picture slides in and pushes the old one out by
-// the same distance, so the two always touch and fill the area.
+// The Push effects: the new picture slides in and pushes the old one out by the same distance, so
+// the two always touch and fill the area.
 #include "display/TransitionFamilies.h"
 
 namespace canterel::transitions {
 
+namespace {
+
+// Push Side and Push Bar move `a` across or `b` down: in the window before the frame is drawn and
+// held at the edge, in the box after it, one pixel a frame.
+template <class Draw>
+TransitionPlan Pushing(TransitionStage& st, bool across, int previewPause, Draw draw) {
+    return [&st, across, previewPause, draw] {
+        const auto move = [&st, across] {
+            float& counter = across ? st.a : st.b;
+            counter = st.Moved(counter, (across ? 4 : 3) * st.Step, 1);
+            if (!st.Preview) counter = std::min(counter, float(across ? st.W : st.H));
+        };
+        if (!st.Preview) move();
+        draw();
+        if (st.Preview) move();
+        st.Present();
+        const bool more = st.Preview ? st.b <= st.H && st.a < st.W : st.a < st.W && st.b < st.H;
+        return TransitionFrame{more, true, st.Pause(previewPause)};
+    };
+}
+
+} // namespace
+
 TransitionPlan PushSide(TransitionStage& st) {
     const int dir = DirectionIndex(st.Detail, {"Left", "Right", "Top", "Bottom"});
     if (dir < 0) return {};
-    return [&st, dir] {
+    return Pushing(st, dir < 2, st.D, [&st, dir] {
         const int W = st.W, H = st.H;
-        float& a = st.a;
-        float& b = st.b;
-        if (dir < 2)
-            a = std::min(Advance(a, 4 * st.Step), float(W));
-        else
-            b = std::min(Advance(b, 3 * st.Step), float(H));
+        const float a = st.a, b = st.b;
         Surface& ws = st.Work;
         switch (dir) {
         case 0:
@@ -34,47 +52,42 @@ TransitionPlan PushSide(TransitionStage& st) {
             Blt(ws, Area(0, 0, W, Rnd(H - b)), st.From, Area(0, Rnd(b), W, H));
             break;
         }
-        st.Present();
-        return TransitionFrame{a < W && b < H};
-    };
+    });
 }
 
 TransitionPlan PushBar(TransitionStage& st) {
     const int dir = DirectionIndex(st.Detail, {"Horizontal", "Vertical"});
     if (dir < 0) return {};
-    return [&st, dir] {
+    return Pushing(st, dir == 0, Rnd(1.5 * st.D), [&st, dir] {
         const int W = st.W, H = st.H;
-        float& a = st.a;
-        float& b = st.b;
+        const float a = st.a, b = st.b;
         const int w2 = Rnd(W / 2.0), h2 = Rnd(H / 2.0);
         Surface& ws = st.Work;
         if (dir == 0) { // top half pushed right, bottom half pushed left
-            a = std::min(Advance(a, 4 * st.Step), float(W));
             Blt(ws, Area(0, 0, Rnd(a), h2), st.To, Area(Rnd(W - a), 0, W, h2));
             Blt(ws, Area(Rnd(a), 0, W, h2), st.From, Area(0, 0, Rnd(W - a), h2));
             Blt(ws, Area(Rnd(W - a), h2, W, H), st.To, Area(0, h2, Rnd(a), H));
             Blt(ws, Area(0, h2, Rnd(W - a), H), st.From, Area(Rnd(a), h2, W, H));
         } else { // left half pushed down, right half pushed up
-            b = std::min(Advance(b, 3 * st.Step), float(H));
             Blt(ws, Area(0, 0, w2, Rnd(b)), st.To, Area(0, Rnd(H - b), w2, H));
             Blt(ws, Area(0, Rnd(b), w2, H), st.From, Area(0, 0, w2, Rnd(H - b)));
             Blt(ws, Area(w2, Rnd(H - b), W, H), st.To, Area(w2, 0, W, Rnd(b)));
             Blt(ws, Area(w2, 0, W, Rnd(H - b)), st.From, Area(w2, Rnd(b), W, H));
         }
-        st.Present();
-        return TransitionFrame{a < W && b < H};
-    };
+    });
 }
 
 TransitionPlan PushStrips(TransitionStage& st) {
     const int dir = DirectionIndex(st.Detail, {"Horizontal", "Vertical"});
     if (dir < 0) return {};
-    const int band = dir == 0 ? Int(st.H / 5.0) : Int(st.W / 5.0);
+    // Bands of a fifth of the area; the box's are 16 pixels either way.
+    const int band = st.Preview ? 16 : dir == 0 ? Int(st.H / 5.0) : Int(st.W / 5.0);
     if (band < 1) return {};
+    if (st.Preview) st.a = -1; // the box's first frame still shows the old picture whole
     return [&st, dir, band] {
         const int W = st.W, H = st.H;
         float& a = st.a;
-        a = Advance(a, 4 * st.Step);
+        a = st.Moved(a, 4 * st.Step, 1);
         const double half = band / 2.0;
         Surface& ws = st.Work;
         // Each pair of rectangles is clipped alike, so the two keep the same size.
@@ -100,7 +113,7 @@ TransitionPlan PushStrips(TransitionStage& st) {
             }
         }
         st.Present();
-        return TransitionFrame{dir == 0 ? a < W : a < H};
+        return TransitionFrame{dir == 0 ? a < W : a < H, true, st.Pause(Rnd(1.5 * st.D))};
     };
 }
 

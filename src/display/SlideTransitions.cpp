@@ -1,5 +1,4 @@
-// The Slide effects in the karaoke window: parts of the old picture slide out, or parts of the new
-// one slide in.
+// The Slide effects: parts of the old picture slide out, or parts of the new one slide in.
 #include "display/TransitionFamilies.h"
 
 namespace canterel::transitions {
@@ -8,14 +7,16 @@ TransitionPlan SlideBar(TransitionStage& st) {
     const int dir = DirectionIndex(
         st.Detail, {"Horizontal1", "Horizontal2", "Vertical1", "Vertical2"});
     if (dir < 0) return {};
+    // The box starts a pixel in, and there Vertical1 moves two pixels a frame from the edge.
+    if (st.Preview) st.a = 1, st.b = dir == 2 ? 0 : 1;
     return [&st, dir] {
         const int W = st.W, H = st.H;
         float& a = st.a;
         float& b = st.b;
         if (dir < 2)
-            a = Advance(a, 4 * st.Step);
+            a = st.Moved(a, 4 * st.Step, 1);
         else
-            b = Advance(b, 2.5 * st.Step);
+            b = st.Moved(b, 2.5 * st.Step, dir == 2 ? 2 : 1);
         const double w2 = W / 2.0, h2 = H / 2.0;
         Surface& ws = st.Work;
         switch (dir) {
@@ -52,20 +53,24 @@ TransitionPlan SlideBar(TransitionStage& st) {
             CopyInPlace(ws, st.To, newRight);
             break;
         }
-        default: { // the old left half slides up, the right half down
+        default:
+            if (st.Preview) { // the new left half slides up, the right half down
+                BltWhole(ws, st.From);
+                Blt(ws, Area(0, Rnd(H - b), Rnd(w2), H), st.To, Area(0, 0, Rnd(w2), Rnd(b)));
+                Blt(ws, Area(Rnd(w2), 0, W, Rnd(b)), st.To, Area(Rnd(w2), Rnd(H - b), W, H));
+                break;
+            }
+            // the old left half slides up, the right half down
             Blt(ws, Area(0, 0, Rnd(w2), Rnd(H - b)).bottomAtLeastTop(), st.From,
                 Area(0, Rnd(b), Rnd(w2), H).topAtMostBottom());
-            const Area newLeft = Area(0, Rnd(H - b), Rnd(w2), H).topAtLeast(0);
-            CopyInPlace(ws, st.To, newLeft);
+            CopyInPlace(ws, st.To, Area(0, Rnd(H - b), Rnd(w2), H).topAtLeast(0));
             Blt(ws, Area(Rnd(w2), Rnd(b), W, H).topAtMostBottom(), st.From,
                 Area(Rnd(w2), 0, W, Rnd(H - b)).bottomAtLeastTop());
-            const Area newRight = Area(Rnd(w2), 0, W, Rnd(b)).bottomAtMost(H);
-            CopyInPlace(ws, st.To, newRight);
+            CopyInPlace(ws, st.To, Area(Rnd(w2), 0, W, Rnd(b)).bottomAtMost(H));
             break;
         }
-        }
         st.Present();
-        return TransitionFrame{a < W && b < H};
+        return TransitionFrame{a < W && b < H, true, st.Pause(st.D + 2)};
     };
 }
 
@@ -78,9 +83,9 @@ TransitionPlan SlideBarnDoor(TransitionStage& st) {
         float& a = st.a;
         float& b = st.b;
         if (dir < 2)
-            a = Advance(a, 2 * st.Step);
+            a = st.Moved(a, 2 * st.Step, 1);
         else
-            b = Advance(b, 1.2 * st.Step);
+            b = st.Moved(b, 1.2 * st.Step, 1);
         const double w2 = W / 2.0, h2 = H / 2.0;
         Surface& ws = st.Work;
         switch (dir) {
@@ -105,8 +110,9 @@ TransitionPlan SlideBarnDoor(TransitionStage& st) {
         case 2: { // the new picture is uncovered from the middle line
             const Area top = Area(0, 0, W, Rnd(h2 - b)).bottomAtLeast(0);
             CopyInPlace(ws, st.From, top);
+            // In the box the old lower half slides down rather than being covered.
             const Area bottom(0, Rnd(h2 + b), W, H);
-            CopyInPlace(ws, st.From, bottom);
+            Blt(ws, bottom, st.From, st.Preview ? Area(0, Rnd(h2), W, Rnd(H - b)) : bottom);
             const Area band = Area(0, Rnd(h2 - b), W, Rnd(h2 + b)).topAtLeast(0).bottomAtMost(H);
             CopyInPlace(ws, st.To, band);
             break;
@@ -122,20 +128,24 @@ TransitionPlan SlideBarnDoor(TransitionStage& st) {
         }
         }
         st.Present();
-        return TransitionFrame{a < W / 2.0f && b < H / 2.0f};
+        return TransitionFrame{a < W / 2.0f && b < H / 2.0f, true, st.Pause(Rnd(2.5 * st.D))};
     };
 }
 
 TransitionPlan SlideCross(TransitionStage& st) {
     const int dir = DirectionIndex(st.Detail, {"Outside", "Inside"});
-    if (dir < 0) return {};
+    // The window has no frames for another direction; the box keeps the old picture to the end.
+    if (dir < 0 && !st.Preview) return {};
+    if (st.Preview && !AdvanceToMiddle(st)) return {};
     if (dir == 1) BltWhole(st.Work, st.From);
     return [&st, dir] {
         const int W = st.W, H = st.H;
         float& a = st.a;
         float& b = st.b;
-        a = Advance(a, st.StepX);
-        b = Advance(b, st.StepY);
+        if (!st.Preview) {
+            a = Advance(a, st.StepX);
+            b = Advance(b, st.StepY);
+        }
         const double w2 = W / 2.0, h2 = H / 2.0;
         Surface& ws = st.Work;
         if (dir == 0) { // the old quarters move out
@@ -150,7 +160,7 @@ TransitionPlan SlideCross(TransitionStage& st) {
                 Area(Rnd(a), Rnd(h2 + Int(b)), Rnd(w2), H));
             Blt(ws, Area(Rnd(w2 + a), Rnd(h2 + Int(b)), W, H), st.From,
                 Area(Rnd(w2), Rnd(h2), Rnd(W - a), Rnd(H - Int(b))));
-        } else { // the new quarters slide in from the corners
+        } else if (dir == 1) { // the new quarters slide in from the corners
             a = std::min(a, W / 2.0f);
             b = std::min(b, H / 2.0f);
             Blt(ws, Area(0, 0, Rnd(a), Rnd(b)), st.To,
@@ -162,8 +172,9 @@ TransitionPlan SlideCross(TransitionStage& st) {
             Blt(ws, Area(Rnd(W - a), Rnd(H - b), W, H), st.To,
                 Area(Rnd(w2), Rnd(h2), Rnd(w2 + a), Rnd(h2 + b)));
         }
-        st.Present();
-        return TransitionFrame{a < W / 2.0f || b < H / 2.0f};
+        if (dir >= 0) st.Present();
+        const bool more = st.Preview ? AdvanceToMiddle(st) : a < W / 2.0f || b < H / 2.0f;
+        return TransitionFrame{more, dir >= 0, st.Pause(5 * st.D)};
     };
 }
 
@@ -174,10 +185,14 @@ TransitionPlan SlideSide(TransitionStage& st) {
         const int W = st.W, H = st.H;
         float& a = st.a;
         float& b = st.b;
-        if (dir < 2)
-            a = Advance(a, st.Step);
-        else
-            b = Advance(b, 0.75 * st.Step);
+        // The window moves the counters before drawing, the box after.
+        const auto move = [&] {
+            if (dir < 2)
+                a = st.Moved(a, st.Step, 1);
+            else
+                b = st.Moved(b, 0.75 * st.Step, 1);
+        };
+        if (!st.Preview) move();
         Surface& bg = *st.Target;
         switch (dir) {
         case 0:
@@ -197,9 +212,43 @@ TransitionPlan SlideSide(TransitionStage& st) {
                 Area(0, 0, W, Rnd(b)).bottomAtMost(H));
             break;
         }
-        return TransitionFrame{a < W && b < H};
+        if (st.Preview) move();
+        return TransitionFrame{a < W && b < H, true, st.Pause(Rnd(1.5 * st.D))};
     };
 }
+
+namespace {
+
+// The new picture slides in from a corner, a across and b down.
+void DrawDiagonalSlide(TransitionStage& st, int dir) {
+    const int W = st.W, H = st.H;
+    const float a = st.a, b = st.b;
+    Surface& ws = st.Work;
+    switch (dir) {
+    case 0:
+        Blt(ws, Area(0, 0, Rnd(a), Rnd(b)), st.To,
+            Area(Rnd(W - a), Rnd(H - b), W, H).leftAtLeast(0).topAtLeast(0));
+        break;
+    case 1:
+        Blt(ws, Area(0, Rnd(H - b), Rnd(a), H).topAtLeast(0), st.To,
+            Area(Rnd(W - a), 0, W, Rnd(b)).leftAtLeast(0));
+        break;
+    case 2:
+        Blt(ws, Area(Rnd(W - a), 0, W, Rnd(b)).leftAtLeast(0), st.To,
+            Area(0, Rnd(H - b), Rnd(a), H).topAtLeast(0));
+        break;
+    case 3:
+        Blt(ws, Area(Rnd(W - a), Rnd(H - b), W, H).leftAtLeast(0).topAtLeast(0), st.To,
+            Area(0, 0, Rnd(a), Rnd(b)));
+        break;
+    default: // the window's rectangles keep their set-up values, the whole new picture; the box's
+             // lie outside it and the old picture stays
+        if (!st.Preview) BltWhole(ws, st.To);
+        break;
+    }
+}
+
+} // namespace
 
 TransitionPlan SlideDiagonal(TransitionStage& st) {
     const int dir = DirectionIndex(
@@ -209,32 +258,22 @@ TransitionPlan SlideDiagonal(TransitionStage& st) {
         const int W = st.W, H = st.H;
         float& a = st.a;
         float& b = st.b;
-        a = std::min(Advance(a, st.StepX), float(W));
-        b = std::min(Advance(b, st.StepY), float(H));
-        Surface& ws = st.Work;
-        switch (dir) {
-        case 0:
-            Blt(ws, Area(0, 0, Rnd(a), Rnd(b)), st.To,
-                Area(Rnd(W - a), Rnd(H - b), W, H).leftAtLeast(0).topAtLeast(0));
-            break;
-        case 1:
-            Blt(ws, Area(0, Rnd(H - b), Rnd(a), H).topAtLeast(0), st.To,
-                Area(Rnd(W - a), 0, W, Rnd(b)).leftAtLeast(0));
-            break;
-        case 2:
-            Blt(ws, Area(Rnd(W - a), 0, W, Rnd(b)).leftAtLeast(0), st.To,
-                Area(0, Rnd(H - b), Rnd(a), H).topAtLeast(0));
-            break;
-        case 3:
-            Blt(ws, Area(Rnd(W - a), Rnd(H - b), W, H).leftAtLeast(0).topAtLeast(0), st.To,
-                Area(0, 0, Rnd(a), Rnd(b)));
-            break;
-        default: // the rectangles keep their set-up values: the whole new picture
-            BltWhole(ws, st.To);
-            break;
+        // The window moves the counters before drawing and holds them at the edges; the box moves
+        // them after, and its first pass, with both still 0, shows nothing.
+        if (!st.Preview) {
+            a = std::min(Advance(a, st.StepX), float(W));
+            b = std::min(Advance(b, st.StepY), float(H));
         }
-        st.Present();
-        return TransitionFrame{a < W || b < H};
+        const bool draws = !st.Preview || a != 0 || b != 0;
+        if (draws) {
+            DrawDiagonalSlide(st, dir);
+            st.Present();
+        }
+        if (st.Preview) {
+            b = Advance(b, 1.46);
+            a += 2;
+        }
+        return TransitionFrame{a < W || b < H, draws, st.Pause(3 * st.D)};
     };
 }
 

@@ -1,5 +1,5 @@
-// The Stretch effects in the karaoke window: a picture, or halves of one, scaled into rectangles
-// that grow or shrink from frame to frame.
+// The Stretch effects: a picture, or halves of one, scaled into rectangles that grow or shrink
+// from frame to frame.
 #include "display/TransitionFamilies.h"
 
 namespace canterel::transitions {
@@ -10,12 +10,16 @@ TransitionPlan StretchSide(TransitionStage& st) {
         const int W = st.W, H = st.H;
         float& a = st.a;
         float& b = st.b;
-        if (dir == 0 || dir == 1)
-            a = Advance(a, 4 * st.Step);
-        else
-            b = Advance(b, 3 * st.Step);
-        a = std::min(a, float(W));
-        b = std::min(b, float(H));
+        // The window moves the counters before drawing, the box after: its first frame is empty.
+        const auto move = [&] {
+            if (dir == 0 || dir == 1)
+                a = st.Moved(a, 4 * st.Step, 1);
+            else
+                b = st.Moved(b, 3 * st.Step, 1);
+            a = std::min(a, float(W));
+            b = std::min(b, float(H));
+        };
+        if (!st.Preview) move();
         Surface& bg = *st.Target;
         const BlitRect all = Whole(st.To);
         switch (dir) {
@@ -25,7 +29,8 @@ TransitionPlan StretchSide(TransitionStage& st) {
         case 3: Blt(bg, Area(0, Rnd(H - b), W, H), st.To, all); break;
         default: BltWhole(bg, st.To); break; // the rectangle keeps its set-up value, the whole
         }
-        return TransitionFrame{a < W && b < H};
+        if (st.Preview) move();
+        return TransitionFrame{a < W && b < H, true, st.Pause(st.D)};
     };
 }
 
@@ -36,23 +41,39 @@ TransitionPlan StretchDiagonal(TransitionStage& st) {
         const int W = st.W, H = st.H;
         float& a = st.a;
         float& b = st.b;
-        a = std::min(Advance(a, 4 * st.StepX), float(W));
-        b = std::min(Advance(b, 4 * st.StepY), float(H));
+        // The window moves the counters before drawing and holds them at the edges; the box
+        // moves them after, so its first frame is empty.
+        if (!st.Preview) {
+            a = std::min(Advance(a, 4 * st.StepX), float(W));
+            b = std::min(Advance(b, 4 * st.StepY), float(H));
+        }
         Surface& bg = *st.Target;
         const BlitRect all = Whole(st.To);
         switch (dir) {
-        case 0: Blt(bg, Area(0, 0, Rnd(a), Rnd(b)).rightAtLeast(1).bottomAtLeast(1), st.To, all); break;
+        case 0: {
+            Area r(0, 0, Rnd(a), Rnd(b));
+            if (!st.Preview) r.rightAtLeast(1).bottomAtLeast(1);
+            Blt(bg, r, st.To, all);
+            break;
+        }
         case 1: Blt(bg, Area(0, Rnd(H - b), Rnd(a), H).rightAtLeast(1), st.To, all); break;
         case 2: Blt(bg, Area(Rnd(W - a), 0, W, Rnd(b)).bottomAtLeast(1), st.To, all); break;
         case 3: Blt(bg, Area(Rnd(W - a), Rnd(H - b), W, H), st.To, all); break;
         default: BltWhole(bg, st.To); break;
         }
-        return TransitionFrame{a < W || b < H};
+        if (st.Preview) {
+            b = Advance(b, 1.43);
+            a += 2;
+        }
+        return TransitionFrame{a < W || b < H, true, st.Pause(2 * st.D)};
     };
 }
 
-TransitionPlan StretchZoom(TransitionStage& st) {
-    // Grow from the centre, magnify the middle, then widen the view back to the whole picture.
+namespace {
+
+// The window grows the new picture from the centre, magnifies the middle, then widens the view
+// back to the whole picture.
+TransitionPlan ZoomInWindow(TransitionStage& st) {
     return [&st, phase = 1]() mutable {
         const int W = st.W, H = st.H;
         float& a = st.a;
@@ -87,14 +108,59 @@ TransitionPlan StretchZoom(TransitionStage& st) {
     };
 }
 
+// The box grows the new picture on a work surface four times its size, whose middle it shows,
+// then shrinks it back to the box.
+TransitionPlan ZoomInBox(TransitionStage& st) {
+    const int W = st.W, H = st.H;
+    st.Work = Surface(4 * W, 4 * H);
+    const Area m(3 * W / 2, 3 * H / 2, 5 * W / 2, 5 * H / 2);
+    Blt(st.Work, m, st.From, Whole(st.From));
+    Blt(*st.Target, st.DrawRect, st.Work, m);
+    return [&st, m, growing = true]() mutable {
+        const int W = st.W, H = st.H;
+        float& a = st.a;
+        float& b = st.b;
+        const auto z = [&] {
+            return Area(Rnd(2 * W - a / 2.0), Rnd(2 * H - b / 2), Rnd(2 * W + a / 2.0),
+                        Rnd(2 * H + b / 2));
+        };
+        if (growing) {
+            if (b > 0 && a > 0) {
+                Blt(st.Work, z(), st.To, Area(0, 0, W, H));
+                Blt(*st.Target, st.DrawRect, st.Work, m);
+            }
+            b = Advance(b, 1.46);
+            a += 2;
+            const int pause = a < W / 2 ? 2 * st.D : st.D;
+            growing = b < 3 * H || a < 3 * W;
+            return TransitionFrame{true, true, pause};
+        }
+        Blt(st.Work, z(), st.To, Whole(st.To));
+        Blt(*st.Target, st.DrawRect, st.Work, m);
+        b = Advance(b, -1.46);
+        a -= 2;
+        return TransitionFrame{b > H || a > W, true, 2 * st.D};
+    };
+}
+
+} // namespace
+
+TransitionPlan StretchZoom(TransitionStage& st) {
+    return st.Preview ? ZoomInBox(st) : ZoomInWindow(st);
+}
+
 TransitionPlan StretchBox(TransitionStage& st) {
     const int dir = DirectionIndex(st.Detail, {"Outside", "Inside"});
+    // The box starts one step in, and moves the counters after drawing.
+    if (st.Preview) st.a = 2, st.b = 1.46f;
     return [&st, dir] {
         const int W = st.W, H = st.H;
         float& a = st.a;
         float& b = st.b;
-        a = Advance(a, 3 * st.StepX);
-        b = Advance(b, 3 * st.StepY);
+        if (!st.Preview) {
+            a = Advance(a, 3 * st.StepX);
+            b = Advance(b, 3 * st.StepY);
+        }
         const double w2 = W / 2.0, h2 = H / 2.0;
         if (dir == 0) { // the new picture in a box growing from the centre
             Blt(*st.Target, Area(Rnd(w2 - a / 2), Rnd(h2 - b / 2), Rnd(w2 + a / 2), Rnd(h2 + b / 2)).clip(W, H),
@@ -105,8 +171,12 @@ TransitionPlan StretchBox(TransitionStage& st) {
                 st.From, Whole(st.From));
             st.Present();
         }
-        // Another direction draws nothing; the old picture stays.
-        return TransitionFrame{a < W || b < H};
+        if (st.Preview) {
+            b = Advance(b, 1.46);
+            a += 2;
+        }
+        // Another direction draws nothing; the old picture stays, and the box shows nothing.
+        return TransitionFrame{a < W || b < H, !st.Preview || dir >= 0, st.Pause(3 * st.D)};
     };
 }
 
@@ -119,9 +189,9 @@ TransitionPlan StretchBarnDoor(TransitionStage& st) {
         float& a = st.a;
         float& b = st.b;
         if (dir < 2)
-            a = Advance(a, 4 * st.Step);
+            a = st.Moved(a, 4 * st.Step, 1);
         else
-            b = Advance(b, 3 * st.Step);
+            b = st.Moved(b, 3 * st.Step, 1);
         const double w2 = W / 2.0, h2 = H / 2.0;
         const Area left(0, 0, Rnd(w2), H), right(Rnd(w2), 0, W, H);
         const Area top(0, 0, W, Rnd(h2)), bottom(0, Rnd(h2), W, H);
@@ -150,7 +220,7 @@ TransitionPlan StretchBarnDoor(TransitionStage& st) {
             break;
         }
         st.Present();
-        return TransitionFrame{a < W / 2.0f && b < H / 2.0f};
+        return TransitionFrame{a < W / 2.0f && b < H / 2.0f, true, st.Pause(2 * st.D)};
     };
 }
 

@@ -12,37 +12,35 @@ using PlanMaker = TransitionPlan (*)(TransitionStage&);
 
 struct Effect {
     const char* name;
-    PlanMaker window;
-    PlanMaker preview;
+    PlanMaker plan;
 };
 
 namespace t = transitions;
-namespace p = transitions::preview;
 
 const std::array Effects{
-    Effect{"Slide Bar", &t::SlideBar, &p::SlideBar},
-    Effect{"Slide Barn Door", &t::SlideBarnDoor, &p::SlideBarnDoor},
-    Effect{"Slide Cross", &t::SlideCross, &p::SlideCross},
-    Effect{"Slide Side", &t::SlideSide, &p::SlideSide},
-    Effect{"Slide Diagonal", &t::SlideDiagonal, &p::SlideDiagonal},
-    Effect{"Wipe Side", &t::WipeSide, &p::WipeSide},
-    Effect{"Wipe Bar", &t::WipeBar, &p::WipeBar},
-    Effect{"Wipe Barn Door", &t::WipeBarnDoor, &p::WipeBarnDoor},
-    Effect{"Wipe Cross", &t::WipeCross, &p::WipeCross},
-    Effect{"Wipe Box", &t::WipeBox, &p::WipeBox},
-    Effect{"Wipe Diagonal", &t::WipeDiagonal, &p::WipeDiagonal},
-    Effect{"Wipe Blinds", &t::WipeBlinds, &p::WipeBlinds},
-    Effect{"Wipe Strips", &t::WipeStrips, &p::WipeStrips},
-    Effect{"Push Side", &t::PushSide, &p::PushSide},
-    Effect{"Push Bar", &t::PushBar, &p::PushBar},
-    Effect{"Push Strips", &t::PushStrips, &p::PushStrips},
-    Effect{"Stretch Side", &t::StretchSide, &p::StretchSide},
-    Effect{"Stretch Diagonal", &t::StretchDiagonal, &p::StretchDiagonal},
-    Effect{"Stretch Zoom", &t::StretchZoom, &p::StretchZoom},
-    Effect{"Stretch Box", &t::StretchBox, &p::StretchBox},
-    Effect{"Stretch Barn Door", &t::StretchBarnDoor, &p::StretchBarnDoor},
-    Effect{"Custom Checkboard", &t::CustomCheckboard, &p::CustomCheckboard},
-    Effect{"Poker", &t::Poker, &p::Poker},
+    Effect{"Slide Bar", &t::SlideBar},
+    Effect{"Slide Barn Door", &t::SlideBarnDoor},
+    Effect{"Slide Cross", &t::SlideCross},
+    Effect{"Slide Side", &t::SlideSide},
+    Effect{"Slide Diagonal", &t::SlideDiagonal},
+    Effect{"Wipe Side", &t::WipeSide},
+    Effect{"Wipe Bar", &t::WipeBar},
+    Effect{"Wipe Barn Door", &t::WipeBarnDoor},
+    Effect{"Wipe Cross", &t::WipeCross},
+    Effect{"Wipe Box", &t::WipeBox},
+    Effect{"Wipe Diagonal", &t::WipeDiagonal},
+    Effect{"Wipe Blinds", &t::WipeBlinds},
+    Effect{"Wipe Strips", &t::WipeStrips},
+    Effect{"Push Side", &t::PushSide},
+    Effect{"Push Bar", &t::PushBar},
+    Effect{"Push Strips", &t::PushStrips},
+    Effect{"Stretch Side", &t::StretchSide},
+    Effect{"Stretch Diagonal", &t::StretchDiagonal},
+    Effect{"Stretch Zoom", &t::StretchZoom},
+    Effect{"Stretch Box", &t::StretchBox},
+    Effect{"Stretch Barn Door", &t::StretchBarnDoor},
+    Effect{"Custom Checkboard", &t::CustomCheckboard},
+    Effect{"Poker", &t::Poker},
 };
 
 const Effect* FindEffect(const QString& name) {
@@ -96,7 +94,7 @@ std::optional<Transition> PrepareTransition(const BlitRect& drawRect, const Surf
     stage->Detail = detail;
     Transition transition{std::move(stage), {}};
     if (const Effect* found = FindEffect(effect))
-        transition.plan = found->window(*transition.stage);
+        transition.plan = found->plan(*transition.stage);
     return transition;
 }
 
@@ -111,10 +109,11 @@ Transition PreparePreview(const QString& effect, const QString& detail, const QI
     stage->W = PreviewWidth;
     stage->H = PreviewHeight;
     stage->D = 11 - speed;
+    stage->Preview = true;
     stage->Detail = detail;
     Transition transition{std::move(stage), {}};
     if (const Effect* found = FindEffect(effect))
-        transition.plan = found->preview(*transition.stage);
+        transition.plan = found->plan(*transition.stage);
     return transition;
 }
 

@@ -70,9 +70,11 @@ struct TransitionFrame {
     int pauseMs = 0;  // the effect's own pause before the next frame
 };
 
-// The pictures and numbers of one transition. In the karaoke window Target is the window's
-// background and Work is composed in drawing-area coordinates; in the preview Target is the box
-// on screen (112 x 80) and the counters are whole pixels.
+// The pictures and numbers of one transition, in the karaoke window or in the preview box. The
+// effects are written once over the area's size; what the box does its own way (whole-pixel
+// counters, its own pauses and starting points) is asked of Preview. In the window Target is the
+// window's background and Work is composed in drawing-area coordinates; in the preview Target is
+// the box on screen (112 x 80).
 struct TransitionStage {
     Surface To, From, Work;
     Surface* Target = nullptr;
@@ -82,12 +84,17 @@ struct TransitionStage {
     float StepX = 0, StepY = 0;
     int D = 0;                 // pause unit: 21 - Speed in the window, 11 - speed in the preview
     QString Detail;            // the direction name
-    float a = 0, b = 0;        // progress, karaoke window
-    int c = 0;                 // whole-pixel counter, preview
-    float s = 0;               // fractional counter, preview
+    bool Preview = false;      // the preview box rather than the karaoke window
+    float a = 0, b = 0;        // progress across and down
 
     // Work composed into Target at DrawRect.
     void Present() { Blt(*Target, DrawRect, Work, Whole(Work)); }
+    // A counter moved on by the window's step, or by the box's own pixels.
+    float Moved(float counter, double windowBy, double previewBy) const {
+        return Advance(counter, Preview ? previewBy : windowBy);
+    }
+    // The box's own pause after a frame; the window draws at its even rate.
+    int Pause(int previewPause) const { return Preview ? previewPause : 0; }
 };
 
 // One frame per call; an empty plan draws no frame at all.
