@@ -8,6 +8,7 @@
 #include "ui/WindowZOrder.h"
 #include "settings/ThemeClass.h"
 #include "ui/cFileDialog.h"
+#include "editor/PictureRows.h"
 #include "editor/Up_Down.h"
 #include "editor/offset.h"
 #include "engine/MP3Class.h"
@@ -35,6 +36,13 @@ namespace canterel {
 bool EditorOpen = false;
 QString EditFile;
 SyllableArray RowClipboard;
+
+void ResetEditorState() {
+    EditorOpen = false;
+    EditFile.clear();
+    RowClipboard.Clear();
+    PictureEditRequest.clear();
+}
 
 namespace {
 
