@@ -8,6 +8,7 @@
 #include "ui/WindowZOrder.h"
 #include "settings/ThemeClass.h"
 #include "ui/cFileDialog.h"
+#include "editor/PictureRows.h"
 #include "editor/Up_Down.h"
 #include "editor/offset.h"
 #include "engine/MP3Class.h"
@@ -33,6 +34,13 @@
 namespace canterel {
 
 SyllableArray RowClipboard;
+
+void ResetEditorState() {
+    EditorOpen = false;
+    EditFile.clear();
+    RowClipboard.Clear();
+    PictureEditRequest.clear();
+}
 
 namespace {
 

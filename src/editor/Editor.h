@@ -33,6 +33,9 @@ class offset;
 // The editor's private row clipboard: the text and line break of copied rows (entries 1..n).
 extern SyllableArray RowClipboard;
 
+// No editor open, no file to save into, nothing copied and no picture asked for, as at start.
+void ResetEditorState();
+
 // A song is open in the player (an audio stream, or the MIDI player).
 bool IsMediaOpen();
 

@@ -280,6 +280,7 @@ void ResetPlayback() {
     TypedNumberTicks = 0;
     SongVolume = 1;
     VoiceOffset = 0;
+    MicrophoneOn = false;
 }
 
 void FreeMainStream() {

@@ -7,6 +7,7 @@
 #include "settings/ThemeClass.h"
 #include "player/MENUS.h"
 #include "player/MySlider.h"
+#include "player/PlayerPosition.h"
 #include "player/PlayerShutdown.h"
 #include "player/TimeNumbers.h"
 #include "player/Tip.h"
@@ -25,6 +26,13 @@ namespace canterel {
 
 bool Muted = false;
 qint16 LitSkinButton = 0;
+
+void ResetPlayerState() {
+    Muted = false;
+    LitSkinButton = 0;
+    AppClosing = false;
+    ListShown = ControlsShown = false;
+}
 
 namespace {
 
