@@ -57,9 +57,9 @@ public:
     // How many times the window has been told of new lyrics.
     int LyricsChanges() const { return lyricsChanges_; }
     // The song was closed, stopped or replaced.
-    void ClearLyrics() override;
+    void ClearLyrics();
     // New lyrics are about to be read; the pictures stay.
-    void ClearNewLyrics() override;
+    void ClearNewLyrics();
     // The playback position the last tick passed in, and how many ticks came.
     double ReceivedPosition() const { return receivedPosition_; }
     int Updates() const { return updates_; }

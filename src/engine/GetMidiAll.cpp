@@ -1,6 +1,7 @@
 #include "core/ErrorReport.h"
 #include "engine/MP3Class.h"
 #include "engine/MidiPlayer.h"
+#include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "midi/MidiFileFacts.h"
 
@@ -12,7 +13,7 @@ double MidiPlayer::GetMidiAll(const platform::midi::SmfFile* song) {
     report.step(10, [&] {
         if (!song) throw NumberedError(1, "not a MIDI file");
         const MidiFileFacts facts = ReadMidiFileFacts(*song, QByteArray());
-        emit TempoShown(QStringLiteral("Tempo: ") + FormatMidiTempo(facts.tempoBpm));
+        PlaybackWindows().ShowTempo(QStringLiteral("Tempo: ") + FormatMidiTempo(facts.tempoBpm));
         seconds = facts.lengthSeconds;
     });
     SongLength = seconds;

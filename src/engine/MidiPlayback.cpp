@@ -3,6 +3,7 @@
 #include "core/ErrorReport.h"
 #include "engine/ControlsNotice.h"
 #include "engine/MidiPlayer.h"
+#include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "platform/text/LeadingNumber.h"
@@ -57,7 +58,7 @@ void MidiPlayer::PlayMidi(bool StopAfter) {
     });
     report.step(5, [&] { SetMidiVolume(); });
     report.step(7, [&] {
-        emit TimerStarted();
+        PlaybackWindows().StartTimer(PlayerTimer::Song);
         StartPositionClock();
     });
     if (StopAfter) report.step(8, [&] { StopMidi(); });
@@ -76,7 +77,10 @@ void MidiPlayer::ChangeMidi(const QString& path) {
     report.step(4, [&] { emit BalanceReset(); });
     report.step(6, [&] { PlayMidi(false); });
     report.step(8, [&] {
-        emit SongStarted();
+        PlaybackNotice& player = PlaybackWindows();
+        player.Light(0, 1);
+        player.Light(1, 0);
+        player.Light(2, 0);
         PlayState = StatePlaying;
     });
     QApplication::restoreOverrideCursor();

@@ -6,6 +6,7 @@
 #include "engine/ControlsNotice.h"
 #include "engine/MP3Class.h"
 #include "engine/MidiPorts.h"
+#include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "engine/clsVolume.h"
 #include "lyrics/LyricNotice.h"
@@ -141,7 +142,10 @@ void MidiPlayer::openmusic(const QString& path) {
         // The song's open tells the karaoke window of the lyrics once, after the whole search.
         const HeldKaraokeNotice held;
         if (!SearchMidiLyrics(song_, path, LyricDisplayOn).fromMidi || !LyricDisplayOn) return;
-        ClearKaraokeWindow();
+        PlaybackNotice& windows = PlaybackWindows();
+        windows.ClearLyrics();
+        windows.ClearNewLyrics();
+        TellKaraokeWindow(); // held: only the font is refitted, when the setting asks for it
         CurrentSyllable = 0;
     });
     if (lyrics.failures() > 0) ResetMain();

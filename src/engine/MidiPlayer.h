@@ -161,14 +161,6 @@ signals:
     void TransposeShown(qint16 offset);
     // The tone page's balance back to the centre.
     void BalanceReset();
-    // A song started: the player timer runs.
-    void TimerStarted();
-    // A new song plays: the play lamp lit, the others out.
-    void SongStarted();
-    // The song's tempo for the player window ("Tempo: 120.00").
-    void TempoShown(const QString& text);
-    // Lyrics came from the song's MIDI data: the karaoke window clears its lines for them.
-    void LyricsTaken();
 
 private:
     qint32 songLength() const; // music time

@@ -42,14 +42,6 @@ void TellKaraokeWindow() {
     if (!noticesHeld()) window->ChangeLyrics();
 }
 
-void ClearKaraokeWindow() {
-    KaraokeNotice* window = karaokeWindow();
-    if (!window) return;
-    window->ClearLyrics();
-    window->ClearNewLyrics();
-    if (SettingsLyricsFitFont()) window->FitLyrics();
-}
-
 HeldKaraokeNotice::HeldKaraokeNotice() : previous_(noticesHeld()) {
     noticesHeld() = true;
 }

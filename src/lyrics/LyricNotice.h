@@ -13,9 +13,6 @@ public:
     virtual ~KaraokeNotice() = default;
     virtual void FitLyrics() = 0;
     virtual void ChangeLyrics() = 0;
-    // The lines shown, and those made ready for the next page, emptied.
-    virtual void ClearLyrics() = 0;
-    virtual void ClearNewLyrics() = 0;
 };
 
 // The window puts itself in place when it is made and takes itself away when it goes; taking
@@ -30,10 +27,6 @@ bool KaraokeWindowLoaded();
 // asks for it, then makes the new lyrics and display settings take effect. While a
 // HeldKaraokeNotice lives only the font is refitted: its holder tells the window itself.
 void TellKaraokeWindow();
-
-// Empties the karaoke window's lines (when it exists) for the lyrics a song's open took from its
-// MIDI data, and refits its font when the setting asks for it.
-void ClearKaraokeWindow();
 
 // For a song's open that reads its lyrics in several steps and tells the window once at its
 // end: the readers' own notices wait while it lives.

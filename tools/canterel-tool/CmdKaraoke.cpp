@@ -117,6 +117,7 @@ void playTo(double seconds) {
 }
 
 int render(const KaraokeOptions& options) {
+    form<Player>(); // the playback core tells the windows through the player window
     Lyric& window = form<Lyric>();
     FullScreen = options.fullScreen;
     window.show();
