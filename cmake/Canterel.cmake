@@ -30,6 +30,53 @@ function(canterel_library name dir)
     endif()
 endfunction()
 
+# A layer's library linked whole, with only what it links: a call from any of its files to a layer
+# above it (or to a Qt module it does not link) leaves a symbol undefined and fails this link.
+function(canterel_layer_check library)
+    get_target_property(type ${library} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        return()
+    endif()
+    add_executable(${library}_alone "${PROJECT_SOURCE_DIR}/cmake/LayerAlone.cpp")
+    target_link_libraries(${library}_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    set_target_properties(${library}_alone PROPERTIES AUTOMOC OFF
+        RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/layers")
+endfunction()
+
+# Every target `target` links, directly or through others, in `out`.
+function(canterel_link_closure out target)
+    set(seen "")
+    set(todo ${target})
+    while(todo)
+        list(POP_FRONT todo current)
+        if(NOT TARGET ${current} OR current IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${current})
+        get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+        if(links)
+            string(REGEX REPLACE "\\$<LINK_ONLY:([^>]*)>" "\\1" links "${links}")
+            list(APPEND todo ${links})
+        endif()
+    endwhile()
+    list(REMOVE_ITEM seen ${target})
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Stops the configure when a layer's library links, even through another, a window library or
+# Qt Widgets: the layer checks would then let its calls up through.
+function(canterel_keep_layers_below layers windows)
+    list(TRANSFORM windows PREPEND canterel_)
+    foreach(layer IN LISTS layers)
+        canterel_link_closure(links canterel_${layer})
+        foreach(link IN LISTS links)
+            if(link IN_LIST windows OR link STREQUAL "Qt6::Widgets")
+                message(FATAL_ERROR "canterel_${layer} links ${link}, above its layer")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
 # PUBLIC for a library with sources, INTERFACE for an empty one.
 function(canterel_link_keyword out target)
     get_target_property(type ${target} TYPE)

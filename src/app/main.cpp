@@ -9,6 +9,7 @@
 #include "engine/clsVolume.h"
 #include "player/OnTopWindows.h"
 #include "player/Player.h"
+#include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Canterel"));
+    // The user sees Qt's own dialogs for the life of the program.
+    canterel::QtDialogs dialogs;
+    const canterel::ScopedDialogs shown(dialogs);
     const canterel::CommandLine line = canterel::ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (!line.unknownOption.isEmpty()) {
         std::fputs(qPrintable(QStringLiteral("canterel: unknown option '%1'\n").arg(line.unknownOption) +

@@ -40,7 +40,8 @@ public:
     virtual std::optional<QFont> font(QWidget* parent, const QFont& initial) = 0;
 };
 
-// The dialogs in use: Qt's own unless a test has put another in place.
+// The dialogs in use: those put in place last (the program puts Qt's own in place for its life,
+// tests their stand-ins); without any, a message is printed and every dialog cancelled.
 Dialogs& CurrentDialogs();
 
 // Puts `dialogs` in place for the life of the scope and restores the previous ones after.

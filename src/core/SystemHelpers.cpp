@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QStandardPaths>
-#include <QWidget>
-#include <QWindow>
 #include <dlfcn.h>
 #include <stdio.h>
 
@@ -36,17 +34,6 @@ QString GetSystemDir() {
     if (dladdr(reinterpret_cast<void*>(&::fopen), &info) != 0 && info.dli_fname)
         return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
     return QStringLiteral("/usr/lib");
-}
-
-void SetWindowZOrder(QWidget* window, bool topmost) {
-    if (!window) return;
-    // Changing the widget's flags would recreate (and hide) its native window; the flags are
-    // recorded on the widget and applied to the existing native window instead.
-    Qt::WindowFlags flags = window->windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
-    window->overrideWindowFlags(flags);
-    if (QWindow* handle = window->windowHandle())
-        handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
 }
 
 bool FontExists(const QString& name) {

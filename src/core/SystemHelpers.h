@@ -4,8 +4,6 @@
 #include <QStringList>
 #include <chrono>
 
-class QWidget;
-
 namespace canterel {
 
 // True when the file's length can be read and is not zero.
@@ -21,9 +19,6 @@ QString ProgramDataDir();
 
 // The folder the system's shared libraries live in, without a trailing "/".
 QString GetSystemDir();
-
-// Keeps `window` above other windows (or not), leaving its position and size unchanged.
-void SetWindowZOrder(QWidget* window, bool topmost);
 
 // True when `name` is, character for character, the name of an installed font family.
 bool FontExists(const QString& name);

@@ -2,7 +2,7 @@
 
 #include "core/LanguageTexts.h"
 #include "player/StartUp.h"
-#include "core/SystemHelpers.h"
+#include "ui/WindowZOrder.h"
 #include "core/UrlOpener.h"
 #include "core/WebAddresses.h"
 #include "dialogs/LinkLabel.h"

@@ -11,7 +11,7 @@
 #include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
 #include "player/StartUp.h"
-#include "core/SystemHelpers.h"
+#include "ui/WindowZOrder.h"
 #include "settings/ThemeClass.h"
 #include "core/UrlOpener.h"
 #include "core/WebAddresses.h"

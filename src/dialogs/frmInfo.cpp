@@ -4,7 +4,7 @@
 #include "core/Dialogs.h"
 #include "ui/Forms.h"
 #include "player/StartUp.h"
-#include "core/SystemHelpers.h"
+#include "ui/WindowZOrder.h"
 #include "core/TimeHelpers.h"
 #include "dialogs/InfoRowText.h"
 #include "display/FullScreen.h"

@@ -4,7 +4,7 @@
 
 #include "ui/Forms.h"
 #include "core/MonitorList.h"
-#include "core/SystemHelpers.h"
+#include "ui/WindowZOrder.h"
 #include "settings/ThemeClass.h"
 #include "ui/WindowShapes.h"
 #include "dialogs/LyricOptions.h"

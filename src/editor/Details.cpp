@@ -7,7 +7,7 @@
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "player/StartUp.h"
-#include "core/SystemHelpers.h"
+#include "ui/WindowZOrder.h"
 #include "settings/ThemeClass.h"
 #include "ui/cFileDialog.h"
 #include "display/Lyric.h"

@@ -5,7 +5,7 @@
 #include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
 #include "core/Registry.h"
-#include "core/SystemHelpers.h"
+#include "ui/WindowZOrder.h"
 #include "settings/ThemeClass.h"
 #include "ui/cFileDialog.h"
 #include "editor/Up_Down.h"

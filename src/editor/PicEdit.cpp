@@ -5,7 +5,7 @@
 #include "core/FileFilters.h"
 #include "core/LanguageTexts.h"
 #include "player/StartUp.h"
-#include "core/SystemHelpers.h"
+#include "ui/WindowZOrder.h"
 #include "ui/cFileDialog.h"
 #include "display/Effects.h"
 #include "editor/Details.h"

@@ -4,7 +4,7 @@
 #include "core/ErrorReport.h"
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "core/SystemHelpers.h"
+#include "ui/WindowZOrder.h"
 #include "platform/shell/UserFile.h"
 
 #include <QFile>

@@ -8,6 +8,7 @@
 #include "core/SystemHelpers.h"
 #include "settings/ThemeClass.h"
 #include "ui/WindowShapes.h"
+#include "ui/WindowZOrder.h"
 #include "display/CDG.h"
 #include "display/KaraokeBounds.h"
 #include "display/Lyric.h"

@@ -1,7 +1,7 @@
 #include "player/OnTopWindows.h"
 
 #include "ui/Forms.h"
-#include "core/SystemHelpers.h"
+#include "ui/WindowZOrder.h"
 #include "settings/ThemeClass.h"
 #include "player/MENUS.h"
 #include "player/Player.h"

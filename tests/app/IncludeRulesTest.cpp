@@ -1,9 +1,12 @@
-// The rooms of src/ stay apart: the platform layers include nothing above them, the models include
-// no window, and the playback code reaches windows only from its named driver files. The rules are
-// read from the #include lines, so a break names the file and line that made it.
+// The rooms of src/ stay apart: the platform layers include nothing above them, and the code below
+// the windows (helpers, settings, the lyrics, CD+G and MIDI models, the playback core) includes no
+// window header, neither itself nor through the headers it includes. The playback code reaches
+// windows only from its named driver files. The rules are read from the #include lines, so a break
+// names the file and line that made it, and the chain of headers that led to the window.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -13,12 +16,12 @@
 namespace canterel {
 namespace {
 
-// The code that must not include a window header, as paths under src/ ("dir/" for a folder,
-// otherwise the start of a file name). Settings, the lyrics readers and the CD+G and MIDI models.
-const QStringList ModelFiles = {"lyrics/", "cdg/", "settings/", "core/", "midi/"};
+// The folders below the windows, every file of them: the helpers, the settings, the lyrics, CD+G
+// and MIDI models, and the playback core.
+const QStringList ModelFolders = {"core/", "settings/", "lyrics/", "cdg/", "midi/"};
+const QStringList PlaybackFolders = {"engine/"};
 
 // Playback code: it drives a window only from these driver files.
-const QStringList PlaybackFiles = {"engine/"};
 const QStringList PlaybackDrivers = {
     "engine/OpenSong.cpp",      // a song's open shows the karaoke or CD+G window
     "engine/Transport.cpp",     // play, pause, stop: lamps, windows and the MIDI player
@@ -41,10 +44,28 @@ const QStringList QtWindowBases = {
 };
 const QString FormsHeader = QStringLiteral("ui/Forms.h");
 
+struct Include {
+    qsizetype line; // from 1
+    QString header; // relative to src/
+    QString text;   // the whole line
+};
+
 struct SourceFile {
     QString path; // relative to src/
     QString text;
+    QList<Include> includes;
 };
+
+QList<Include> includesOf(const QString& text) {
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
+    QList<Include> includes;
+    const QStringList lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto match = include.match(lines[i]);
+        if (match.hasMatch()) includes.push_back({i + 1, match.captured(1), lines[i].trimmed()});
+    }
+    return includes;
+}
 
 std::vector<SourceFile> readSources(const QDir& src) {
     std::vector<SourceFile> files;
@@ -52,7 +73,8 @@ std::vector<SourceFile> readSources(const QDir& src) {
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly)) continue;
-        files.push_back({src.relativeFilePath(file.fileName()), QString::fromUtf8(file.readAll())});
+        const QString text = QString::fromUtf8(file.readAll());
+        files.push_back({src.relativeFilePath(file.fileName()), text, includesOf(text)});
     }
     std::sort(files.begin(), files.end(),
               [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
@@ -92,34 +114,63 @@ bool matches(const QString& path, const QStringList& patterns) {
                        [&](const QString& p) { return path.startsWith(p); });
 }
 
-// Why `file` may not include `header`, or an empty text when it may.
-QString brokenRule(const QString& file, const QString& header, const QSet<QString>& windows) {
+// The headers from `header` to the first window header it reaches, itself included, by the
+// shortest way; empty when it reaches none.
+QStringList windowChain(const QString& header, const QHash<QString, const SourceFile*>& files,
+                        const QSet<QString>& windows) {
+    QHash<QString, QString> includedBy{{header, QString()}};
+    QStringList reached{header};
+    for (qsizetype i = 0; i < reached.size(); ++i) {
+        const QString current = reached[i];
+        if (windows.contains(current)) {
+            QStringList chain;
+            for (QString at = current; !at.isEmpty(); at = includedBy.value(at))
+                chain.prepend(at);
+            return chain;
+        }
+        const SourceFile* file = files.value(current);
+        if (!file) continue;
+        for (const Include& include : file->includes) {
+            if (includedBy.contains(include.header)) continue;
+            includedBy.insert(include.header, current);
+            reached << include.header;
+        }
+    }
+    return {};
+}
+
+// The rule `file` breaks by including `header` (through `chain` to a window header, when not
+// empty), or an empty text when it breaks none.
+QString brokenRule(const QString& file, const QString& header, const QStringList& chain) {
     if (file.startsWith("platform/") && !header.startsWith("platform/"))
         return QStringLiteral("a platform layer includes code above it");
-    if (!windows.contains(header)) return QString();
-    if (matches(file, ModelFiles)) return QStringLiteral("a model includes a window header");
-    if (matches(file, PlaybackFiles) && !PlaybackDrivers.contains(file))
-        return QStringLiteral("playback code outside its driver files includes a window header");
-    return QString();
+    if (chain.isEmpty()) return QString();
+    QString rule;
+    if (matches(file, ModelFolders))
+        rule = QStringLiteral("a model includes a window header");
+    else if (matches(file, PlaybackFolders) && !PlaybackDrivers.contains(file))
+        rule = QStringLiteral("playback code outside its driver files includes a window header");
+    if (rule.isEmpty() || chain.size() == 1) return rule;
+    return rule + QStringLiteral(": ") + chain.join(QStringLiteral(" -> "));
 }
 
 // One line per broken rule: "FILE:LINE: #include ... (RULE)".
 QStringList IncludeViolations(const QDir& src) {
-    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
     const std::vector<SourceFile> files = readSources(src);
     const QSet<QString> windows = windowHeaders(files);
+    QHash<QString, const SourceFile*> byPath;
+    for (const SourceFile& file : files)
+        byPath.insert(file.path, &file);
     QStringList violations;
     for (const SourceFile& file : files) {
-        const QStringList lines = file.text.split('\n');
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const auto match = include.match(lines[i]);
-            if (!match.hasMatch()) continue;
-            const QString rule = brokenRule(file.path, match.captured(1), windows);
+        for (const Include& include : file.includes) {
+            const QString rule =
+                brokenRule(file.path, include.header, windowChain(include.header, byPath, windows));
             if (!rule.isEmpty())
                 violations << QStringLiteral("src/%1:%2: %3 (%4)")
                                   .arg(file.path)
-                                  .arg(i + 1)
-                                  .arg(lines[i].trimmed(), rule);
+                                  .arg(include.line)
+                                  .arg(include.text, rule);
         }
     }
     return violations;
@@ -158,6 +209,47 @@ TEST(IncludeRules, EachBrokenRuleIsNamedWithItsLine) {
         "header)",
         "src/platform/audio/Out.cpp:2: #include \"engine/Song.h\" (a platform layer includes "
         "code above it)",
+    };
+    EXPECT_EQ(IncludeViolations(src), expected);
+}
+
+TEST(IncludeRules, EveryFileBelowTheWindowsIsCoveredByItsFolder) {
+    QTemporaryDir dir;
+    const QDir src(dir.path());
+    write(src, "display/Karaoke.h", "class Karaoke : public QWidget {};\n");
+    const QStringList folders = {"core", "settings", "lyrics", "cdg", "midi", "engine"};
+    QStringList expected;
+    for (const QString& folder : folders) {
+        const QString file = folder + "/AnyNewFile.cpp";
+        write(src, file, "#include \"display/Karaoke.h\"\n");
+        expected << QStringLiteral("src/%1:1: #include \"display/Karaoke.h\" (%2)")
+                        .arg(file, folder == "engine" ? "playback code outside its driver files "
+                                                        "includes a window header"
+                                                      : "a model includes a window header");
+    }
+    expected.sort(); // the files are read in the order of their paths
+    EXPECT_EQ(IncludeViolations(src), expected);
+}
+
+TEST(IncludeRules, AWindowReachedThroughOtherHeadersIsNamedWithTheChain) {
+    QTemporaryDir dir;
+    const QDir src(dir.path());
+    write(src, "display/Karaoke.h", "class Karaoke : public QWidget {};\n");
+    write(src, "display/KaraokeLayout.h", "#include \"display/Karaoke.h\"\n");
+    write(src, "core/Helper.h", "#include <QString>\n#include \"display/KaraokeLayout.h\"\n");
+    write(src, "midi/Tempo.h", "#include \"core/Helper.h\"\n");
+    write(src, "midi/Tempo.cpp", "#include \"midi/Tempo.h\"\n");
+    // Headers that include each other end the search; a window's own includes are its business.
+    write(src, "settings/Loop.h", "#include \"settings/LoopBack.h\"\n");
+    write(src, "settings/LoopBack.h", "#include \"settings/Loop.h\"\n");
+    write(src, "player/Player.cpp", "#include \"core/Helper.h\"\n");
+    const QStringList expected = {
+        "src/core/Helper.h:2: #include \"display/KaraokeLayout.h\" (a model includes a window "
+        "header: display/KaraokeLayout.h -> display/Karaoke.h)",
+        "src/midi/Tempo.cpp:1: #include \"midi/Tempo.h\" (a model includes a window header: "
+        "midi/Tempo.h -> core/Helper.h -> display/KaraokeLayout.h -> display/Karaoke.h)",
+        "src/midi/Tempo.h:1: #include \"core/Helper.h\" (a model includes a window header: "
+        "core/Helper.h -> display/KaraokeLayout.h -> display/Karaoke.h)",
     };
     EXPECT_EQ(IncludeViolations(src), expected);
 }

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -98,20 +97,6 @@ TEST(RunAndWait, KillsAProgramPastTheTimeLimit) {
     EXPECT_EQ(
         RunAndWait(QStringLiteral("sleep"), {QStringLiteral("30")}, std::chrono::milliseconds(200)),
         -1);
-}
-
-TEST(SetWindowZOrder, KeepsGeometry) {
-    QWidget window;
-    window.setGeometry(40, 50, 200, 100);
-    window.show();
-    const QRect before = window.geometry();
-    SetWindowZOrder(&window, true);
-    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.geometry(), before);
-    SetWindowZOrder(&window, false);
-    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(window.geometry(), before);
 }
 
 } // namespace

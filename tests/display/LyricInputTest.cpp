@@ -7,7 +7,7 @@
 #include "core/MonitorList.h"
 #include "ui/RecordingDialogs.h"
 #include "core/Registry.h"
-#include "core/SystemHelpers.h"
+#include "ui/WindowZOrder.h"
 #include "settings/ThemeClass.h"
 #include "display/CDG.h"
 #include "display/KaraokeBounds.h"

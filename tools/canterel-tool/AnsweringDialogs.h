@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrintingDialogs.h"
+#include "core/PrintingDialogs.h"
 
 #include <utility>
 

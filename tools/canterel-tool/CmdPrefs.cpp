@@ -6,7 +6,7 @@
 // decimal). Then it sets the given controls, presses RESET, Default settings and the button,
 // and after an empty line prints the stored settings the press changed, as "settings dump"
 // writes them. Messages go to stderr. Nothing is written to the store.
-#include "PrintingDialogs.h"
+#include "core/PrintingDialogs.h"
 
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"

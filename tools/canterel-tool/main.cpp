@@ -1,7 +1,7 @@
 // canterel-tool-gui: every command of canterel-tool, which hands over to this program the commands
 // that need a window (and the usage text). Its output is kept stable.
 #include "CommandTable.h"
-#include "PrintingDialogs.h"
+#include "core/PrintingDialogs.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -27,7 +27,7 @@ std::unique_ptr<QCoreApplication> StartApplication(const QString& word, int& arg
 int main(int argc, char** argv) {
     const QString word = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const auto app = StartApplication(word, argc, argv);
-    canterel::tool::PrintingDialogs dialogs;
+    canterel::PrintingDialogs dialogs;
     const canterel::ScopedDialogs printed(dialogs);
     const QStringList args = QCoreApplication::arguments().mid(2);
     QTextStream err(stderr);

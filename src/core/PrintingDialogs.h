@@ -4,10 +4,11 @@
 
 #include <cstdio>
 
-namespace canterel::tool {
+namespace canterel {
 
-// The tool runs without a user: a message box is printed (to stderr unless told otherwise) and
-// answered at once with its first button, and every other dialog is cancelled.
+// For a program without a user (the tool, or any program that has put no other dialogs in place):
+// a message box is printed (to stderr unless told otherwise) and answered at once with its first
+// button, and every other dialog is cancelled.
 class PrintingDialogs : public Dialogs {
 public:
     explicit PrintingDialogs(FILE* messages = stderr) : messages_(messages) {}
@@ -33,4 +34,4 @@ private:
     FILE* messages_;
 };
 
-} // namespace canterel::tool
+} // namespace canterel

@@ -1,8 +1,8 @@
-#include "PrintingDialogs.h"
+#include "core/PrintingDialogs.h"
 
 #include <QTextStream>
 
-namespace canterel::tool {
+namespace canterel {
 namespace {
 
 MessageAnswer firstButton(MessageButtons buttons) {
@@ -33,4 +33,4 @@ MessageAnswer PrintingDialogs::messageBox(QWidget*, const QString& title, const 
     return firstButton(buttons);
 }
 
-} // namespace canterel::tool
+} // namespace canterel

@@ -1,6 +1,6 @@
 #include "core/Dialogs.h"
 
-#include "ui/QtDialogs.h"
+#include "core/PrintingDialogs.h"
 
 namespace canterel {
 
@@ -14,9 +14,9 @@ Dialogs*& installed() {
 } // namespace
 
 Dialogs& CurrentDialogs() {
-    static QtDialogs qtDialogs;
+    static PrintingDialogs printed;
     Dialogs* current = installed();
-    return current ? *current : qtDialogs;
+    return current ? *current : printed;
 }
 
 ScopedDialogs::ScopedDialogs(Dialogs& dialogs) : previous_(installed()) {
