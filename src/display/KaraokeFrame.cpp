@@ -2,7 +2,7 @@
 
 #include "display/Indicator.h"
 #include "platform/text/LeadingNumber.h"
-#include "ui/WindowShapes.h"
+#include "ui/SkinPictures.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,3 +1,4 @@
+#include "ui/SkinPictures.h"
 #include "ui/WindowShapes.h"
 
 #include <QDir>
