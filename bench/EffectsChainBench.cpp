@@ -4,6 +4,7 @@
 // benchmark reports "realtime_%": the share of one core that keeps up with playback.
 #include "engine/CentreCancel.h"
 #include "engine/VoiceEffectParameters.h"
+#include "settings/VoiceEffectSlots.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/effects/Effect.h"
 

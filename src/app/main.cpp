@@ -20,7 +20,7 @@ namespace canterel {
 // The start of the program: the settings, the mixer, the language, the start-up globals, the
 // file type, then the player window's load and show.
 void Main() {
-    Theme = std::make_unique<ThemeClass>();
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Save, FreshMixerTone());
     FollowOnTop(*Theme);
     HookWindows = true;
     AppName = QStringLiteral("Canterel");

@@ -147,7 +147,7 @@ void MidiEq::openmusic(const QString& path) {
     GetMidiAll(song ? &*song : nullptr);
     SetMasterTempo(1.0);
     MidiPosition = 0;
-    setMasterVolume(static_cast<int>(std::floor(form<Player>().VolumeValue() * 100)));
+    setMasterVolume(static_cast<int>(std::floor(double(SongVolume) * 100)));
     DeviceOpen = true;
     QApplication::restoreOverrideCursor();
 }
@@ -160,7 +160,7 @@ void MidiEq::setMasterVolume(int n) {
 
 void MidiEq::SetMidiVolume() {
     if (!DeviceOpen) return;
-    const double v = form<Player>().VolumeValue();
+    const double v = SongVolume;
     setMasterVolume(static_cast<int>(platform::RoundHalfEven(v * 100)));
     // The sound card's synthesizer line follows too (a port to an outside synthesizer plays
     // through it).

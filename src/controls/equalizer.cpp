@@ -167,7 +167,7 @@ void equalizer::ReadOutputLevel() {
 }
 
 qint16 equalizer::readVol() const {
-    return static_cast<qint16>(std::floor((ThumbBottom - volThumb_->y()) / 61.0 * 100));
+    return VoiceVolumeAt(volThumb_->y());
 }
 
 void equalizer::ReadEffects() {

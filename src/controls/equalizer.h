@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/PanelParts.h"
+#include "settings/VoiceVolume.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -19,8 +20,8 @@ class equalizer : public QWidget {
 
 public:
     // The thumbs' tops run from the upper end of a scale to its lower end.
-    static constexpr int ThumbTop = 33;
-    static constexpr int ThumbBottom = 91;
+    static constexpr int ThumbTop = VoiceVolumeTop;
+    static constexpr int ThumbBottom = VoiceVolumeBottom;
     static constexpr int SyncCentre = 62;
 
     // The load: background, thumbs, the meter dark, the microphone off, the recording input

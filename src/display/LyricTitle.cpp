@@ -3,7 +3,6 @@
 #include "display/FullScreen.h"
 #include "settings/ThemeClass.h"
 #include "display/Lyric.h"
-#include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/SongTitleText.h"
 #include "platform/text/LeadingNumber.h"
@@ -36,7 +35,7 @@ void ShrinkToWidth(const QString& text, double limit) {
 
 void Lyric::PaintTitle() {
     UpdateColors();
-    SongTitle = TitleScreenSongTitle(CurrentTag.get());
+    SongTitle = TitleScreenSongTitle(OpenSongTags ? &*OpenSongTags : nullptr);
     if (SongTitle.isEmpty() || TitleShown != 0) return;
     const DrawingScope drawing(*this);
     auto [first, second] = TitleLines(SongTitle);

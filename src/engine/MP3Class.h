@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lyrics/SongTitleText.h"
 #include "platform/tags/Id3v2Tag.h"
 
 #include <QByteArray>
@@ -43,6 +44,8 @@ public:
     // The title as the tags give it; empty when they hold none.
     QString TagTitle() const { return CutSp(title_).trimmed().isEmpty() ? QString() : CutSp(title_); }
     QString Artist() const { return CutSp(artist_); }
+    // The names the song's title line falls back to.
+    SongTagNames TagNames() const { return {Artist(), Title(), BaseName()}; }
 
     QString Title1() const { return CutSp(title1_); }
     QString Artist1() const { return CutSp(artist1_); }

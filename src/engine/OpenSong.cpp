@@ -143,6 +143,7 @@ bool SongOpening::run() {
         CurrentTag = std::make_unique<MP3Class>();
         CurrentTag->setFilename(path_);
         CurrentTag->ReadFile();
+        OpenSongTags = CurrentTag->TagNames();
     });
     if (CurrentTag && CurrentTag->format() == QLatin1String("MIDI"))
         midiBranch();
@@ -162,7 +163,7 @@ void SongOpening::audioBranch() {
         UnplayableSongFile.clear();
     }
     report_.step(150, [] {
-        const double volume = form<Player>().VolumeValue() * 100;
+        const double volume = double(SongVolume) * 100;
         audio::SetChannelAttributes(Stream, audio::KeepFrequency,
                                     int(platform::RoundHalfEven(volume)), audio::KeepPan);
     });

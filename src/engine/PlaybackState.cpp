@@ -11,6 +11,7 @@ double SongLength = 0;
 int CurrentIndex = -1;
 platform::audio::Handle BassEqFx = 0;
 platform::audio::Handle TrebleEqFx = 0;
+float SongVolume = 1;
 qint16 PlayState = StateStopped;
 platform::audio::Handle VoiceStream = 0;
 bool VoicePlaying = false;

@@ -24,6 +24,10 @@ extern int CurrentIndex;    // playlist row of the open song, -1 for none
 extern platform::audio::Handle BassEqFx;
 extern platform::audio::Handle TrebleEqFx;
 
+// The song's volume, 0 to 1: full at start-up, kept from song to song (not stored); the player's
+// volume slider shows it and changes it.
+extern float SongVolume;
+
 // 0 stopped, 1 playing, 2 paused.
 inline constexpr qint16 StateStopped = 0;
 inline constexpr qint16 StatePlaying = 1;

@@ -60,7 +60,10 @@ void ResetPlayerDisplays() {
 
 // The common tail of stop and close: the song and its streams are released.
 void ReleaseSong(ErrorReport& report, int line) {
-    report.step(line, [] { CurrentTag.reset(); });
+    report.step(line, [] {
+        CurrentTag.reset();
+        OpenSongTags.reset();
+    });
     report.step(line + 1, [] { ResetPlayerDisplays(); });
     report.step(line + 2, [] {
         CurrentFile.clear();
@@ -287,6 +290,8 @@ void ResetPlayback() {
     if (isLoaded<Player>()) form<Player>().NumList()->stop();
     TypedNumber.clear();
     TypedNumberTicks = 0;
+    SongVolume = 1;
+    VoiceOffset = 0;
 }
 
 void FreeMainStream() {

@@ -1,6 +1,5 @@
 #include "engine/VoiceEffectParameters.h"
 
-#include <cmath>
 
 namespace canterel {
 
@@ -85,25 +84,6 @@ std::optional<EffectType> VoiceEffectType(int slot) {
         return EffectType::Flanger;
     default:
         return std::nullopt;
-    }
-}
-
-int VoiceEffectValue(int slot, int level) {
-    // Rounded down, also for a negative level read from the settings.
-    const auto share = [level](int divisor) {
-        return static_cast<int>(std::floor(level / static_cast<double>(divisor)));
-    };
-    switch (slot) {
-    case 1:
-        return 20 - share(5);
-    case 2:
-        return share(2);
-    case 3:
-        return level;
-    case 4:
-        return share(10);
-    default:
-        return 0;
     }
 }
 

@@ -10,10 +10,6 @@ namespace canterel {
 // The voice stream's four effect slots: 1 reverb, 2 echo, 3 chorus, 4 flanger.
 std::optional<platform::audio::EffectType> VoiceEffectType(int slot);
 
-// The effect parameter `Value` a slot derives from the singer's `Level` (0..100): reverb
-// 20 - Level / 5, echo Level / 2, chorus Level, flanger Level / 10, each rounded down.
-int VoiceEffectValue(int slot, int level);
-
 // The record of a switched-on slot with value `v`: only the fields the slot sets change, the
 // rest keep what `record` holds. A slot outside 1..4, or a record of another effect, is left
 // as it is.

@@ -6,6 +6,7 @@
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
 #include "settings/VoiceEffectSlots.h"
+#include "settings/VoiceVolume.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"
@@ -25,6 +26,7 @@
 namespace canterel {
 
 bool VoiceLoaded = false;
+float VoiceOffset = 0;
 std::array<platform::audio::Handle, 4> VoiceFxHandles{};
 
 namespace audio = platform::audio;
@@ -147,7 +149,7 @@ void LoadAudio(const QString& file) {
         audio::PlayChannel(VoiceStream);
         AlignVoice();
     });
-    report.step(80, [] { SetVoiceVolume(form<MidiEq>().Equ().readVol()); });
+    report.step(80, [] { SetVoiceVolume(VoiceVolumeAt(Theme->VoiceVolume())); });
 }
 
 void AlignVoice() {

@@ -13,6 +13,9 @@ namespace canterel {
 
 // LoadAudio has begun to load a voice stream; cleared by FreeVoiceStream.
 extern bool VoiceLoaded;
+// Seconds the recorded voice plays ahead of the song (behind when negative): 0 at start-up, kept
+// from song to song (not stored); the voice panel's sync thumb shows it and changes it.
+extern float VoiceOffset;
 // The effects on VoiceStream: 0 reverb, 1 echo, 2 chorus, 3 flanger.
 extern std::array<platform::audio::Handle, 4> VoiceFxHandles;
 

@@ -15,6 +15,18 @@ clsVolume& UseVolumeMixer() {
     return *VolumeMixer;
 }
 
+ToneLevels FreshMixerTone() {
+    VolumeMixer = std::make_unique<clsVolume>();
+    const clsVolume& mixer = *VolumeMixer;
+    if (mixer.VolBassMax() <= 0 || mixer.VolTrebleMax() <= 0) return {};
+    const auto percent = [](double level, double minimum, double maximum) {
+        const double span = maximum - minimum;
+        return span == 0 ? 50 : static_cast<qint32>(std::floor(level / span * 100));
+    };
+    return {percent(mixer.VolumeLevelBass(), mixer.VolBassMin(), mixer.VolBassMax()),
+            percent(mixer.VolumeLevelTreble(), mixer.VolTrebleMin(), mixer.VolTrebleMax())};
+}
+
 clsVolume::clsVolume() {
     const int device = Theme ? Theme->AudioDevice() : 0;
     EnumMixer();

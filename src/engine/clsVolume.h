@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/mixer/MixerLines.h"
+#include "settings/ToneLevels.h"
 
 #include <QString>
 #include <array>
@@ -122,5 +123,11 @@ extern std::unique_ptr<clsVolume> VolumeMixer;
 
 // VolumeMixer, created when missing.
 clsVolume& UseVolumeMixer();
+
+// The tone the settings' load takes when none is stored: VolumeMixer made afresh (on the first
+// sound card while the settings object does not exist yet; `Main` replaces it once they do),
+// and its card's bass and treble as percent of their ranges, the middle of each range on a
+// card without tone controls.
+ToneLevels FreshMixerTone();
 
 } // namespace canterel

@@ -1,5 +1,7 @@
 #include "lyrics/LyricsModel.h"
 
+#include "lyrics/SongTitleText.h"
+
 namespace canterel {
 
 SyllableArray Syllables;
@@ -36,6 +38,7 @@ void ResetLyricsModel() {
     WidestLine.clear();
     KokLyrics = false;
     SongFileText.clear();
+    OpenSongTags.reset();
 }
 
 } // namespace canterel

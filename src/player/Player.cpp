@@ -2,6 +2,7 @@
 
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
+#include "engine/PlaybackState.h"
 #include "settings/ThemeClass.h"
 #include "player/MENUS.h"
 #include "player/MySlider.h"
@@ -95,8 +96,9 @@ Player::Player(QWidget* parent)
     NUMS_->setObjectName(QStringLiteral("NUMS"));
     Progress_->setObjectName(QStringLiteral("Progress"));
     Volume_->setObjectName(QStringLiteral("Volume"));
-    // The volume starts full, before any song asks for it; its balls are painted with the skin.
-    Volume_->setValue(1);
+    // The slider shows the song's volume (full before any song); its balls are painted with the
+    // skin.
+    Volume_->setValue(SongVolume);
     Volume_->SetVolume(true);
     mmTimer_->setObjectName(QStringLiteral("mmTimer"));
     mmTimer_->setInterval(PlayerTimerMs);
@@ -189,10 +191,6 @@ void Player::keyPressEvent(QKeyEvent* event) {
 void Player::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!AppClosing) CloseApp();
-}
-
-double Player::VolumeValue() const {
-    return Volume_->value();
 }
 
 void Player::SetProgress(double value) {

@@ -45,8 +45,6 @@ inline constexpr int SkinButtonCount = 15;
 extern bool Muted;
 // The skin button whose look SetButton painted last; 0 for none.
 extern qint16 LitSkinButton;
-// Seconds the recorded voice plays ahead of the song (behind when negative).
-extern float VoiceOffset;
 
 // The byte the song stream is moved to for a position slider value: the nearest, halves to even.
 qint32 SeekBytes(float value, qint32 streamLength);
@@ -140,8 +138,6 @@ public:
     navButton& bMinimize() const { return *bMinimize_; }
     navButton& bOnTop() const { return *bOnTop_; }
 
-    // The volume slider, 0 to 1.
-    double VolumeValue() const;
     // The progress slider and the time display ("0" shows 00:00), as the engine resets them.
     void SetProgress(double value);
     void SetNumber(const QString& number);

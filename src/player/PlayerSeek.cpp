@@ -21,8 +21,6 @@ namespace canterel {
 
 namespace audio = platform::audio;
 
-float VoiceOffset = 0;
-
 qint32 SeekBytes(float value, qint32 streamLength) {
     return static_cast<qint32>(platform::RoundHalfEven(double(value) * streamLength));
 }
@@ -52,16 +50,17 @@ void Player::ProgressUpdate(float value) {
 }
 
 void Player::VolumeUpdate(float value) {
+    SongVolume = value;
     if (Stream != 0) {
         const int volume = static_cast<int>(platform::RoundHalfEven(double(value) * 100));
         audio::SetChannelAttributes(Stream, audio::KeepFrequency, volume, audio::KeepPan);
     } else if (MidiMode) {
-        form<MidiEq>().SetMidiVolume(); // it reads the slider itself
+        form<MidiEq>().SetMidiVolume();
     }
 }
 
 qint16 Player::GetVolume() const {
-    const double v = Volume().value();
+    const double v = SongVolume;
     if (Stream != 0) return static_cast<qint16>(platform::RoundHalfEven(v * 100));
     const double w = v > 0.2 ? (1 - v) * 1.2 : v;
     return static_cast<qint16>(platform::RoundHalfEven(35000 * w - 10000));

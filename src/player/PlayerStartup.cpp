@@ -8,6 +8,7 @@
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
+#include "engine/PlaybackState.h"
 #include "engine/RecordingInputChoice.h"
 #include "engine/VoiceRecorder.h"
 #include "controls/MidiEq.h"
@@ -92,7 +93,8 @@ bool Player::Load() {
     report.step(17, [this] { SetMenu(); });
     report.step(18, [this] {
         NUMS().SetNumber(QStringLiteral("00:00"));
-        Volume().setValue(1);
+        SongVolume = 1;
+        Volume().setValue(SongVolume);
         Volume().DrawBalls();
     });
     report.step(19, [this] { AddTrayIcon(); });

@@ -5,9 +5,6 @@
 #include "core/SystemHelpers.h"
 #include "settings/ThemeClass.h"
 #include "settings/VoiceEffectSlots.h"
-#include "ui/WindowShapes.h"
-#include "engine/VoiceEffectParameters.h"
-#include "engine/clsVolume.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QRegularExpression>
@@ -21,6 +18,11 @@ namespace canterel {
 namespace {
 
 const QString defaultDspOut = QStringLiteral("0,50,0,50,0,50,0,50");
+
+// The karaoke background the program brings along.
+QImage DefaultLyricsPicture() {
+    return QImage(QStringLiteral(":/skin/BACK/105"));
+}
 
 QString stored(const QString& name) {
     return GetRegString(ProgramKey, name);
@@ -179,26 +181,11 @@ public:
             value.field);
     }
 
-    static void loadTone(ThemeClass& theme) {
-        if (const auto levels = numberList(stored(QStringLiteral("bass and treble")), 2)) {
-            theme.CustomBass_ = (*levels)[0];
-            theme.CustomTreble_ = (*levels)[1];
-            return;
-        }
-        // No stored tone: the sound card's own levels, as percent of their ranges.
-        const clsVolume& mixer = *VolumeMixer;
-        if (mixer.VolBassMax() <= 0 || mixer.VolTrebleMax() <= 0) {
-            theme.CustomBass_ = theme.CustomTreble_ = 50;
-            return;
-        }
-        const auto percent = [](double level, double minimum, double maximum) {
-            const double span = maximum - minimum;
-            return span == 0 ? 50 : static_cast<qint32>(std::floor(level / span * 100));
-        };
-        theme.CustomBass_ =
-            percent(mixer.VolumeLevelBass(), mixer.VolBassMin(), mixer.VolBassMax());
-        theme.CustomTreble_ =
-            percent(mixer.VolumeLevelTreble(), mixer.VolTrebleMin(), mixer.VolTrebleMax());
+    static void loadTone(ThemeClass& theme, ToneLevels cardTone) {
+        const auto levels = numberList(stored(QStringLiteral("bass and treble")), 2);
+        if (levels) cardTone = {(*levels)[0], (*levels)[1]};
+        theme.CustomBass_ = cardTone.Bass;
+        theme.CustomTreble_ = cardTone.Treble;
     }
 
     static void loadOffset(ThemeClass& theme) {
@@ -258,7 +245,7 @@ public:
             theme.LyricsPicPath_ = path;
         } else {
             theme.LyricsPicPath_ = QStringLiteral("default");
-            theme.LyricsPicture_ = LoadResPicture(105, QStringLiteral("BACK"));
+            theme.LyricsPicture_ = DefaultLyricsPicture();
         }
     }
 
@@ -308,24 +295,21 @@ public:
     }
 };
 
-ThemeClass::ThemeClass(ThemeRelease release) : release_(release) {
-    load();
+ThemeClass::ThemeClass(ThemeRelease release, ToneLevels cardTone) : release_(release) {
+    load(cardTone);
 }
 
 ThemeClass::~ThemeClass() {
     if (release_ == ThemeRelease::Save) save();
 }
 
-void ThemeClass::load() {
+void ThemeClass::load(ToneLevels cardTone) {
     const platform::RegistryBatch batch;
     BuildMonitorList();
-    // Made before the settings object exists, so it works on the first sound card; `Main`
-    // replaces it once the settings are in place.
-    VolumeMixer = std::make_unique<clsVolume>();
     for (const auto& value : ThemeLoader::plainValues())
         ThemeLoader::loadPlain(*this, value);
     ThemeLoader::loadRecording(*this);
-    ThemeLoader::loadTone(*this);
+    ThemeLoader::loadTone(*this, cardTone);
     ThemeLoader::loadOffset(*this);
     ThemeLoader::loadEffects(*this);
     ThemeLoader::loadOutline(*this);

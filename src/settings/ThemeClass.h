@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/ToneLevels.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -41,7 +43,9 @@ class ThemeClass : public QObject {
     Q_OBJECT
 
 public:
-    explicit ThemeClass(ThemeRelease release = ThemeRelease::Save);
+    // `cardTone` is the tone when none is stored: the sound card's own levels, which the
+    // playback core reads (the middle of each range without a card to ask).
+    explicit ThemeClass(ThemeRelease release = ThemeRelease::Save, ToneLevels cardTone = {});
     ~ThemeClass() override;
     ThemeClass(const ThemeClass&) = delete;
     ThemeClass& operator=(const ThemeClass&) = delete;
@@ -148,7 +152,7 @@ public:
 
 private:
     friend class ThemeLoader;
-    void load();
+    void load(ToneLevels cardTone);
     QString save() const;
 
     bool OnTop_ = false;

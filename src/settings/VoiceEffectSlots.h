@@ -14,6 +14,11 @@ struct VoiceEffectSlot {
     qint32 Value = 0; // the effect parameter derived from Level
 };
 
+// The effect parameter `Value` a slot (1 reverb, 2 echo, 3 chorus, 4 flanger) derives from the
+// singer's `Level` (0..100): reverb 20 - Level / 5, echo Level / 2, chorus Level, flanger
+// Level / 10, each rounded down.
+int VoiceEffectValue(int slot, int level);
+
 // Index 0 reverb, 1 echo, 2 chorus, 3 flanger.
 extern std::array<VoiceEffectSlot, 4> VoiceEffectSlots;
 

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(ThemeTest, EmptyStoreGivesTheDefaults) {
-    ThemeClass theme(ThemeRelease::Discard);
+    ThemeClass theme(ThemeRelease::Discard, FreshMixerTone());
     EXPECT_EQ(theme.CustomBass(), 50); // the card has no tone controls
     EXPECT_EQ(theme.CustomTreble(), 50);
     EXPECT_TRUE(theme.AutoPlay());
@@ -192,7 +192,7 @@ TEST_F(ThemeTest, ToneFromTheMixerWhenNoneIsStored) {
     backend.card(0).volumes[QStringLiteral("Bass/playback")] = 60;
     backend.card(0).volumes[QStringLiteral("Treble/playback")] = 7;
     platform::ScopedMixerBackend scope(backend);
-    ThemeClass theme(ThemeRelease::Discard);
+    ThemeClass theme(ThemeRelease::Discard, FreshMixerTone());
     EXPECT_EQ(theme.CustomBass(), 60);   // floor(60 / 100 * 100)
     EXPECT_EQ(theme.CustomTreble(), 46); // floor(7 / 15 * 100)
     EXPECT_EQ(backend.card(0).volumes.value(QStringLiteral("Bass/playback")), 60);
@@ -279,7 +279,7 @@ TEST_F(ThemeTest, MixerDeviceComesFromTheSettingsOnceTheyExist) {
     master.playbackMax = 31;
     backend_.addCard(QStringLiteral("Second"), {master});
     store("audio device", QStringLiteral("1"));
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     EXPECT_EQ(VolumeMixer->MixerSelect(), 0); // made before Theme existed
     VolumeMixer = std::make_unique<clsVolume>();
     EXPECT_EQ(VolumeMixer->MixerSelect(), 1);

@@ -124,6 +124,7 @@ protected:
         ClearSongLyrics();
         ResetGraphs();
         CurrentTag.reset();
+        OpenSongTags.reset();
         Theme.reset();
     }
 
@@ -314,6 +315,7 @@ TEST_F(LyricBackgroundTest, TheTitleScreenTakesEachMissingFieldFromTheTags) {
     CurrentTag = std::make_unique<MP3Class>();
     CurrentTag->setFilename(song);
     ASSERT_TRUE(CurrentTag->ReadFile());
+    OpenSongTags = CurrentTag->TagNames();
     Syllables.Append(Syllable{"la", "la", 30, true});
     Graphs.Artist = "Own Artist";
     Lyric& lyric = window();

@@ -1,4 +1,5 @@
 #include "engine/VoiceEffectParameters.h"
+#include "settings/VoiceEffectSlots.h"
 
 #include <gtest/gtest.h>
 

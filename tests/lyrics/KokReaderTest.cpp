@@ -17,6 +17,7 @@ protected:
         ResetLyricsModel();
         CurrentTag = std::make_unique<MP3Class>();
         CurrentTag->setFilename(dir.write("song.mp3", "audio"));
+        OpenSongTags = CurrentTag->TagNames();
     }
     void TearDown() override { CurrentTag.reset(); }
 

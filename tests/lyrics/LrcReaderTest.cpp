@@ -211,6 +211,7 @@ TEST_F(LrcReaderTest, LoadLrcReadsTheSongsLrcFile) {
     test::SongFolder dir;
     CurrentTag = std::make_unique<MP3Class>();
     CurrentTag->setFilename(dir.write("song.mp3", "audio"));
+    OpenSongTags = CurrentTag->TagNames();
     EXPECT_FALSE(LoadLrc(CurrentTag->Filename())); // no file: the title is still set
     EXPECT_EQ(SongTitle, "song");
 

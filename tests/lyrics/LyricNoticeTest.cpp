@@ -21,6 +21,7 @@ protected:
         ResetLyricsModel();
         CurrentTag = std::make_unique<MP3Class>();
         CurrentTag->setFilename(dir.write("song.mp3", "LYRICSBEGIN[00:01.00]a\r\nLYRICSEND"));
+        OpenSongTags = CurrentTag->TagNames();
         dir.write("song.lrc", "[00:01.00]a\n");
         dir.write("song.kok", "a;1,0000;\n");
     }

@@ -28,6 +28,7 @@ protected:
     bool Load(const QByteArray& song) {
         CurrentTag = std::make_unique<MP3Class>();
         CurrentTag->setFilename(dir.write("song.mp3", song));
+        OpenSongTags = CurrentTag->TagNames();
         return LoadLyrics3(CurrentTag->Filename());
     }
 

@@ -13,6 +13,15 @@ class SongTitleTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetLyricsModel(); }
     void TearDown() override { CurrentTag.reset(); }
+
+    // The names of the song's tags as the song's open hands them to the lyrics.
+    const SongTagNames* tagNames() {
+        if (!CurrentTag) return nullptr;
+        names_ = CurrentTag->TagNames();
+        return &names_;
+    }
+
+    SongTagNames names_;
 };
 
 TEST_F(SongTitleTest, JoinsArtistAndTitleOfTheDisplaySettings) {
@@ -24,19 +33,19 @@ TEST_F(SongTitleTest, JoinsArtistAndTitleOfTheDisplaySettings) {
     for (const Case& c : cases) {
         Graphs.Artist = c.artist;
         Graphs.Title = c.title;
-        EXPECT_EQ(GetSongTitle(CurrentTag.get()), c.line);
+        EXPECT_EQ(GetSongTitle(tagNames()), c.line);
     }
 }
 
 TEST_F(SongTitleTest, FallsBackToTheSongsTagsAndName) {
-    EXPECT_TRUE(GetSongTitle(CurrentTag.get()).isEmpty()); // no song open
+    EXPECT_TRUE(GetSongTitle(tagNames()).isEmpty()); // no song open
     test::SongFolder dir;
     CurrentTag = std::make_unique<MP3Class>();
     CurrentTag->setFilename(dir.write("My Song.mp3", "no audio here"));
     CurrentTag->ReadFile();
-    EXPECT_EQ(GetSongTitle(CurrentTag.get()), "My Song");
+    EXPECT_EQ(GetSongTitle(tagNames()), "My Song");
     Graphs.Title = "Own";
-    EXPECT_EQ(GetSongTitle(CurrentTag.get()), "Own");
+    EXPECT_EQ(GetSongTitle(tagNames()), "Own");
 }
 
 // The title screen takes each missing field from the tags on its own; the lyrics block's line
@@ -61,8 +70,8 @@ TEST_F(SongTitleTest, TheTitleScreenFillsEachMissingFieldFromTheTags) {
     for (const Case& c : cases) {
         Graphs.Artist = c.artist;
         Graphs.Title = c.title;
-        EXPECT_EQ(TitleScreenSongTitle(CurrentTag.get()), c.screen);
-        EXPECT_EQ(GetSongTitle(CurrentTag.get()), c.block);
+        EXPECT_EQ(TitleScreenSongTitle(tagNames()), c.screen);
+        EXPECT_EQ(GetSongTitle(tagNames()), c.block);
     }
 }
 
@@ -74,7 +83,7 @@ TEST_F(SongTitleTest, TheTitleScreenFallsBackToTheFileNameAlone) {
     CurrentTag->setFilename(dir.write("My Song.mp3", "no audio here"));
     CurrentTag->ReadFile();
     Graphs.Title.clear();
-    EXPECT_EQ(TitleScreenSongTitle(CurrentTag.get()), "My Song");
+    EXPECT_EQ(TitleScreenSongTitle(tagNames()), "My Song");
 }
 
 } // namespace

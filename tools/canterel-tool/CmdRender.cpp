@@ -5,6 +5,7 @@
 // L (0..100), and writes the result as a 32-bit float WAV file.
 #include "engine/CentreCancel.h"
 #include "engine/VoiceEffectParameters.h"
+#include "settings/VoiceEffectSlots.h"
 #include "platform/audio/AudioEngine.h"
 
 #include <QStringList>

@@ -12,6 +12,7 @@ void LoadSongAndGraphs(const QString& path) {
     CurrentTag = std::make_unique<MP3Class>();
     CurrentTag->setFilename(path);
     CurrentTag->ReadFile();
+    OpenSongTags = CurrentTag->TagNames();
     ClearSongLyrics();
     ResetGraphs();
     KokLyrics = false;
