@@ -9,14 +9,6 @@
 
 namespace canterel {
 
-namespace {
-
-constexpr int GripWidth = 15;
-constexpr int IndicatorMargin = 10;
-constexpr int IndicatorTopWindowed = 30;
-
-} // namespace
-
 KaraokeFrame::KaraokeFrame(QWidget* window, const Look& look)
     : window_(window), look_(look),
       record_(MakeIndicator(window, QStringLiteral("indicator-record"), RecordIndicatorRegion)),

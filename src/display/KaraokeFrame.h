@@ -53,6 +53,10 @@ public:
     void PlaceIndicators(bool fullScreen) const;
 
 private:
+    static constexpr int GripWidth = 15;
+    static constexpr int IndicatorMargin = 10;
+    static constexpr int IndicatorTopWindowed = 30;
+
     QWidget* window_;
     Look look_;
     QWidget* record_;
