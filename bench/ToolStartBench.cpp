@@ -1,6 +1,6 @@
 // canterel-tool's start-up, wall time from starting the process to its exit: `mediainfo` of a
-// small MP3 (goal: under 10 ms; the front loads no window library), and a command the front hands
-// to canterel-tool-gui (the usage text, which needs no work of its own). Output goes to
+// small MP3 (goal: under 10 ms; it runs in a program that loads no window library), and the usage
+// text, which canterel-tool-gui prints with no work of its own. Output goes to
 // /dev/null; the settings folder is kept between runs. Run on an idle machine: the loader's work
 // is most of the time, so the figures follow the machine's load.
 #include <QTemporaryDir>
@@ -22,7 +22,8 @@ const std::string Tool = CANTEREL_BINARY_DIR "/bin/canterel-tool";
 double RunOnce(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), Tool);
     std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

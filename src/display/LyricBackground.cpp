@@ -89,9 +89,12 @@ void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
         if (stretched) {
             BackgroundSurface = NextPictureOverArea; // shared until drawn on
         } else {
-            BackgroundSurface = Surface(w, h);
+            // Always a new image: the old one may still be shared by the frames made from it.
+            BackgroundSurface = Surface();
+            if (!NextPictureSurface.isNull()) BackgroundSurface = Surface(w, h);
             if (NextPictureSurface.isNull() || !BackgroundSurface.blt({}, NextPictureSurface, {})) {
-                BackgroundSurface.drawBox(0, 0, w, height(), WinRgb(back));
+                // One fill: the drawing area never reaches below the window.
+                BackgroundSurface.reset(w, h, WinRgb(back));
                 LayoutPicture(BackgroundSurface, PictureSurface, source.layout);
             }
         }

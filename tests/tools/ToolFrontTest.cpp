@@ -1,6 +1,6 @@
-// canterel-tool is a light front: the commands that need no window run in it without loading a
-// window library or the synthesizer, and every other command is run by canterel-tool-gui from the
-// front's own folder, with the same arguments, output and exit status.
+// canterel-tool hands each command to a program from its own folder, with the same arguments,
+// output and exit status: the commands that need no window to one that loads no window library
+// nor the synthesizer, every other command to canterel-tool-gui.
 #include "ToolRun.h"
 #include "support/TestData.h"
 
@@ -58,8 +58,8 @@ TEST(ToolFront, WindowlessCommandsLoadNoWindowLibraryNorSynthesizer) {
     };
     for (const QStringList& arguments : runs) {
         const QString log = LoadedLibraries(arguments);
-        ASSERT_TRUE(log.contains(QStringLiteral("libQt6Core"))) << "no loader log for "
-                                                                 << arguments.first().toStdString();
+        ASSERT_TRUE(log.contains(QStringLiteral("libQt6Core")))
+            << "no loader log for " << arguments.first().toStdString();
         for (const char* library : {"libQt6Gui", "libQt6Widgets", "libfluidsynth"})
             EXPECT_FALSE(log.contains(QLatin1String(library)))
                 << arguments.first().toStdString() << " loads " << library;
@@ -71,16 +71,17 @@ TEST(ToolFront, NoOrAnUnknownCommandGetsTheUsageOfEveryCommand) {
         const ToolRun run = RunTool(arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.err.contains(QStringLiteral("usage: canterel-tool COMMAND [ARGS]\ncommands: "
-                                                    "about cdg decode details edit")))
+        EXPECT_TRUE(
+            run.err.contains(QStringLiteral("usage: canterel-tool COMMAND [ARGS]\ncommands: "
+                                            "about cdg decode details edit")))
             << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral(" mediainfo midi ")));
     }
 }
 
-// A copy of the front in a folder of its own, with a stand-in for the second program on PATH
-// (and, in the second case, next to it) that says how it was started.
-TEST(ToolFront, HandsOverOnlyToTheProgramInItsOwnFolder) {
+// A copy of the front in a folder of its own, with stand-ins for the programs it hands over to on
+// PATH (and, in the second part, next to it) that say how they were started, one argument a line.
+TEST(ToolFront, HandsOverOnlyToTheProgramsInItsOwnFolder) {
     QTemporaryDir folder;
     QTemporaryDir pathFolder;
     const QString copy = folder.filePath(QStringLiteral("canterel-tool"));
@@ -88,29 +89,41 @@ TEST(ToolFront, HandsOverOnlyToTheProgramInItsOwnFolder) {
     const auto writeStandIn = [](const QString& path, const QByteArray& says) {
         QFile script(path);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho \"" + says + " $0 $*\"\nexit 7\n");
+        script.write("#!/bin/sh\necho \"" + says +
+                     "\"\necho \"$0\"\nfor a in \"$@\"; do echo \"$a\"; done\nexit 7\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     };
-    writeStandIn(pathFolder.filePath(QStringLiteral("canterel-tool-gui")), "on PATH");
+    const struct {
+        QStringList arguments;
+        QString program;
+    } cases[] = {
+        {{QStringLiteral("karaoke"), QStringLiteral("a b"), QStringLiteral("--at")},
+         QStringLiteral("canterel-tool-gui")},
+        {{QStringLiteral("mediainfo"), QStringLiteral("x.mp3")},
+         QStringLiteral("canterel-tool-windowless")},
+        {{}, QStringLiteral("canterel-tool-gui")},
+    };
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"),
                        pathFolder.path() + u':' + environment.value(QStringLiteral("PATH")));
-    const QStringList arguments = {QStringLiteral("karaoke"), QStringLiteral("a b"),
-                                   QStringLiteral("--at")};
-
-    const ToolRun alone = RunProgram(copy, arguments, environment);
-    EXPECT_EQ(alone.exitCode, 127);
-    EXPECT_TRUE(alone.out.isEmpty()) << alone.out.toStdString();
-    EXPECT_TRUE(alone.err.startsWith(QStringLiteral("canterel-tool: cannot start ") + folder.path() +
-                                     QStringLiteral("/canterel-tool-gui: ")))
-        << alone.err.toStdString();
-
-    writeStandIn(folder.filePath(QStringLiteral("canterel-tool-gui")), "next to it");
-    const ToolRun handed = RunProgram(copy, arguments, environment);
-    EXPECT_EQ(handed.exitCode, 7);
-    EXPECT_EQ(handed.out, QStringLiteral("next to it ") + folder.filePath(QStringLiteral("canterel-tool-gui")) +
-                              QStringLiteral(" karaoke a b --at\n"));
+    for (const auto& c : cases) {
+        writeStandIn(pathFolder.filePath(c.program), "on PATH");
+        const ToolRun alone = RunProgram(copy, c.arguments, environment);
+        EXPECT_EQ(alone.exitCode, 127);
+        EXPECT_TRUE(alone.out.isEmpty()) << alone.out.toStdString();
+        EXPECT_TRUE(alone.err.startsWith(QStringLiteral("canterel-tool: cannot start ") +
+                                         folder.filePath(c.program) + QStringLiteral(": ")))
+            << alone.err.toStdString();
+    }
+    for (const auto& c : cases) {
+        writeStandIn(folder.filePath(c.program), "next to it");
+        const ToolRun handed = RunProgram(copy, c.arguments, environment);
+        EXPECT_EQ(handed.exitCode, 7);
+        const QStringList said =
+            QStringList{QStringLiteral("next to it"), folder.filePath(c.program)} + c.arguments;
+        EXPECT_EQ(handed.out.toStdString(), (said.join(u'\n') + u'\n').toStdString());
+    }
 }
 
 } // namespace

@@ -1,17 +1,18 @@
 // canterel-tool: looks inside the system for people and tests. Its output is kept stable.
-// This front runs the commands that need no window in a program that loads no window library;
-// every other command, and the usage text, come from canterel-tool-gui (see HandOver).
-#include "CommandTable.h"
+// This front only chooses the program that runs the command: canterel-tool-windowless for the
+// commands that need no window (it loads no window library), canterel-tool-gui for every other
+// command and the usage text. It links nothing but the C library, so the choice costs next to
+// nothing.
 #include "HandOver.h"
+#include "WindowlessWords.h"
 
-#include <QCoreApplication>
+#include <cstring>
 
 int main(int argc, char** argv) {
-    const QString word = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    for (const auto& command : canterel::tool::commands()) {
-        if (command.word != word) continue;
-        const QCoreApplication app(argc, argv);
-        return command.run(QCoreApplication::arguments().mid(2));
+    const char* word = argc > 1 ? argv[1] : "";
+    for (const char* windowless : canterel::tool::WindowlessWords) {
+        if (std::strcmp(word, windowless) == 0)
+            return canterel::tool::HandOver("canterel-tool-windowless", argv);
     }
-    return canterel::tool::HandOver(argv);
+    return canterel::tool::HandOver("canterel-tool-gui", argv);
 }
