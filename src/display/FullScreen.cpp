@@ -34,6 +34,12 @@ SavedBounds SavedListBounds;
 qint32 SavedPlayerLeft = 0;
 qint32 SavedPlayerTop = 0;
 
+void ResetFullScreenState() {
+    FullScreen = FullScreenIsCdg = FullScreenIsLyric = FullScreenPlayerUp = false;
+    SavedKaraokeBounds = SavedListBounds = SavedBounds{};
+    SavedPlayerLeft = SavedPlayerTop = 0;
+}
+
 namespace {
 
 SavedBounds boundsOf(const QWidget& window) {

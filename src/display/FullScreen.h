@@ -26,6 +26,9 @@ extern SavedBounds SavedListBounds;
 extern qint32 SavedPlayerLeft;
 extern qint32 SavedPlayerTop;
 
+// No window at full screen and no bounds saved, as at start.
+void ResetFullScreenState();
+
 // The smallest size the user can drag a karaoke window to, in pixels.
 inline constexpr int KaraokeMinWidth = 301;
 inline constexpr int KaraokeMinHeight = 253;

@@ -8,6 +8,7 @@
 #include "ui/WindowZOrder.h"
 #include "settings/ThemeClass.h"
 #include "ui/cFileDialog.h"
+#include "editor/PictureRows.h"
 #include "editor/Up_Down.h"
 #include "editor/offset.h"
 #include "engine/MP3Class.h"
@@ -32,9 +33,14 @@
 
 namespace canterel {
 
-bool EditorOpen = false;
-QString EditFile;
 SyllableArray RowClipboard;
+
+void ResetEditorState() {
+    EditorOpen = false;
+    EditFile.clear();
+    RowClipboard.Clear();
+    PictureEditRequest.clear();
+}
 
 namespace {
 

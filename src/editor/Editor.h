@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorRows.h"
+#include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 
 #include <QMainWindow>
@@ -29,14 +30,11 @@ class Up_Down;
 class cFileDialog;
 class offset;
 
-// True while the lyrics editor window is loaded.
-extern bool EditorOpen;
-
-// The media file the lyrics editor saves into.
-extern QString EditFile;
-
 // The editor's private row clipboard: the text and line break of copied rows (entries 1..n).
 extern SyllableArray RowClipboard;
+
+// No editor open, no file to save into, nothing copied and no picture asked for, as at start.
+void ResetEditorState();
 
 // A song is open in the player (an audio stream, or the MIDI player).
 bool IsMediaOpen();

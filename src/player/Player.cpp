@@ -1,4 +1,5 @@
 #include "player/Player.h"
+#include "player/WindowNotice.h"
 
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
@@ -6,6 +7,7 @@
 #include "settings/ThemeClass.h"
 #include "player/MENUS.h"
 #include "player/MySlider.h"
+#include "player/PlayerPosition.h"
 #include "player/PlayerShutdown.h"
 #include "player/TimeNumbers.h"
 #include "player/Tip.h"
@@ -24,6 +26,13 @@ namespace canterel {
 
 bool Muted = false;
 qint16 LitSkinButton = 0;
+
+void ResetPlayerState() {
+    Muted = false;
+    LitSkinButton = 0;
+    AppClosing = false;
+    ListShown = ControlsShown = false;
+}
 
 namespace {
 
@@ -112,6 +121,8 @@ Player::Player(QWidget* parent)
     connect(bOnTop_, &navButton::Click, this, [] { Theme->SetOnTop(!Theme->OnTop()); });
     connect(bMinimize_, &navButton::Click, this, &Player::Minimize);
     connect(NUMS_, &TimeNumbers::MouseDown, this, &Player::RaiseGroup);
+    // Playback tells the windows while the player exists.
+    new WindowNotice(*this);
 }
 
 void Player::paintEvent(QPaintEvent* event) {

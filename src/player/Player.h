@@ -46,6 +46,10 @@ extern bool Muted;
 // The skin button whose look SetButton painted last; 0 for none.
 extern qint16 LitSkinButton;
 
+// The player's own values as at start: no mute, no lit button, no shutdown under way, the
+// playlist and controls windows not shown.
+void ResetPlayerState();
+
 // The byte the song stream is moved to for a position slider value: the nearest, halves to even.
 qint32 SeekBytes(float value, qint32 streamLength);
 

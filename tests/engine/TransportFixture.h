@@ -1,12 +1,8 @@
 #pragma once
 
-// A headless player for the song's open and the transport: the settings, the language, the
-// manual audio device, recorded dialogs, and songs written into a temporary folder.
-#include "SilentWav.h"
-#include "ui/Forms.h"
-#include "core/LanguageTexts.h"
-#include "ui/RecordingDialogs.h"
-#include "settings/ThemeClass.h"
+// A headless player for the song's open and the transport, on the program's base fixture, that
+// keeps the lamps the player lights.
+#include "support/ProgramFixture.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"
@@ -38,31 +34,13 @@ inline bool WriteText(const QString& path, const QByteArray& text) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
-class TransportFixture : public ::testing::Test {
+class TransportFixture : public ProgramFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-        LoadLanguage();
-        ASSERT_TRUE(audio::OpenOutput(audio::OutputChoice::Manual));
-        ProbeFloatSamples();
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
         QObject::connect(&form<Player>(), &Player::LightChanged, &form<Player>(),
                          [this](qint16 index, qint16 state) { lamps_.emplace_back(index, state); });
-    }
-
-    void TearDown() override {
-        unload<Editor>(); // the editor goes before the song it may be editing closes
-        ResetPlayback();
-        ResetLyricsModel();
-        UnloadAllForms();
-        audio::CloseOutput();
-        Theme.reset();
-    }
-
-    QString song(const QString& name, double seconds = 12, int channels = 2) {
-        const QString path = dir_.filePath(name);
-        EXPECT_TRUE(WriteSilentWav(path, seconds, channels));
-        return path;
     }
 
     // Song seconds pass on the manual device.
@@ -70,9 +48,6 @@ protected:
 
     std::vector<std::pair<qint16, qint16>> takeLamps() { return std::exchange(lamps_, {}); }
 
-    QTemporaryDir dir_;
-    RecordingDialogs dialogs_;
-    ScopedDialogs scoped_{dialogs_};
     std::vector<std::pair<qint16, qint16>> lamps_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The player window loaded offscreen as the program loads it, on the manual audio device, with
-// recorded dialogs and songs written into a temporary folder.
+// The player window loaded offscreen as the program loads it, on the program's base fixture.
+#include "support/ProgramFixture.h"
 #include "core/ErrorReport.h"
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
@@ -34,53 +34,16 @@
 
 namespace canterel::test {
 
-class PlayerFixture : public ::testing::Test {
+class PlayerFixture : public ProgramFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
         AppName = QStringLiteral("Canterel");
-        LoadLanguage();
-        ASSERT_TRUE(platform::audio::OpenOutput(platform::audio::OutputChoice::Manual));
-        ProbeFloatSamples();
-        AppClosing = false;
         player().LoadSkin();
     }
 
-    void TearDown() override {
-        IsRecording = MicrophoneOn = Muted = VoicePlaying = false;
-        LitSkinButton = 0;
-        unload<Editor>();
-        EditorOpen = false;
-        CloseSong();
-        LastSongFile.clear();
-        UnplayableSongFile.clear();
-        CurrentPosition = 0;
-        TypedNumber.clear();
-        ClearSongLyrics();
-        unload<frmTip>();
-        unload<LyricOptions>();
-        unload<MidiEq>();
-        unload<MENUS>();
-        unload<CDG>();
-        unload<Lyric>();
-        unload<UserList>();
-        unload<Player>();
-        platform::audio::CloseOutput();
-        Theme.reset();
-    }
-
     static Player& player() { return form<Player>(); }
-
-    QString song(const QString& name, double seconds = 12) {
-        const QString path = dir_.filePath(name);
-        EXPECT_TRUE(WriteSilentWav(path, seconds));
-        return path;
-    }
-
-    QTemporaryDir dir_;
-    RecordingDialogs dialogs_;
-    ScopedDialogs scope_{dialogs_};
 };
 
 } // namespace canterel::test
