@@ -6,6 +6,7 @@
 #include "display/Lyric.h"
 #include "editor/Editor.h"
 #include "engine/AudioPosition.h"
+#include "engine/CentreCancel.h"
 #include "engine/MP3Class.h"
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
@@ -293,6 +294,8 @@ void ResetPlayback() {
     SongVolume = 1;
     VoiceOffset = 0;
     MicrophoneOn = false;
+    CdgMode = LyricDisplayOn = false;
+    VocalCut = VocalCutAvailable = false;
 }
 
 void FreeMainStream() {
