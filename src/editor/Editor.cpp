@@ -33,8 +33,6 @@
 
 namespace canterel {
 
-bool EditorOpen = false;
-QString EditFile;
 SyllableArray RowClipboard;
 
 void ResetEditorState() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorRows.h"
+#include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 
 #include <QMainWindow>
@@ -28,12 +29,6 @@ namespace canterel {
 class Up_Down;
 class cFileDialog;
 class offset;
-
-// True while the lyrics editor window is loaded.
-extern bool EditorOpen;
-
-// The media file the lyrics editor saves into.
-extern QString EditFile;
 
 // The editor's private row clipboard: the text and line break of copied rows (entries 1..n).
 extern SyllableArray RowClipboard;

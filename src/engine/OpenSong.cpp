@@ -3,21 +3,14 @@
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "ui/Forms.h"
-#include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
 #include "core/SystemHelpers.h"
 #include "settings/ThemeClass.h"
-#include "ui/WindowShapes.h"
-#include "ui/WindowZOrder.h"
-#include "display/CDG.h"
-#include "display/KaraokeBounds.h"
-#include "display/Lyric.h"
-#include "editor/Details.h"
-#include "editor/Editor.h"
 #include "engine/AudioStartup.h"
 #include "engine/CentreCancel.h"
 #include "engine/MP3Class.h"
 #include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "engine/PlayerHelpers.h"
 #include "engine/PositionClock.h"
@@ -29,13 +22,10 @@
 #include "controls/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
-#include "player/Player.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QTimer>
 
 namespace canterel {
 
@@ -81,20 +71,14 @@ int CreateSongStream(const QString& path) {
     return info.channels;
 }
 
-void ShowOnTop(QWidget& window, bool rectangular) {
-    SetWindowZOrder(&window, FullScreen);
-    if (rectangular)
-        SetRectRegion(&window);
-    else
-        SetRoundedRegion(&window);
+void SetRateLabels() {
+    PlaybackWindows().ShowRates(CurrentTag->Bitrate(), CurrentTag->samplerate());
 }
 
-void SetRateLabels() {
-    Player& player = form<Player>();
-    const qint16 bitrate = CurrentTag->Bitrate();
-    const qint32 rate = CurrentTag->samplerate();
-    player.BitLabel()->setText(bitrate == 0 ? QString() : QString::number(bitrate) + " Kb/s");
-    player.HZLabel()->setText(rate == 0 ? QString() : QString::number(rate) + " Hz");
+// The karaoke window the song shows in goes to its place, on top.
+void ShowKaraokeWindow(KaraokeView view) {
+    PlaybackWindows().Place(view);
+    PlaybackWindows().Raise(view);
 }
 
 class SongOpening {
@@ -135,7 +119,7 @@ bool SongOpening::run() {
         return false;
     }
     report_.step(80, [] {
-        form<Player>().mmTimer()->stop();
+        PlaybackWindows().StopTimer(PlayerTimer::Song);
         StopPositionClock();
     });
     VocalCutAvailable = false;
@@ -194,34 +178,27 @@ bool SongOpening::cdgSteps() {
     LyricDisplayOn = false;
     CdgMode = true;
     bool loaded = false;
-    report_.step(300, [] { MoveToKaraokeBounds(form<CDG>()); });
-    report_.step(310, [] {
-        if (!FullScreen)
-            ShowOnTop(form<CDG>(), false);
-        else if (!FullScreenIsCdg)
-            ShowOnTop(form<CDG>(), true);
-    });
-    report_.step(320, [&] { loaded = form<CDG>().LoadCDG(companion_); });
+    report_.step(300, [] { PlaybackWindows().Place(KaraokeView::Cdg); });
+    report_.step(310, [] { PlaybackWindows().Raise(KaraokeView::Cdg); });
+    report_.step(320, [&] { loaded = PlaybackWindows().LoadCDG(companion_); });
     return loaded;
 }
 
 void SongOpening::karaokeSteps() {
     LyricDisplayOn = true;
-    report_.step(400, [] {
-        MoveToKaraokeBounds(form<Lyric>());
-        ShowOnTop(form<Lyric>(), FullScreen);
-    });
+    report_.step(400, [] { ShowKaraokeWindow(KaraokeView::Lyrics); });
     report_.step(410, [] {
-        form<Lyric>().show();
+        PlaybackNotice& windows = PlaybackWindows();
+        windows.ShowLyricWindow();
         CdgMode = false;
-        if (isLoaded<CDG>()) form<CDG>().StopCDG();
-        if (!FullScreen) form<Lyric>().LyricBorders(false);
+        if (windows.Loaded(KaraokeView::Cdg)) windows.StopCDG();
+        windows.DropLyricBorders();
     });
     // Drawn before the lyrics are read.
-    report_.step(420, [] { form<Lyric>().repaint(); });
+    report_.step(420, [] { PlaybackWindows().RepaintLyrics(); });
     report_.step(430, [] {
-        form<Lyric>().ClearLyrics();
-        form<Lyric>().ClearNewLyrics();
+        PlaybackWindows().ClearLyrics();
+        PlaybackWindows().ClearNewLyrics();
     });
     report_.step(440, [] { LoadGraphs(CurrentTag->Filename()); });
     report_.step(450, [] {
@@ -232,16 +209,14 @@ void SongOpening::karaokeSteps() {
             Syllables[0] = placeholder;
             EditSyllables[0] = placeholder;
         }
-        form<Lyric>().ChangeLyrics();
+        PlaybackWindows().ChangeLyrics();
     });
 }
 
 void SongOpening::closingSteps() {
     report_.step(500, [] { CurrentFile = CurrentTag->Filename(); });
     // An open karaoke details dialog shows the new song's settings; unapplied edits go.
-    report_.step(510, [] {
-        if (isLoaded<Details>()) form<Details>().Load();
-    });
+    report_.step(510, [] { PlaybackWindows().ReloadDetails(); });
     // A song without a stream is not started: play would find no song open and open the
     // playlist entry again, which is this same song.
     if (autoplay_ && Stream != 0) PlaySong(false);
@@ -251,14 +226,13 @@ void SongOpening::midiBranch() {
     MidiMode = true;
     LyricDisplayOn = true;
     report_.step(600, [] {
-        MoveToKaraokeBounds(form<Lyric>());
-        ShowOnTop(form<Lyric>(), FullScreen);
-        if (!FullScreen) form<Lyric>().LyricBorders(false);
+        ShowKaraokeWindow(KaraokeView::Lyrics);
+        PlaybackWindows().DropLyricBorders();
     });
     report_.step(610, [] {
         CdgMode = false;
-        form<Lyric>().show();
-        form<Lyric>().ClearLyrics();
+        PlaybackWindows().ShowLyricWindow();
+        PlaybackWindows().ClearLyrics();
     });
     report_.step(620, [] { LoadGraphs(CurrentTag->Filename()); });
     report_.step(630, [] { SongLength = CurrentTag->Length(); });
@@ -270,8 +244,9 @@ void SongOpening::midiBranch() {
         CurrentFile = EditFile;
     });
     report_.step(680, [] {
-        form<Lyric>().ChangeLyrics();
-        if (isLoaded<CDG>()) form<CDG>().StopCDG();
+        PlaybackNotice& windows = PlaybackWindows();
+        windows.ChangeLyrics();
+        if (windows.Loaded(KaraokeView::Cdg)) windows.StopCDG();
     });
 }
 

@@ -17,5 +17,7 @@ platform::audio::Handle VoiceStream = 0;
 bool VoicePlaying = false;
 bool IsRecording = false;
 bool MicrophoneOn = false;
+bool EditorOpen = false;
+QString EditFile;
 
 } // namespace canterel

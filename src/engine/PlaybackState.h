@@ -42,4 +42,9 @@ extern bool IsRecording;
 // The voice panel's microphone switch is on; recording is refused while it is off.
 extern bool MicrophoneOn;
 
+// True while the lyrics editor window is loaded: playback leaves its song to it.
+extern bool EditorOpen;
+// The media file the lyrics editor saves into.
+extern QString EditFile;
+
 } // namespace canterel

@@ -3,10 +3,10 @@
 #include "ui/Forms.h"
 #include "settings/ThemeClass.h"
 #include "engine/MP3Class.h"
+#include "engine/PlaybackNotice.h"
 #include "engine/clsVolume.h"
 #include "controls/MidiEq.h"
 #include "platform/text/LeadingNumber.h"
-#include "player/Player.h"
 
 namespace canterel {
 
@@ -14,7 +14,7 @@ void SetSongTitle() {
     QString title = CurrentTag->Title();
     const QString artist = CurrentTag->Artist();
     if (title.isEmpty()) title = CurrentTag->BaseName();
-    form<Player>().PutLabels(title, artist);
+    PlaybackWindows().PutLabels(title, artist);
 }
 
 void ResetTempoKnobs() {

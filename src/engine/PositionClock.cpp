@@ -1,13 +1,13 @@
 #include "engine/PositionClock.h"
 
 #include "ui/Forms.h"
-#include "display/Lyric.h"
 #include "engine/PlaybackHelpers.h"
+#include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "controls/MidiEq.h"
-#include "player/Player.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -20,20 +20,25 @@ namespace {
 
 constexpr int TickMs = 10;
 
-// The clock lives on the player window and goes with it.
+// The clock lives on the owner the windows name (the player) and goes with it; it follows a new
+// owner, and without windows it lives on the application.
 QPointer<QTimer>& clockTimer() {
     static QPointer<QTimer> timer;
     return timer;
 }
 
 QTimer& clock() {
+    QObject* owner = PlaybackWindows().ClockOwner();
+    if (!owner) owner = QCoreApplication::instance();
     QPointer<QTimer>& timer = clockTimer();
     if (!timer) {
-        timer = new QTimer(&form<Player>());
+        timer = new QTimer(owner);
         timer->setObjectName(QStringLiteral("PositionClock"));
         timer->setTimerType(Qt::PreciseTimer);
         timer->setInterval(TickMs);
         QObject::connect(timer, &QTimer::timeout, timer, &PositionTimerProc);
+    } else if (timer->parent() != owner) {
+        timer->setParent(owner);
     }
     return *timer;
 }
@@ -48,7 +53,7 @@ double StreamSeconds() {
 
 void PositionTimerProc() {
     CurrentPosition = MidiMode ? form<MidiEq>().MidiTime() : StreamSeconds();
-    if (LyricDisplayOn && Syllables.UpperBound() > 0) form<Lyric>().IsPlaying(CurrentPosition);
+    if (LyricDisplayOn && Syllables.UpperBound() > 0) PlaybackWindows().IsPlaying(CurrentPosition);
 }
 
 void StartPositionClock() {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The playback-position clock: a 10 ms timer on the player window whose every tick stores the
-// song's position and moves the karaoke window on.
+// The playback-position clock: a 10 ms timer, living on what the windows name as its owner (the
+// player), whose every tick stores the song's position and moves the karaoke window on.
 namespace canterel {
 
 // Seconds from the start of the song. Written by every tick; while the song shows lyrics the

@@ -2,18 +2,13 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "display/CDG.h"
-#include "display/Lyric.h"
-#include "editor/Editor.h"
+#include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "engine/VoicePlayback.h"
 #include "engine/VoiceRecorder.h"
-#include "player/Player.h"
 
 #include <QApplication>
-#include <QTimer>
 
 namespace canterel {
 
@@ -25,13 +20,13 @@ constexpr qint16 LookNormal = 0;
 constexpr qint16 LookPressed = 2;
 
 void RecordLook(bool on) {
-    Player& player = form<Player>();
+    PlaybackNotice& player = PlaybackWindows();
     player.Light(RecordLamp, on ? 1 : 0);
     player.SetButton(on ? LookPressed : LookNormal, RecordButton);
 }
 
 void EnableEditor() {
-    if (EditorOpen) form<Editor>().setEnabled(true);
+    if (EditorOpen) PlaybackWindows().EnableEditor();
 }
 
 } // namespace
@@ -85,17 +80,11 @@ void HideRecordPanel() {
 // The indicator blinks on the karaoke window in use and on no other: a recording that runs into
 // a song of the other kind moves it along, and a stop clears both.
 void SetRecordIndicator(bool show) {
-    const auto set = [](QTimer* timer, QWidget* picture, bool blink) {
-        if (blink) {
-            timer->start();
-            return;
-        }
-        timer->stop();
-        picture->hide();
-    };
-    if (CdgMode || isLoaded<CDG>()) set(form<CDG>().RecTimer(), form<CDG>().pRec(), show && CdgMode);
-    if (!CdgMode || isLoaded<Lyric>())
-        set(form<Lyric>().RecTimer(), form<Lyric>().pRec(), show && !CdgMode);
+    PlaybackNotice& windows = PlaybackWindows();
+    if (CdgMode || windows.Loaded(KaraokeView::Cdg))
+        windows.BlinkRecordIndicator(KaraokeView::Cdg, show && CdgMode);
+    if (!CdgMode || windows.Loaded(KaraokeView::Lyrics))
+        windows.BlinkRecordIndicator(KaraokeView::Lyrics, show && !CdgMode);
 }
 
 } // namespace canterel

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "player/SongList.h"
+#include "engine/SongList.h"
 
 #include <QString>
 
-// The player's open dialog and the playlist number typed on the keyboard.
+// Going to a playlist row, and the playlist number typed on the keyboard.
 namespace canterel {
 
 // The digits of the playlist number being typed; "" when none.
@@ -16,9 +16,6 @@ extern qint16 TypedNumberTicks;
 // double click): the row is marked as playing and its song opened and played, a CD+G song's
 // replay included. On failure the mark goes back to the song that plays on, or away; false.
 bool PlayRow(SongList& rows, int row);
-
-// The open dialog: the chosen songs replace the playlist and the first one plays.
-void OpenSong();
 
 // One digit key, in the keypad's numbering (96 for "0" .. 105 for "9"): the first non-zero digit
 // starts a number and the player's typed-number timer; later ones are appended.

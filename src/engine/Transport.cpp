@@ -2,13 +2,11 @@
 
 #include "core/ErrorReport.h"
 #include "ui/Forms.h"
-#include "display/CDG.h"
-#include "display/Lyric.h"
-#include "editor/Editor.h"
 #include "engine/AudioPosition.h"
 #include "engine/CentreCancel.h"
 #include "engine/MP3Class.h"
 #include "engine/OpenSong.h"
+#include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "engine/RecordingControl.h"
@@ -18,11 +16,7 @@
 #include "lyrics/LyricsModel.h"
 #include "controls/MidiEq.h"
 #include "platform/audio/AudioEngine.h"
-#include "player/Player.h"
-#include "playlist/UserList.h"
 
-#include <QLabel>
-#include <QTimer>
 
 namespace canterel {
 
@@ -45,18 +39,12 @@ void RememberLastSong() {
 }
 
 void StartPlayerTimer() {
-    form<Player>().mmTimer()->start();
+    PlaybackWindows().StartTimer(PlayerTimer::Song);
 }
 
 // The player's song displays back to "nothing open".
 void ResetPlayerDisplays() {
-    Player& player = form<Player>();
-    player.SetProgress(0);
-    player.SetNumber(QStringLiteral("0"));
-    player.mmTimer()->stop();
-    player.PutLabels(QString(), QString());
-    player.BitLabel()->clear();
-    player.HZLabel()->clear();
+    PlaybackWindows().ClearSongDisplays();
 }
 
 // The common tail of stop and close: the song and its streams are released.
@@ -111,33 +99,33 @@ void StopVoiceChannel() {
 
 // Play with no song open: the playlist's selected entry is opened and played.
 void PlaySelectedEntry(ErrorReport& report) {
-    UserList& list = form<UserList>();
-    const int index = list.MMLISTA().ListIndex();
+    PlaybackNotice& list = PlaybackWindows();
+    const int index = list.SelectedEntry();
     if (index < 0) return;
     if (VoicePlaying) report.step(75, [] { StopVoice(); });
-    if (EditorOpen && list.MMLISTA().ListPath(index) != LastSongFile) return;
-    if (list.MMLISTA().ListPath(index) == UnplayableSongFile) return;
-    report.step(80, [&] { list.fnChangeSong(index); });
+    if (EditorOpen && list.EntryPath(index) != LastSongFile) return;
+    if (list.EntryPath(index) == UnplayableSongFile) return;
+    report.step(80, [&] { list.ChangeSong(index); });
 }
 
 } // namespace
 
 void LightPlaying() {
-    Player& player = form<Player>();
+    PlaybackNotice& player = PlaybackWindows();
     player.Light(LampPause, 0);
     player.Light(LampPlay, 1);
     player.Light(LampStop, 0);
 }
 
 void LightPaused() {
-    Player& player = form<Player>();
+    PlaybackNotice& player = PlaybackWindows();
     player.Light(LampPause, 1);
     player.Light(LampPlay, 0);
     player.Light(LampStop, 0);
 }
 
 void LightStopped() {
-    Player& player = form<Player>();
+    PlaybackNotice& player = PlaybackWindows();
     player.Light(LampStop, 1);
     player.Light(LampPause, 0);
     player.Light(LampPlay, 0);
@@ -179,12 +167,12 @@ void StartStreams() {
 
 void StartStreamsCdg() {
     StartStreams();
-    form<CDG>().PlayCDG();
+    PlaybackWindows().PlayCDG();
 }
 
 void StartOpenedSong() {
     if (CdgMode) {
-        form<CDG>().PlayCDG();
+        PlaybackWindows().PlayCDG();
         return;
     }
     if (Stream != 0 && PlayState != StatePlaying) PlaySong(false);
@@ -196,7 +184,7 @@ void StopStreams() {
     audio::StopChannel(Stream);
     LightPaused();
     PlayState = StatePaused;
-    form<CDG>().PauseCDG();
+    PlaybackWindows().PauseCDG();
 }
 
 void PauseSong() {
@@ -221,12 +209,12 @@ void PauseSong() {
 
 void StopSong() {
     ErrorReport report(QStringLiteral("MediaMod->StopSong"));
-    const bool editorLoaded = isLoaded<Editor>();
+    const bool editorLoaded = PlaybackWindows().EditorLoaded();
     report.step(10, [&] {
         if (CdgMode) {
-            form<CDG>().StopCDG();
+            PlaybackWindows().StopCDG();
         } else if (!editorLoaded) {
-            if (isLoaded<Lyric>()) form<Lyric>().hide();
+            PlaybackWindows().HideLyricWindow();
             LyricDisplayOn = false;
         }
     });
@@ -255,12 +243,12 @@ void StopSong() {
     report.step(50, [] {
         ResetGraphs();
         ClearSongLyrics();
-        form<Lyric>().ClearLyrics();
+        PlaybackWindows().ClearLyrics();
     });
     ReleaseSong(report, 60);
     // No entry is current any more: its row leaves the playing colour.
-    report.step(66, [] { form<UserList>().MMLISTA().SetCurrentPlaying(-1); });
-    report.step(70, [] { form<Lyric>().ClearLyrics(); });
+    report.step(66, [] { PlaybackWindows().MarkPlaying(-1); });
+    report.step(70, [] { PlaybackWindows().ClearLyrics(); });
 }
 
 void CloseSong() {
@@ -276,7 +264,7 @@ void CloseSong() {
     report.step(10, [] { RememberLastSong(); });
     report.step(20, [] { StopPositionClock(); });
     report.step(30, [] {
-        if (isLoaded<Lyric>()) form<Lyric>().ClearLyrics();
+        if (PlaybackWindows().Loaded(KaraokeView::Lyrics)) PlaybackWindows().ClearLyrics();
     });
     ReleaseSong(report, 40);
 }
@@ -288,7 +276,7 @@ void ResetPlayback() {
     LastSongFile.clear();
     UnplayableSongFile.clear();
     CurrentPosition = 0;
-    if (isLoaded<Player>()) form<Player>().NumList()->stop();
+    PlaybackWindows().StopTimer(PlayerTimer::TypedNumber);
     TypedNumber.clear();
     TypedNumberTicks = 0;
     SongVolume = 1;

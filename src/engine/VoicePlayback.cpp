@@ -7,18 +7,15 @@
 #include "settings/ThemeClass.h"
 #include "settings/VoiceEffectSlots.h"
 #include "settings/VoiceVolume.h"
-#include "display/CDG.h"
-#include "display/Lyric.h"
-#include "editor/Editor.h"
 #include "engine/AudioStartup.h"
 #include "engine/MP3Class.h"
+#include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "engine/VoiceEffectParameters.h"
 #include "engine/VoiceFile.h"
 #include "controls/MidiEq.h"
 #include "controls/equalizer.h"
 #include "platform/audio/AudioEngine.h"
-#include "player/Player.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -107,11 +104,11 @@ void StartVoice() {
             });
             return;
         }
-        report.step(30, [] { form<Player>().Light(VoiceLamp, 1); });
+        report.step(30, [] { PlaybackWindows().Light(VoiceLamp, 1); });
         report.step(40, [&] { file = FindVoiceFile(); });
         if (file.isEmpty()) {
             report.step(45, [] {
-                form<Player>().Light(VoiceLamp, 0);
+                PlaybackWindows().Light(VoiceLamp, 0);
                 VoicePlaying = false;
             });
             return;
@@ -192,7 +189,7 @@ void StopVoice() {
     VoicePlaying = false;
     MuteMicrophoneMonitor(false);
     SetVoiceIndicator(false);
-    form<Player>().Light(VoiceLamp, 0);
+    PlaybackWindows().Light(VoiceLamp, 0);
 }
 
 void ToggleVoice() {
@@ -212,8 +209,11 @@ void FreeVoiceStream() {
 
 // Shown on the karaoke window in use only.
 void SetVoiceIndicator(bool show) {
-    if (CdgMode || isLoaded<CDG>()) form<CDG>().pVocal()->setVisible(show && CdgMode);
-    if (!CdgMode || isLoaded<Lyric>()) form<Lyric>().pVocal()->setVisible(show && !CdgMode);
+    PlaybackNotice& windows = PlaybackWindows();
+    if (CdgMode || windows.Loaded(KaraokeView::Cdg))
+        windows.ShowVoiceIndicator(KaraokeView::Cdg, show && CdgMode);
+    if (!CdgMode || windows.Loaded(KaraokeView::Lyrics))
+        windows.ShowVoiceIndicator(KaraokeView::Lyrics, show && !CdgMode);
 }
 
 } // namespace canterel

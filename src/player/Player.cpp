@@ -1,4 +1,5 @@
 #include "player/Player.h"
+#include "player/WindowNotice.h"
 
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
@@ -120,6 +121,8 @@ Player::Player(QWidget* parent)
     connect(bOnTop_, &navButton::Click, this, [] { Theme->SetOnTop(!Theme->OnTop()); });
     connect(bMinimize_, &navButton::Click, this, &Player::Minimize);
     connect(NUMS_, &TimeNumbers::MouseDown, this, &Player::RaiseGroup);
+    // Playback tells the windows while the player exists.
+    new WindowNotice(*this);
 }
 
 void Player::paintEvent(QPaintEvent* event) {

@@ -21,6 +21,7 @@
 #include "player/InfoTag.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
+#include "player/SongOpenDialog.h"
 #include "player/TimeNumbers.h"
 #include "playlist/UserList.h"
 

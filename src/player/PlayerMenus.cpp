@@ -18,6 +18,7 @@
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
+#include "player/SongOpenDialog.h"
 #include "player/TimeNumbers.h"
 #include "player/TrayIcon.h"
 #include "playlist/UserList.h"

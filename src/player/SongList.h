@@ -1,19 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "engine/SongList.h"
 
 namespace canterel {
-
-// The rows that next and previous walk: the playlist's, or what a test puts in place.
-class SongList {
-public:
-    virtual ~SongList() = default;
-    virtual int ListCount() const = 0;
-    // The file path of a row; "" outside the list.
-    virtual QString ListPath(int index) const = 0;
-    // Marks the row the list draws as playing.
-    virtual void SetCurrentPlaying(int index) = 0;
-};
 
 // The playlist window's own rows.
 SongList& PlaylistSongList();

@@ -23,14 +23,12 @@ const QStringList PlaybackFolders = {"engine/"};
 
 // Playback code: it drives a window only from these driver files.
 const QStringList PlaybackDrivers = {
-    "engine/OpenSong.cpp",      // a song's open shows the karaoke or CD+G window
-    "engine/Transport.cpp",     // play, pause, stop: lamps, windows and the MIDI player
-    "engine/PositionClock.cpp", // each tick: the position to the karaoke window and the player
-    "engine/PlayerHelpers.cpp", // the player window's labels and knobs for a new song
-    "engine/SongChoice.cpp",    // the open dialog and typed numbers: the playlist and its timer
-    "engine/RecordingControl.cpp", // the record lamp, button and the windows' record indicator
-    "engine/VoiceRecorder.cpp",    // a MIDI song's time from the MIDI player
-    "engine/VoicePlayback.cpp",    // the voice lamp and indicator, a MIDI song's time
+    "engine/OpenSong.cpp",      // the MIDI player's song and its vocal remover
+    "engine/Transport.cpp",     // play, pause, stop of the MIDI player
+    "engine/PositionClock.cpp", // a MIDI song's time from the MIDI player
+    "engine/PlayerHelpers.cpp", // the MIDI player's tempo knobs for a new song
+    "engine/VoiceRecorder.cpp", // a MIDI song's time from the MIDI player
+    "engine/VoicePlayback.cpp", // a MIDI song's time, the microphone monitor, the sync
 };
 
 // Every window is a Qt widget; a header that declares one (or a class deriving from one of

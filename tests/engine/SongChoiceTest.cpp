@@ -1,4 +1,4 @@
-#include "engine/SongChoice.h"
+#include "player/SongOpenDialog.h"
 
 #include "TransportFixture.h"
 
