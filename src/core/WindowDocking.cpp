@@ -9,6 +9,13 @@ qint32 DragOffsetX = 0, DragOffsetY = 0;
 bool SnappedX = false, SnappedY = false;
 bool ListDocked = false, ControlsDocked = false;
 
+void ResetDocking() {
+    DockRects.clear();
+    DragOffsetX = DragOffsetY = 0;
+    SnappedX = SnappedY = false;
+    ListDocked = ControlsDocked = false;
+}
+
 DockRect ToDockRect(const QRect& rect) {
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }

@@ -55,6 +55,9 @@ struct DockOffsets {
 // set by DockMove.
 extern bool ListDocked, ControlsDocked;
 
+// The values above as at start: no targets, no drag, nothing snapped or docked.
+void ResetDocking();
+
 // At the start of a player drag: which of the two other windows touches the player (an edge of
 // it lies exactly on the opposite edge of the player), or touches the one that does; and the
 // offsets that keep them in place while the player moves.

@@ -42,6 +42,10 @@ namespace canterel {
 
 qint16 PrefsTab = 0;
 
+void ResetPrefsTab() {
+    PrefsTab = 0;
+}
+
 namespace {
 
 constexpr QSize DialogSize(480, 470);

@@ -21,6 +21,8 @@ class LinkLabel;
 // The zero-based page the preferences dialog opens on. Its openers set it before they create
 // the dialog.
 extern qint16 PrefsTab;
+// PrefsTab as at start.
+void ResetPrefsTab();
 enum PreferencesPage : qint16 {
     ProductPage = 0,
     GeneralPage = 1,

@@ -27,6 +27,10 @@ namespace canterel {
 
 bool CdgWindowOpen = false;
 
+void ResetCdgWindowOpen() {
+    CdgWindowOpen = false;
+}
+
 namespace {
 Q_LOGGING_CATEGORY(cdgLog, "canterel.cdg")
 

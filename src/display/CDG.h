@@ -19,6 +19,8 @@ namespace canterel {
 // True from the CD+G window's load until the end of the next load of a CD+G file; the player's
 // full-screen button leaves the CD+G window alone meanwhile.
 extern bool CdgWindowOpen;
+// CdgWindowOpen as at start.
+void ResetCdgWindowOpen();
 
 // The CD+G window: plays the graphics file that lies beside a song in time with its audio, on
 // the skin's frame or over a whole monitor.

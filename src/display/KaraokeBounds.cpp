@@ -6,6 +6,10 @@ namespace canterel {
 
 KaraokeRect KaraokeBounds;
 
+void ResetKaraokeBounds() {
+    KaraokeBounds = {};
+}
+
 void MoveToKaraokeBounds(QWidget& window) {
     window.move(KaraokeBounds.Left / TwipsPerPixel, KaraokeBounds.Top / TwipsPerPixel);
     const int width = KaraokeBounds.Width / TwipsPerPixel;

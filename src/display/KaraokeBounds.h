@@ -15,6 +15,8 @@ struct KaraokeRect {
     qint32 Height = 0;
 };
 extern KaraokeRect KaraokeBounds;
+// KaraokeBounds as at start: no place kept.
+void ResetKaraokeBounds();
 
 // Window positions are kept in twips; the screen has 15 of them to a pixel.
 inline constexpr int TwipsPerPixel = 15;

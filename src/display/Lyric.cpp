@@ -27,6 +27,10 @@ namespace canterel {
 
 QFont KaraokeFont;
 
+void ResetKaraokeFont() {
+    KaraokeFont = QFont();
+}
+
 namespace {
 
 // The karaoke windows never get smaller than this while the user sizes them (pixels) ...

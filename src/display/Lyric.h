@@ -31,6 +31,8 @@ namespace canterel {
 // The karaoke text font: the window measures and draws lyrics and titles with it; fitting the
 // text to the window changes its size.
 extern QFont KaraokeFont;
+// KaraokeFont as at start, before the window first reads the setting.
+void ResetKaraokeFont();
 
 // The karaoke window: shows the lyrics of `Syllables` over the song's background pictures. Every
 // frame is composed in off-screen surfaces and presented through the window's presenter; the

@@ -7,6 +7,10 @@ namespace canterel {
 
 quint32 TempoFlags = 0;
 
+void ResetTempoFlags() {
+    TempoFlags = 0;
+}
+
 void ProbeFloatSamples() {
     TempoFlags = platform::audio::FloatSamplesAvailable() ? platform::audio::SampleFloat : 0;
 }

@@ -11,6 +11,8 @@ extern quint32 TempoFlags;
 // The start-up probe: sets `TempoFlags` from whether a float stream can be made on the open
 // output.
 void ProbeFloatSamples();
+// TempoFlags as before the probe.
+void ResetTempoFlags();
 
 // Sends the sound to the card of the "audio device" setting; a song that plays goes on there
 // from where it was. A card that does not open leaves the sound where it was.

@@ -8,6 +8,10 @@ namespace midi = platform::midi;
 
 std::vector<MidiPortInfo> MidiPorts(1);
 
+void ResetMidiPorts() {
+    MidiPorts.assign(1, {});
+}
+
 void ListMidiPorts() {
     ListMidiPorts(midi::ListSequencerPorts());
 }

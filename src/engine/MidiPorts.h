@@ -19,6 +19,8 @@ struct MidiPortInfo {
 
 // Element 0 is left empty; elements 1 ... n are the usable ports.
 extern std::vector<MidiPortInfo> MidiPorts;
+// MidiPorts as before the ports are listed: element 0 only.
+void ResetMidiPorts();
 
 inline constexpr qint32 SynthesizerPort = 1;
 

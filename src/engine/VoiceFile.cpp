@@ -23,6 +23,15 @@ double RecordStartTime = 0;
 double RecordSongLength = 0;
 double RecordTempo = 1;
 
+void ResetVoiceFileValues() {
+    RecordVoiceFile.clear();
+    TakeFile.clear();
+    RecordChannels = 2;
+    RecordRate = 22050;
+    RecordStartTime = RecordSongLength = 0;
+    RecordTempo = 1;
+}
+
 namespace {
 
 constexpr int HeaderBytes = 44;

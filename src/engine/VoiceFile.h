@@ -18,6 +18,8 @@ extern qint32 RecordRate;       // Hz
 extern double RecordStartTime;  // song seconds heard when the take's first frame was sung
 extern double RecordSongLength; // seconds, of the song the take belongs to
 extern double RecordTempo;      // song seconds per take second (1 at the song's own tempo)
+// The values above as at start.
+void ResetVoiceFileValues();
 
 // The voice block in bytes: 0.1 s of mono sound, 0.2 s of stereo sound, whole frames. The
 // recorder hands captured sound over in these (RecordBufferSize).

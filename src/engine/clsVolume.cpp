@@ -8,6 +8,10 @@
 namespace canterel {
 
 std::array<QString, 5> AudioDeviceNames;
+
+void ResetAudioDeviceNames() {
+    AudioDeviceNames = {};
+}
 std::unique_ptr<clsVolume> VolumeMixer;
 
 clsVolume& UseVolumeMixer() {

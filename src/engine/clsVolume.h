@@ -11,6 +11,8 @@ namespace canterel {
 
 // The mixer names of sound cards 0 to 4; empty for a card that cannot be opened.
 extern std::array<QString, 5> AudioDeviceNames;
+// AudioDeviceNames as before the mixer lists the cards.
+void ResetAudioDeviceNames();
 
 using MixerControlSlot = platform::MixerControl;
 

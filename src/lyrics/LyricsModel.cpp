@@ -1,5 +1,7 @@
 #include "lyrics/LyricsModel.h"
 
+#include "lyrics/LyricNotice.h"
+#include "lyrics/MidiExtractor.h"
 #include "lyrics/SongTitleText.h"
 
 namespace canterel {
@@ -39,6 +41,8 @@ void ResetLyricsModel() {
     KokLyrics = false;
     SongFileText.clear();
     OpenSongTags.reset();
+    ExtractedLyrics = {ExtractedLyric{}};
+    LyricWindowShown = false;
 }
 
 } // namespace canterel

@@ -79,7 +79,8 @@ void ClearSongLyrics();
 void ResetGraphs();
 
 // The whole model as at start: every syllable and picture list, the display settings, the
-// current syllable, widest line, title, the open song's tag names, KOK flag and song text.
+// current syllable, widest line, title, the open song's tag names, KOK flag and song text, the
+// lyrics taken from a MIDI file, and the karaoke window marked not shown.
 void ResetLyricsModel();
 
 } // namespace canterel

@@ -5,11 +5,13 @@
 #include "display/FullScreen.h"
 #include "engine/PlaybackState.h"
 #include "settings/ThemeClass.h"
+#include "player/InfoTag.h"
 #include "player/MENUS.h"
 #include "player/MySlider.h"
 #include "player/PlayerPosition.h"
 #include "player/PlayerShutdown.h"
 #include "player/TimeNumbers.h"
+#include "player/TrayIcon.h"
 #include "player/Tip.h"
 #include "player/DisplayLine.h"
 #include "player/navButton.h"
@@ -32,6 +34,9 @@ void ResetPlayerState() {
     LitSkinButton = 0;
     AppClosing = false;
     ListShown = ControlsShown = false;
+    InfoTag.reset();
+    InfoIndex = -1;
+    TrayRemembered = {};
 }
 
 namespace {

@@ -47,7 +47,8 @@ extern bool Muted;
 extern qint16 LitSkinButton;
 
 // The player's own values as at start: no mute, no lit button, no shutdown under way, the
-// playlist and controls windows not shown.
+// playlist and controls windows not shown, no playlist entry asked about, no windows remembered
+// for the tray.
 void ResetPlayerState();
 
 // The byte the song stream is moved to for a position slider value: the nearest, halves to even.

@@ -58,13 +58,7 @@ protected:
         ProgramFixture::SetUp();
         if (HasFatalFailure()) return;
         MidiPorts = {{}, {1, QStringLiteral("Synthesizer"), {}}, {2, QStringLiteral("Port B"), {}}};
-        savedNames_ = AudioDeviceNames;
         PrefsTab = 1;
-    }
-    void TearDown() override {
-        ProgramFixture::TearDown();
-        AudioDeviceNames = savedNames_;
-        MidiPorts.assign(1, {});
     }
 
     LyricOptions& dialog() { return form<LyricOptions>(); }
@@ -76,8 +70,6 @@ protected:
             if (call.kind == RecordingDialogs::Kind::Message) texts.push_back(call.text);
         return texts;
     }
-
-    std::array<QString, 5> savedNames_;
 };
 
 TEST_F(LyricOptionsTest, OpensOnThePageOfPrefsTab) {

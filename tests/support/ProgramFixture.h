@@ -5,11 +5,19 @@
 // songs. After each test every global of the program is as at start again, each through its
 // owner's reset (ResetProgram), so no test sees what another left.
 #include "core/LanguageTexts.h"
+#include "core/MonitorList.h"
+#include "core/WindowDocking.h"
+#include "dialogs/LyricOptions.h"
+#include "display/CDG.h"
 #include "display/FullScreen.h"
+#include "display/KaraokeBounds.h"
+#include "display/Lyric.h"
 #include "editor/Editor.h"
 #include "engine/AudioStartup.h"
+#include "engine/MidiPorts.h"
 #include "engine/SilentWav.h"
 #include "engine/Transport.h"
+#include "engine/VoiceFile.h"
 #include "engine/clsVolume.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/audio/AudioEngine.h"
@@ -25,19 +33,32 @@
 namespace canterel::test {
 
 // Every global as at start: the editor goes before the song it may be editing closes, the song
-// and the playback values, the lyrics, the player's, full screen's and editor's values, every
-// window, the audio device, the mixer, the settings, the voice's effect slots and the language.
+// and the playback values (the MIDI player with them), the voice file's values, the lyrics, the
+// player's, full screen's and editor's values, every window, then what the windows kept (the
+// karaoke window's place and font, the CD+G flag, the docking values, the preferences page),
+// the audio device, its float probe, the mixer and its card names, the MIDI ports, the settings
+// and the monitors they listed, the voice's effect slots and the language.
 inline void ResetProgram() {
     unload<Editor>();
     ResetPlayback();
+    ResetVoiceFileValues();
     ResetLyricsModel();
     ResetPlayerState();
     ResetFullScreenState();
     ResetEditorState();
     UnloadAllForms();
+    ResetKaraokeBounds();
+    ResetKaraokeFont();
+    ResetCdgWindowOpen();
+    ResetDocking();
+    ResetPrefsTab();
     platform::audio::CloseOutput();
+    ResetTempoFlags();
     VolumeMixer.reset();
+    ResetAudioDeviceNames();
+    ResetMidiPorts();
     Theme.reset();
+    BuildMonitorList({});
     ResetEffectSlots();
     ResetLanguage();
 }
