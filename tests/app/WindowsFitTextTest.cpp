@@ -14,6 +14,7 @@
 #include "controls/MIDIInfo.h"
 #include "playlist/plPrefs.h"
 #include "support/CaptionFit.h"
+#include "support/ProgramFixture.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -23,14 +24,11 @@
 namespace canterel {
 namespace {
 
-class WindowsFitTextTest : public ::testing::Test {
+class WindowsFitTextTest : public test::ProgramFixture {
 protected:
-    void SetUp() override { Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard); }
     void TearDown() override {
-        UnloadAllForms();
+        ProgramFixture::TearDown();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        LangText = BuiltInLanguageText(UiLanguage::English);
-        Theme.reset();
     }
 };
 

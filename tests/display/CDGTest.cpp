@@ -12,6 +12,7 @@
 #include "engine/PlaybackState.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
+#include "support/ProgramFixture.h"
 #include "support/TestData.h"
 
 #include <QAction>
@@ -37,20 +38,14 @@ void click(QWidget& window, Qt::MouseButton button, QPoint at) {
     QApplication::sendEvent(&window, &event);
 }
 
-class CDGTest : public ::testing::Test {
+class CDGTest : public test::ProgramFixture {
 protected:
-    void SetUp() override {
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-        LoadLanguage();
-    }
-
+    // The windows store their places as they unload: those are cleared after the base's reset.
     void TearDown() override {
         if (FullScreen) ToggleFullScreen();
-        UnloadAllForms();
-        CdgMode = false;
+        ProgramFixture::TearDown();
         for (const QString& name : {"karaoke window position", "player position", "userlist position"})
             SetRegValue(ProgramKey, name, QString());
-        Theme.reset();
     }
 
     // Packets 0 and 2 are graphics packets (a border preset and a tile block), 1 is not.
@@ -66,10 +61,6 @@ protected:
         file.write(bytes);
         return path;
     }
-
-    QTemporaryDir dir_;
-    RecordingDialogs dialogs_;
-    ScopedDialogs scoped_{dialogs_};
 };
 
 TEST_F(CDGTest, EmptyNameAnswersFalseAndStaysInCdgMode) {

@@ -9,6 +9,7 @@
 #include "engine/PositionClock.h"
 #include "lyrics/LyricsModel.h"
 #include "support/SpecialFiles.h"
+#include "support/ProgramFixture.h"
 #include "support/TestData.h"
 
 #include <QFile>
@@ -95,18 +96,18 @@ TEST(PictureLayout, UnreadableAndCutPicturesGiveNothing) {
     EXPECT_EQ(scaled.height(), 16);
 }
 
-class LyricBackgroundTest : public ::testing::Test {
+class LyricBackgroundTest : public test::ProgramFixture {
 protected:
     static void SetUpTestSuite() {
         QFontDatabase::addApplicationFont(
             QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     }
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
         ClearSongLyrics();
         ResetGraphs();
         WidestLine.clear();
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
         Theme->SetLyricsFont(QStringLiteral("DejaVu Sans"));
         Theme->SetLyricsPicPath(QStringLiteral("empty"));
         Theme->SetLyricsPicture(QImage());
@@ -115,17 +116,6 @@ protected:
         Theme->SetLyricsOutlineWidth(0);
         Theme->SetLyricsColor(Rgb(255, 255, 255));
         MidiMode = true;
-    }
-    void TearDown() override {
-        unload<Lyric>();
-        MidiMode = false;
-        FullScreen = false;
-        CurrentPosition = 0;
-        ClearSongLyrics();
-        ResetGraphs();
-        CurrentTag.reset();
-        OpenSongTags.reset();
-        Theme.reset();
     }
 
     Lyric& window(int w = 400, int h = 300) {
@@ -142,8 +132,6 @@ protected:
         EXPECT_TRUE(Marked(40, 30, colour).save(path));
         return path;
     }
-
-    QTemporaryDir dir_;
 };
 
 TEST_F(LyricBackgroundTest, SetPictureFallsBackToThePreference) {

@@ -21,6 +21,7 @@
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "playlist/UserList.h"
+#include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,26 +38,23 @@ namespace {
 
 constexpr qint32 Back = Rgb(10, 200, 30);
 
-class LyricInputTest : public ::testing::Test {
+class LyricInputTest : public test::ProgramFixture {
 protected:
     void SetUp() override {
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-        LoadLanguage();
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
         Theme->SetLyricsPicPath(QStringLiteral("empty"));
         Theme->SetLyricsPicture(QImage());
         Theme->SetLyricsBackColor(Back);
         Theme->SetLyricsFitFont(false);
         BuildMonitorList();
     }
+    // The windows store their places as they unload: those are cleared after the base's reset.
     void TearDown() override {
         if (FullScreen) ToggleFullScreen();
-        UnloadAllForms();
-        MidiMode = IsRecording = false;
-        ClearSongLyrics();
+        ProgramFixture::TearDown();
         for (const QString name : {"karaoke window position", "player position", "userlist position"})
             SetRegValue(ProgramKey, name, QString());
-        BuildMonitorList();
-        Theme.reset();
     }
 
     Lyric& window(QRect place = QRect(40, 60, 400, 300)) {
@@ -70,9 +68,6 @@ protected:
     static void key(QWidget& w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(&w, k, m);
     }
-
-    RecordingDialogs dialogs_;
-    ScopedDialogs scoped_{dialogs_};
 };
 
 TEST_F(LyricInputTest, CtrlKActsTwice) {

@@ -8,6 +8,7 @@
 #include "lyrics/KokReader.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/text/LeadingNumber.h"
+#include "support/ProgramFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,27 +21,20 @@ namespace {
 constexpr qint32 Back = Rgb(10, 200, 30);
 
 // A karaoke window on a plain background colour, with a song "open" through the MIDI flag.
-class LyricTest : public ::testing::Test {
+class LyricTest : public test::ProgramFixture {
 protected:
     void SetUp() override {
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
         ClearSongLyrics();
         ResetGraphs();
         WidestLine.clear();
         KokLyrics = false;
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
         Theme->SetLyricsPicPath(QStringLiteral("empty"));
         Theme->SetLyricsPicture(QImage());
         Theme->SetLyricsBackColor(Back);
         Theme->SetLyricsFitFont(false);
         MidiMode = true;
-    }
-    void TearDown() override {
-        unload<Lyric>();
-        MidiMode = false;
-        FullScreen = false;
-        KokLyrics = false;
-        ClearSongLyrics();
-        Theme.reset();
     }
 
     Lyric& window(int w = 400, int h = 300) {

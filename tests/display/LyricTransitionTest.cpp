@@ -5,6 +5,7 @@
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
+#include "support/ProgramFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,12 +25,13 @@ template <typename Done> bool WaitFor(Done done, int limitMs = 10'000) {
     return done();
 }
 
-class LyricTransitionTest : public ::testing::Test {
+class LyricTransitionTest : public test::ProgramFixture {
 protected:
     void SetUp() override {
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
         ClearSongLyrics();
         ResetGraphs();
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
         Theme->SetLyricsPicPath(QStringLiteral("empty"));
         Theme->SetLyricsPicture(QImage());
         Theme->SetLyricsBackColor(0xff0000); // blue
@@ -39,12 +41,6 @@ protected:
         picture_ = dir_.filePath("red.png");
         ASSERT_TRUE(red.save(picture_));
         PlayState = StatePlaying;
-    }
-    void TearDown() override {
-        unload<Lyric>();
-        PlayState = 0;
-        ClearSongLyrics();
-        Theme.reset();
     }
 
     Lyric& window(const QString& effect, qint32 time = 5) {
@@ -62,7 +58,6 @@ protected:
         return bg.image().pixel(bg.width() / 2, bg.height() / 2);
     }
 
-    QTemporaryDir dir_;
     QString picture_;
 };
 

@@ -1,6 +1,7 @@
 #include "settings/ThemeClass.h"
 #include "engine/MP3Class.h"
 #include "engine/VoiceFile.h"
+#include "support/ProgramFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,20 +48,14 @@ qint16 SampleAt(const QByteArray& file, qint64 index) {
     return qFromLittleEndian<qint16>(file.constData() + 44 + 2 * index);
 }
 
-class VoiceFileTest : public ::testing::Test {
+class VoiceFileTest : public test::ProgramFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
         Theme->SetVoiceDirectory(dir_.filePath(QStringLiteral("voice")));
         RecordVoiceFile = dir_.filePath(QStringLiteral("song.wav"));
         TakeFile = dir_.filePath(QStringLiteral("take.wav"));
-        RecordTempo = 1;
-        RecordSongLength = 0;
-    }
-    void TearDown() override {
-        Theme.reset();
-        CurrentTag.reset();
     }
     // A take of `frames` frames, each sample 1000 + its frame number.
     void take(int channels, int rate, int frames) {
@@ -70,7 +65,6 @@ protected:
                 samples.push_back(static_cast<qint16>(1000 + i));
         ASSERT_TRUE(WriteWav(TakeFile, channels, rate, samples));
     }
-    QTemporaryDir dir_;
 };
 
 TEST(VoiceBlock, SizesForTheOfferedFormats) {
