@@ -77,7 +77,7 @@ QLabel* valueLabel(QWidget* parent, const char* name, int top) {
 QLabel* thumb(QWidget* parent, const char* name, int top) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setPixmap(SkinPicture(110));
+    label->setPixmap(SkinPicture(Skin::HorizontalThumb));
     label->setGeometry(MidiEq::ThumbCentre, top, 17, 9);
     return label;
 }
@@ -91,7 +91,7 @@ MidiEq::MidiEq(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     ErrorReport report(QStringLiteral("MidiEq->Load"));
     report.step(2, [this] {
         setFixedSize(WindowWidth, WindowHeight);
-        background_ = SkinPicture(105);
+        background_ = SkinPicture(Skin::Controls);
     });
     report.step(3, [this] { bClose_->setToolTip(GetText(QStringLiteral("Close"))); });
     report.step(4, [this] { SetWindowRegion(this, LoadRegionFromResource(111)); });

@@ -1,7 +1,7 @@
 #include "controls/MidiPanel.h"
 
 #include "core/LanguageTexts.h"
-#include "ui/WindowShapes.h"
+#include "ui/SkinPictures.h"
 #include "controls/Instrum.h"
 #include "controls/MidiEq.h"
 #include "platform/text/LeadingNumber.h"
@@ -32,10 +32,6 @@ int centreStep() {
     return 6;
 }
 
-QPixmap skinPart(const char* name) {
-    return QPixmap::fromImage(LoadSkinPart(QLatin1String(name)));
-}
-
 void setLabelColour(QLabel* label, const QColor& colour) {
     QPalette look = label->palette();
     look.setColor(QPalette::WindowText, colour);
@@ -49,11 +45,11 @@ int rounded(double value) {
 } // namespace
 
 MidiPanel::MidiPanel(QWidget* parent)
-    : QWidget(parent), background_(QPixmap::fromImage(LoadResPicture(107, QStringLiteral("SKIN")))),
-      pon_(skinPart("midi-switch-on")), off_(skinPart("midi-switch-off")),
-      out_(skinPart("midi-switch-out")), ion_(skinPart("midi-instrument-on")),
-      ioff_(skinPart("midi-instrument-off")), enb_(skinPart("midi-thumb")),
-      dis_(skinPart("midi-thumb-disabled")), tick_(skinPart("midi-balance-tick")) {
+    : QWidget(parent), background_(SkinPicture(Skin::MidiChannels)),
+      pon_(SkinPart(QStringLiteral("midi-switch-on"))), off_(SkinPart(QStringLiteral("midi-switch-off"))),
+      out_(SkinPart(QStringLiteral("midi-switch-out"))), ion_(SkinPart(QStringLiteral("midi-instrument-on"))),
+      ioff_(SkinPart(QStringLiteral("midi-instrument-off"))), enb_(SkinPart(QStringLiteral("midi-thumb"))),
+      dis_(SkinPart(QStringLiteral("midi-thumb-disabled"))), tick_(SkinPart(QStringLiteral("midi-balance-tick"))) {
     setObjectName(QStringLiteral("panel"));
     setFixedSize(PanelWidth, PanelHeight);
     QFont small(QStringLiteral("Small Fonts"));

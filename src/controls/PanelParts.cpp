@@ -1,7 +1,6 @@
 #include "controls/PanelParts.h"
 
 #include "settings/VoiceEffectSlots.h"
-#include "ui/WindowShapes.h"
 #include "engine/PlaybackState.h"
 #include "engine/VoiceEffectParameters.h"
 #include "engine/VoicePlayback.h"
@@ -12,14 +11,6 @@
 #include <algorithm>
 
 namespace canterel {
-
-QPixmap SkinPicture(int id) {
-    return QPixmap::fromImage(LoadResPicture(id, QStringLiteral("SKIN")));
-}
-
-QPixmap SkinPart(const QString& name) {
-    return QPixmap::fromImage(LoadSkinPart(name));
-}
 
 QLabel* PanelPart(QWidget* panel, const char* name, int left, int top, const QPixmap& picture) {
     auto* part = new QLabel(panel);

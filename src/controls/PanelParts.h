@@ -1,16 +1,15 @@
 #pragma once
 
+#include "ui/SkinPictures.h"
+
 #include <QPixmap>
 #include <QWidget>
 
 class QLabel;
 
-// What the voice panel and the tone and effects panel share: their skin pictures, LEDs that
+// What the voice panel and the tone and effects panel share: LEDs that
 // show one of two pictures, the drag of their thumbs, the level meter and the effect switches.
 namespace canterel {
-
-QPixmap SkinPicture(int id);
-QPixmap SkinPart(const QString& name);
 
 // A picture part of a panel, at (left, top) in its own size; mouse events go to the panel's
 // event filter.

@@ -60,8 +60,8 @@ advance::advance(QWidget* parent)
       unlit_(SkinPart(QStringLiteral("led-off"))) {
     setObjectName(QStringLiteral("advan"));
     setFixedSize(PanelWidth, PanelHeight);
-    background_ = SkinPicture(108);
-    const QPixmap horizontal = SkinPicture(110), vertical = SkinPicture(111);
+    background_ = SkinPicture(Skin::ToneAndEffects);
+    const QPixmap horizontal = SkinPicture(Skin::HorizontalThumb), vertical = SkinPicture(Skin::VerticalThumb);
     bar_ = new QWidget(this);
     bar_->setObjectName(QStringLiteral("bbg"));
     bar_->setGeometry(235, 124, 79, 3);

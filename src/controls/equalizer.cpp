@@ -48,7 +48,7 @@ equalizer::equalizer(QWidget* parent)
     setObjectName(QStringLiteral("Equ"));
     setFixedSize(PanelWidth, PanelHeight);
     setFocusPolicy(Qt::ClickFocus);
-    background_ = SkinPicture(106);
+    background_ = SkinPicture(Skin::VoicePanel);
     met_ = new LevelMeter(this);
     met_->setObjectName(QStringLiteral("met"));
     met_->setGeometry(21, 36, 8, LevelMeter::Rows);
@@ -56,7 +56,7 @@ equalizer::equalizer(QWidget* parent)
     for (int i = 0; i < 4; ++i)
         efo_[size_t(i)] = PanelPart(this, "efo", 155, EffectTops[i], micOff_);
     remver_ = PanelPart(this, "remver", 281, 114, micOff_);
-    const QPixmap thumb = SkinPicture(111);
+    const QPixmap thumb = SkinPicture(Skin::VerticalThumb);
     inThumb_ = PanelPart(this, "in_tmb", 58, ThumbBottom, thumb);
     outThumb_ = PanelPart(this, "out_tmb", 98, ThumbBottom, thumb);
     volThumb_ = PanelPart(this, "vol_tmb", 248, ThumbTop, thumb);

@@ -7,7 +7,7 @@
 #include "core/MonitorList.h"
 #include "core/SystemHelpers.h"
 #include "settings/ThemeClass.h"
-#include "ui/WindowShapes.h"
+#include "ui/SkinPictures.h"
 #include "dialogs/LyricOptions.h"
 #include "dialogs/PreferenceRules.h"
 #include "display/Lyric.h"
@@ -81,7 +81,7 @@ QStringList RecordingInputNames() {
 }
 
 QImage builtInPicture() {
-    return LoadResPicture(105, QStringLiteral("BACK"));
+    return LoadSkinPicture(Skin::KaraokeBackground);
 }
 
 } // namespace

@@ -40,8 +40,8 @@ std::int64_t monotonicMs() {
 
 CDG::CDG(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), cover_(new QWidget(this)),
-      pRec_(MakeIndicator(this, QStringLiteral("indicator-record"), RecordIndicatorRegion)),
-      pVocal_(MakeIndicator(this, QStringLiteral("indicator-voice"), VoiceIndicatorRegion)),
+      // Its top bar runs under the right corner, and the top-left corner stays in full screen.
+      frame_(this, {"cdg-top-logo", true, true}),
       recTimer_(new QTimer(this)), tickTimer_(new QTimer(this)), clock_(monotonicMs) {
     setObjectName(QStringLiteral("CDG"));
     setMinimumSize(KaraokeMinWidth, KaraokeMinHeight);
@@ -216,7 +216,7 @@ void CDG::setBusy(bool busy) {
 }
 
 void CDG::RecTimer_Timer() {
-    pRec_->setVisible(!pRec_->isVisible());
+    pRec()->setVisible(!pRec()->isVisible());
 }
 
 } // namespace canterel

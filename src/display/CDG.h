@@ -3,6 +3,7 @@
 #include "ui/PointerDrag.h"
 #include "cdg/CdgPacketFile.h"
 #include "display/CdgReplay.h"
+#include "display/KaraokeFrame.h"
 #include "cdg/CdgScreen.h"
 #include "cdg/CdgScreenPicture.h"
 
@@ -58,8 +59,8 @@ public:
     CdgReplay& Replay() { return replay_; }
     // The black cover over the screen until the song's first border preset arrives.
     QWidget* bPic() const { return cover_; }
-    QWidget* pRec() const { return pRec_; }
-    QWidget* pVocal() const { return pVocal_; }
+    QWidget* pRec() const { return frame_.RecordIndicator(); }
+    QWidget* pVocal() const { return frame_.VoiceIndicator(); }
     // Blinks the recording indicator while it runs (every 800 ms).
     QTimer* RecTimer() const { return recTimer_; }
     float ScreenScaleX() const { return picture_.ScreenScaleX(); }
@@ -69,8 +70,8 @@ public:
     QImage ScreenImage() const;
     // The skin frame's piece BRD(index), 0 to 5, and the size grip, in client pixels; empty
     // while hidden (full screen).
-    QRect BRD(int index) const;
-    QRect Sizer() const;
+    QRect BRD(int index) const { return frame_.Piece(index); }
+    QRect Sizer() const { return frame_.Sizer(); }
 
     // The replay's clock; a monotonic one unless a driver sets its own (tests, the tool).
     void SetClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
@@ -102,12 +103,10 @@ private:
     void layoutWindowed();
     void layoutFullScreen();
     void placeCover();
-    void placeIndicators(int top);
     void rememberBounds();
     void queryUnload();
     void setBusy(bool busy);
     void showSeekTime(float t, float length);
-    void paintFrame(QPainter& painter);
     void screenMouseDown(QMouseEvent* event);
     void RecTimer_Timer();
 
@@ -116,14 +115,11 @@ private:
     CdgScreen screen_{picture_};
     CdgReplay replay_{file_, screen_, *this};
     QWidget* cover_;
-    QWidget* pRec_;
-    QWidget* pVocal_;
+    KaraokeFrame frame_;
     QTimer* recTimer_;
     QTimer* tickTimer_;
     std::function<std::int64_t()> clock_;
-    std::array<QRect, 6> brd_{};
     PointerDrag drag_{*this};
-    QRect sizer_;
     bool screenReady_ = false;
 };
 

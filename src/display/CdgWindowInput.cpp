@@ -49,12 +49,12 @@ void CDG::mouseDoubleClickEvent(QMouseEvent* event) {
 void CDG::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const bool left = event->button() == Qt::LeftButton;
-    if (left && !FullScreen && (brd_[0].contains(at) || brd_[1].contains(at))) {
+    if (left && !FullScreen && frame_.OnTopBar(at)) {
         // The move events that follow keep KaraokeBounds.
         drag_.BeginMove(event->globalPosition().toPoint());
         return;
     }
-    if (left && sizer_.contains(at)) {
+    if (left && frame_.Sizer().contains(at)) {
         if (width() >= SizerMinWidth || height() >= SizerMinHeight)
             drag_.BeginSize(event->globalPosition().toPoint());
         return;

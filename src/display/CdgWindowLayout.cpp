@@ -22,31 +22,8 @@
 namespace canterel {
 namespace {
 
-// The skin's bars above and below the screen of the windowed window.
-constexpr int TitleBarHeight = 20;
-constexpr int BottomBarHeight = 17;
-constexpr int BarsHeight = TitleBarHeight + BottomBarHeight;
 constexpr int DefaultWidthTwips = 5640;
 constexpr int MinWidthTwips = 4500;
-constexpr int IndicatorMargin = 10;
-constexpr int IndicatorTopWindowed = 30;
-
-// The frame pieces BRD(0) to BRD(5) by their skin pictures.
-const char* const FramePieces[6] = {"karaoke-top-bar",   "cdg-top-logo",
-                                    "karaoke-top-left",  "karaoke-bottom-bar",
-                                    "karaoke-top-right", "karaoke-bottom-left"};
-
-const QImage& framePicture(int index) {
-    static const std::array<QImage, 7> pictures = [] {
-        std::array<QImage, 7> loaded;
-        for (int i = 0; i < 6; ++i)
-            loaded[static_cast<size_t>(i)] = LoadSkinPart(QString::fromLatin1(FramePieces[i]));
-        loaded[6] = LoadSkinPart(QStringLiteral("karaoke-sizer"));
-        return loaded;
-    }();
-    return pictures[static_cast<size_t>(index)];
-}
-constexpr int SizerPicture = 6;
 
 int heightTwips(const QWidget& window) {
     return window.height() * TwipsPerPixel;
@@ -94,7 +71,8 @@ void CDG::SetMenuCaptions() {
 
 QRect CDG::ScreenRect() const {
     if (FullScreen) return rect();
-    return QRect(0, TitleBarHeight, width(), height() - BarsHeight);
+    constexpr int bars = KaraokeFrame::TopBar + KaraokeFrame::BottomBar;
+    return QRect(0, KaraokeFrame::TopBar, width(), height() - bars);
 }
 
 void CDG::resizeEvent(QResizeEvent* event) {
@@ -111,40 +89,24 @@ void CDG::layoutWindowed() {
     const QRect screen = ScreenRect();
     picture_.SetGeometry(static_cast<float>(width() / 300.0),
                          static_cast<float>(screen.height() / 216.0), screen.width(),
-                         screen.height(), TitleBarHeight);
+                         screen.height(), KaraokeFrame::TopBar);
     if (screenReady_) screen_.RedrawScreen();
     SetRoundedRegion(this);
     LayoutFrame();
-    placeIndicators(IndicatorTopWindowed);
+    frame_.PlaceIndicators(false);
 }
 
 void CDG::layoutFullScreen() {
-    for (int i : {0, 1, 3, 4, 5})
-        brd_[static_cast<size_t>(i)] = QRect();
-    sizer_ = QRect();
+    frame_.Hide();
     picture_.SetGeometry(static_cast<float>(width() / 300.0), static_cast<float>(height() / 216.0),
                          width(), height(), 0);
-    placeIndicators(IndicatorMargin);
+    frame_.PlaceIndicators(true);
     screen_.RedrawScreen();
 }
 
 void CDG::LayoutFrame() {
-    const int sw = width();
-    const int sh = height();
-    brd_[2] = QRect(0, 0, 25, TitleBarHeight);
-    brd_[0] = QRect(25, 0, sw, TitleBarHeight);
-    brd_[1] =
-        QRect(static_cast<int>(platform::RoundHalfEven(sw / 2.0 - 33)), 0, 67, TitleBarHeight);
-    brd_[4] = QRect(sw - 20, 0, 20, TitleBarHeight);
-    brd_[5] = QRect(0, sh - BottomBarHeight, 15, BottomBarHeight);
-    brd_[3] = QRect(15, sh - BottomBarHeight, sw - 30, BottomBarHeight);
-    sizer_ = QRect(sw - 15, sh - BottomBarHeight, 15, BottomBarHeight);
+    frame_.Lay(size());
     update();
-}
-
-void CDG::placeIndicators(int top) {
-    for (QWidget* indicator : {pRec_, pVocal_})
-        indicator->move(width() - indicator->width() - IndicatorMargin, top);
 }
 
 void CDG::placeCover() {
@@ -155,14 +117,6 @@ void CDG::rememberBounds() {
     const QRect r = geometry();
     KaraokeBounds = {r.x() * TwipsPerPixel, r.y() * TwipsPerPixel, r.width() * TwipsPerPixel,
                      r.height() * TwipsPerPixel};
-}
-
-QRect CDG::BRD(int index) const {
-    return index >= 0 && index < 6 ? brd_[static_cast<size_t>(index)] : QRect();
-}
-
-QRect CDG::Sizer() const {
-    return sizer_;
 }
 
 QImage CDG::ScreenImage() const {
@@ -184,15 +138,7 @@ void CDG::paintEvent(QPaintEvent* event) {
     const QRect part = event->rect() & shown;
     if (!part.isEmpty())
         painter.drawImage(part, picture_.Image(), part.translated(-picture_.Position()));
-    paintFrame(painter);
-}
-
-void CDG::paintFrame(QPainter& painter) {
-    for (int i = 0; i < 6; ++i) {
-        const QRect piece = brd_[static_cast<size_t>(i)];
-        if (!piece.isEmpty()) painter.drawImage(piece, framePicture(i));
-    }
-    if (!sizer_.isEmpty()) painter.drawImage(sizer_, framePicture(SizerPicture));
+    frame_.Paint(painter);
 }
 
 } // namespace canterel

@@ -1,5 +1,6 @@
 #include "display/Indicator.h"
 
+#include "ui/SkinPictures.h"
 #include "ui/WindowShapes.h"
 
 #include <QPalette>

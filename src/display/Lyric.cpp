@@ -35,9 +35,6 @@ constexpr int TrackingHeight = 253;
 // ... and the resize handler snaps them back to at least this (twips).
 constexpr int MinimumWidthTwips = 5100;
 constexpr int MinimumHeightTwips = 2400;
-// The skin's bars above and below the drawing area.
-constexpr int TopBar = 20;
-constexpr int BottomBar = 17;
 // The lyrics vanish this long after the last line began.
 constexpr int LastLineMs = 6000;
 // Height of the player and playlist windows together when they are not there to be measured.
@@ -72,8 +69,7 @@ int StackedHeightTwips() {
 Lyric::Lyric(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       presenter_([this](const QRect& changed) { update(changed); }), LastTimer(new QTimer(this)),
-      pRec_(MakeIndicator(this, QStringLiteral("indicator-record"), RecordIndicatorRegion)),
-      pVocal_(MakeIndicator(this, QStringLiteral("indicator-voice"), VoiceIndicatorRegion)),
+      frame_(this, {"karaoke-top-logo"}),
       recTimer_(new QTimer(this)), transitions_(new TransitionRunner(this)) {
     setObjectName(QStringLiteral("Lyric"));
     setWindowTitle(QStringLiteral("KaraokeWindow"));
@@ -83,7 +79,7 @@ Lyric::Lyric(QWidget* parent)
     LastTimer->setInterval(LastLineMs);
     connect(LastTimer, &QTimer::timeout, this, [this] { Restore(); });
     recTimer_->setInterval(RecBlinkMs);
-    connect(recTimer_, &QTimer::timeout, this, [this] { pRec_->setVisible(!pRec_->isVisible()); });
+    connect(recTimer_, &QTimer::timeout, this, [this] { pRec()->setVisible(!pRec()->isVisible()); });
     connect(transitions_, &TransitionRunner::Finished, this, [this] { TransitionRunning = false; });
 
     setMinimumSize(TrackingWidth, TrackingHeight);
@@ -154,12 +150,12 @@ int Lyric::drawWidth() const {
 }
 
 int Lyric::drawHeight() const {
-    return FullScreen ? height() : std::max(0, height() - TopBar - BottomBar);
+    return FullScreen ? height() : std::max(0, height() - KaraokeFrame::TopBar - KaraokeFrame::BottomBar);
 }
 
 Lyric::BlitRect Lyric::presentRect() const {
     return FullScreen ? BlitRect{0, 0, width(), height()}
-                      : BlitRect{0, TopBar, width(), height() - BottomBar};
+                      : BlitRect{0, KaraokeFrame::TopBar, width(), height() - KaraokeFrame::BottomBar};
 }
 
 bool Lyric::songOpen() const {
@@ -187,14 +183,6 @@ void Lyric::rememberBounds() {
     KaraokeBounds = {ToTwips(x()), ToTwips(y()), ToTwips(width()), ToTwips(height())};
 }
 
-// Top right, clear of the window's frame; nearer the top in full screen, which has no frame.
-void Lyric::placeIndicators() {
-    constexpr int Margin = 10;
-    constexpr int TopWindowed = 30;
-    for (QWidget* indicator : {pRec_, pVocal_})
-        indicator->move(width() - indicator->width() - Margin, FullScreen ? Margin : TopWindowed);
-}
-
 void Lyric::Form_Resize() {
     if (isMinimized()) return;
     const DrawingScope drawing(*this);
@@ -210,7 +198,7 @@ void Lyric::Form_Resize() {
         PendingRebuild = false;
         if (DisplayReady && LyricWindowShown) SetBackground(false, true);
     }
-    placeIndicators();
+    frame_.PlaceIndicators(FullScreen);
     rememberBounds();
 }
 
@@ -221,9 +209,10 @@ void Lyric::showEvent(QShowEvent*) {
 void Lyric::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (!FullScreen) {
-        painter.fillRect(0, 0, width(), TopBar, palette().window());
-        painter.fillRect(0, height() - BottomBar, width(), BottomBar, palette().window());
-        paintBorders(painter);
+        constexpr int top = KaraokeFrame::TopBar, bottom = KaraokeFrame::BottomBar;
+        painter.fillRect(0, 0, width(), top, palette().window());
+        painter.fillRect(0, height() - bottom, width(), bottom, palette().window());
+        frame_.Paint(painter);
     }
     const BlitRect area = presentRect();
     const QRect shown = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/PointerDrag.h"
+#include "display/KaraokeFrame.h"
 #include "display/LineCover.h"
 #include "display/LyricLines.h"
 #include "display/PictureAhead.h"
@@ -66,8 +67,8 @@ public:
     bool LastTimerActive() const;
 
     // The recording indicator (blinking while RecTimer runs) and the voice indicator.
-    QWidget* pRec() const { return pRec_; }
-    QWidget* pVocal() const { return pVocal_; }
+    QWidget* pRec() const { return frame_.RecordIndicator(); }
+    QWidget* pVocal() const { return frame_.VoiceIndicator(); }
     QTimer* RecTimer() const { return recTimer_; }
 
     // --- Frames (LyricFrames.cpp) ---
@@ -122,11 +123,11 @@ public:
     // False lays the skin pieces out along the window's edges and shows them; true hides them
     // and gives the window the plain rectangle as its shape.
     void LyricBorders(bool hidden);
-    bool BordersHidden() const { return bordersHidden_; }
+    bool BordersHidden() const { return frame_.Hidden(); }
     // The skin pieces in client pixels: 0 top bar, 1 its logo, 2 top-left corner, 3 bottom bar,
     // 4 top-right corner, 5 bottom-left corner; and the size grip.
-    QRect BRD(int index) const;
-    QRect Sizer() const { return sizer_; }
+    QRect BRD(int index) const { return frame_.Piece(index); }
+    QRect Sizer() const { return frame_.Sizer(); }
 
     // --- Keys and mouse (LyricInput.cpp) ---
     // The key table by Windows virtual-key code and shift state (1 Shift, 2 Ctrl, 4 Alt): every
@@ -195,7 +196,6 @@ private:
     void paintBallBand(int ballX);
     void enableLastTimer();
 
-    void paintBorders(QPainter& painter) const;
     void Form_MouseDown(QMouseEvent* event);
     void showPreferences();
     void SetMenuCaptions();
@@ -243,7 +243,6 @@ private:
     QString PicturePath;
     bool PendingRebuild = false;
 
-    void placeIndicators();
     void rememberBounds();
 
     // What the picture and the background were last built from.
@@ -274,14 +273,10 @@ private:
     LyricLines lines_;
     KaraokeColorTable colors_;
     QTimer* LastTimer;
-    QWidget* pRec_;
-    QWidget* pVocal_;
+    KaraokeFrame frame_;
     QTimer* recTimer_;
     TransitionRunner* transitions_;
-    bool bordersHidden_ = false;
-    std::array<QRect, 6> brd_{};
     PointerDrag drag_{*this};
-    QRect sizer_;
     double receivedPosition_ = 0;
     int updates_ = 0;
     int lyricsChanges_ = 0;

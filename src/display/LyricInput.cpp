@@ -185,16 +185,15 @@ void Lyric::mouseDoubleClickEvent(QMouseEvent* event) {
 void Lyric::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const bool left = event->button() == Qt::LeftButton;
-    if (!bordersHidden_ && (brd_[0].contains(at) || brd_[1].contains(at))) {
+    if (frame_.OnTopBar(at)) {
         if (left && !FullScreen) drag_.BeginMove(event->globalPosition().toPoint());
         return;
     }
-    if (!bordersHidden_ && sizer_.contains(at)) {
+    if (frame_.Sizer().contains(at)) {
         if (left) drag_.BeginSize(event->globalPosition().toPoint());
         return;
     }
-    for (const QRect& piece : brd_)
-        if (!bordersHidden_ && piece.contains(at)) return;
+    if (frame_.OnPiece(at)) return;
     Form_MouseDown(event);
 }
 

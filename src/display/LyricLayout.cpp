@@ -17,8 +17,6 @@ namespace {
 
 // The strip keeps this distance from the drawing area's top or bottom edge.
 constexpr int EdgeGap = 8;
-constexpr int TopBar = 20;
-constexpr int BottomBar = 17;
 // After the last syllable the lines stay this long before a repaint clears them.
 constexpr double LinesLinger = 8.0;
 
@@ -66,10 +64,11 @@ Lyric::Strip Lyric::placeStrip(int rows) {
     int top = 0;
     switch (colors_.Alignment) {
     case 1:
-        top = w.top() + EdgeGap + (FullScreen ? 0 : TopBar);
+        top = w.top() + EdgeGap + (FullScreen ? 0 : KaraokeFrame::TopBar);
         break;
     case 2:
-        top = w.bottom() + 1 - stripHeight - EdgeGap - (FullScreen ? 0 : BottomBar);
+        top = w.bottom() + 1 - stripHeight - EdgeGap -
+              (FullScreen ? 0 : KaraokeFrame::BottomBar);
         break;
     default:
         top = Round(w.top() + height() / 2.0 - stripHeight / 2.0);
@@ -77,7 +76,7 @@ Lyric::Strip Lyric::placeStrip(int rows) {
     Strip strip;
     strip.screen = {w.left(), top, w.right() + 1, top + stripHeight};
     strip.height = stripHeight;
-    strip.y0 = top - w.top() - (FullScreen ? 0 : TopBar);
+    strip.y0 = top - w.top() - (FullScreen ? 0 : KaraokeFrame::TopBar);
     return strip;
 }
 

@@ -13,8 +13,6 @@ namespace canterel {
 
 namespace {
 
-constexpr int TopBar = 20;
-
 int Round(double value) {
     return static_cast<int>(platform::RoundHalfEven(value));
 }
@@ -87,7 +85,8 @@ void Lyric::PaintProgress(int index, bool resync) {
     const Strip strip{PresentRect, 0, TextSurface.height()};
     BackBuffer.blt({}, TextSurface, {}, Surface::Blit::KeySource);
     presenter_.present(strip.screen, BackBuffer);
-    const int top = strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : TopBar);
+    const int top =
+        strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : KaraokeFrame::TopBar);
     TextRect = {0, top, PaintWindowRect.width(), top + strip.height};
     snapshotFromBackground(TextRect);
     layIntoSnapshot(TextRect, BackBuffer);

@@ -14,7 +14,6 @@ namespace canterel {
 
 namespace {
 
-constexpr int TopBar = 20;
 constexpr int SmallestFontSize = 1;
 
 // The two lines of the title screen: the artist and the title of "artist|title"; a title of any
@@ -64,7 +63,8 @@ void Lyric::PaintTitle() {
     }
     BackBuffer.blt({}, TextSurface, {}, Surface::Blit::KeySource);
     presenter_.present(strip.screen, BackBuffer);
-    const int top = strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : TopBar);
+    const int top =
+        strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : KaraokeFrame::TopBar);
     TextRect = {0, top, width(), top + strip.height};
     snapshotFromBackground(TextRect);
     layIntoSnapshot(TextRect, BackBuffer);

@@ -82,10 +82,7 @@ TransitionPlan SlideBarnDoor(TransitionStage& st) {
         const int W = st.W, H = st.H;
         float& a = st.a;
         float& b = st.b;
-        if (dir < 2)
-            a = st.Moved(a, 2 * st.Step, 1);
-        else
-            b = st.Moved(b, 1.2 * st.Step, 1);
+        st.MoveAlong(dir, 2 * st.Step, 1.2 * st.Step);
         const double w2 = W / 2.0, h2 = H / 2.0;
         Surface& ws = st.Work;
         switch (dir) {
@@ -186,12 +183,7 @@ TransitionPlan SlideSide(TransitionStage& st) {
         float& a = st.a;
         float& b = st.b;
         // The window moves the counters before drawing, the box after.
-        const auto move = [&] {
-            if (dir < 2)
-                a = st.Moved(a, st.Step, 1);
-            else
-                b = st.Moved(b, 0.75 * st.Step, 1);
-        };
+        const auto move = [&st, dir] { st.MoveAlong(dir, st.Step, 0.75 * st.Step); };
         if (!st.Preview) move();
         Surface& bg = *st.Target;
         switch (dir) {
@@ -260,19 +252,13 @@ TransitionPlan SlideDiagonal(TransitionStage& st) {
         float& b = st.b;
         // The window moves the counters before drawing and holds them at the edges; the box moves
         // them after, and its first pass, with both still 0, shows nothing.
-        if (!st.Preview) {
-            a = std::min(Advance(a, st.StepX), float(W));
-            b = std::min(Advance(b, st.StepY), float(H));
-        }
+        if (!st.Preview) st.MoveCorner(1);
         const bool draws = !st.Preview || a != 0 || b != 0;
         if (draws) {
             DrawDiagonalSlide(st, dir);
             st.Present();
         }
-        if (st.Preview) {
-            b = Advance(b, 1.46);
-            a += 2;
-        }
+        if (st.Preview) st.MoveBoxCorner(1.46);
         return TransitionFrame{a < W || b < H, draws, st.Pause(3 * st.D)};
     };
 }

@@ -43,10 +43,7 @@ TransitionPlan StretchDiagonal(TransitionStage& st) {
         float& b = st.b;
         // The window moves the counters before drawing and holds them at the edges; the box
         // moves them after, so its first frame is empty.
-        if (!st.Preview) {
-            a = std::min(Advance(a, 4 * st.StepX), float(W));
-            b = std::min(Advance(b, 4 * st.StepY), float(H));
-        }
+        if (!st.Preview) st.MoveCorner(4);
         Surface& bg = *st.Target;
         const BlitRect all = Whole(st.To);
         switch (dir) {
@@ -61,10 +58,7 @@ TransitionPlan StretchDiagonal(TransitionStage& st) {
         case 3: Blt(bg, Area(Rnd(W - a), Rnd(H - b), W, H), st.To, all); break;
         default: BltWhole(bg, st.To); break;
         }
-        if (st.Preview) {
-            b = Advance(b, 1.43);
-            a += 2;
-        }
+        if (st.Preview) st.MoveBoxCorner(1.43);
         return TransitionFrame{a < W || b < H, true, st.Pause(2 * st.D)};
     };
 }
@@ -188,10 +182,7 @@ TransitionPlan StretchBarnDoor(TransitionStage& st) {
         const int W = st.W, H = st.H;
         float& a = st.a;
         float& b = st.b;
-        if (dir < 2)
-            a = st.Moved(a, 4 * st.Step, 1);
-        else
-            b = st.Moved(b, 3 * st.Step, 1);
+        st.MoveAlong(dir, 4 * st.Step, 3 * st.Step);
         const double w2 = W / 2.0, h2 = H / 2.0;
         const Area left(0, 0, Rnd(w2), H), right(Rnd(w2), 0, W, H);
         const Area top(0, 0, W, Rnd(h2)), bottom(0, Rnd(h2), W, H);

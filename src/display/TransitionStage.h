@@ -93,6 +93,24 @@ struct TransitionStage {
     float Moved(float counter, double windowBy, double previewBy) const {
         return Advance(counter, Preview ? previewBy : windowBy);
     }
+    // Moves a for the sideways directions (the first two), b for the others: by the window's
+    // step, or by a pixel in the box.
+    void MoveAlong(int dir, double acrossBy, double downBy) {
+        if (dir < 2)
+            a = Moved(a, acrossBy, 1);
+        else
+            b = Moved(b, downBy, 1);
+    }
+    // The window's diagonal step, `times` StepX across and StepY down, held at the area's edges.
+    void MoveCorner(double times) {
+        a = std::min(Advance(a, times * StepX), float(W));
+        b = std::min(Advance(b, times * StepY), float(H));
+    }
+    // The box's diagonal step: 2 pixels across and `down` pixels down.
+    void MoveBoxCorner(double down) {
+        b = Advance(b, down);
+        a += 2;
+    }
     // The box's own pause after a frame; the window draws at its even rate.
     int Pause(int previewPause) const { return Preview ? previewPause : 0; }
 };

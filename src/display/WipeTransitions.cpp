@@ -11,10 +11,9 @@ TransitionPlan WipeSide(TransitionStage& st) {
         const int W = st.W, H = st.H;
         float& a = st.a;
         float& b = st.b;
-        if (dir < 2)
-            a = std::min(st.Moved(a, 2 * st.Step, 1), float(W));
-        else
-            b = std::min(st.Moved(b, 2 * st.Step, 1), float(H));
+        st.MoveAlong(dir, 2 * st.Step, 2 * st.Step);
+        a = std::min(a, float(W));
+        b = std::min(b, float(H));
         Surface& bg = *st.Target;
         switch (dir) {
         case 0: CopyInPlace(bg, st.To, Area(0, 0, Rnd(a), H)); break;
@@ -61,10 +60,7 @@ TransitionPlan WipeBarnDoor(TransitionStage& st) {
         const int W = st.W, H = st.H;
         float& a = st.a;
         float& b = st.b;
-        if (dir < 2)
-            a = st.Moved(a, st.Step, 1);
-        else
-            b = st.Moved(b, 0.75 * st.Step, 1);
+        st.MoveAlong(dir, st.Step, 0.75 * st.Step);
         const double w2 = W / 2.0, h2 = H / 2.0;
         Surface& bg = *st.Target;
         switch (dir) {
@@ -171,10 +167,7 @@ TransitionPlan WipeDiagonal(TransitionStage& st) {
         float& b = st.b;
         // The window moves the counters before drawing and holds them at the edges; the box moves
         // them after, and its first pass, with both still 0, presents nothing.
-        if (!st.Preview) {
-            a = std::min(Advance(a, 2 * st.StepX), float(W));
-            b = std::min(Advance(b, 2 * st.StepY), float(H));
-        }
+        if (!st.Preview) st.MoveCorner(2);
         const bool draws = !st.Preview || a != 0 || b != 0;
         Surface& ws = st.Work;
         BltWhole(ws, st.From);
@@ -188,10 +181,7 @@ TransitionPlan WipeDiagonal(TransitionStage& st) {
             }
             st.Present();
         }
-        if (st.Preview) {
-            b = Advance(b, 1.46);
-            a += 2;
-        }
+        if (st.Preview) st.MoveBoxCorner(1.46);
         return TransitionFrame{a < W || b < H, draws, st.Pause(3 * st.D)};
     };
 }

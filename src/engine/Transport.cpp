@@ -3,6 +3,7 @@
 #include "core/ErrorReport.h"
 #include "ui/Forms.h"
 #include "engine/AudioPosition.h"
+#include "engine/CentreCancel.h"
 #include "engine/MP3Class.h"
 #include "engine/OpenSong.h"
 #include "engine/PlaybackNotice.h"
@@ -281,6 +282,8 @@ void ResetPlayback() {
     SongVolume = 1;
     VoiceOffset = 0;
     MicrophoneOn = false;
+    CdgMode = LyricDisplayOn = false;
+    VocalCut = VocalCutAvailable = false;
 }
 
 void FreeMainStream() {

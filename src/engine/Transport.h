@@ -19,7 +19,8 @@ void StopSong();
 // Stops and releases the song before another one is opened.
 void CloseSong();
 // The song closed and the playback globals as at start: no recording, no last, unplayable or
-// position of a song, the song's volume full, the voice without offset, the microphone off. The windows stay (UnloadAllForms takes them).
+// position of a song, the song's volume full, the voice without offset, the microphone, the
+// CD+G and lyrics modes and the vocal cut off. The windows stay (UnloadAllForms takes them).
 void ResetPlayback();
 
 // A CD+G song's streams, the player timer and the clock start: the replay's start.

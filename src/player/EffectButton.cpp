@@ -1,6 +1,6 @@
 #include "player/EffectButton.h"
 
-#include "ui/WindowShapes.h"
+#include "ui/SkinPictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,6 +2,7 @@
 // lights and the song's labels.
 #include "core/ErrorReport.h"
 #include "core/LanguageTexts.h"
+#include "ui/SkinPictures.h"
 #include "ui/WindowShapes.h"
 #include "engine/PlaybackState.h"
 #include "player/MySlider.h"
@@ -16,8 +17,6 @@
 namespace canterel {
 
 namespace {
-
-const QString SkinType = QStringLiteral("SKIN");
 
 // The status lights: x offset and width of each cell in the 69 x 10 strip.
 struct LightCell {
@@ -37,12 +36,8 @@ const char* const ButtonTipKeys[] = {"Previous",   "Play",    "Pause",   "Stop",
                                      "Controls",   "UserList", "SwitchMicrophone", "Record",
                                      "YourVoice",  "Editor",  "Fullscreen"};
 
-QImage skinPicture(int id) {
-    return LoadResPicture(id, SkinType).convertToFormat(QImage::Format_RGB32);
-}
-
-QPixmap part(const QString& name) {
-    return QPixmap::fromImage(LoadSkinPart(name));
+QImage skinPicture(Skin picture) {
+    return LoadSkinPicture(picture).convertToFormat(QImage::Format_RGB32);
 }
 
 bool latched(qint16 id) {
@@ -57,18 +52,18 @@ void Player::LoadSkin() {
         ButtonTips[size_t(i)] = GetText(QLatin1String(ButtonTipKeys[i - 1]));
         ButtonRegions[size_t(i)] = LoadRegionFromResource(120 + i);
     }
-    sld = skinPicture(112);
-    disab = skinPicture(113);
-    state_pic = {skinPicture(114), skinPicture(115)};
+    sld = skinPicture(Skin::VolumeBalls);
+    disab = skinPicture(Skin::DisabledCells);
+    state_pic = {skinPicture(Skin::StatusLightsOff), skinPicture(Skin::StatusLightsOn)};
     bClose_->setToolTip(GetText(QStringLiteral("Close")));
     bMinimize_->setToolTip(GetText(QStringLiteral("Minimize")));
     bOnTop_->setToolTip(GetText(QStringLiteral("OnTop")));
-    SkinNormal = skinPicture(101);
+    SkinNormal = skinPicture(Skin::PlayerNormal);
     setFixedSize(SkinNormal.size());
     face_ = SkinNormal;
     copyToFace(state_pic[0], QRect(QPoint(0, 0), StatusStripSize), StatusStripAt);
-    SkinLit = skinPicture(102);
-    SkinPressed = skinPicture(103);
+    SkinLit = skinPicture(Skin::PlayerLit);
+    SkinPressed = skinPicture(Skin::PlayerPressed);
     SetWindowRegion(this, LoadRegionFromResource(109));
     placeControls();
     LightOut(2);
@@ -76,11 +71,11 @@ void Player::LoadSkin() {
 
 // The sliders and the time display sit on the skin with its pictures.
 void Player::placeControls() {
-    Progress_->SetSliderImage(part(QStringLiteral("player-progress-track")));
-    Progress_->SetThumbImage(part(QStringLiteral("player-progress-thumb")));
+    Progress_->SetSliderImage(SkinPart(QStringLiteral("player-progress-track")));
+    Progress_->SetThumbImage(SkinPart(QStringLiteral("player-progress-thumb")));
     Progress_->move(7, 98);
-    Volume_->SetSliderImage(part(QStringLiteral("player-volume-track")));
-    Volume_->SetThumbImage(part(QStringLiteral("player-volume-thumb")));
+    Volume_->SetSliderImage(SkinPart(QStringLiteral("player-volume-track")));
+    Volume_->SetThumbImage(SkinPart(QStringLiteral("player-volume-thumb")));
     Volume_->move(183, 132);
     const QRect time(222, 37, 71, 25);
     NUMS_->SetImage(QPixmap::fromImage(SkinNormal.copy(time)));

@@ -1,6 +1,6 @@
 #include "player/WinButton.h"
 
-#include "ui/WindowShapes.h"
+#include "ui/SkinPictures.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "player/navButton.h"
 
-#include "ui/WindowShapes.h"
+#include "ui/SkinPictures.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -29,7 +29,7 @@ QPixmap navButton::picture(bool hover) const {
     if (buttonType_ < 0 || buttonType_ > 2) return {};
     QString name = QStringLiteral("caption-") + QLatin1String(kinds[buttonType_]);
     if (hover) name += QStringLiteral("-hot");
-    return QPixmap::fromImage(LoadSkinPart(name));
+    return SkinPart(name);
 }
 
 void navButton::showLook(bool hover) {

@@ -2,7 +2,7 @@
 #include "playlist/FlatList.h"
 
 #include "core/SystemHelpers.h"
-#include "ui/WindowShapes.h"
+#include "ui/SkinPictures.h"
 #include "playlist/ListScrollPart.h"
 #include "playlist/ListSurface.h"
 

@@ -3,7 +3,7 @@
 #include "playlist/FlatList.h"
 
 #include "core/Dialogs.h"
-#include "ui/WindowShapes.h"
+#include "ui/SkinPictures.h"
 #include "platform/text/LeadingNumber.h"
 #include "playlist/ListScrollPart.h"
 

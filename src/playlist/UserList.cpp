@@ -8,6 +8,7 @@
 #include "core/LanguageTexts.h"
 #include "player/StartUp.h"
 #include "settings/ThemeClass.h"
+#include "ui/SkinPictures.h"
 #include "ui/WindowShapes.h"
 #include "engine/PlaybackState.h"
 #include "player/MENUS.h"
@@ -150,7 +151,7 @@ UserList::UserList(QWidget* parent)
 }
 
 void UserList::LoadSkin() {
-    const QImage skin = LoadResPicture(104, QStringLiteral("SKIN"));
+    const QImage skin = LoadSkinPicture(Skin::Playlist);
     for (int piece = 0; piece < PieceCount; ++piece)
         pictures_[static_cast<size_t>(piece)] = skin.copy(PieceSources[piece]);
     stripPlain_ = pictures_[Pan];

@@ -35,10 +35,6 @@ QImage LoadResPicture(int id, const QString& type) {
     return QImage::fromData(resourceBytes(QStringLiteral(":/skin/%1/%2").arg(type).arg(id)));
 }
 
-QImage LoadSkinPart(const QString& name) {
-    return QImage::fromData(resourceBytes(QStringLiteral(":/skin/parts/%1.png").arg(name)));
-}
-
 QRegion RoundedRegion(int w, int h) {
     // Each cut is (left, top)-(right, bottom), right and bottom exclusive; a value -k stands for
     // W - k + 1 or H - k + 1, so -1 is W (or H) itself.

@@ -16,10 +16,6 @@ QRegion LoadRegionFromResource(int id);
 // when there is none.
 QImage LoadResPicture(int id, const QString& type);
 
-// A picture of the skin's own controls (caption buttons, scroll-bar pieces, LEDs, ...) by its
-// name, e.g. "caption-close"; a null image when there is none.
-QImage LoadSkinPart(const QString& name);
-
 // The outline of the skinned windows: the rectangle width x height with small stepped cuts at the
 // top corners and deeper ones at the bottom corners, the right-hand steps one pixel wider.
 QRegion RoundedRegion(int width, int height);

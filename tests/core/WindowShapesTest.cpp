@@ -1,3 +1,4 @@
+#include "ui/SkinPictures.h"
 #include "ui/WindowShapes.h"
 
 #include <QDir>
@@ -111,6 +112,30 @@ TEST(WindowShapes, EveryNamedPictureLoadsAtItsSize) {
     const QImage background = LoadResPicture(105, QStringLiteral("BACK"));
     EXPECT_FALSE(background.isNull());
     EXPECT_GE(background.width(), 640);
+}
+
+// The windows ask for the pictures by what they show; each name finds its own picture.
+TEST(SkinPictures, EachNameLoadsItsPicture) {
+    const struct {
+        Skin picture;
+        QSize size;
+    } pictures[] = {
+        {Skin::PlayerNormal, {353, 150}},   {Skin::PlayerLit, {353, 150}},
+        {Skin::PlayerPressed, {353, 150}},  {Skin::Playlist, {353, 150}},
+        {Skin::Controls, {353, 206}},       {Skin::VoicePanel, {325, 143}},
+        {Skin::MidiChannels, {323, 143}},   {Skin::ToneAndEffects, {325, 143}},
+        {Skin::HorizontalThumb, {17, 9}},   {Skin::VerticalThumb, {13, 8}},
+        {Skin::VolumeBalls, {81, 20}},      {Skin::DisabledCells, {69, 15}},
+        {Skin::StatusLightsOff, {69, 10}},  {Skin::StatusLightsOn, {69, 10}},
+    };
+    for (const auto& p : pictures) {
+        EXPECT_EQ(LoadSkinPicture(p.picture).size(), p.size) << int(p.picture);
+        EXPECT_EQ(SkinPicture(p.picture).size(), p.size) << int(p.picture);
+    }
+    EXPECT_NE(LoadSkinPicture(Skin::PlayerNormal), LoadSkinPicture(Skin::PlayerLit));
+    EXPECT_NE(LoadSkinPicture(Skin::StatusLightsOff), LoadSkinPicture(Skin::StatusLightsOn));
+    EXPECT_EQ(LoadSkinPicture(Skin::KaraokeBackground), LoadResPicture(105, QStringLiteral("BACK")));
+    EXPECT_TRUE(SkinPart(QStringLiteral("no-such-part")).isNull());
 }
 
 TEST(WindowShapes, EveryControlPictureLoadsAtItsSize) {

@@ -8,7 +8,7 @@
 #include "player/Tip.h"
 #include "player/WinButton.h"
 #include "player/navButton.h"
-#include "ui/WindowShapes.h"
+#include "ui/SkinPictures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

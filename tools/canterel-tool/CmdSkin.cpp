@@ -1,5 +1,6 @@
 // skin --sheet OUT.png: a contact sheet of every skin picture with its name and size, and the
 // region outlines drawn over the pictures they shape.
+#include "ui/SkinPictures.h"
 #include "ui/WindowShapes.h"
 
 #include <QFile>
@@ -75,15 +76,15 @@ QImage part(const QString& name) {
 
 // The player as it looks while a song plays: the faces cut and laid together as the windows do.
 QImage playerInUse() {
-    QImage player = LoadResPicture(101, QStringLiteral("SKIN"));
+    QImage player = LoadSkinPicture(Skin::PlayerNormal);
     if (player.isNull()) return player;
     player = player.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&player);
     p.setRenderHint(QPainter::Antialiasing);
-    const QImage lights = LoadResPicture(115, QStringLiteral("SKIN"));
+    const QImage lights = LoadSkinPicture(Skin::StatusLightsOn);
     p.drawImage(QPointF(19, 72), lights, QRectF(0, 0, 5, 10));        // playing
     p.drawImage(QPointF(19 + 33, 72), lights, QRectF(33, 0, 10, 10)); // microphone
-    const QImage balls = LoadResPicture(112, QStringLiteral("SKIN"));
+    const QImage balls = LoadSkinPicture(Skin::VolumeBalls);
     p.drawImage(QPointF(184, 122), balls, QRectF(0, 10, 56, 10));
     p.drawImage(QPointF(184 + 56, 122), balls, QRectF(56, 0, 25, 10));
     p.drawImage(QPointF(7, 98), part(QStringLiteral("player-progress-track")));
@@ -93,7 +94,7 @@ QImage playerInUse() {
     p.drawImage(QPointF(304, 6), part(QStringLiteral("caption-ontop")));
     p.drawImage(QPointF(319, 6), part(QStringLiteral("caption-minimize")));
     p.drawImage(QPointF(333, 6), part(QStringLiteral("caption-close")));
-    const QImage lit = LoadResPicture(102, QStringLiteral("SKIN"));
+    const QImage lit = LoadSkinPicture(Skin::PlayerLit);
     p.drawImage(QPointF(37, 118), lit, QRectF(37, 118, 21, 21)); // the pointer rests on Play
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
@@ -118,13 +119,13 @@ QImage playerInUse() {
 
 // The controls window on its voice page, microphone on, a voice singing into the meter.
 QImage controlsInUse() {
-    QImage window = LoadResPicture(105, QStringLiteral("SKIN"));
+    QImage window = LoadSkinPicture(Skin::Controls);
     if (window.isNull()) return window;
     window = window.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&window);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QPoint page(13, 20);
-    p.drawImage(page, LoadResPicture(106, QStringLiteral("SKIN")));
+    p.drawImage(page, LoadSkinPicture(Skin::VoicePanel));
     const QImage meterOff = part(QStringLiteral("voice-meter-off"));
     const QImage meterOn = part(QStringLiteral("voice-meter-on"));
     p.drawImage(page + QPoint(21, 36), meterOff);
@@ -134,11 +135,11 @@ QImage controlsInUse() {
     for (int i = 0; i < 4; ++i)
         p.drawImage(page + QPoint(155, 29 + 20 * i), i == 0 ? on : off);
     p.drawImage(page + QPoint(281, 114), off);
-    const QImage thumb = LoadResPicture(111, QStringLiteral("SKIN"));
+    const QImage thumb = LoadSkinPicture(Skin::VerticalThumb);
     const int thumbs[][2] = {{58, 50}, {98, 40}, {248, 33}, {288, 62}};
     for (const auto& t : thumbs)
         p.drawImage(page + QPoint(t[0], t[1]), thumb);
-    const QImage knob = LoadResPicture(110, QStringLiteral("SKIN"));
+    const QImage knob = LoadSkinPicture(Skin::HorizontalThumb);
     p.drawImage(QPoint(109, 171), knob);
     p.drawImage(QPoint(109, 186), knob);
     p.drawImage(QPoint(333, 6), part(QStringLiteral("caption-close")));
@@ -166,7 +167,7 @@ QImage karaokeInUse() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipRegion(RoundedRegion(w, h));
-    p.drawImage(QRectF(0, 20, w, h - 37), LoadResPicture(105, QStringLiteral("BACK")));
+    p.drawImage(QRectF(0, 20, w, h - 37), LoadSkinPicture(Skin::KaraokeBackground));
     p.drawImage(QRectF(25, 0, w - 45, 20), part(QStringLiteral("karaoke-top-bar")));
     p.drawImage(QPointF(0, 0), part(QStringLiteral("karaoke-top-left")));
     p.drawImage(QPointF(w / 2 - 33, 0), part(QStringLiteral("karaoke-top-logo")));
