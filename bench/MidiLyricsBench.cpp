@@ -2,7 +2,7 @@
 // lyric-track reading of a karaoke file (with its channel scan).
 #include "lyrics/LyricsModel.h"
 #include "lyrics/MidiExtractor.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,7 +43,7 @@ BENCHMARK(BM_ExtractLyricEvents)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadKaraokeWordsTrack(benchmark::State& state) {
     const QString path = QStringLiteral(CANTEREL_TESTDATA "/kar/Negra_Sombra.kar");
-    canterel::MidiEq player;
+    canterel::MidiPlayer player;
     for (auto _ : state)
         benchmark::DoNotOptimize(player.ReadFile(path));
     state.SetLabel(std::to_string(canterel::MidiSyllables.UpperBound()) + " syllables");

@@ -5,6 +5,7 @@
 #include "midi/GeneralMidi.h"
 #include "controls/MidiEq.h"
 #include "controls/MidiPanel.h"
+#include "engine/MidiPlayer.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -46,18 +47,21 @@ void Instrum::Load() {
     const MidiEq& controls = form<MidiEq>();
     move(controls.x() + (controls.width() - width()) / 2, controls.y());
     LoadPatches();
-    if (SelectedMidiChannel < 0 || SelectedMidiChannel >= MidiPanel::Channels) return;
-    const QString name = controls.GetInstrument(SelectedMidiChannel);
+    const MidiPlayer& player = UseMidiPlayer();
+    const qint16 channel = player.SelectedMidiChannel;
+    if (channel < 0 || channel >= MidiPanel::Channels) return;
+    const QString name = player.GetInstrument(channel);
     const QList<QListWidgetItem*> rows = list_->findItems(name, Qt::MatchExactly);
     // Choosing the row counts as a click on it: the channel's instrument is sent once more.
     if (!name.isEmpty() && !rows.isEmpty()) list_->setCurrentItem(rows.first());
 }
 
 void Instrum::rowClicked(QListWidgetItem* item) {
-    if (!item || SelectedMidiChannel < 0 || !MidiMode) return;
-    MidiEq& controls = form<MidiEq>();
-    controls.ChangeInstrument();
-    controls.panel().InstrumentTooltip(SelectedMidiChannel, item->text());
+    MidiPlayer& player = UseMidiPlayer();
+    const qint16 channel = player.SelectedMidiChannel;
+    if (!item || channel < 0 || !MidiMode) return;
+    player.ChangeInstrument(list_->currentRow());
+    form<MidiEq>().panel().InstrumentTooltip(channel, item->text());
 }
 
 } // namespace canterel

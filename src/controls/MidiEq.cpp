@@ -1,27 +1,27 @@
 // The controls window itself: its load and unload, skin, pages, place, keys and drag.
 #include "controls/MidiEq.h"
 
-#include "core/ErrorReport.h"
-#include "ui/Forms.h"
-#include "core/LanguageTexts.h"
-#include "core/Registry.h"
-#include "ui/WindowShapes.h"
-#include "display/KaraokeBounds.h"
-#include "engine/MP3Class.h"
-#include "engine/MicrophoneCapture.h"
-#include "engine/SongChoice.h"
-#include "engine/VoiceRecorder.h"
-#include "engine/clsVolume.h"
 #include "controls/MidiPanel.h"
 #include "controls/PanelParts.h"
 #include "controls/advance.h"
 #include "controls/equalizer.h"
+#include "core/ErrorReport.h"
+#include "core/LanguageTexts.h"
+#include "core/Registry.h"
+#include "display/KaraokeBounds.h"
+#include "engine/MicrophoneCapture.h"
+#include "engine/MidiPlayer.h"
+#include "engine/SongChoice.h"
+#include "engine/VoiceRecorder.h"
+#include "engine/clsVolume.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Ed_Button.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "player/navButton.h"
+#include "ui/Forms.h"
+#include "ui/WindowShapes.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,11 +41,6 @@ namespace {
 constexpr int WindowWidth = 353, WindowHeight = 206;
 constexpr int TransposeTop = 171, TempoTop = 186;
 const QString EqPositionValue = QStringLiteral("eq position");
-
-// The open song's file, which a missing or short copy stands for.
-QString openSongPath() {
-    return CurrentTag ? CurrentTag->Filename() : QString();
-}
 
 Ed_Button* pageButton(QWidget* parent, const char* name, const QString& caption, bool menu,
                       int left, int top) {
@@ -95,14 +90,13 @@ MidiEq::MidiEq(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     });
     report.step(3, [this] { bClose_->setToolTip(GetText(QStringLiteral("Close"))); });
     report.step(4, [this] { SetWindowRegion(this, LoadRegionFromResource(111)); });
-    report.step(5, [this] {
-        panel_->Reset();
-        ResetTempoKnobs();
-    });
+    report.step(5, [this] { showPlayer(); });
     report.step(6, [this] { LoadWindowPosition(); });
     report.step(8, [this] { equ_->MuteMicro(true); });
     report.step(9, [this] { captionMidiMenu(); });
     report.step(10, [this] { co_button_Click(); });
+    listenToPlayer();
+    PutControlsWindow(this);
     // The recorder and the meter take the captured sound from here on, for the program's life.
     HookRecordWindow();
     SetMeterSink([this](const platform::audio::CapturedBuffer& buffer) {
@@ -111,16 +105,12 @@ MidiEq::MidiEq(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 }
 
 MidiEq::~MidiEq() {
+    TakeAwayControlsWindow(this);
     SetMeterSink({});
     ErrorReport report(QStringLiteral("MidiEq->Unload"));
-    report.step(2, [this] {
-        CloseDevice();
-        ZeroVariables();
-    });
     // A window never shown this run keeps the place it was given (the tools open songs here
     // without showing it).
     if (shown_) report.step(3, [this] { SaveWindowPosition(); });
-    platform::audio::RemoveRenderSource(synthSource_);
 }
 
 void MidiEq::buildControls() {
@@ -153,8 +143,10 @@ void MidiEq::buildControls() {
         ControlsShown = false;
         hide();
     });
-    connect(panel_, &MidiPanel::chVolume, this, &MidiEq::chVolume);
-    connect(panel_, &MidiPanel::chBalance, this, &MidiEq::chBalance);
+    connect(panel_, &MidiPanel::chVolume, this,
+            [](qint16 channel, qint16 volume) { UseMidiPlayer().chVolume(channel, volume); });
+    connect(panel_, &MidiPanel::chBalance, this,
+            [](qint16 channel, qint16 balance) { UseMidiPlayer().chBalance(channel, balance); });
     connect(advan_, &advance::BalanceChanged, this, &MidiEq::BalanceChanged);
 }
 
@@ -172,17 +164,6 @@ void MidiEq::captionMidiMenu() {
     menus.SetCommand(menus.mnuMidi(1), command(&MidiEq::SaveMidi));
     menus.SetCommand(menus.mnuMidi(2), command(&MidiEq::RemoveSettings));
     menus.SetCommand(menus.mnuMidi(4), command(&MidiEq::RestoreMidi));
-}
-
-bool MidiEq::ReadFile(const QString& path) {
-    if (!song_.ReadFile(path, openSongPath())) return false;
-    showSongChannels();
-    ReadMidi();
-    return true;
-}
-
-void MidiEq::GetMidi0(const QString& name) {
-    song_.GetMidi0(name.isEmpty() ? openSongPath() : name);
 }
 
 void MidiEq::showEvent(QShowEvent* event) {

@@ -1,10 +1,10 @@
 // What the controls window does with its key and tempo thumbs and with the strips' and the tone
 // page's moves: the MIDI song's channels, transposition and tempo, or the audio song's pitch,
 // tempo and pan.
+#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
-#include "controls/MidiEq.h"
-#include "controls/MidiPanel.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
 
@@ -16,8 +16,6 @@
 namespace canterel {
 
 namespace {
-
-namespace midi = platform::midi;
 
 int rounded(double value) {
     return static_cast<int>(platform::RoundHalfEven(value));
@@ -45,11 +43,6 @@ double MidiTempoFactor(int left) {
     const int b = (left - MidiEq::ThumbLeftmost) * 2;
     const int n = std::max(1, b * 30 / 127);
     return n * 2.0 / 30;
-}
-
-// A stored or dragged transposition, -32 to 32, in semitones (-10 to 10).
-int MidiSemitones(int offset) {
-    return rounded(2.0 * offset / 6.4);
 }
 
 void MidiEq::ResetTempoKnobs() {
@@ -96,12 +89,9 @@ void MidiEq::MoveTranspose(int left) {
     if (l == trn_->x()) return;
     trn_->move(l, trn_->y());
     const int k = l - ThumbCentre;
-    if (DeviceOpen) {
-        // The label tells the key the song moved by, not how far the thumb went.
-        labTone_->setText(QString::number(MidiSemitones(k)));
-        TransposeOffset = qint16(k);
-        TransposeChannels(MidiSemitones(k));
-    }
+    // The player shows the key the song moved by on the label, not how far the thumb went.
+    MidiPlayer& player = UseMidiPlayer();
+    if (player.DeviceOpen) player.SetTranspose(qint16(k));
     if (Stream != 0) {
         const int semitones = audioSemitones(k);
         platform::audio::SetPitch(Stream, semitones);
@@ -116,32 +106,13 @@ void MidiEq::MoveTempo(int left) {
     tmp_->move(l, tmp_->y());
     const int k = l - ThumbCentre;
     labTmp_->setText(QString::number(k));
-    if (DeviceOpen && MidiMode) SetMasterTempo(MidiTempoFactor(l));
+    MidiPlayer& player = UseMidiPlayer();
+    if (player.DeviceOpen && MidiMode) player.SetMasterTempo(MidiTempoFactor(l));
     if (Stream != 0) platform::audio::SetTempo(Stream, 100 + audioTempoPercent(k));
 }
 
-void MidiEq::chVolume(qint16 channel, qint16 volume) {
-    MidiChannelSettings& record = song_.ChannelSettings[size_t(channel)];
-    if (!DeviceOpen || record.absent()) return;
-    record.Volume = volume;
-    record.SendVolume = true;
-    sendNow(midi::MidiMessage::controller(channel, midi::ControllerVolume, volume));
-}
-
-void MidiEq::chBalance(qint16 channel, qint16 balance) {
-    MidiChannelSettings& record = song_.ChannelSettings[size_t(channel)];
-    if (!DeviceOpen || record.absent()) return;
-    record.Balance = balance;
-    record.SendBalance = true;
-    sendNow(midi::MidiMessage::controller(channel, midi::ControllerBalance, balance));
-}
-
 void MidiEq::BalanceChanged(double value) {
-    if (DeviceOpen && performance_) {
-        const int pan = static_cast<int>(std::floor(value / 20000 * 127));
-        for (int c = 0; c < MidiChannelCount; ++c)
-            performance_->send(midi::MidiMessage::controller(c, midi::ControllerBalance, pan));
-    }
+    UseMidiPlayer().SetBalance(value);
     if (Stream != 0)
         SetChannelAttribute(Stream, value == 10000 ? 0 : rounded((value - 10000) / 100));
 }

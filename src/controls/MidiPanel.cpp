@@ -3,7 +3,7 @@
 #include "core/LanguageTexts.h"
 #include "ui/SkinPictures.h"
 #include "controls/Instrum.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QLabel>
@@ -82,6 +82,14 @@ QLabel* MidiPanel::part(int left, int top, const QPixmap& picture) {
 
 void MidiPanel::paintEvent(QPaintEvent*) {
     QPainter(this).drawPixmap(0, 0, background_);
+}
+
+bool MidiPanel::Mute() const {
+    return UseMidiPlayer().Mute;
+}
+
+void MidiPanel::SetMute(bool on) {
+    UseMidiPlayer().Mute = on;
 }
 
 void MidiPanel::InstrumentTooltip(int index, const QString& tip) {
@@ -184,7 +192,7 @@ void MidiPanel::thumbMoved(int channel, int y) {
     if (top == strip.volumeThumb->y()) return;
     strip.volumeThumb->move(strip.volumeThumb->x(), top);
     strip.volume = VolumeAtTop(top);
-    if (!mute_) emit chVolume(qint16(channel), strip.volume);
+    if (!Mute()) emit chVolume(qint16(channel), strip.volume);
 }
 
 void MidiPanel::tickMoved(int channel, int x) {
@@ -206,12 +214,12 @@ void MidiPanel::switchClicked(int channel) {
         return;
     }
     showSwitch(channel, SwitchLook::On);
-    if (!mute_) emit chVolume(qint16(channel), strip.volume);
+    if (!Mute()) emit chVolume(qint16(channel), strip.volume);
 }
 
 void MidiPanel::instrumentClicked(int channel) {
     if (strips_[channel].look != SwitchLook::On) return;
-    SelectedMidiChannel = qint16(channel);
+    UseMidiPlayer().SelectedMidiChannel = qint16(channel);
     Instrum::Open();
 }
 

@@ -23,9 +23,9 @@ public:
 
     explicit MidiPanel(QWidget* parent = nullptr);
 
-    // While set, volume moves and switching a channel on report nothing.
-    bool Mute() const { return mute_; }
-    void SetMute(bool on) { mute_ = on; }
+    // The MIDI player's mute: while set, volume moves and switching a channel on report nothing.
+    bool Mute() const;
+    void SetMute(bool on);
     void InstrumentTooltip(int index, const QString& tip);
     // Every strip unavailable.
     void Reset();
@@ -92,7 +92,6 @@ private:
     QPixmap background_;
     QPixmap pon_, off_, out_, ion_, ioff_, enb_, dis_, tick_;
     std::array<Strip, Channels> strips_;
-    bool mute_ = false;
     bool dragging_ = false;
     int pressX_ = 0;
     int pressY_ = 0;

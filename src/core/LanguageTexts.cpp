@@ -44,6 +44,11 @@ void LoadLanguage() {
     LangText = BuiltInLanguageText(language);
 }
 
+void ResetLanguage() {
+    PolishUI = FrenchUI = false;
+    LangText.clear();
+}
+
 QString BuiltInLanguageText(UiLanguage language) {
     QFile file(resourcePath(language));
     if (!file.open(QIODevice::ReadOnly)) return {};

@@ -21,6 +21,9 @@ enum class UiLanguage { English, Polish, French };
 // "PL" and "en" included, English) and fills LangText with its built-in text.
 void LoadLanguage();
 
+// No language chosen and no text, as at start.
+void ResetLanguage();
+
 // The built-in text of a language; "" when it cannot be read.
 QString BuiltInLanguageText(UiLanguage language);
 

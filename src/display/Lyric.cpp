@@ -198,6 +198,8 @@ void Lyric::Form_Resize() {
         PendingRebuild = false;
         if (DisplayReady && LyricWindowShown) SetBackground(false, true);
     }
+    // The next timed picture comes stretched over the new area too, so its tick stays short.
+    prepareNextPicture();
     frame_.PlaceIndicators(FullScreen);
     rememberBounds();
 }

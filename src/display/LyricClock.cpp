@@ -7,7 +7,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "lyrics/LyricsModel.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -98,7 +98,7 @@ void Lyric::GetLastPos() {
     CancelTransition();
     SwitchClock(QStringLiteral("off"));
     const ClockOnAtExit clockOn;
-    const double position = MidiMode ? form<MidiEq>().MidiTime() : GetAudioPosition();
+    const double position = MidiMode ? UseMidiPlayer().MidiTime() : GetAudioPosition();
     const int n = Syllables.UpperBound();
     if (n == 0) return;
     TitleShown = 0;

@@ -4,7 +4,9 @@
 
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <future>
+#include <memory>
 
 namespace canterel {
 
@@ -18,7 +20,8 @@ public:
         platform::gfx::Surface overArea; // stretched over the area; empty when decoded late
     };
 
-    // Starts decoding `path`, scaled down to fit `most`, unless that picture is under way.
+    // Starts decoding `path`, scaled down to fit `most`, unless that picture is under way; when
+    // it is, for another area (the window was resized), only stretches it again, on a thread too.
     void Prepare(const QString& path, const QSize& most, const QSize& area);
     // The picture of `path`: the one decoded ahead when it is that one (its decode finished
     // first), else decoded now, fitted only.
@@ -29,6 +32,8 @@ private:
     QSize most_;
     QSize area_;
     std::future<Picture> decoding_;
+    // Counts the areas asked for, so that of several resizes in a row only the last is stretched.
+    std::shared_ptr<std::atomic<int>> areasAsked_ = std::make_shared<std::atomic<int>>(0);
 };
 
 } // namespace canterel

@@ -8,7 +8,10 @@ TransitionPlan SlideBar(TransitionStage& st) {
         st.Detail, {"Horizontal1", "Horizontal2", "Vertical1", "Vertical2"});
     if (dir < 0) return {};
     // The box starts a pixel in, and there Vertical1 moves two pixels a frame from the edge.
-    if (st.Preview) st.a = 1, st.b = dir == 2 ? 0 : 1;
+    if (st.Preview) {
+        st.a = 1;
+        st.b = dir == 2 ? 0 : 1;
+    }
     return [&st, dir] {
         const int W = st.W, H = st.H;
         float& a = st.a;

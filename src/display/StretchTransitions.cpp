@@ -146,7 +146,10 @@ TransitionPlan StretchZoom(TransitionStage& st) {
 TransitionPlan StretchBox(TransitionStage& st) {
     const int dir = DirectionIndex(st.Detail, {"Outside", "Inside"});
     // The box starts one step in, and moves the counters after drawing.
-    if (st.Preview) st.a = 2, st.b = 1.46f;
+    if (st.Preview) {
+        st.a = 2;
+        st.b = 1.46f;
+    }
     return [&st, dir] {
         const int W = st.W, H = st.H;
         float& a = st.a;

@@ -8,7 +8,7 @@
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/EditorTime.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 
 #include <QScrollBar>
 #include <QTableView>
@@ -36,7 +36,7 @@ Syllable& Editor::EntryOf(int row) {
 void Editor::CaptureTime() {
     double t = 0;
     if (Stream != 0) t = GetAudioPosition() - CaptureLead;
-    if (MidiMode) t = form<MidiEq>().MidiTime() - CaptureLead;
+    if (MidiMode) t = UseMidiPlayer().MidiTime() - CaptureLead;
     if (!IsMediaOpen() || rows_.empty()) return;
     int row = SelectedRow();
     if (row < 0) row = 0;

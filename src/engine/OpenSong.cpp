@@ -19,7 +19,8 @@
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"
 #include "lyrics/LyricsText.h"
-#include "controls/MidiEq.h"
+#include "engine/ControlsNotice.h"
+#include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
 
@@ -103,7 +104,7 @@ private:
 bool SongOpening::run() {
     if (EndsInCdg(path_)) return false;
     companion_ = CdgCompanion(path_);
-    SelectedMidiChannel = -1;
+    UseMidiPlayer().SelectedMidiChannel = -1;
     CloseSong();
     report_.step(50, [] {
         KokLyrics = false;
@@ -157,7 +158,7 @@ void SongOpening::audioBranch() {
     });
     report_.step(170, [] {
         VocalCut = false;
-        form<MidiEq>().ResetRemover();
+        TellControlsWindow(&ControlsNotice::ResetRemover);
     });
     VocalCutAvailable = channels == 2;
     const bool hasCompanion = FileExists(companion_);
@@ -237,7 +238,7 @@ void SongOpening::midiBranch() {
     report_.step(620, [] { LoadGraphs(CurrentTag->Filename()); });
     report_.step(630, [] { SongLength = CurrentTag->Length(); });
     report_.step(640, [] { ApplyMixerTone(); });
-    report_.step(650, [] { form<MidiEq>().ChangeMidi(CurrentTag->Filename()); });
+    report_.step(650, [] { UseMidiPlayer().ChangeMidi(CurrentTag->Filename()); });
     report_.step(660, [] { SetSongTitle(); });
     report_.step(670, [] {
         EditFile = CurrentTag->Filename();

@@ -27,6 +27,8 @@ public:
     virtual void PutLabels(const QString& /*title*/, const QString& /*artist*/) {}
     // Bit rate in kbit/s and sample rate in Hz; a 0 leaves its label empty.
     virtual void ShowRates(qint16 /*bitrate*/, qint32 /*rate*/) {}
+    // A MIDI song's starting tempo in the bit rate's place ("Tempo: 120.00").
+    virtual void ShowTempo(const QString& /*text*/) {}
     // Progress, time, labels and the song timer back to "nothing open".
     virtual void ClearSongDisplays() {}
     virtual void StartTimer(PlayerTimer /*timer*/) {}

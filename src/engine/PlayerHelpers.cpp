@@ -5,7 +5,7 @@
 #include "engine/MP3Class.h"
 #include "engine/PlaybackNotice.h"
 #include "engine/clsVolume.h"
-#include "controls/MidiEq.h"
+#include "engine/ControlsNotice.h"
 #include "platform/text/LeadingNumber.h"
 
 namespace canterel {
@@ -18,7 +18,7 @@ void SetSongTitle() {
 }
 
 void ResetTempoKnobs() {
-    if (isLoaded<MidiEq>()) form<MidiEq>().ResetTempoKnobs();
+    TellControlsWindow(&ControlsNotice::ResetTempoKnobs);
 }
 
 void ApplyMixerTone() {

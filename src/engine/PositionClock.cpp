@@ -5,7 +5,7 @@
 #include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -52,7 +52,7 @@ double StreamSeconds() {
 } // namespace
 
 void PositionTimerProc() {
-    CurrentPosition = MidiMode ? form<MidiEq>().MidiTime() : StreamSeconds();
+    CurrentPosition = MidiMode ? UseMidiPlayer().MidiTime() : StreamSeconds();
     if (LyricDisplayOn && Syllables.UpperBound() > 0) PlaybackWindows().IsPlaying(CurrentPosition);
 }
 

@@ -14,7 +14,7 @@
 #include "engine/VoicePlayback.h"
 #include "engine/VoiceRecorder.h"
 #include "lyrics/LyricsModel.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
 
 
@@ -59,7 +59,7 @@ void ReleaseSong(ErrorReport& report, int line) {
         CurrentIndex = -1;
     });
     report.step(line + 3, [] {
-        form<MidiEq>().CloseDevice();
+        UseMidiPlayer().CloseDevice();
         MidiMode = false;
         SongLength = 0;
     });
@@ -143,7 +143,7 @@ void PlaySong(bool flag) {
     }
     report.step(20, [&] {
         if (MidiMode)
-            form<MidiEq>().PlayMidi(flag);
+            UseMidiPlayer().PlayMidi(flag);
         else
             audio::PlayChannel(Stream);
     });
@@ -197,7 +197,7 @@ void PauseSong() {
     report.step(20, [] { StopVoiceChannel(); });
     report.step(30, [] {
         if (MidiMode)
-            form<MidiEq>().PauseMidi();
+            UseMidiPlayer().PauseMidi();
         else
             audio::StopChannel(Stream);
     });
@@ -226,8 +226,8 @@ void StopSong() {
                 SetChannelPosition(Stream, 0);
                 audio::StopChannel(Stream);
             } else {
-                form<MidiEq>().SetMidiPosition(0);
-                form<MidiEq>().PauseMidi();
+                UseMidiPlayer().SetMidiPosition(0);
+                UseMidiPlayer().PauseMidi();
             }
         });
         return;
@@ -273,6 +273,7 @@ void ResetPlayback() {
     IsRecording = false;
     ResetRecorder();
     CloseSong();
+    CloseMidiPlayer();
     LastSongFile.clear();
     UnplayableSongFile.clear();
     CurrentPosition = 0;

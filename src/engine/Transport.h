@@ -20,7 +20,8 @@ void StopSong();
 void CloseSong();
 // The song closed and the playback globals as at start: no recording, no last, unplayable or
 // position of a song, the song's volume full, the voice without offset, the microphone, the
-// CD+G and lyrics modes and the vocal cut off. The windows stay (UnloadAllForms takes them).
+// CD+G and lyrics modes and the vocal cut off, and no MIDI player (the next use makes a new
+// one). The windows stay (UnloadAllForms takes them).
 void ResetPlayback();
 
 // A CD+G song's streams, the player timer and the clock start: the replay's start.

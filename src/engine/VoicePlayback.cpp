@@ -13,8 +13,9 @@
 #include "engine/PlaybackState.h"
 #include "engine/VoiceEffectParameters.h"
 #include "engine/VoiceFile.h"
-#include "controls/MidiEq.h"
-#include "controls/equalizer.h"
+#include "engine/clsVolume.h"
+#include "engine/ControlsNotice.h"
+#include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
 
 #include <QFileInfo>
@@ -36,7 +37,7 @@ constexpr int EffectPriority = 1;
 // The microphone's monitor line, so the singer does not hear the live microphone over the
 // recorded voice.
 void MuteMicrophoneMonitor(bool mute) {
-    form<MidiEq>().Equ().MuteMicro(mute);
+    if (Theme) UseVolumeMixer().SetCurrentMute(mute);
 }
 
 // A playable stream of the voice file that can follow the song's tempo; 0 when it cannot be
@@ -119,7 +120,7 @@ void StartVoice() {
             SetVoiceIndicator(true);
         });
     }
-    report.step(55, [] { form<MidiEq>().ZeroSync(); });
+    report.step(55, [] { TellControlsWindow(&ControlsNotice::ZeroSync); });
     report.step(60, [&] { LoadAudio(file); });
 }
 
@@ -154,7 +155,7 @@ void AlignVoice() {
     if (Stream != 0) {
         audio::AlignChannel(VoiceStream, Stream, VoiceOffset);
     } else if (MidiMode) {
-        const float target = float(double(VoiceOffset) + form<MidiEq>().MidiTime());
+        const float target = float(double(VoiceOffset) + UseMidiPlayer().MidiTime());
         audio::SeekChannel(VoiceStream,
                            std::max<qint64>(0, audio::SecondsToBytes(VoiceStream, std::max(0.0f, target))));
     }

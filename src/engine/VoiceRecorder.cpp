@@ -2,7 +2,6 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
 #include "engine/MP3Class.h"
@@ -10,7 +9,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/RecordingControl.h"
 #include "engine/VoiceFile.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/Capture.h"
 
@@ -135,7 +134,7 @@ bool OpenTake(QString& error) {
 double SongTimeAt(double heardFrame) {
     if (Stream != 0) return audio::ChannelSecondsAt(Stream, heardFrame);
     if (MidiMode) {
-        const MidiEq& midi = form<MidiEq>();
+        const MidiPlayer& midi = UseMidiPlayer();
         const double ago = static_cast<double>(audio::HeardOutputFrame()) - heardFrame;
         return midi.MidiTime() - ago / audio::OutputRate * midi.MasterTempo();
     }

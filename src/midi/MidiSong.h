@@ -29,7 +29,7 @@ inline constexpr int MidiChannelCount = 16;
 
 // The MIDI or KAR song the MIDI player has open: the file's bytes, its tempo, its channel values
 // and the lyrics of its text events (into MidiSyllables). A plain model with no window: the MIDI
-// window (MidiEq) owns one and forwards its own names to it. Every file it reads is named in
+// player (MidiPlayer) owns one and forwards its own names to it. Every file it reads is named in
 // the call.
 class MidiSong {
 public:

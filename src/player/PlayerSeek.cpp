@@ -8,7 +8,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "engine/VoicePlayback.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
 #include "player/MySlider.h"
@@ -37,7 +37,7 @@ void Player::ProgressUpdate(float value) {
         if (VoicePlaying) AlignVoice();
     } else if (MidiMode) {
         length = SongLength;
-        form<MidiEq>().SetMidiPosition(double(value)); // a fraction of the song
+        UseMidiPlayer().SetMidiPosition(double(value)); // a fraction of the song
         if (VoicePlaying) AlignVoice();
     } else {
         return;
@@ -55,7 +55,7 @@ void Player::VolumeUpdate(float value) {
         const int volume = static_cast<int>(platform::RoundHalfEven(double(value) * 100));
         audio::SetChannelAttributes(Stream, audio::KeepFrequency, volume, audio::KeepPan);
     } else if (MidiMode) {
-        form<MidiEq>().SetMidiVolume();
+        UseMidiPlayer().SetMidiVolume();
     }
 }
 

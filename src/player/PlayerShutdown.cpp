@@ -11,7 +11,7 @@
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 
@@ -53,10 +53,13 @@ std::vector<ShutdownStep> ShutdownSteps(Player& player) {
         {50, [window] { window->mmTimer()->stop(); }},
         {60, [] { Theme->SetKaraokeWindow(isLoaded<Lyric>()); }},
         {70, [] {
-             if (MidiMode) form<MidiEq>().CloseDevice();
+             if (MidiMode) UseMidiPlayer().CloseDevice();
          }},
         {80, [] { ClearSongLyrics(); }},
-        {90, [window] { unloadOtherWindows(window); }},
+        {90, [window] {
+             unloadOtherWindows(window);
+             CloseMidiPlayer();
+         }},
         {100, [window] {
              if (Theme) TellUnsavedSettings(window, Theme->SaveNow());
              Theme.reset();

@@ -1,11 +1,11 @@
 #include "player/SongOpenDialog.h"
 
-#include "controls/MidiEq.h"
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "core/FileFilters.h"
 #include "core/LanguageTexts.h"
 #include "core/SystemHelpers.h"
+#include "engine/MidiPlayer.h"
 #include "engine/VerifyFile.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"
@@ -28,7 +28,7 @@ QString openFilter() {
 
 void OpenSong() {
     ErrorReport report(QStringLiteral("MediaMod->OpenSong"));
-    SelectedMidiChannel = -1;
+    UseMidiPlayer().SelectedMidiChannel = -1;
     QStringList chosen;
     report.step(2, [&] {
         chosen = CurrentDialogs().openFileNames(

@@ -73,6 +73,10 @@ void WindowNotice::ClearSongDisplays() {
     player_.HZLabel()->clear();
 }
 
+void WindowNotice::ShowTempo(const QString& text) {
+    player_.BitLabel()->setText(text);
+}
+
 void WindowNotice::StartTimer(PlayerTimer timer) {
     (timer == PlayerTimer::Song ? player_.mmTimer() : player_.NumList())->start();
 }

@@ -22,6 +22,7 @@ public:
     void SetButton(qint16 look, qint16 button) override;
     void PutLabels(const QString& title, const QString& artist) override;
     void ShowRates(qint16 bitrate, qint32 rate) override;
+    void ShowTempo(const QString& text) override;
     void ClearSongDisplays() override;
     void StartTimer(PlayerTimer timer) override;
     void StopTimer(PlayerTimer timer) override;

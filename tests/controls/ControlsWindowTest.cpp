@@ -87,11 +87,17 @@ QString frontPage(const MidiEq& window) {
 
 class ControlsWindowTest : public MidiPlayerFixture {
 protected:
+    // The window is there before the song opens, as in the program.
     MidiEq& openSong(const QByteArray& extra = {}) {
         path_ = write("song.mid", threeChannelSong() + extra);
-        return open(path_);
+        return openInWindow(path_);
     }
-    const platform::midi::Performance& synth() { return *form<MidiEq>().MidiPerformance(); }
+    MidiEq& openInWindow(const QString& path) {
+        MidiEq& window = form<MidiEq>();
+        open(path);
+        return window;
+    }
+    const platform::midi::Performance& synth() { return *midi().MidiPerformance(); }
 
     QString path_;
 };
@@ -191,7 +197,7 @@ TEST_F(ControlsWindowTest, TheSwitchSilencesAndRestoresAChannel) {
     strips.SetChannelVolume(0, 90);
     mouse(strips.onoff(0), QEvent::MouseButtonPress, {3, 3});
     EXPECT_EQ(synth().controller(0, Volume), 0);
-    EXPECT_EQ(window.ChannelSettings()[0].Volume, 0);
+    EXPECT_EQ(midi().ChannelSettings()[0].Volume, 0);
     strips.SetMute(true);
     mouse(strips.onoff(0), QEvent::MouseButtonPress, {3, 3});
     EXPECT_EQ(synth().controller(0, Volume), 0) << "switching on while muted reports nothing";
@@ -208,7 +214,7 @@ TEST_F(ControlsWindowTest, TheKeyThumbTransposesEveryChannelButTheDrums) {
     MidiEq& window = openSong();
     window.MoveTranspose(109 + 16);
     EXPECT_EQ(window.labTONE()->text(), "5") << "the key in semitones";
-    EXPECT_EQ(window.TransposeOffset, 16);
+    EXPECT_EQ(midi().TransposeOffset, 16);
     EXPECT_EQ(synth().transposition(0), 5);
     EXPECT_EQ(synth().transposition(3), 5);
     EXPECT_EQ(synth().transposition(9), 0);
@@ -228,10 +234,10 @@ TEST_F(ControlsWindowTest, TheTempoThumbSetsTheMidiTempoInFifteenths) {
     MidiEq& window = openSong();
     window.MoveTempo(77);
     EXPECT_EQ(window.labTMP()->text(), "-32");
-    EXPECT_DOUBLE_EQ(window.MasterTempo(), 1 / 15.0);
+    EXPECT_DOUBLE_EQ(midi().MasterTempo(), 1 / 15.0);
     window.MoveTempo(200);
     EXPECT_EQ(window.tmp()->x(), 141);
-    EXPECT_DOUBLE_EQ(window.MasterTempo(), 2.0);
+    EXPECT_DOUBLE_EQ(midi().MasterTempo(), 2.0);
 }
 
 TEST_F(ControlsWindowTest, ThumbsStayWhileAVoicePlaysOrRecords) {
@@ -273,12 +279,12 @@ TEST_F(ControlsWindowTest, TheTonePagesBalanceGoesToEveryMidiChannel) {
     window.BalanceChanged(10000);
     for (int c = 0; c < 16; ++c)
         EXPECT_EQ(synth().controller(c, Balance), 63) << c;
-    EXPECT_EQ(window.ChannelSettings()[0].Balance, 20) << "the records keep their own";
+    EXPECT_EQ(midi().ChannelSettings()[0].Balance, 20) << "the records keep their own";
 }
 
 TEST_F(ControlsWindowTest, AChosenInstrumentIsSentAtOnceAndAtEveryStart) {
     MidiEq& window = openSong();
-    SelectedMidiChannel = 3;
+    midi().SelectedMidiChannel = 3;
     Instrum::Open();
     Instrum& chooser = form<Instrum>();
     EXPECT_EQ(chooser.List3()->count(), 128);
@@ -289,7 +295,7 @@ TEST_F(ControlsWindowTest, AChosenInstrumentIsSentAtOnceAndAtEveryStart) {
     EXPECT_EQ(synth().program(3), 56) << "at once";
     EXPECT_EQ(window.panel().ins(3)->toolTip(), "Trumpet");
     PauseSong();
-    window.SetMidiPosition(0.75); // past the song's own change to program 40
+    midi().SetMidiPosition(0.75); // past the song's own change to program 40
     PlaySong(false);
     advance(0.1);
     EXPECT_EQ(synth().program(3), 56) << "again at the restart";
@@ -302,7 +308,7 @@ TEST_F(ControlsWindowTest, AChosenInstrumentIsSentAtOnceAndAtEveryStart) {
                                                  {129, ""},
                                                  {-1, ""}};
     for (const auto& [program, name] : names)
-        EXPECT_EQ(MidiEq::GetPatch(program), name) << program;
+        EXPECT_EQ(MidiPlayer::GetPatch(program), name) << program;
 }
 
 TEST_F(ControlsWindowTest, StoredSettingsApplyWhenTheSongOpens) {
@@ -310,7 +316,7 @@ TEST_F(ControlsWindowTest, StoredSettingsApplyWhenTheSongOpens) {
         16,
         {{0, "1,16,70,106,25"}, {3, "0,16,90,64,200"}, {5, "1,16,100,64,0"}, {9, "0,16,33,10,5"}}));
     const MidiPanel& strips = window.panel();
-    EXPECT_EQ(window.TransposeOffset, 16);
+    EXPECT_EQ(midi().TransposeOffset, 16);
     EXPECT_EQ(window.trn()->x(), 125);
     EXPECT_EQ(window.labTONE()->text(), "5") << "the label follows the thumb";
     EXPECT_EQ(synth().transposition(0), 5);
@@ -370,8 +376,8 @@ TEST_F(ControlsWindowTest, AStatusByteIsNeverSavedAsTheSongsInstrument) {
                                   .note(0, 768, 60, 3)
                                   .end(768)
                                   .bytes());
-    MidiEq& window = open(path_);
-    EXPECT_EQ(window.ChannelSettings()[3].Instrument, 46);
+    MidiEq& window = openInWindow(path_);
+    EXPECT_EQ(midi().ChannelSettings()[3].Instrument, 46);
     EXPECT_EQ(window.panel().ins(3)->toolTip(), "Orchestral Strings");
     window.SaveMidi();
     EXPECT_TRUE(readAll(path_).contains("\r\nch03=1,0,100,64,46\r\n")) << readAll(path_).toStdString();

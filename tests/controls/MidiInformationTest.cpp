@@ -1,7 +1,6 @@
 // What the player and the MIDI information window tell of a song file, and the output ports.
 #include "engine/MidiPlayerFixture.h"
 #include "engine/MP3Class.h"
-#include "controls/GetMidiAll.h"
 #include "controls/MIDIInfo.h"
 #include "midi/MidiFileFacts.h"
 #include "engine/MidiPorts.h"
@@ -63,7 +62,7 @@ TEST_F(MidiInformationTest, AMinuteSongReadsAsOneMinuteEverywhere) {
 
 TEST_F(MidiInformationTest, AnUnreadableFileIsReportedAndKeepsTheDesignTexts) {
     const QString path = write("not.mid", "not a midi file");
-    EXPECT_EQ(GetMidiAll(nullptr), 0.0);
+    EXPECT_EQ(midi().GetMidiAll(nullptr), 0.0);
     EXPECT_EQ(dialogs_.messageCount(), 1);
     MIDIInfo& window = form<MIDIInfo>();
     window.Load(path);

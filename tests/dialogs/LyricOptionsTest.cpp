@@ -24,6 +24,7 @@
 #include "platform/mixer/RecordingInputs.h"
 #include "player/MENUS.h"
 #include "support/CaptionFit.h"
+#include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,24 +52,19 @@ public:
     }
 };
 
-class LyricOptionsTest : public ::testing::Test {
+class LyricOptionsTest : public test::ProgramFixture {
 protected:
     void SetUp() override {
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-        LoadLanguage();
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
         MidiPorts = {{}, {1, QStringLiteral("Synthesizer"), {}}, {2, QStringLiteral("Port B"), {}}};
         savedNames_ = AudioDeviceNames;
         PrefsTab = 1;
     }
     void TearDown() override {
-        UnloadAllForms();
+        ProgramFixture::TearDown();
         AudioDeviceNames = savedNames_;
         MidiPorts.assign(1, {});
-        FullScreen = false;
-        PolishUI = false;
-        MidiMode = false;
-        ClearSongLyrics();
-        Theme.reset();
     }
 
     LyricOptions& dialog() { return form<LyricOptions>(); }
@@ -81,8 +77,6 @@ protected:
         return texts;
     }
 
-    RecordingDialogs dialogs_;
-    ScopedDialogs scoped_{dialogs_};
     std::array<QString, 5> savedNames_;
 };
 

@@ -13,6 +13,7 @@
 #include "lyrics/LyricsModel.h"
 #include "player/EffectButton.h"
 #include "support/CaptionFit.h"
+#include "support/ProgramFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,24 +31,17 @@
 namespace canterel {
 namespace {
 
-class DetailsTest : public ::testing::Test {
+class DetailsTest : public test::ProgramFixture {
 protected:
     void SetUp() override {
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-        LoadLanguage();
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
         ResetLyricsModel();
         picture_ = dir_.filePath(QStringLiteral("back.jpg"));
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::red);
         ASSERT_TRUE(image.save(picture_, "JPG"));
     }
-    void TearDown() override {
-        UnloadAllForms();
-        ResetLyricsModel();
-        MidiMode = false;
-        Theme.reset();
-    }
-
     Details& details() { return form<Details>(); }
 
     // The picture dialog as the Add button or the Edit button opens it, without blocking.
@@ -56,10 +50,7 @@ protected:
         return new PicEdit(details());
     }
 
-    QTemporaryDir dir_;
     QString picture_;
-    RecordingDialogs dialogs_;
-    ScopedDialogs scoped_{dialogs_};
 };
 
 TEST_F(DetailsTest, TimeTextsBothWays) {

@@ -4,6 +4,7 @@
 // kept), recorded dialogs, and songs written into a temporary folder.
 #include "engine/TransportFixture.h"
 #include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "platform/midi/AudioMeasures.h"
 #include "platform/midi/SongBuilder.h"
 
@@ -26,11 +27,12 @@ protected:
     }
 
     // Opens and starts the song as the player does.
-    MidiEq& open(const QString& path) {
+    MidiPlayer& open(const QString& path) {
         EXPECT_TRUE(OpenName(path, true));
         EXPECT_TRUE(MidiMode);
-        return form<MidiEq>();
+        return UseMidiPlayer();
     }
+    static MidiPlayer& midi() { return UseMidiPlayer(); }
 
     // Song seconds pass on the manual device; the mix heard is kept.
     void advance(double seconds) {

@@ -44,12 +44,12 @@ QByteArray twoPartSong() {
 }
 
 TEST_F(MidiPlayerTest, PauseSilencesAndKeepsTheTime) {
-    MidiEq& player = open(write("song.mid", twoPartSong()));
+    MidiPlayer& player = open(write("song.mid", twoPartSong()));
     advance(1.0);
     EXPECT_GT(peakSince(Rate / 2), -50) << "the song is heard";
     EXPECT_NEAR(player.MidiTime(), 1.0, 1e-6);
     PauseSong();
-    EXPECT_EQ(player.PlayStateMidi, MidiEq::MidiPlayState::Paused);
+    EXPECT_EQ(player.PlayStateMidi, MidiPlayer::MidiPlayState::Paused);
     const size_t paused = framesHeard();
     advance(1.0);
     EXPECT_LT(peakSince(paused + Rate / 2), -60) << "silent within half a second";
@@ -63,7 +63,7 @@ TEST_F(MidiPlayerTest, ThePlayersSlidersSeekAndSetTheVolumeOfAMidiSong) {
     platform::ScopedMixerBackend scope(backend);
     std::unique_ptr<clsVolume> kept = std::exchange(VolumeMixer, std::make_unique<clsVolume>());
     // An organ chord held for eight beats: its level does not fade.
-    MidiEq& player = open(write("song.mid", SongBuilder(768)
+    MidiPlayer& player = open(write("song.mid", SongBuilder(768)
                                                 .channel(0, {0xC0, 16})
                                                 .note(0, 8 * 768, 60)
                                                 .note(0, 8 * 768, 64)
@@ -82,10 +82,10 @@ TEST_F(MidiPlayerTest, ThePlayersSlidersSeekAndSetTheVolumeOfAMidiSong) {
 }
 
 TEST_F(MidiPlayerTest, SeekWhilePausedStaysPausedAndAtTheEndResumesJustBefore) {
-    MidiEq& player = open(write("song.mid", twoPartSong()));
+    MidiPlayer& player = open(write("song.mid", twoPartSong()));
     PauseSong();
     player.SetMidiPosition(0.5);
-    EXPECT_EQ(player.PlayStateMidi, MidiEq::MidiPlayState::Paused);
+    EXPECT_EQ(player.PlayStateMidi, MidiPlayer::MidiPlayState::Paused);
     EXPECT_EQ(player.MidiPosition, 4 * 768);
     advance(0.5);
     EXPECT_NEAR(player.MidiTime(), 2.0, 1e-6) << "beat 4 at 120 bpm, still paused";
@@ -98,7 +98,7 @@ TEST_F(MidiPlayerTest, SeekWhilePausedStaysPausedAndAtTheEndResumesJustBefore) {
 }
 
 TEST_F(MidiPlayerTest, SeekingChasesTheSongsValuesOrTheUsers) {
-    MidiEq& player = open(write("song.mid", twoPartSong()));
+    MidiPlayer& player = open(write("song.mid", twoPartSong()));
     const auto& synth = *player.MidiPerformance();
     for (int i = 0; i < 3; ++i)
         player.SetMidiPosition(0.1 * i); // quick seeks end at the last
@@ -123,7 +123,7 @@ TEST_F(MidiPlayerTest, SeekingChasesTheSongsValuesOrTheUsers) {
 }
 
 TEST_F(MidiPlayerTest, ASwitchedOffChannelStaysSilentWhenTheSongRaisesItsVolume) {
-    MidiEq& player = open(write("song.mid", SongBuilder(480)
+    MidiPlayer& player = open(write("song.mid", SongBuilder(480)
                                                 .channel(960, {0xB1, Volume, 127})
                                                 .note(0, 3840, 64, 1)
                                                 .end(3840)
@@ -157,7 +157,7 @@ TEST_F(MidiPlayerTest, SyllablesAndNotesKeepTheSameTimeAcrossTempoChanges) {
                              QByteArray("\x00\xFF\x2F\x00", 4);
     const QByteArray notes = QByteArray("\x81\x70\x90\x3C\x64", 5) +        // tick 240
                              QByteArray("\x60\x80\x3C\x00\x00\xFF\x2F\x00", 8);
-    MidiEq& player = open(write("two-tempos.kar", head + track(conductorTrack) + track(words) +
+    MidiPlayer& player = open(write("two-tempos.kar", head + track(conductorTrack) + track(words) +
                                                       track(notes)));
     EXPECT_NEAR(SongLength, 0.5 + 240 / 96.0, 1e-9);
     ASSERT_GE(Syllables.UpperBound(), 1);
@@ -177,9 +177,9 @@ TEST_F(MidiPlayerTest, ASettingsBlockNeverReachesTheSynthesizer) {
     const QByteArray song = twoPartSong();
     const QByteArray block = "\r\n#CTRMidi\r\nch00=1,0,100,64,0\r\n\r\n#End CTRMidi\r\n";
     const QString path = write("with-block.mid", song + block);
-    EXPECT_EQ(MidiEq::GetMidiPoint(path), song.size());
-    EXPECT_EQ(MidiEq::GetMidiPoint(write("plain.mid", song)), -3);
-    MidiEq& player = open(path);
+    EXPECT_EQ(MidiPlayer::GetMidiPoint(path), song.size());
+    EXPECT_EQ(MidiPlayer::GetMidiPoint(write("plain.mid", song)), -3);
+    MidiPlayer& player = open(path);
     EXPECT_TRUE(player.CustomMidiText.startsWith("#CTRMidi\r\n"));
     EXPECT_FALSE(player.CustomMidiText.contains("#End"));
     EXPECT_EQ(player.MidiPerformance()->lengthTicks(), 8u * 768u);
@@ -195,11 +195,11 @@ TEST_F(MidiPlayerTest, MalformedSongsGiveAMessageOrPlayAndEnd) {
         SCOPED_TRACE(name.toStdString());
         const size_t messages = dialogs_.calls.size();
         OpenName(QDir(folder).filePath(name), true);
-        if (!MidiMode || !form<MidiEq>().DeviceOpen) continue;
+        if (!MidiMode || !UseMidiPlayer().DeviceOpen) continue;
         int seconds = 0;
-        while (!form<MidiEq>().CheckEnd() && seconds++ < 30)
+        while (!UseMidiPlayer().CheckEnd() && seconds++ < 30)
             advance(1.0);
-        EXPECT_TRUE(form<MidiEq>().CheckEnd() || dialogs_.calls.size() > messages)
+        EXPECT_TRUE(UseMidiPlayer().CheckEnd() || dialogs_.calls.size() > messages)
             << "it ends, or it said why it cannot play";
         CloseSong();
     }
@@ -207,9 +207,9 @@ TEST_F(MidiPlayerTest, MalformedSongsGiveAMessageOrPlayAndEnd) {
 
 TEST_F(MidiPlayerTest, WithoutASoundFontTheSongRunsSilentlyAfterOneMessage) {
     qputenv("CANTEREL_SOUNDFONT", QByteArray("/nonexistent/none.sf2"));
-    unload<MidiEq>(); // a new player looks for its SoundFont again
+    CloseMidiPlayer(); // a new player looks for its SoundFont again
     const QString path = write("song.mid", twoPartSong());
-    MidiEq& player = open(path);
+    MidiPlayer& player = open(path);
     advance(1.0);
     EXPECT_NEAR(player.MidiTime(), 1.0, 1e-6) << "the clock runs";
     EXPECT_LT(peakSince(0), -100);

@@ -5,7 +5,7 @@
 #include "engine/CentreCancel.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "support/SpecialFiles.h"
 #include "support/TestData.h"
 
@@ -188,9 +188,9 @@ TEST_F(OpenSongTest, MidiSongPlaysAtOnce) {
 
     PauseSong();
     EXPECT_EQ(PlayState, StatePaused);
-    const double paused = form<MidiEq>().MidiTime();
+    const double paused = UseMidiPlayer().MidiTime();
     PositionTimerProc();
-    EXPECT_DOUBLE_EQ(form<MidiEq>().MidiTime(), paused);
+    EXPECT_DOUBLE_EQ(UseMidiPlayer().MidiTime(), paused);
     StopSong();
     EXPECT_FALSE(MidiMode);
     EXPECT_EQ(SongLength, 0.0);
@@ -203,11 +203,11 @@ TEST_F(OpenSongTest, KarSongIsReadOnceAndTheKaraokeWindowToldOnce) {
     const QString kar = testData("kar/twinkle.kar");
     CANTEREL_REQUIRE_TESTDATA(kar);
     const QString path = copyOf(kar, "twinkle.kar");
-    const int reads = form<MidiEq>().Song().FileReads();
+    const int reads = UseMidiPlayer().Song().FileReads();
     const int told = form<Lyric>().LyricsChanges();
     ASSERT_TRUE(OpenName(path, false));
     EXPECT_GT(Syllables.UpperBound(), 0);
-    EXPECT_EQ(form<MidiEq>().Song().FileReads(), reads + 1);
+    EXPECT_EQ(UseMidiPlayer().Song().FileReads(), reads + 1);
     EXPECT_EQ(form<Lyric>().LyricsChanges(), told + 1);
     StopSong();
 }

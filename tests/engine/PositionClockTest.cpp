@@ -1,7 +1,7 @@
 // The 10 ms position clock: the position it stores, the display position the karaoke window
 // writes back, and the one timer.
 #include "TransportFixture.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "support/TestData.h"
 
 #include <QEventLoop>
@@ -81,11 +81,11 @@ TEST_F(PositionClockTest, MidiSongsTakeTheMidiPlayersTime) {
     CANTEREL_REQUIRE_TESTDATA(midi);
     ASSERT_TRUE(OpenName(midi, false));
     PauseSong();
-    form<MidiEq>().SetMidiPosition(0.5); // half of the song, which keeps one tempo
+    UseMidiPlayer().SetMidiPosition(0.5); // half of the song, which keeps one tempo
     Stream = 0xDEAD; // a stream handle left over does not count in MIDI mode
     PositionTimerProc();
     Stream = 0;
-    EXPECT_DOUBLE_EQ(CurrentPosition, form<MidiEq>().MidiTime());
+    EXPECT_DOUBLE_EQ(CurrentPosition, UseMidiPlayer().MidiTime());
     EXPECT_NEAR(CurrentPosition, SongLength / 2, 0.01);
 }
 

@@ -2,7 +2,7 @@
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
 #include "midi/MidiFixtures.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "support/TestData.h"
 
 #include <QTemporaryDir>
@@ -35,7 +35,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    MidiEq player;
+    MidiPlayer player;
 };
 
 Syllable syllable(const char* lineText, const char* text, double time, bool lineEnd) {

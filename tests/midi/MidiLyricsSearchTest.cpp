@@ -8,7 +8,7 @@
 #include "lyrics/LyricsModel.h"
 #include "lyrics/MidiSingleTrack.h"
 #include "midi/MidiFixtures.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -60,12 +60,12 @@ protected:
     }
 
     QTemporaryDir dir;
-    MidiEq player;
+    MidiPlayer player;
     RecordingDialogs dialogs;
     ScopedDialogs scopedDialogs{dialogs};
 };
 
-SyllableArray lyricsOf(MidiEq& player, const QString& path) {
+SyllableArray lyricsOf(MidiPlayer& player, const QString& path) {
     CurrentTag = std::make_unique<MP3Class>();
     CurrentTag->setFilename(path);
     Syllables.Clear();

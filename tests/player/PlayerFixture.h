@@ -18,6 +18,7 @@
 #include "engine/SilentWav.h"
 #include "engine/SongChoice.h"
 #include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/audio/AudioEngine.h"

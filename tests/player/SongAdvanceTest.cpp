@@ -78,6 +78,22 @@ TEST_F(SongAdvanceTest, NextAndPreviousOpenTheFirstRowThatOpens) {
     }
 }
 
+// The song's volume belongs to the playback, not to the slider: every song opened after the
+// slider moved plays at its value, and the slider keeps showing it.
+TEST_F(SongAdvanceTest, TheVolumeSetOnTheSliderHoldsForEverySongOpenedAfter) {
+    rows("oo");
+    openRow(0);
+    player().Volume().SetValue(0.4);
+    for (int row : {1, 0}) {
+        openRow(row);
+        int frequency = 0, volume = 0, pan = 0;
+        ASSERT_TRUE(platform::audio::GetChannelAttributes(Stream, frequency, volume, pan));
+        EXPECT_EQ(volume, 40) << row;
+        EXPECT_EQ(player().GetVolume(), 40) << row;
+        EXPECT_FLOAT_EQ(player().Volume().value(), 0.4f) << row;
+    }
+}
+
 TEST_F(SongAdvanceTest, TheWalkStartsFromTheRowReallyPlaying) {
     rows("ooooo");
     openRow(3);

@@ -25,7 +25,7 @@ namespace canterel::test {
 
 // Every global as at start: the editor goes before the song it may be editing closes, the song
 // and the playback values, the lyrics, the player's, full screen's and editor's values, every
-// window, the audio device, the mixer and the settings.
+// window, the audio device, the mixer, the settings and the language.
 inline void ResetProgram() {
     unload<Editor>();
     ResetPlayback();
@@ -37,6 +37,7 @@ inline void ResetProgram() {
     platform::audio::CloseOutput();
     VolumeMixer.reset();
     Theme.reset();
+    ResetLanguage();
 }
 
 class ProgramFixture : public ::testing::Test {

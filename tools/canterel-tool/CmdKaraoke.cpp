@@ -18,7 +18,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/registry/RegistryStore.h"
 #include "player/Player.h"
@@ -100,11 +100,11 @@ std::optional<KaraokeOptions> parse(const QStringList& args) {
 // 10 ms of it, up to `seconds` or the song's end; a song whose time does not move stops the
 // ticks a few seconds of song later.
 double songTime() {
-    return MidiMode ? form<MidiEq>().MidiTime() : GetAudioPosition();
+    return MidiMode ? UseMidiPlayer().MidiTime() : GetAudioPosition();
 }
 
 bool songPlaying() {
-    return MidiMode ? !form<MidiEq>().CheckEnd() : audio::ChannelPlaying(Stream);
+    return MidiMode ? !UseMidiPlayer().CheckEnd() : audio::ChannelPlaying(Stream);
 }
 
 void playTo(double seconds) {
@@ -117,6 +117,7 @@ void playTo(double seconds) {
 }
 
 int render(const KaraokeOptions& options) {
+    form<Player>(); // the playback core tells the windows through the player window
     Lyric& window = form<Lyric>();
     FullScreen = options.fullScreen;
     window.show();

@@ -9,7 +9,7 @@
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"
 #include "midi/MidiLyricsSearch.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -26,7 +26,7 @@ int cmdLyrics(const QStringList& args) {
     LoadSongAndGraphs(path);
     // A MIDI song goes through the MIDI player's search, which ends with its lyric events.
     const QString source =
-        IsMidiFile(path) ? SearchMidiLyrics(form<MidiEq>().Song(), path, LyricDisplayOn).sourceName()
+        IsMidiFile(path) ? SearchMidiLyrics(UseMidiPlayer().Song(), path, LyricDisplayOn).sourceName()
                          : LyricsSourceName(FindLyrics(path));
     out << "source: " << source << '\n';
     for (int i = 1; i <= Syllables.UpperBound(); ++i) {

@@ -8,9 +8,8 @@
 #include "ui/Forms.h"
 #include "settings/ThemeClass.h"
 #include "lyrics/MidiSongData.h"
-#include "controls/GetMidiAll.h"
 #include "controls/MIDIInfo.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "midi/MidiSettingsBlock.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/midi/SmfFile.h"
@@ -75,7 +74,7 @@ int render(const RenderOptions& options) {
     }
     const MidiSession session(options.file);
     const bool opened = session.opened();
-    MidiEq& player = form<MidiEq>();
+    MidiPlayer& player = UseMidiPlayer();
     if (opened && player.DeviceOpen) {
         player.SetMasterTempo(options.tempo / 100.0);
         if (options.key) player.TransposeChannels(*options.key);
@@ -118,9 +117,11 @@ int info(const QString& path) {
     std::optional<platform::midi::SmfFile> song;
     if (ReadMidiFileBytes(path, bytes))
         song = platform::midi::readSmf(MidiDataBeforeSettings(bytes)).file;
-    GetMidiAll(song ? &*song : nullptr);
-    out << "BitLabel: " << form<Player>().BitLabel()->text() << '\n';
+    const Player& player = form<Player>(); // it shows the tempo the MIDI player finds
+    UseMidiPlayer().GetMidiAll(song ? &*song : nullptr);
+    out << "BitLabel: " << player.BitLabel()->text() << '\n';
     unload<MIDIInfo>();
+    CloseMidiPlayer();
     unload<Player>();
     Theme.reset();
     return song ? 0 : 1;

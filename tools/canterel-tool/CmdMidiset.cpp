@@ -12,6 +12,7 @@
 #include "lyrics/MidiSongData.h"
 #include "controls/Instrum.h"
 #include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "controls/MidiPanel.h"
 #include "midi/MidiSettingsBlock.h"
 
@@ -109,11 +110,11 @@ void apply(MidiEq& window, const ChannelChange& change) {
     const int c = change.channel;
     if (!strips.channelEnabled(c)) return;
     strips.SetChannelVolume(c, qint16(change.volume));
-    window.chVolume(qint16(c), qint16(change.volume));
+    UseMidiPlayer().chVolume(qint16(c), qint16(change.volume));
     strips.SetChannelBalance(c, qint16(change.balance));
-    window.chBalance(qint16(c), qint16(change.balance));
+    UseMidiPlayer().chBalance(qint16(c), qint16(change.balance));
     if (change.instrument >= 0 && strips.switchLook(c) == MidiPanel::SwitchLook::On) {
-        SelectedMidiChannel = qint16(c);
+        UseMidiPlayer().SelectedMidiChannel = qint16(c);
         Instrum::Open();
         form<Instrum>().List3()->setCurrentRow(change.instrument);
         unload<Instrum>();
@@ -131,15 +132,16 @@ QString blockState(const QString& path) {
 }
 
 void dump(QTextStream& out, const MidiEq& window, const QString& path) {
-    out << "point=" << MidiEq::GetMidiPoint(path) << '\n' << "block=" << blockState(path) << '\n';
+    const MidiPlayer& player = UseMidiPlayer();
+    out << "point=" << MidiPlayer::GetMidiPoint(path) << '\n' << "block=" << blockState(path) << '\n';
     for (int c = 0; c < MidiPanel::Channels; ++c) {
-        const MidiChannelSettings& r = window.Song().ChannelSettings[size_t(c)];
+        const MidiChannelSettings& r = player.Song().ChannelSettings[size_t(c)];
         out << QStringLiteral("ch%1").arg(c, 2, 10, QLatin1Char('0'))
             << " record=" << int(r.SendInstrument) << ',' << int(r.SendVolume) << ','
             << int(r.SendBalance) << ',' << r.Instrument << ',' << r.Absent << ',' << r.Volume
             << ',' << r.Balance << " on=" << int(window.panel().GetEnabled(c))
-            << " instrument=" << MidiEq::GetPatch(r.Instrument)
-            << " semitones=" << window.MidiPerformance()->transposition(c) << '\n';
+            << " instrument=" << MidiPlayer::GetPatch(r.Instrument)
+            << " semitones=" << player.MidiPerformance()->transposition(c) << '\n';
     }
 }
 
@@ -149,7 +151,8 @@ int run(const Options& options) {
     const bool opened = session.opened();
     MidiEq& window = form<MidiEq>();
     bool written = true;
-    if (opened && window.DeviceOpen && window.MidiPerformance()) {
+    const MidiPlayer& player = UseMidiPlayer();
+    if (opened && player.DeviceOpen && player.MidiPerformance()) {
         for (const ChannelChange& change : options.changes)
             apply(window, change);
         if (options.key) window.MoveTranspose(MidiEq::ThumbCentre + *options.key);

@@ -18,7 +18,7 @@
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
 
@@ -196,7 +196,7 @@ void SongTrace::sample() {
 }
 
 bool SongTrace::songEnded() const {
-    if (MidiMode) return SongLength > 0 && form<MidiEq>().MidiTime() >= SongLength;
+    if (MidiMode) return SongLength > 0 && UseMidiPlayer().MidiTime() >= SongLength;
     return PlayState == StatePlaying && Stream != 0 && !audio::ChannelPlaying(Stream);
 }
 

@@ -23,6 +23,7 @@
 #include "engine/VoiceFile.h"
 #include "engine/VoiceRecorder.h"
 #include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/Capture.h"
 #include "platform/mixer/RecordingInputs.h"
@@ -132,7 +133,7 @@ void FormatFromCapture(const RecordOptions& o) {
 }
 
 double SongSeconds() {
-    return Stream != 0 ? GetAudioPosition() : MidiMode ? form<MidiEq>().MidiTime() : 0;
+    return Stream != 0 ? GetAudioPosition() : MidiMode ? UseMidiPlayer().MidiTime() : 0;
 }
 
 bool SongGoesOn(const RecordOptions& o) {
@@ -207,7 +208,7 @@ int Record(const RecordOptions& o, QTextStream& out) {
     int result = 1;
     if (OpenName(o.song, false)) {
         if (Stream != 0 && o.start > 0) SetChannelPosition(Stream, qint32(audio::SecondsToBytes(Stream, float(o.start))));
-        if (MidiMode && o.start > 0 && SongLength > 0) form<MidiEq>().SetMidiPosition(o.start / SongLength);
+        if (MidiMode && o.start > 0 && SongLength > 0) UseMidiPlayer().SetMidiPosition(o.start / SongLength);
         StartRecord();
         PlaySong();
         Sing(o);

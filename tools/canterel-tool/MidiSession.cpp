@@ -10,6 +10,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 #include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
 
@@ -30,6 +31,7 @@ MidiSession::~MidiSession() {
     unload<CDG>();
     unload<Lyric>();
     unload<MidiEq>();
+    CloseMidiPlayer();
     unload<Player>();
     audio::CloseOutput();
     Theme.reset();

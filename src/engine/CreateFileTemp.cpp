@@ -1,11 +1,11 @@
 #include "engine/PlaybackHelpers.h"
-#include "controls/MidiEq.h"
+#include "engine/MidiPlayer.h"
 
 #include <QFile>
 
 namespace canterel {
 
-void MidiEq::CreateFileTemp() {
+void MidiPlayer::CreateFileTemp() {
     namespace midi = platform::midi;
     midi::SmfFile file;
     file.division = 96;

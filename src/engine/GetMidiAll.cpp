@@ -1,24 +1,19 @@
-#include "controls/GetMidiAll.h"
-
 #include "core/ErrorReport.h"
-#include "ui/Forms.h"
 #include "engine/MP3Class.h"
+#include "engine/MidiPlayer.h"
+#include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "midi/MidiFileFacts.h"
-#include "player/Player.h"
-
-#include <QLabel>
 
 namespace canterel {
 
-double GetMidiAll(const platform::midi::SmfFile* song) {
+double MidiPlayer::GetMidiAll(const platform::midi::SmfFile* song) {
     ErrorReport report(QStringLiteral("Declares->GetMidiAll"));
     double seconds = 0;
     report.step(10, [&] {
         if (!song) throw NumberedError(1, "not a MIDI file");
         const MidiFileFacts facts = ReadMidiFileFacts(*song, QByteArray());
-        form<Player>().BitLabel()->setText(QStringLiteral("Tempo: ") +
-                                           FormatMidiTempo(facts.tempoBpm));
+        PlaybackWindows().ShowTempo(QStringLiteral("Tempo: ") + FormatMidiTempo(facts.tempoBpm));
         seconds = facts.lengthSeconds;
     });
     SongLength = seconds;

@@ -1,0 +1,182 @@
+// The MIDI player's song: opened into the performance and closed, its readers, its volume.
+#include "engine/MidiPlayer.h"
+
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+#include "engine/ControlsNotice.h"
+#include "engine/MP3Class.h"
+#include "engine/MidiPorts.h"
+#include "engine/PlaybackNotice.h"
+#include "engine/PlaybackState.h"
+#include "engine/clsVolume.h"
+#include "lyrics/LyricNotice.h"
+#include "lyrics/LyricsModel.h"
+#include "lyrics/MidiSongData.h"
+#include "midi/MidiLyricsSearch.h"
+#include "midi/MidiSettingsBlock.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/midi/SoundFont.h"
+#include "platform/text/LeadingNumber.h"
+#include "settings/ThemeClass.h"
+
+#include <QApplication>
+#include <cmath>
+
+namespace canterel {
+
+namespace {
+
+namespace audio = platform::audio;
+namespace midi = platform::midi;
+
+std::unique_ptr<MidiPlayer>& programPlayer() {
+    static std::unique_ptr<MidiPlayer> player;
+    return player;
+}
+
+// The open song's file, which a missing or short copy stands for.
+QString openSongPath() {
+    return CurrentTag ? CurrentTag->Filename() : QString();
+}
+
+} // namespace
+
+MidiPlayer& UseMidiPlayer() {
+    std::unique_ptr<MidiPlayer>& player = programPlayer();
+    if (!player) player = std::make_unique<MidiPlayer>();
+    return *player;
+}
+
+void CloseMidiPlayer() {
+    programPlayer().reset();
+}
+
+MidiPlayer::MidiPlayer() = default;
+
+MidiPlayer::~MidiPlayer() {
+    ErrorReport report(QStringLiteral("MidiEq->Unload"));
+    report.step(2, [this] {
+        CloseDevice();
+        ZeroVariables();
+    });
+    audio::RemoveRenderSource(synthSource_);
+}
+
+bool MidiPlayer::ReadFile(const QString& path) {
+    if (!song_.ReadFile(path, openSongPath())) return false;
+    showSongChannels();
+    ReadMidi();
+    return true;
+}
+
+void MidiPlayer::GetMidi0(const QString& name) {
+    song_.GetMidi0(name.isEmpty() ? openSongPath() : name);
+}
+
+void MidiPlayer::Initialize() {
+    if (!performance_) {
+        QString problem;
+        performance_ = midi::Performance::Create({midi::FindSoundFont(), false}, problem);
+        if (!problem.isEmpty() && !soundFontMissingSaid_) {
+            soundFontMissingSaid_ = true;
+            CurrentDialogs().messageBox(
+                nullptr, AppName, QStringLiteral("MIDI songs play silently: %1.").arg(problem),
+                MessageIcon::Exclamation, MessageButtons::Ok);
+        }
+        if (!performance_) return;
+    }
+    // The output may have been reopened since: the synthesizer joins the mix afresh.
+    audio::RemoveRenderSource(synthSource_);
+    synthSource_ = audio::AddRenderSource(performance_);
+    performance_->setOutputLatency(audio::GetOutputReport().latency);
+    performance_->setOutput(BindMidiPort(Theme ? Theme->MidiDevice() : -1));
+}
+
+void MidiPlayer::CloseDevice() {
+    if (DeviceOpen) {
+        if (performance_) {
+            performance_->stop();
+            performance_->load(QByteArray());
+        }
+        audio::RemoveRenderSource(synthSource_);
+        synthSource_ = 0;
+        PlayStateMidi = MidiPlayState::Stopped;
+        ZeroVariables();
+        DeviceOpen = false;
+    }
+    for (Strip& strip : strips_)
+        strip.on = false;
+    emit StripsCleared();
+    TellControlsWindow(&ControlsNotice::ResetTempoKnobs);
+}
+
+void MidiPlayer::ZeroVariables() {
+    MidiSyllables.Clear();
+    song_.ClearChannelValues();
+    TellControlsWindow(&ControlsNotice::ResetTempoKnobs);
+}
+
+qint32 MidiPlayer::GetMidiPoint(const QString& path) {
+    QByteArray file;
+    return ReadMidiFileBytes(path, file) ? SettingsBlockPoint(file) : SettingsBlockPoint({});
+}
+
+void MidiPlayer::GetCustomMidi(const QString& path) {
+    QByteArray file;
+    CustomMidiText = ReadMidiFileBytes(path, file) ? SettingsBlockText(file) : QByteArray();
+}
+
+void MidiPlayer::openmusic(const QString& path) {
+    song_.LyricsFound = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CloseDevice();
+    // A song that cannot be read plays on no channel (not on the previous song's).
+    for (MidiChannelSettings& record : song_.ChannelSettings)
+        record.Absent = -1;
+    GetCustomMidi(path);
+    Initialize();
+    // The lyrics search reads and parses the song once, through the model; an error there
+    // ends only the lyrics.
+    ErrorReport lyrics(QStringLiteral("MidiEq->openmusic"));
+    lyrics.step(0, [&] {
+        // The song's open tells the karaoke window of the lyrics once, after the whole search.
+        const HeldKaraokeNotice held;
+        if (!SearchMidiLyrics(song_, path, LyricDisplayOn).fromMidi || !LyricDisplayOn) return;
+        PlaybackNotice& windows = PlaybackWindows();
+        windows.ClearLyrics();
+        windows.ClearNewLyrics();
+        TellKaraokeWindow(); // held: only the font is refitted, when the setting asks for it
+        CurrentSyllable = 0;
+    });
+    if (lyrics.failures() > 0) ResetMain();
+    // The synthesizer plays that parse of the MIDI data as one track, so that it, the clock and
+    // the lyrics count the same ticks; the settings block never reaches it.
+    const std::optional<midi::SmfFile>& song = song_.SongFile;
+    if (performance_) performance_->load(song ? midi::writeSmfFormat0(*song) : QByteArray());
+    // The strips show the song's channels; then the settings kept in the song file apply.
+    showSongChannels();
+    ReadMidi();
+    GetMidiAll(song ? &*song : nullptr);
+    SetMasterTempo(1.0);
+    MidiPosition = 0;
+    setMasterVolume(static_cast<int>(std::floor(double(SongVolume) * 100)));
+    DeviceOpen = true;
+    QApplication::restoreOverrideCursor();
+}
+
+void MidiPlayer::setMasterVolume(int n) {
+    if (!performance_) return;
+    const double hundredthsOfDb = n * 42.0 - 3000.0; // -30 dB to +12 dB
+    performance_->setGain(std::pow(10.0, hundredthsOfDb / 2000.0));
+}
+
+void MidiPlayer::SetMidiVolume() {
+    if (!DeviceOpen) return;
+    const double v = SongVolume;
+    setMasterVolume(static_cast<int>(platform::RoundHalfEven(v * 100)));
+    // The sound card's synthesizer line follows too (a port to an outside synthesizer plays
+    // through it).
+    UseVolumeMixer().SetMidiLevel(v);
+}
+
+} // namespace canterel
