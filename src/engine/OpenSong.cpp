@@ -2,7 +2,6 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "core/SystemHelpers.h"
 #include "settings/ThemeClass.h"

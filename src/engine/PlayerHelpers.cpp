@@ -1,6 +1,5 @@
 #include "engine/PlayerHelpers.h"
 
-#include "ui/Forms.h"
 #include "settings/ThemeClass.h"
 #include "engine/MP3Class.h"
 #include "engine/PlaybackNotice.h"

@@ -1,6 +1,5 @@
 #include "engine/PositionClock.h"
 
-#include "ui/Forms.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"

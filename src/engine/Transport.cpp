@@ -1,7 +1,6 @@
 #include "engine/Transport.h"
 
 #include "core/ErrorReport.h"
-#include "ui/Forms.h"
 #include "engine/AudioPosition.h"
 #include "engine/CentreCancel.h"
 #include "engine/MP3Class.h"

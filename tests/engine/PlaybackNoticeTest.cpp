@@ -2,6 +2,7 @@
 
 #include "display/Lyric.h"
 #include "engine/OpenSong.h"
+#include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 #include "player/Player.h"
 #include "support/ProgramFixture.h"
@@ -34,6 +35,18 @@ private:
 };
 
 using PlaybackNoticeTest = test::ProgramFixture;
+
+// No window needs to exist for a song to open, play, pause and stop, and the song loads none.
+TEST_F(PlaybackNoticeTest, PlaybackNeedsNoWindow) {
+    ASSERT_TRUE(OpenName(song("song.wav"), true));
+    EXPECT_EQ(PlayState, StatePlaying);
+    PauseSong();
+    EXPECT_EQ(PlayState, StatePaused);
+    StopSong();
+    EXPECT_EQ(PlayState, StateStopped);
+    EXPECT_EQ(Stream, 0u);
+    EXPECT_TRUE(LoadedForms().empty());
+}
 
 // The notice in place hears the steps in their order; taking away another changes nothing.
 TEST_F(PlaybackNoticeTest, TheNoticeInPlaceHearsTheSteps) {
