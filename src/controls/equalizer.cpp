@@ -71,8 +71,7 @@ void equalizer::paintEvent(QPaintEvent*) {
 }
 
 void equalizer::MuteMicro(bool vval) {
-    if (!Theme) return;
-    UseVolumeMixer().SetCurrentMute(vval);
+    canterel::MuteMicro(vval);
 }
 
 void equalizer::SetMicro() {

@@ -2,7 +2,9 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "engine/clsVolume.h"
 #include "platform/audio/Capture.h"
+#include "settings/ThemeClass.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -42,6 +44,10 @@ void StopWaveIn() {
     if (!WaveInOpen) return;
     audio::CloseCapture();
     WaveInOpen = false;
+}
+
+void MuteMicro(bool mute) {
+    if (Theme) UseVolumeMixer().SetCurrentMute(mute);
 }
 
 void SetMeterSink(CaptureSink sink) {

@@ -18,7 +18,12 @@ extern bool WaveInOpen;
 void StartWaveIn(qint32 rate, bool stereo);
 void StopWaveIn();
 
-// Where the captured buffers go, on the GUI thread; the controls window puts both in place.
+// Mutes (true) or unmutes the mixer line bound to the recording input, the monitor of the
+// microphone; nothing without settings.
+void MuteMicro(bool mute);
+
+// Where the captured buffers go, on the GUI thread: the recorder's from the program's start, the
+// meter's while the controls window exists.
 using CaptureSink = std::function<void(const platform::audio::CapturedBuffer&)>;
 void SetMeterSink(CaptureSink sink);
 void SetRecorderSink(CaptureSink sink);

@@ -8,7 +8,8 @@
 #include "engine/PositionClock.h"
 #include "platform/text/LeadingNumber.h"
 
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -67,7 +68,7 @@ void MidiPlayer::PlayMidi(bool StopAfter) {
 
 void MidiPlayer::ChangeMidi(const QString& path) {
     if (!MidiMode) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ErrorReport report(QStringLiteral("MidiEq->ChangeMidi"));
     SelectedMidiChannel = -1;
     if (!path.isEmpty()) report.step(3, [&] { openmusic(path); });
@@ -83,7 +84,7 @@ void MidiPlayer::ChangeMidi(const QString& path) {
         player.Light(2, 0);
         PlayState = StatePlaying;
     });
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void MidiPlayer::PauseMidi() {

@@ -19,7 +19,8 @@
 #include "platform/text/LeadingNumber.h"
 #include "settings/ThemeClass.h"
 
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <cmath>
 
 namespace canterel {
@@ -128,7 +129,7 @@ void MidiPlayer::GetCustomMidi(const QString& path) {
 
 void MidiPlayer::openmusic(const QString& path) {
     song_.LyricsFound = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     CloseDevice();
     // A song that cannot be read plays on no channel (not on the previous song's).
     for (MidiChannelSettings& record : song_.ChannelSettings)
@@ -161,7 +162,7 @@ void MidiPlayer::openmusic(const QString& path) {
     MidiPosition = 0;
     setMasterVolume(static_cast<int>(std::floor(double(SongVolume) * 100)));
     DeviceOpen = true;
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void MidiPlayer::setMasterVolume(int n) {

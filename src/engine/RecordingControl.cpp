@@ -8,7 +8,7 @@
 #include "engine/VoicePlayback.h"
 #include "engine/VoiceRecorder.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 namespace canterel {
 
@@ -47,7 +47,7 @@ void StartRecord() {
     report.step(50, [] { IsRecording = true; });
     report.step(60, [] { RecordLook(true); });
     report.step(70, [] { SetRecordIndicator(true); });
-    report.step(80, [] { QApplication::processEvents(); });
+    report.step(80, [] { QCoreApplication::processEvents(); });
     report.step(90, [] { modRecord::StartRecord(); });
 }
 
@@ -57,7 +57,7 @@ void StopRecord() {
     report.step(20, [] { IsRecording = false; });
     report.step(30, [] { SetRecordIndicator(false); });
     report.step(40, [] { RecordLook(false); });
-    report.step(50, [] { QApplication::processEvents(); });
+    report.step(50, [] { QCoreApplication::processEvents(); });
     report.step(60, [] { EnableEditor(); });
 }
 
@@ -73,7 +73,7 @@ void HideRecordPanel() {
     IsRecording = false;
     SetRecordIndicator(false);
     RecordLook(false);
-    QApplication::processEvents();
+    QCoreApplication::processEvents();
     EnableEditor();
 }
 

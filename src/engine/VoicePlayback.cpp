@@ -12,7 +12,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/VoiceEffectParameters.h"
 #include "engine/VoiceFile.h"
-#include "engine/clsVolume.h"
+#include "engine/MicrophoneCapture.h"
 #include "engine/ControlsNotice.h"
 #include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
@@ -36,7 +36,7 @@ constexpr int EffectPriority = 1;
 // The microphone's monitor line, so the singer does not hear the live microphone over the
 // recorded voice.
 void MuteMicrophoneMonitor(bool mute) {
-    if (Theme) UseVolumeMixer().SetCurrentMute(mute);
+    MuteMicro(mute);
 }
 
 // A playable stream of the voice file that can follow the song's tempo; 0 when it cannot be

@@ -9,6 +9,7 @@
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
 #include "engine/PlaybackState.h"
+#include "engine/MicrophoneCapture.h"
 #include "engine/RecordingInputChoice.h"
 #include "engine/VoiceRecorder.h"
 #include "controls/MidiEq.h"
@@ -117,7 +118,11 @@ void Player::FormShow() {
     });
     report.step(8, [] {
         if (ListShown) form<UserList>().show();
-        form<MidiEq>().setVisible(ControlsShown);
+        // The controls window is made when it is first shown: the recorder takes the captured
+        // sound and the microphone's monitor line is muted without it.
+        HookRecordWindow();
+        MuteMicro(true);
+        if (ControlsShown) form<MidiEq>().show();
     });
     report.step(9, [this] { Light(2, 1); });
     report.step(10, [] {

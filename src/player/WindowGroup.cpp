@@ -38,7 +38,7 @@ void Player::SwitchPlaylist() {
 
 void Player::SwitchControls() {
     ControlsShown = !ControlsShown;
-    form<MidiEq>().setVisible(ControlsShown);
+    if (ControlsShown || isLoaded<MidiEq>()) form<MidiEq>().setVisible(ControlsShown);
 }
 
 void Player::RaiseGroup() {

@@ -1,8 +1,8 @@
 // The rooms of src/ stay apart: the platform layers include nothing above them, and the code below
 // the windows (helpers, settings, the lyrics, CD+G and MIDI models, the playback core) includes no
-// window header, neither itself nor through the headers it includes. The rules are read from the
-// #include lines, so a break names the file and line that made it, and the chain of headers that
-// led to the window.
+// window header, neither itself nor through the headers it includes: the playback core tells the
+// windows through notices and signals they connect to. The rules are read from the #include lines,
+// so a break names the file and line that made it, and the chain of headers that led to the window.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -18,7 +18,8 @@ namespace {
 
 // The folders below the windows, every file of them: the helpers, the settings, the lyrics, CD+G
 // and MIDI models, and the playback core.
-const QStringList ModelFolders = {"core/", "settings/", "lyrics/", "cdg/", "midi/", "engine/"};
+const QStringList ModelFolders = {"core/", "settings/", "lyrics/", "cdg/", "midi/"};
+const QStringList PlaybackFolders = {"engine/"};
 
 // Every window is a Qt widget; a header that declares one (or a class deriving from one of
 // ours) is a window header, and so is the form<T>() access to every window.
@@ -131,9 +132,13 @@ QStringList windowChain(const QString& header, const QHash<QString, const Source
 QString brokenRule(const QString& file, const QString& header, const QStringList& chain) {
     if (file.startsWith("platform/") && !header.startsWith("platform/"))
         return QStringLiteral("a platform layer includes code above it");
-    if (chain.isEmpty() || !matches(file, ModelFolders)) return QString();
-    const QString rule = QStringLiteral("a model includes a window header");
-    if (chain.size() == 1) return rule;
+    if (chain.isEmpty()) return QString();
+    QString rule;
+    if (matches(file, ModelFolders))
+        rule = QStringLiteral("a model includes a window header");
+    else if (matches(file, PlaybackFolders))
+        rule = QStringLiteral("playback code includes a window header");
+    if (rule.isEmpty() || chain.size() == 1) return rule;
     return rule + QStringLiteral(": ") + chain.join(QStringLiteral(" -> "));
 }
 
@@ -186,9 +191,9 @@ TEST(IncludeRules, EachBrokenRuleIsNamedWithItsLine) {
     write(src, "engine/OpenSong.cpp", "#include \"display/Karaoke.h\"\n");
     write(src, "player/Player.cpp", "#include \"display/Karaoke.h\"\n");
     const QStringList expected = {
-        "src/engine/OpenSong.cpp:1: #include \"display/Karaoke.h\" (a model includes a window "
-        "header)",
-        "src/engine/Seek.cpp:3: #include \"ui/Forms.h\" (a model includes a window header)",
+        "src/engine/OpenSong.cpp:1: #include \"display/Karaoke.h\" (playback code includes a "
+        "window header)",
+        "src/engine/Seek.cpp:3: #include \"ui/Forms.h\" (playback code includes a window header)",
         "src/lyrics/Reader.cpp:2: #include \"display/BigKaraoke.h\" (a model includes a window "
         "header)",
         "src/platform/audio/Out.cpp:2: #include \"engine/Song.h\" (a platform layer includes "
@@ -206,9 +211,9 @@ TEST(IncludeRules, EveryFileBelowTheWindowsIsCoveredByItsFolder) {
     for (const QString& folder : folders) {
         const QString file = folder + "/AnyNewFile.cpp";
         write(src, file, "#include \"display/Karaoke.h\"\n");
-        expected << QStringLiteral("src/%1:1: #include \"display/Karaoke.h\" (a model includes "
-                                   "a window header)")
-                        .arg(file);
+        expected << QStringLiteral("src/%1:1: #include \"display/Karaoke.h\" (%2)")
+                        .arg(file, folder == "engine" ? "playback code includes a window header"
+                                                      : "a model includes a window header");
     }
     expected.sort(); // the files are read in the order of their paths
     EXPECT_EQ(IncludeViolations(src), expected);

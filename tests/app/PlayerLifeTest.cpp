@@ -3,6 +3,7 @@
 #include "ProgramEnvironment.h"
 #include "core/ErrorReport.h"
 #include "ui/Forms.h"
+#include "controls/MidiEq.h"
 #include "core/LanguageTexts.h"
 #include "ui/RecordingDialogs.h"
 #include "core/Registry.h"
@@ -83,6 +84,19 @@ TEST_F(PlayerLifeTest, ShowsTheSkinnedPlayer) {
     EXPECT_TRUE(player.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(player.LampState(2), 1);
     EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+// The controls window is made when it is first shown, at the start only when it was left shown.
+TEST_F(PlayerLifeTest, TheControlsWindowIsMadeWhenFirstShown) {
+    for (const bool shown : {false, true}) {
+        ControlsShown = shown;
+        start();
+        EXPECT_EQ(isLoaded<MidiEq>(), shown) << shown;
+        if (!shown) form<Player>().SwitchControls();
+        ASSERT_TRUE(isLoaded<MidiEq>()) << shown;
+        EXPECT_TRUE(form<MidiEq>().isVisible()) << shown;
+        close();
+    }
 }
 
 TEST_F(PlayerLifeTest, ASecondStartsFileBecomesTheOnlyEntryAndPlays) {

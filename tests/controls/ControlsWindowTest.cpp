@@ -311,6 +311,26 @@ TEST_F(ControlsWindowTest, AChosenInstrumentIsSentAtOnceAndAtEveryStart) {
         EXPECT_EQ(MidiPlayer::GetPatch(program), name) << program;
 }
 
+// The window is made on first show, maybe while a song plays: it shows what the player holds.
+TEST_F(ControlsWindowTest, AWindowMadeWhileASongPlaysShowsItsChannelsAndKey) {
+    path_ = write("song.mid", threeChannelSong() +
+                                  block(16, {{0, "1,16,70,106,25"}, {3, "0,16,90,64,200"}}));
+    open(path_);
+    ASSERT_FALSE(isLoaded<MidiEq>());
+    const MidiEq& window = form<MidiEq>();
+    const MidiPanel& strips = window.panel();
+    EXPECT_EQ(window.trn()->x(), 125);
+    EXPECT_EQ(window.labTONE()->text(), "5");
+    EXPECT_TRUE(strips.channelEnabled(0));
+    EXPECT_EQ(strips.bl(0)->x(), 14);
+    EXPECT_EQ(strips.vol(0)->y(), MidiPanel::TopOfVolume(70));
+    EXPECT_FALSE(strips.channelEnabled(3)) << "switched off by the stored settings";
+    EXPECT_EQ(strips.channelVolume(3), 90) << "the strip keeps the stored volume";
+    EXPECT_FALSE(strips.channelEnabled(5)) << "a channel the song does not play";
+    CloseSong();
+    EXPECT_FALSE(strips.channelEnabled(0)) << "and it follows the player from then on";
+}
+
 TEST_F(ControlsWindowTest, StoredSettingsApplyWhenTheSongOpens) {
     MidiEq& window = openSong(block(
         16,
