@@ -4,6 +4,7 @@
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
 #include "settings/ThemeClass.h"
+#include "engine/clsVolume.h"
 #include "ui/WindowShapes.h"
 #include "display/CDG.h"
 #include "cdg/CdgPacketFile.h"
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     qputenv("CANTEREL_CONFIG_DIR", config.path().toLocal8Bit());
     QApplication app(argc, argv);
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     Theme.reset();

@@ -3,6 +3,7 @@
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
+#include "engine/clsVolume.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
@@ -57,7 +58,7 @@ BENCHMARK(BM_FillList)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     LoadLanguage();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
 #include "settings/ThemeClass.h"
+#include "engine/clsVolume.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LrcReader.h"
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("CANTEREL_CONFIG_DIR", config.path().toLocal8Bit());
     QApplication app(argc, argv);
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     Theme->SetLyricsFitFont(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

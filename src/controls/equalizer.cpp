@@ -149,11 +149,6 @@ void equalizer::resetSynchro() {
     timeThumb_->move(timeThumb_->x(), SyncCentre);
 }
 
-bool equalizer::ChangeMidiVol(double vval) {
-    UseVolumeMixer().SetMidiLevel(vval);
-    return false;
-}
-
 void equalizer::setRecordLevel() {
     if (!Theme) return;
     const qint32 x = platform::RecordGetInput(Theme->RecordDevice());

@@ -51,8 +51,6 @@ public:
     void ChangeSource();
     // The SYNC thumb back to the middle; the offset in use stays.
     void resetSynchro();
-    // The sound card's synthesizer line to `vval` (0 to 1); false.
-    bool ChangeMidiVol(double vval);
     // The IN thumb from the recording input's level; kept when the input cannot be read.
     void setRecordLevel();
     // The voice volume of the VOL thumb: 0 at the bottom, 95 at the top.

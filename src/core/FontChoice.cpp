@@ -1,12 +1,32 @@
 #include "core/FontChoice.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace canterel {
 
+namespace {
+
+// The font database lists a family by its name, or as "Family [Foundry]" when several foundries
+// make it.
+bool FamilyListed(const QString& family) {
+    const QStringList listed = QFontDatabase::families();
+    return std::any_of(listed.begin(), listed.end(), [&](const QString& name) {
+        return name.startsWith(family) &&
+               (name.size() == family.size() || name.mid(family.size()).startsWith(u" ["));
+    });
+}
+
+} // namespace
+
+// A family that is not listed cannot be the face given; asking for its face anyway makes the
+// font system rank its fallbacks, which costs milliseconds at every start.
 bool FontFamilyFound(const QFont& font) {
-    return !font.family().isEmpty() && QFontInfo(font).family() == font.family();
+    return !font.family().isEmpty() && FamilyListed(font.family()) &&
+           QFontInfo(font).family() == font.family();
 }
 
 QFont FontInFamily(QFont font, const QStringList& families) {

@@ -177,7 +177,11 @@ void MidiPlayer::SetMidiVolume() {
     setMasterVolume(static_cast<int>(platform::RoundHalfEven(v * 100)));
     // The sound card's synthesizer line follows too (a port to an outside synthesizer plays
     // through it).
-    UseVolumeMixer().SetMidiLevel(v);
+    ChangeMidiVol(v);
+}
+
+void MidiPlayer::ChangeMidiVol(double vval) {
+    UseVolumeMixer().SetMidiLevel(vval);
 }
 
 } // namespace canterel

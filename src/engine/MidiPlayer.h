@@ -61,6 +61,8 @@ public:
     void openmusic(const QString& path);
     // The master volume from the song volume.
     void SetMidiVolume();
+    // The sound card's synthesizer line to `vval` (0 to 1).
+    void ChangeMidiVol(double vval);
     // Sends the channel records to the synthesizer; a channel given its own instrument, volume
     // or balance keeps it for the rest of the song.
     void SetChannels();

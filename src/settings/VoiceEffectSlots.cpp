@@ -28,6 +28,10 @@ int VoiceEffectValue(int slot, int level) {
     }
 }
 
+void ResetEffectSlots() {
+    VoiceEffectSlots = {};
+}
+
 QString EffectSlotsText() {
     QStringList numbers;
     for (const VoiceEffectSlot& slot : VoiceEffectSlots)

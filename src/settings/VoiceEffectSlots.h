@@ -22,6 +22,9 @@ int VoiceEffectValue(int slot, int level);
 // Index 0 reverb, 1 echo, 2 chorus, 3 flanger.
 extern std::array<VoiceEffectSlot, 4> VoiceEffectSlots;
 
+// Every slot off at level 0, as before the settings load.
+void ResetEffectSlots();
+
 // The slots as "dsp out" keeps them: for each slot in order its on flag (1 or 0) and its level,
 // eight decimal numbers joined by ",".
 QString EffectSlotsText();

@@ -41,7 +41,7 @@ protected:
 
     // What the program's start does before and with the player window.
     void start() {
-        Theme = std::make_unique<ThemeClass>();
+        Theme = std::make_unique<ThemeClass>(ThemeRelease::Save, FreshMixerTone());
         AppName = QStringLiteral("Canterel");
         VolumeMixer = std::make_unique<clsVolume>();
         LoadLanguage();

@@ -48,7 +48,6 @@ protected:
         MicrophoneOn = true;
     }
     void TearDown() override {
-        MicrophoneOn = false;
         audio::SetCaptureSource({});
         TransportFixture::TearDown();
     }

@@ -25,11 +25,6 @@ protected:
         Theme->SetVoiceDirectory(dir_.filePath(QStringLiteral("voice")));
         QDir().mkpath(Theme->VoiceDirectory());
     }
-    void TearDown() override {
-        VoiceOffset = 0;
-        VoiceEffectSlots = {};
-        TransportFixture::TearDown();
-    }
     QString inFolder(const QString& name) const {
         return Theme->VoiceDirectory() + QLatin1Char('/') + name;
     }

@@ -28,7 +28,6 @@ protected:
         player().SetMenu();
     }
     void TearDown() override {
-        ListShown = ControlsShown = MidiMode = false;
         unload<LyricOptions>();
         unload<Details>();
         unload<MidiEq>();

@@ -16,8 +16,6 @@ namespace {
 class WindowGroupTest : public PlayerFixture {
 protected:
     void TearDown() override {
-        ListShown = ControlsShown = false;
-        LyricDisplayOn = false;
         unload<Details>();
         unload<MidiEq>();
         PlayerFixture::TearDown();

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
 #include "settings/ThemeClass.h"
+#include "settings/VoiceEffectSlots.h"
 #include "ui/Forms.h"
 #include "ui/RecordingDialogs.h"
 
@@ -25,7 +26,7 @@ namespace canterel::test {
 
 // Every global as at start: the editor goes before the song it may be editing closes, the song
 // and the playback values, the lyrics, the player's, full screen's and editor's values, every
-// window, the audio device, the mixer, the settings and the language.
+// window, the audio device, the mixer, the settings, the voice's effect slots and the language.
 inline void ResetProgram() {
     unload<Editor>();
     ResetPlayback();
@@ -37,6 +38,7 @@ inline void ResetProgram() {
     platform::audio::CloseOutput();
     VolumeMixer.reset();
     Theme.reset();
+    ResetEffectSlots();
     ResetLanguage();
 }
 

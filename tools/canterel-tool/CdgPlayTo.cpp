@@ -4,6 +4,7 @@
 #include "core/LanguageTexts.h"
 #include "ui/RecordingDialogs.h"
 #include "settings/ThemeClass.h"
+#include "engine/clsVolume.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioPosition.h"
@@ -101,7 +102,7 @@ double graphicsDriftMs(const CdgPacketFile& file, std::int32_t applied, std::int
 int PlayCdgTo(const CdgPlayToOptions& options) {
     QTextStream err(stderr);
     Session session;
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     LoadLanguage();
     if (!audio::OpenOutput(options.realtime ? audio::OutputChoice::Null
                                             : audio::OutputChoice::Manual)) {

@@ -10,6 +10,7 @@
 #include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
+#include "engine/clsVolume.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
@@ -149,7 +150,7 @@ int cmdKaraoke(const QStringList& args) {
     }
     // A look inside: the windows' places and sizes stay out of the user's settings.
     const platform::RegistryScratch lookOnly;
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     if (options->mode >= 0) Theme->SetDisplayMode(qint16(options->mode));
     if (options->lines) Theme->SetLyricsMode(true);
     if (options->ball) Theme->SetLyricsShowBall(true);

@@ -7,6 +7,7 @@
 #include "StereoWav.h"
 #include "ui/Forms.h"
 #include "settings/ThemeClass.h"
+#include "engine/clsVolume.h"
 #include "lyrics/MidiSongData.h"
 #include "controls/MIDIInfo.h"
 #include "engine/MidiPlayer.h"
@@ -104,7 +105,7 @@ int render(const RenderOptions& options) {
 
 int info(const QString& path) {
     QTextStream out(stdout);
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     MIDIInfo& window = form<MIDIInfo>();
     window.Load(path);
     out << "File : " << window.Filepath()->text() << '\n';

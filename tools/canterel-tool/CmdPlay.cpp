@@ -9,6 +9,7 @@
 #include "core/LanguageTexts.h"
 #include "ui/RecordingDialogs.h"
 #include "settings/ThemeClass.h"
+#include "engine/clsVolume.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
@@ -209,7 +210,7 @@ void SongTrace::listLyrics() {
 }
 
 int SongTrace::run() {
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     LoadLanguage();
     audio::OpenOutput(options_.nullDevice ? audio::OutputChoice::Null
                                           : audio::OutputChoice::Default);

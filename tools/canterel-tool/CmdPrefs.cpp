@@ -215,7 +215,7 @@ int cmdPrefs(const QStringList& args) {
         }
     }
     LoadLanguage();
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     const clsVolume mixer; // names the sound cards
     ListMidiPorts();
     const auto before = Theme->StoredValues();

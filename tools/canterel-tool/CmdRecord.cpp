@@ -10,6 +10,7 @@
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
+#include "engine/clsVolume.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioPosition.h"
@@ -191,7 +192,7 @@ void PrintTake(const RecordOptions& o, const audio::CaptureReport& capture, QTex
 
 int Record(const RecordOptions& o, QTextStream& out) {
     QTemporaryDir voices;
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     Theme->SetVoiceDirectory(voices.path());
     Theme->SetRecordFolder(false);
     FormatFromCapture(o);

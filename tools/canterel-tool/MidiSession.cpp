@@ -3,6 +3,7 @@
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
+#include "engine/clsVolume.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
@@ -19,7 +20,7 @@ namespace canterel::tool {
 namespace audio = platform::audio;
 
 MidiSession::MidiSession(const QString& file) {
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     LoadLanguage();
     audio::OpenOutput(audio::OutputChoice::Manual);
     ProbeFloatSamples();

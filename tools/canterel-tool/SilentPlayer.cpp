@@ -3,6 +3,7 @@
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
+#include "engine/clsVolume.h"
 #include "engine/AudioStartup.h"
 #include "engine/Transport.h"
 #include "platform/audio/AudioEngine.h"
@@ -12,7 +13,7 @@ namespace canterel::tool {
 namespace audio = platform::audio;
 
 SilentPlayer::SilentPlayer() {
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     LoadLanguage();
     audio::OpenOutput(audio::OutputChoice::Manual);
     ProbeFloatSamples();

@@ -4,8 +4,21 @@
 
 namespace canterel::platform::gfx {
 
+namespace {
+
+bool SameRect(const BlitRect& a, const BlitRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+} // namespace
+
+bool Presenter::Shown::operator==(const Shown& other) const {
+    return SameRect(dest, other.dest) && SameRect(from, other.from) && source == other.source &&
+           screen == other.screen;
+}
+
 void Presenter::resize(int width, int height) {
-    screen_ = Surface(std::max(0, width), std::max(0, height));
+    screen_.reset(std::max(0, width), std::max(0, height));
 }
 
 bool Presenter::present(const BlitRect& destRect, const Surface& source,
@@ -26,7 +39,11 @@ bool Presenter::present(const BlitRect& destRect, const Surface& source,
         from = {from.left + cutLeft, from.top + cutTop, from.right - cutRight,
                 from.bottom - cutBottom};
     }
-    if (!screen_.blt(dest, source, from)) return false;
+    const Shown asked{dest, from, source.image().cacheKey(), screen_.image().cacheKey()};
+    if (!(shown_ && *shown_ == asked)) {
+        if (!screen_.blt(dest, source, from)) return false;
+        shown_ = Shown{dest, from, asked.source, screen_.image().cacheKey()};
+    }
     if (repaint_)
         repaint_(QRect(dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top));
     return true;
