@@ -5,6 +5,7 @@
 #include "platform/text/LeadingNumber.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace canterel {
 
@@ -23,21 +24,39 @@ void SetSize(int points) {
 }
 
 // The first size from `low` to `high` at which `passes` holds, `high` + 1 when it holds at none.
-// The sizes are halved rather than walked one by one, since a wider size never makes a text
-// narrower: a long line is measured a few times, not once per point.
-template <class Passes> int FirstSizeWhere(int low, int high, Passes passes) {
+// A wider size never makes a text narrower, so the sizes are halved rather than walked one by
+// one. Each size measured loads the font at that size, so the search starts at `guess` and
+// strides away from it, doubling, until it passes the first size: a good guess costs two
+// measurements.
+template <class Passes> int FirstSizeWhere(int low, int high, int guess, Passes passes) {
     int first = high + 1;
-    while (low <= high) {
-        const int middle = low + (high - low) / 2;
-        SetSize(middle);
-        if (passes()) {
-            first = middle;
-            high = middle - 1;
+    const auto probe = [&](int size) {
+        SetSize(size);
+        const bool held = passes();
+        if (held) {
+            first = size;
+            high = size - 1;
         } else {
-            low = middle + 1;
+            low = size + 1;
+        }
+        return held;
+    };
+    if (low <= high) {
+        int at = std::clamp(guess, low, high);
+        const bool held = probe(at);
+        for (int stride = 1; low <= high; stride *= 2) {
+            at = held ? std::max(low, at - stride) : std::min(high, at + stride);
+            if (probe(at) != held) break;
         }
     }
+    while (low <= high)
+        probe(low + (high - low) / 2);
     return first;
+}
+
+// The size at which a text `width` wide at `size` would be `target` wide.
+int ProportionalSize(int size, int width, int target) {
+    return width > 0 ? static_cast<int>(std::lround(double(size) * target / width)) : size;
 }
 
 } // namespace
@@ -57,14 +76,18 @@ void Lyric::FitLyrics() {
     int size = KaraokeFont.pointSize();
     // Too wide: the largest smaller size narrower than the band's top, else the smallest.
     if (first > scaleWidth && size > SmallestFontSize) {
-        const int tooWide = FirstSizeWhere(SmallestFontSize, size - 1, [&] {
+        const int guess =
+            ProportionalSize(size, first - TextPadding, scaleWidth - NarrowMargin - TextPadding);
+        const int tooWide = FirstSizeWhere(SmallestFontSize, size - 1, guess, [&] {
             return TextWidth(s) + TextPadding >= scaleWidth - NarrowMargin;
         });
         size = std::max(SmallestFontSize, tooWide - 1);
     }
     // Too narrow: the first larger size past the band's bottom, else the largest.
     if (first < scaleWidth - WideMargin && size < LargestFontSize) {
-        size = std::min(LargestFontSize, FirstSizeWhere(size + 1, LargestFontSize, [&] {
+        const int guess =
+            ProportionalSize(size, first - TextPadding, scaleWidth - WideMargin - TextPadding);
+        size = std::min(LargestFontSize, FirstSizeWhere(size + 1, LargestFontSize, guess, [&] {
                             return TextWidth(s) + TextPadding > scaleWidth - WideMargin;
                         }));
     }

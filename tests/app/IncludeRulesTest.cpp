@@ -1,8 +1,9 @@
-// The rooms of src/ stay apart: the platform layers include nothing above them, and the code below
-// the windows (helpers, settings, the lyrics, CD+G and MIDI models, the playback core) includes no
-// window header, neither itself nor through the headers it includes: the playback core tells the
-// windows through notices and signals they connect to. The rules are read from the #include lines,
-// so a break names the file and line that made it, and the chain of headers that led to the window.
+// The rooms of src/ stay apart: the platform layers include nothing above them; the code below the
+// windows (helpers, settings, the lyrics, CD+G and MIDI models, the playback core) includes only the
+// layers below it and no window header, neither itself nor through the headers it includes: the
+// playback core tells the windows through notices and signals they connect to. The libraries link
+// the same way (src/CMakeLists.txt). The rules are read from the #include lines, so a break names
+// the file and line that made it, and the chain of headers that led to the window.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,10 +17,14 @@
 namespace canterel {
 namespace {
 
-// The folders below the windows, every file of them: the helpers, the settings, the lyrics, CD+G
-// and MIDI models, and the playback core.
-const QStringList ModelFolders = {"core/", "settings/", "lyrics/", "cdg/", "midi/"};
-const QStringList PlaybackFolders = {"engine/"};
+// The layers below the windows, every file of their folders, from the bottom up as their libraries
+// link: the platform; the helpers and the CD+G models side by side; the settings; the lyrics
+// models; the MIDI models; the playback core. A layer's file includes its own folder and the
+// layers below it, and no window header. Every other folder is a window's.
+const QList<QStringList> Layers = {
+    {"platform/"}, {"core/", "cdg/"}, {"settings/"}, {"lyrics/"}, {"midi/"}, {"engine/"},
+};
+const QString PlaybackFolder = QStringLiteral("engine/");
 
 // Every window is a Qt widget; a header that declares one (or a class deriving from one of
 // ours) is a window header, and so is the form<T>() access to every window.
@@ -97,11 +102,6 @@ QSet<QString> windowHeaders(const std::vector<SourceFile>& files) {
     return headers;
 }
 
-bool matches(const QString& path, const QStringList& patterns) {
-    return std::any_of(patterns.begin(), patterns.end(),
-                       [&](const QString& p) { return path.startsWith(p); });
-}
-
 // The headers from `header` to the first window header it reaches, itself included, by the
 // shortest way; empty when it reaches none.
 QStringList windowChain(const QString& header, const QHash<QString, const SourceFile*>& files,
@@ -127,19 +127,36 @@ QStringList windowChain(const QString& header, const QHash<QString, const Source
     return {};
 }
 
+// The folder of `path` under src/ ("platform/" for every platform layer), with its "/".
+QString folderOf(const QString& path) {
+    return path.section('/', 0, 0) + '/';
+}
+
+// The layer of `path` counted from the bottom, or -1 for a window's file.
+qsizetype layerOf(const QString& path) {
+    for (qsizetype i = 0; i < Layers.size(); ++i)
+        if (Layers[i].contains(folderOf(path))) return i;
+    return -1;
+}
+
 // The rule `file` breaks by including `header` (through `chain` to a window header, when not
 // empty), or an empty text when it breaks none.
 QString brokenRule(const QString& file, const QString& header, const QStringList& chain) {
     if (file.startsWith("platform/") && !header.startsWith("platform/"))
         return QStringLiteral("a platform layer includes code above it");
-    if (chain.isEmpty()) return QString();
-    QString rule;
-    if (matches(file, ModelFolders))
-        rule = QStringLiteral("a model includes a window header");
-    else if (matches(file, PlaybackFolders))
-        rule = QStringLiteral("playback code includes a window header");
-    if (rule.isEmpty() || chain.size() == 1) return rule;
-    return rule + QStringLiteral(": ") + chain.join(QStringLiteral(" -> "));
+    const qsizetype layer = layerOf(file);
+    if (layer < 0) return QString();
+    if (!chain.isEmpty()) {
+        const QString rule = file.startsWith(PlaybackFolder)
+                                 ? QStringLiteral("playback code includes a window header")
+                                 : QStringLiteral("a model includes a window header");
+        if (chain.size() == 1) return rule;
+        return rule + QStringLiteral(": ") + chain.join(QStringLiteral(" -> "));
+    }
+    if (folderOf(header) == folderOf(file)) return QString();
+    const qsizetype below = layerOf(header);
+    if (below >= 0 && below < layer) return QString();
+    return QStringLiteral("a layer includes code that is not below it");
 }
 
 // One line per broken rule: "FILE:LINE: #include ... (RULE)".
@@ -238,6 +255,29 @@ TEST(IncludeRules, AWindowReachedThroughOtherHeadersIsNamedWithTheChain) {
         "midi/Tempo.h -> core/Helper.h -> display/KaraokeLayout.h -> display/Karaoke.h)",
         "src/midi/Tempo.h:1: #include \"core/Helper.h\" (a model includes a window header: "
         "core/Helper.h -> display/KaraokeLayout.h -> display/Karaoke.h)",
+    };
+    EXPECT_EQ(IncludeViolations(src), expected);
+}
+
+TEST(IncludeRules, ALayerIncludesOnlyTheLayersBelowIt) {
+    QTemporaryDir dir;
+    const QDir src(dir.path());
+    write(src, "display/KaraokeBounds.h", "struct KaraokeBounds {};\n"); // a window's, not a widget
+    write(src, "lyrics/Reader.cpp",
+          "#include \"midi/MidiSong.h\"\n#include \"settings/Theme.h\"\n#include \"lyrics/Model.h\"\n");
+    write(src, "core/Helper.cpp", "#include \"cdg/Screen.h\"\n#include \"platform/text/Text.h\"\n");
+    write(src, "cdg/Screen.cpp", "#include \"platform/text/Text.h\"\n");
+    write(src, "engine/OpenSong.cpp",
+          "#include \"display/KaraokeBounds.h\"\n#include \"midi/MidiSong.h\"\n");
+    write(src, "player/Player.cpp",
+          "#include \"engine/OpenSong.h\"\n#include \"display/KaraokeBounds.h\"\n");
+    const QStringList expected = {
+        "src/core/Helper.cpp:1: #include \"cdg/Screen.h\" (a layer includes code that is not "
+        "below it)",
+        "src/engine/OpenSong.cpp:1: #include \"display/KaraokeBounds.h\" (a layer includes code "
+        "that is not below it)",
+        "src/lyrics/Reader.cpp:1: #include \"midi/MidiSong.h\" (a layer includes code that is not "
+        "below it)",
     };
     EXPECT_EQ(IncludeViolations(src), expected);
 }

@@ -359,6 +359,40 @@ TEST_F(LyricBackgroundTest, FittingEndsInsideTheWidthBand) {
     EXPECT_LT(Lyric::TextWidth(WidestLine) + 16, 640 - 30);
 }
 
+// The search for the fitted size starts at a guess; it must end where a walk through the sizes,
+// point by point, ends, whatever the start and however good the guess.
+TEST_F(LyricBackgroundTest, FittingEndsAtTheSizeAWalkFinds) {
+    WidestLine = "A line of some length to sing";
+    const auto widthAt = [](int points) {
+        KaraokeFont.setPointSize(points);
+        return Lyric::TextWidth(WidestLine) + 16;
+    };
+    for (const int asked : {400, 641, 1500}) {
+        for (const int start : {2, 9, 40, 130}) {
+            Lyric& lyric = window(asked, 700);
+            const int w = lyric.width();
+            const int w0 = widthAt(start);
+            int expected = start;
+            if (w0 > w && start > 1) {
+                int k = 1;
+                while (k < start && widthAt(k) < w - 30)
+                    ++k;
+                expected = std::max(1, k - 1);
+            } else if (w0 < w - 40) {
+                expected = start + 1;
+                while (expected <= 500 && widthAt(expected) <= w - 40)
+                    ++expected;
+                expected = std::min(500, expected);
+            }
+            KaraokeFont.setPointSize(expected);
+            ASSERT_LE(Lyric::TextHeight(), (lyric.height() - 139) / 3) << "the height would bind";
+            KaraokeFont.setPointSize(start);
+            lyric.FitLyrics();
+            EXPECT_EQ(KaraokeFont.pointSize(), expected) << w << " from " << start;
+        }
+    }
+}
+
 TEST_F(LyricBackgroundTest, ThreeLinesInALowWindowKeepTheirHeight) {
     Theme->SetDisplayMode(3);
     Lyric& lyric = window(1200, 253);

@@ -1,35 +1,31 @@
-#include "SilentWav.h"
-#include "core/LanguageTexts.h"
-#include "display/Lyric.h"
-#include "engine/AudioStartup.h"
-#include "engine/OpenSong.h"
 #include "engine/PlaybackNotice.h"
+
+#include "display/Lyric.h"
+#include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
-#include "lyrics/LyricsModel.h"
-#include "platform/audio/AudioEngine.h"
 #include "player/Player.h"
-#include "settings/ThemeClass.h"
+#include "support/ProgramFixture.h"
 #include "ui/Forms.h"
-#include "ui/RecordingDialogs.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace canterel {
 namespace {
-
-namespace audio = platform::audio;
 
 // What the windows were told, one line a step.
 class HeardSteps final : public PlaybackNotice {
 public:
     QStringList heard;
 
-    void Light(qint16 lamp, qint16 state) override { hear(QStringLiteral("Light %1 %2").arg(lamp).arg(state)); }
+    void Light(qint16 lamp, qint16 state) override {
+        hear(QStringLiteral("Light %1 %2").arg(lamp).arg(state));
+    }
     void PutLabels(const QString& title, const QString&) override { hear("PutLabels " + title); }
-    void StartTimer(PlayerTimer timer) override { hear(QStringLiteral("StartTimer %1").arg(int(timer))); }
+    void StartTimer(PlayerTimer timer) override {
+        hear(QStringLiteral("StartTimer %1").arg(int(timer)));
+    }
     void ShowLyricWindow() override { hear(QStringLiteral("ShowLyricWindow")); }
     void HideLyricWindow() override { hear(QStringLiteral("HideLyricWindow")); }
     void MarkPlaying(int index) override { hear(QStringLiteral("MarkPlaying %1").arg(index)); }
@@ -38,33 +34,19 @@ private:
     void hear(const QString& step) { heard << step; }
 };
 
-// The playback core with no player: a song on the manual audio device, and what the windows
-// hear of it.
-class PlaybackNoticeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
-        LoadLanguage();
-        ASSERT_TRUE(audio::OpenOutput(audio::OutputChoice::Manual));
-        ProbeFloatSamples();
-        song_ = dir_.filePath(QStringLiteral("song.wav"));
-        ASSERT_TRUE(test::WriteSilentWav(song_, 12));
-    }
+using PlaybackNoticeTest = test::ProgramFixture;
 
-    void TearDown() override {
-        ResetPlayback();
-        ResetLyricsModel();
-        UnloadAllForms();
-        audio::CloseOutput();
-        Theme.reset();
-    }
-
-    QTemporaryDir dir_;
-    RecordingDialogs dialogs_;
-    ScopedDialogs scoped_{dialogs_};
-    QString song_;
-};
+// No window needs to exist for a song to open, play, pause and stop, and the song loads none.
+TEST_F(PlaybackNoticeTest, PlaybackNeedsNoWindow) {
+    ASSERT_TRUE(OpenName(song("song.wav"), true));
+    EXPECT_EQ(PlayState, StatePlaying);
+    PauseSong();
+    EXPECT_EQ(PlayState, StatePaused);
+    StopSong();
+    EXPECT_EQ(PlayState, StateStopped);
+    EXPECT_EQ(Stream, 0u);
+    EXPECT_TRUE(LoadedForms().empty());
+}
 
 // The notice in place hears the steps in their order; taking away another changes nothing.
 TEST_F(PlaybackNoticeTest, TheNoticeInPlaceHearsTheSteps) {
@@ -73,7 +55,7 @@ TEST_F(PlaybackNoticeTest, TheNoticeInPlaceHearsTheSteps) {
     HeardSteps other;
     PutPlaybackWindows(&windows);
     TakeAwayPlaybackWindows(&other);
-    ASSERT_TRUE(OpenName(song_, true));
+    ASSERT_TRUE(OpenName(song("song.wav"), true));
     const QStringList opened = {"PutLabels song", "ShowLyricWindow", "StartTimer 0",
                                 "Light 1 0",      "Light 0 1",       "Light 2 0"};
     EXPECT_EQ(windows.heard.mid(windows.heard.size() - opened.size()), opened);
@@ -91,7 +73,7 @@ TEST_F(PlaybackNoticeTest, ThePlayerPutsTheWindowsInPlace) {
     PlaybackNotice& nobody = PlaybackWindows();
     form<Player>();
     EXPECT_NE(&PlaybackWindows(), &nobody);
-    ASSERT_TRUE(OpenName(song_, true));
+    ASSERT_TRUE(OpenName(song("song.wav"), true));
     EXPECT_TRUE(isLoaded<Lyric>());
     unload<Player>();
     EXPECT_EQ(&PlaybackWindows(), &nobody);
