@@ -1,12 +1,13 @@
 // The lyric lines on screen: which lines stand in which row, the highlight, the outline and the
 // ball, probed in the presented picture with a font that is the same on every machine.
-#include "ui/Forms.h"
 #include "display/FullScreen.h"
-#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "lyrics/LyricsModel.h"
+#include "settings/ThemeClass.h"
+#include "support/ProgramFixture.h"
+#include "ui/Forms.h"
 
 #include <QFontDatabase>
 #include <cmath>
@@ -33,7 +34,7 @@ int Round(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
-class LyricPaintingTest : public ::testing::Test {
+class LyricPaintingTest : public test::ProgramFixture {
 protected:
     static void SetUpTestSuite() {
         QFontDatabase::addApplicationFont(
@@ -41,9 +42,8 @@ protected:
     }
 
     void SetUp() override {
-        ClearSongLyrics();
-        ResetGraphs();
-        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard);
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
         Theme->SetLyricsFont(QStringLiteral("DejaVu Sans"));
         Theme->SetLyricsPicPath(QStringLiteral("empty"));
         Theme->SetLyricsPicture(QImage());
@@ -57,13 +57,6 @@ protected:
         Theme->SetLyricsAlignment(1); // the strip 8 pixels below the top bar
         MidiMode = true;
         CurrentPosition = 1000;
-    }
-    void TearDown() override {
-        unload<Lyric>();
-        MidiMode = false;
-        CurrentPosition = 0;
-        ClearSongLyrics();
-        Theme.reset();
     }
 
     Lyric& window(int mode, int w = 640, int h = 400) {
@@ -164,7 +157,6 @@ TEST_F(LyricPaintingTest, TheSungPartIsHighlighted) {
 
 TEST_F(LyricPaintingTest, TheBallStandsWhereEachModeDrawsIt) {
     lines({"A", "B"});
-    const int f = Lyric::TextHeight();
     struct Case {
         int mode;
         bool linesMode;
@@ -178,6 +170,8 @@ TEST_F(LyricPaintingTest, TheBallStandsWhereEachModeDrawsIt) {
         Theme->SetLyricsAlignment(qint16(c.alignment));
         Lyric& lyric = window(c.mode);
         lyric.PaintProgress(2, false); // "A2" of "A1 A2" is current
+        // Measured with the font the window has loaded, not whatever an earlier window left.
+        const int f = Lyric::TextHeight();
         const int h = Lyric::LineHeight();
         const QString line = "A1 A2";
         int cx = 0, cy = 0;
