@@ -12,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
+// Told to ctest as a skip: no seed was there to replay.
+constexpr int NothingToReplay = 77;
+
 QStringList inputsOf(const QString& path) {
     if (!QFileInfo(path).isDir()) return {path};
     QStringList files;
@@ -28,7 +31,14 @@ int main(int argc, char** argv) {
     LLVMFuzzerInitialize(&argc, &argv);
     int replayed = 0;
     for (int i = 1; i < argc; ++i) {
-        for (const QString& input : inputsOf(QString::fromLocal8Bit(argv[i]))) {
+        const QString path = QString::fromLocal8Bit(argv[i]);
+        // The shared test media may be absent from a checkout; its seed folders are then left
+        // out, as the test programs skip the cases that need them.
+        if (!QFileInfo::exists(path)) {
+            std::printf("skipped %s: not there\n", qPrintable(path));
+            continue;
+        }
+        for (const QString& input : inputsOf(path)) {
             QFile file(input);
             if (!file.open(QIODevice::ReadOnly)) {
                 std::fprintf(stderr, "cannot read %s\n", qPrintable(input));
@@ -41,5 +51,6 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("replayed %d inputs\n", replayed);
-    return replayed > 0 ? 0 : 1;
+    if (replayed == 0) return NothingToReplay;
+    return 0;
 }
