@@ -16,6 +16,7 @@
 #include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
 #include "player/EffectButton.h"
+#include "player/Player.h"
 #include "support/CaptionFit.h"
 #include "support/ProgramFixture.h"
 
@@ -154,6 +155,7 @@ TEST_F(DetailsTest, SaveWithoutASongKeepsTheDialogOpen) {
 // Work typed in the dialog outlives the song: Save with the song ended says so and keeps it,
 // the same song opened again keeps it, and Save then writes it into the song.
 TEST_F(DetailsTest, TypedWorkOutlivesTheSongAndIsSavedWhenItOpensAgain) {
+    form<Player>(); // the windows' side of a song's opening
     const QString path = song(QStringLiteral("song.wav"));
     ASSERT_TRUE(OpenName(path, false));
     Details& d = details();
@@ -183,6 +185,7 @@ TEST_F(DetailsTest, TypedWorkOutlivesTheSongAndIsSavedWhenItOpensAgain) {
 // Another song's opening asks, once it is over, before dropping typed work; kept work is saved
 // into another song only when the user agrees, and a dialog without changes just follows.
 TEST_F(DetailsTest, AnotherSongAsksBeforeTypedWorkIsDropped) {
+    form<Player>(); // the windows' side of a song's opening
     const QString first = song(QStringLiteral("first.wav"));
     const QString second = song(QStringLiteral("second.wav"));
     const QByteArray secondBytes = test::readFile(second);
@@ -214,6 +217,7 @@ TEST_F(DetailsTest, AnotherSongAsksBeforeTypedWorkIsDropped) {
 
 // Settings in the song's file are replaced by none only when the user agrees.
 TEST_F(DetailsTest, EmptyFieldsReplaceTheSongsSettingsOnlyWhenAgreed) {
+    form<Player>(); // the windows' side of a song's opening
     const QString path = song(QStringLiteral("song.wav"));
     ASSERT_TRUE(OpenName(path, false));
     Graphs.Title = QStringLiteral("Kept");

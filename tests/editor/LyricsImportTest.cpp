@@ -126,7 +126,9 @@ TEST_F(LyricsImportTest, BracketsLeaveOneLineTextPerLine) {
         ASSERT_EQ(EditSyllables.UpperBound(), c.syllables) << c.name;
         const Syllable& first = EditSyllables[1];
         EXPECT_FALSE(first.LineText.contains(u'[')) << c.name;
-        if (c.word) EXPECT_EQ(first.LineText, QString(QLatin1String(c.word)).repeated(Words)) << c.name;
+        if (c.word) {
+            EXPECT_EQ(first.LineText, QString(QLatin1String(c.word)).repeated(Words)) << c.name;
+        }
         for (int i = 2; i < c.syllables; ++i) {
             const Syllable& s = EditSyllables[i];
             if (c.word) {
