@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTableView>
 #include <QKeyEvent>
 #include <QTimer>
@@ -109,6 +110,39 @@ TEST_F(EditorTest, WithoutASongTheListIsEmptyAndSaveDisabled) {
     EXPECT_EQ(editor().windowTitle(), QStringLiteral("Karaoke editor"));
     EXPECT_EQ(editor().mnuFile(0)->text(), QStringLiteral("New\tCtrl +N"));
     EXPECT_EQ(editor().mnuHelp(3)->text(), QStringLiteral("About"));
+}
+
+// The status bar names the song the editor works on, or nothing: never a file an earlier
+// opening worked on, whose rows went with it (Save would write into it).
+TEST_F(EditorTest, TheStatusBarNamesTheOpenSongOrNone) {
+    const QString path = song(QStringLiteral("song.wav"));
+    const struct {
+        const char* name;
+        bool songOpen;
+    } cases[] = {{"song open", true}, {"song closed", false}, {"open again", true}};
+    for (const auto& c : cases) {
+        if (c.songOpen) {
+            ASSERT_TRUE(OpenName(path, false)) << c.name;
+        } else {
+            StopSong();
+        }
+        EXPECT_EQ(editor().StatusPanel()->text(), c.songOpen ? path : QString()) << c.name;
+        EXPECT_EQ(editor().mnuFile(5)->isEnabled(), c.songOpen) << c.name;
+        unload<Editor>();
+    }
+}
+
+// Empty syllables (a KOK file of empty fields) cost the editor a row each and nothing more: the
+// free text is one line break, not a block per syllable, and the rows share their time text.
+TEST_F(EditorTest, ManyEmptySyllablesCostARowEachAndOneLineOfText) {
+    const QString path = song(QStringLiteral("song.wav"));
+    ASSERT_TRUE(OpenName(path, false));
+    Syllables.Resize(50000);
+    ASSERT_EQ(rows().count(), 50000);
+    EXPECT_EQ(editor().Lyrics()->document()->blockCount(), 2);
+    for (int r = 1; r < rows().count(); ++r)
+        ASSERT_EQ(rows().at(r).TimeText.constData(), rows().at(0).TimeText.constData()) << r;
+    EXPECT_EQ(timeText(0), QStringLiteral("00:00,000"));
 }
 
 TEST_F(EditorTest, OpeningOverASongFillsOneRowPerSyllableTimeFirst) {
