@@ -116,7 +116,8 @@ QString LongMp3(const QTemporaryDir& dir, double seconds, bool withHeader) {
     const qint64 last = stream->frameOffsets.back();
     const qint64 audioEnd = last + tags::ParseMpegFrameHeader(song.sliced(last, 4))->frameBytes();
     const int repeats = int(std::ceil(seconds / stream->seconds));
-    const QByteArray audio = song.sliced(audioStart, audioEnd - audioStart).repeated(repeats);
+    // Written a copy at a time, so that making the song does not count in the peak memory.
+    const QByteArrayView audio = QByteArrayView(song).sliced(audioStart, audioEnd - audioStart);
     QByteArray info;
     if (withHeader) {
         info = song.sliced(stream->firstFrameOffset, audioStart - stream->firstFrameOffset);
@@ -125,11 +126,12 @@ QString LongMp3(const QTemporaryDir& dir, double seconds, bool withHeader) {
             for (int i = 0; i < 4; ++i) info[at + i] = char(value >> (24 - 8 * i));
         };
         put(xing + 8, quint32(stream->frames * repeats));
-        put(xing + 12, quint32(info.size() + audio.size()));
+        put(xing + 12, quint32(info.size() + audio.size() * repeats));
     }
     QFile out(dir.filePath(withHeader ? QStringLiteral("long-lame.mp3") : QStringLiteral("long-bare.mp3")));
-    if (!out.open(QIODevice::WriteOnly) || out.write(info + audio) != info.size() + audio.size())
-        return {};
+    if (!out.open(QIODevice::WriteOnly) || out.write(info) != info.size()) return {};
+    for (int i = 0; i < repeats; ++i)
+        if (out.write(audio.data(), audio.size()) != audio.size()) return {};
     return out.fileName();
 }
 
@@ -189,6 +191,13 @@ void BM_MediaInformationTwoHourMp3WithoutHeader(benchmark::State& state) {
     MediaInformation(state, false);
 }
 BENCHMARK(BM_MediaInformationTwoHourMp3WithoutHeader)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The lyrics search and the display-settings block of the two-hour song, which has neither.
+void BM_BlockSearchOfTwoHourMp3(benchmark::State& state) {
+    QTemporaryDir dir;
+    SearchBlocksLikeThePlayer(state, LongMp3(dir, TwoHours, true));
+}
+BENCHMARK(BM_BlockSearchOfTwoHourMp3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/LanguageTexts.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsFileText.h"
+#include "lyrics/SongFileBytes.h"
 #include "ui/RecordingDialogs.h"
 
 #include <QFile>
@@ -144,6 +145,24 @@ TEST_F(LyricsSearchTest, CompanionFarLargerThanAnyLyricsIsPassedOverAndTold) {
             EXPECT_TRUE(dialogs.calls[i].text.contains(dir.path(c.told[i])));
             EXPECT_TRUE(dialogs.calls[i].text.contains(QStringLiteral("16.0 MB"))) << dialogs.calls[i].text.toStdString();
         }
+    }
+}
+
+// The blocks follow the audio: only the file's last megabytes are searched, so a long song is
+// not read through at every open (sparse files: their size costs no disk).
+TEST_F(LyricsSearchTest, BlocksAreLookedForAtTheFilesEndOnly) {
+    const QByteArray block = Block("[1]found");
+    for (const bool atEnd : {true, false}) {
+        QFile file(dir.path(atEnd ? "end.mp3" : "start.mp3"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const qint64 size = TailSearchBytes + (qint64(1) << 20);
+        ASSERT_TRUE(file.seek(atEnd ? size - block.size() - 128 : 0));
+        file.write(block);
+        ASSERT_TRUE(file.resize(size));
+        file.close();
+        ResetLyricsModel();
+        EXPECT_EQ(LyricsSourceName(FindLyrics(file.fileName())),
+                  LyricsSourceName(atEnd ? LyricsSource::Block : LyricsSource::None));
     }
 }
 
