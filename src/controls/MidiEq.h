@@ -79,6 +79,9 @@ public:
     static constexpr int ThumbLeftmost = 77;
     static constexpr int ThumbRightmost = 141;
 
+    // Records the window's place (its unload does; so does a session's save request).
+    void SaveWindowPosition();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -90,7 +93,6 @@ protected:
 
 private:
     void LoadWindowPosition();
-    void SaveWindowPosition();
     void buildControls();
     void listenToPlayer();
     void showPlayer();
