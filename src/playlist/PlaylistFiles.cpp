@@ -212,10 +212,14 @@ PlaylistEntries ReadPlaylistFile(const QString& path) {
     return ReadPls(lines, folder);
 }
 
+bool M3uHolds(const PlaylistEntry& entry) {
+    return !entry.text.isEmpty() && !entry.time.isEmpty() && !entry.path.isEmpty();
+}
+
 QByteArray M3uBytes(const PlaylistEntries& entries, const QString& relativeTo) {
     QString text = QStringLiteral("#EXTM3U\r\n");
     for (const PlaylistEntry& entry : entries) {
-        if (entry.text.isEmpty() || entry.time.isEmpty() || entry.path.isEmpty()) continue;
+        if (!M3uHolds(entry)) continue;
         QString path = entry.path;
         const qsizetype slash = path.lastIndexOf(u'/');
         if (!relativeTo.isEmpty() && slash >= 0 && path.left(slash + 1) == relativeTo)
