@@ -212,10 +212,6 @@ PlaylistEntries ReadPlaylistFile(const QString& path) {
     return ReadPls(lines, folder);
 }
 
-bool M3uHolds(const PlaylistEntry& entry) {
-    return !entry.text.isEmpty() && !entry.time.isEmpty() && !entry.path.isEmpty();
-}
-
 QByteArray M3uBytes(const PlaylistEntries& entries, const QString& relativeTo) {
     QString text = QStringLiteral("#EXTM3U\r\n");
     for (const PlaylistEntry& entry : entries) {
@@ -234,6 +230,10 @@ platform::FileWriteResult WriteM3u(const QString& path, const PlaylistEntries& e
                                    const QString& relativeTo) {
     const QByteArray bytes = M3uBytes(entries, relativeTo);
     return platform::ReplaceFile(path, {bytes});
+}
+
+bool M3uHolds(const PlaylistEntry& entry) {
+    return !entry.text.isEmpty() && !entry.time.isEmpty() && !entry.path.isEmpty();
 }
 
 } // namespace canterel
