@@ -9,9 +9,12 @@
 #include "engine/clsVolume.h"
 #include "player/OnTopWindows.h"
 #include "player/Player.h"
+#include "player/SessionEnd.h"
+#include "platform/shell/EndSignals.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QStringList>
 #include <cstdio>
 
@@ -69,6 +72,13 @@ int main(int argc, char** argv) {
                    stderr);
         return 2;
     }
+    // A log-out, a shutdown or kill ends the program as its close button does; a session
+    // manager's save request saves what the end would.
+    const canterel::platform::EndSignals endSignals;
+    QObject::connect(&endSignals, &canterel::platform::EndSignals::endRequested, &app,
+                     [] { canterel::EndOnSignal(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [](QSessionManager&) { canterel::SaveSession(); });
     canterel::Main();
     if (!canterel::isLoaded<canterel::Player>()) return 0;
     // The process ends when its last window, the player, is unloaded.

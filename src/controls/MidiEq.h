@@ -77,6 +77,9 @@ public:
     static constexpr int ThumbLeftmost = 77;
     static constexpr int ThumbRightmost = 141;
 
+    // Records the window's place (its unload does; so does a session's save request).
+    void SaveWindowPosition();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -88,7 +91,6 @@ protected:
 
 private:
     void LoadWindowPosition();
-    void SaveWindowPosition();
     void buildControls();
     void listenToPlayer();
     void showPlayer();

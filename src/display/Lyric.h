@@ -156,6 +156,9 @@ public:
     }
     const Surface& Background() const { return BackgroundSurface; }
 
+    // Records the window's place (its unload does; so does a session's save request).
+    void savePosition() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -214,7 +217,6 @@ private:
     void SwitchClock(const QString& mode);
     void advanceSyllable(int current, double position);
     void clearLines();
-    void savePosition() const;
 
     // The drawing area: the client area between the skin bars (all of it in full screen).
     int drawWidth() const;

@@ -176,6 +176,9 @@ public:
     int CorrectTicks = 0;
     QString SavedInlineText;
 
+    // Records the window's place (its unload does; so does a session's save request).
+    void SavePosition() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -190,7 +193,6 @@ private:
     void Form_Unload();
     void ApplyEditorFonts();
     void RestorePosition();
-    void SavePosition() const;
     void Form_Resize();
     void FitColumns();
     void mnKaraoke_Open();

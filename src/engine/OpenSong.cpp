@@ -83,7 +83,8 @@ void ShowKaraokeWindow(KaraokeView view) {
 
 class SongOpening {
 public:
-    SongOpening(const QString& path, bool autoplay) : path_(path), autoplay_(autoplay) {}
+    SongOpening(const QString& path, bool autoplay, UnplayableSong unplayable)
+        : path_(path), autoplay_(autoplay), unplayable_(unplayable) {}
 
     bool run();
 
@@ -93,9 +94,11 @@ private:
     void karaokeSteps();
     void closingSteps();
     void midiBranch();
+    void cannotPlay();
 
     QString path_;
     bool autoplay_;
+    UnplayableSong unplayable_;
     QString companion_;
     ErrorReport report_{QStringLiteral("MediaMod->OpenName")};
 };
@@ -112,10 +115,7 @@ bool SongOpening::run() {
     });
     const QFileInfo file(path_);
     if (!file.isFile()) {
-        if (file.exists()) { // a folder, not a song
-            UnplayableSongFile = path_;
-            TellUser(path_);
-        }
+        if (file.exists()) cannotPlay(); // a folder, not a song
         return false;
     }
     report_.step(80, [] {
@@ -141,8 +141,7 @@ void SongOpening::audioBranch() {
     int channels = 0;
     report_.step(130, [&] { channels = CreateSongStream(path_); });
     if (Stream == 0) {
-        UnplayableSongFile = path_;
-        TellUser(path_);
+        cannotPlay();
     } else {
         UnplayableSongFile.clear();
     }
@@ -171,6 +170,11 @@ void SongOpening::audioBranch() {
     if (hasCompanion && cdgSteps()) return;
     if (!hasCompanion) karaokeSteps();
     closingSteps();
+}
+
+void SongOpening::cannotPlay() {
+    UnplayableSongFile = path_;
+    if (unplayable_ == UnplayableSong::Tell) TellUser(path_);
 }
 
 // True when the CD+G window took the song: the open ends there, without lyrics or playback.
@@ -252,8 +256,8 @@ void SongOpening::midiBranch() {
 
 } // namespace
 
-bool OpenName(const QString& path, bool autoplay) {
-    return SongOpening(path, autoplay).run();
+bool OpenName(const QString& path, bool autoplay, UnplayableSong unplayable) {
+    return SongOpening(path, autoplay, unplayable).run();
 }
 
 } // namespace canterel

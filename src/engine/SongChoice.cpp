@@ -5,24 +5,46 @@
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 
+#include <QFileInfo>
+
 namespace canterel {
 
 QString TypedNumber;
 qint16 TypedNumberTicks = 0;
 
-bool PlayRow(SongList& rows, int row) {
+namespace {
+
+RowOutcome OpenRow(SongList& rows, int row, UnplayableSong unplayable) {
     const qint16 before = CurrentIndex;
     CurrentIndex = qint16(row);
     rows.SetCurrentPlaying(row);
-    if (!OpenName(rows.ListPath(row), true)) {
+    const QString path = rows.ListPath(row);
+    const bool opened = OpenName(path, true, unplayable);
+    if (unplayable == UnplayableSong::PassOver && UnplayableSongFile == path &&
+        QFileInfo::exists(path)) {
+        CloseSong();
+        rows.SetCurrentPlaying(-1);
+        return RowOutcome::PassedOver;
+    }
+    if (!opened) {
         CurrentIndex = CurrentFile.isEmpty() ? qint16(-1) : before;
         rows.SetCurrentPlaying(CurrentIndex);
-        return false;
+        return RowOutcome::NotOpened;
     }
     CurrentIndex = qint16(row);
     rows.SetCurrentPlaying(row);
     StartOpenedSong();
-    return true;
+    return RowOutcome::Played;
+}
+
+} // namespace
+
+bool PlayRow(SongList& rows, int row) {
+    return OpenRow(rows, row, UnplayableSong::Tell) == RowOutcome::Played;
+}
+
+RowOutcome PassRow(SongList& rows, int row) {
+    return OpenRow(rows, row, UnplayableSong::PassOver);
 }
 
 void AddTypedDigit(qint16 key) {

@@ -17,6 +17,12 @@ extern qint16 TypedNumberTicks;
 // replay included. On failure the mark goes back to the song that plays on, or away; false.
 bool PlayRow(SongList& rows, int row);
 
+// How a playlist walking on by itself (next, previous, the end of a song) fared with a row.
+enum class RowOutcome { Played, NotOpened, PassedOver };
+// As PlayRow, but a song that cannot be played is passed over without a box: it is closed again,
+// no row is marked, and the walk goes on to the next row.
+RowOutcome PassRow(SongList& rows, int row);
+
 // One digit key, in the keypad's numbering (96 for "0" .. 105 for "9"): the first non-zero digit
 // starts a number and the player's typed-number timer; later ones are appended.
 void AddTypedDigit(qint16 key);

@@ -266,6 +266,8 @@ void CloseSong() {
         if (PlaybackWindows().Loaded(KaraokeView::Lyrics)) PlaybackWindows().ClearLyrics();
     });
     ReleaseSong(report, 40);
+    // Whatever opens next (or fails to) starts from no time, not from the closed song's.
+    CurrentPosition = 0;
 }
 
 void ResetPlayback() {

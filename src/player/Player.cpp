@@ -43,6 +43,7 @@ namespace {
 
 constexpr int PlayerTimerMs = 500;
 constexpr int TypedNumberMs = 100;
+constexpr int NoticeMs = 15000; // long enough for a host who looks up from the microphone
 
 QLabel* displayLabel(QWidget* parent, const char* name, const QRect& place, const QColor& ink) {
     auto* label = new QLabel(parent);
@@ -102,7 +103,7 @@ Player::Player(QWidget* parent)
       bOnTop_(captionButton(this, "bOnTop", 2, 304)),
       bMinimize_(captionButton(this, "bMinimize", 1, 319)),
       bClose_(captionButton(this, "bClose", 0, 333)), Tip_(new Tip(this)),
-      mmTimer_(new QTimer(this)), NumList_(new QTimer(this)) {
+      mmTimer_(new QTimer(this)), NumList_(new QTimer(this)), notice_(new QTimer(this)) {
     BitLabel_->SetNext(HZLabel_);
     setObjectName(QStringLiteral("Player"));
     setMouseTracking(true);
@@ -120,6 +121,12 @@ Player::Player(QWidget* parent)
     NumList_->setInterval(TypedNumberMs);
     connect(mmTimer_, &QTimer::timeout, this, &Player::mmTimerTick);
     connect(NumList_, &QTimer::timeout, this, &Player::NumListTick);
+    notice_->setSingleShot(true);
+    notice_->setInterval(NoticeMs);
+    connect(notice_, &QTimer::timeout, this, [this] {
+        setArtistLine(artist_);
+        aLab->setToolTip(QString());
+    });
     connect(Progress_, &MySlider::Update, this, &Player::ProgressUpdate);
     connect(Volume_, &MySlider::Update, this, &Player::VolumeUpdate);
     connect(bClose_, &navButton::Click, this, &Player::CloseApp);

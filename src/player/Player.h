@@ -71,6 +71,11 @@ public:
     void SetButton(qint16 look, qint16 id);
     // The title and the artist on the display, each shortened with "..." to 180 pixels.
     void PutLabels(const QString& title, const QString& artist);
+    // A notice for the host (a song passed over) in the artist's line of the display for a
+    // while; the artist comes back after. Nothing waits for it.
+    void ShowNotice(const QString& text);
+    // The notice in full while it shows; "" after.
+    QString Notice() const;
     // Shows the tag or MIDI information of the playlist's selected entry.
     void getinfo();
     // The load handler, run once by Main: audio, the single-instance check, the skin and the
@@ -169,6 +174,7 @@ private:
     void ProgressUpdate(float value);
     void VolumeUpdate(float value);
     QString fitted(const QString& text, int pointSize) const;
+    void setArtistLine(const QString& text);
     void StartDrag(const QPoint& anchor);
     void DragTo(const QPoint& at);
 
@@ -196,6 +202,9 @@ private:
     Tip* Tip_;
     QTimer* mmTimer_;
     QTimer* NumList_;
+    QTimer* notice_;
+    QString artist_; // the artist's line as PutLabels gave it, shown again after a notice
+    QString notice_text_;
     QSystemTrayIcon* tray_ = nullptr;
 
     // The drag of the window by its drag bar: the pointer at the press, in window pixels, and

@@ -7,6 +7,7 @@
 #include "core/Registry.h"
 #include "settings/ThemeClass.h"
 #include "display/Lyric.h"
+#include "engine/MicrophoneCapture.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
@@ -49,6 +50,8 @@ std::vector<ShutdownStep> ShutdownSteps(Player& player) {
     return {
         {10, [] { AppClosing = true; }},
         {20, [] { StopSong(); }},
+        // The microphone meter's capture ends with the program, the sound card's input freed.
+        {30, [] { StopWaveIn(); }},
         {40, [window] { SetRegValue(ProgramKey, PlayerPositionValue, PlayerPositionText(*window)); }},
         {50, [window] { window->mmTimer()->stop(); }},
         {60, [] { Theme->SetKaraokeWindow(isLoaded<Lyric>()); }},

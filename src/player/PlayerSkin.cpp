@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 namespace canterel {
 
@@ -167,12 +168,27 @@ void Player::PutLabels(const QString& title, const QString& artist) {
         tLab->setFont(font);
         tLab->setText(fitted(title, 13));
     });
-    report.step(20, [&] {
-        QFont font = aLab->font();
-        font.setPointSize(11);
-        aLab->setFont(font);
-        aLab->setText(fitted(artist, 11));
-    });
+    artist_ = artist;
+    if (notice_->isActive()) return;
+    report.step(20, [&] { setArtistLine(artist); });
+}
+
+void Player::setArtistLine(const QString& text) {
+    QFont font = aLab->font();
+    font.setPointSize(11);
+    aLab->setFont(font);
+    aLab->setText(fitted(text, 11));
+}
+
+void Player::ShowNotice(const QString& text) {
+    notice_text_ = text;
+    setArtistLine(text);
+    aLab->setToolTip(text);
+    notice_->start();
+}
+
+QString Player::Notice() const {
+    return notice_->isActive() ? notice_text_ : QString();
 }
 
 QString Player::TitleText() const {

@@ -1,6 +1,8 @@
 // The player timer (progress, time display, the end of a song), the typed playlist number, and
 // next and previous over the playlist.
+#include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
 #include "core/TimeHelpers.h"
 #include "editor/Editor.h"
@@ -16,6 +18,7 @@
 #include "player/SongList.h"
 #include "player/TimeNumbers.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace canterel {
@@ -53,17 +56,46 @@ bool walkable(ErrorReport& report, const SongList& list) {
     return false;
 }
 
-bool openWalkedRow(ErrorReport& report, SongList& list, int row) {
-    bool opened = false;
-    report.step(50, [&] { opened = PlayRow(list, row); });
-    return opened;
-}
+// A walk of the playlist on its own (next, previous, the end of a song): a row that does not
+// open is skipped, and a song that cannot be played is passed over without stopping anything;
+// the host learns of it on the player's display once a song plays. When nothing plays, the song
+// closes, and the songs passed over are named in a box.
+class RowWalk {
+public:
+    RowWalk(ErrorReport& report, SongList& list, Player& player)
+        : report_(report), list_(list), player_(player) {}
+
+    // True when the row plays.
+    bool Open(int row, int line = 50) {
+        RowOutcome outcome = RowOutcome::NotOpened;
+        report_.step(line, [&] { outcome = PassRow(list_, row); });
+        if (outcome == RowOutcome::PassedOver) passed_ << QFileInfo(list_.ListPath(row)).fileName();
+        if (outcome != RowOutcome::Played) return false;
+        if (!passed_.isEmpty())
+            player_.ShowNotice(GetText(QStringLiteral("SongPassedOver")).arg(passed_.join(QStringLiteral(", "))));
+        return true;
+    }
+    bool PassedOver() const { return !passed_.isEmpty(); }
+
+    void NothingPlays(int line) {
+        report_.step(line, [] { CloseSong(); });
+        if (passed_.isEmpty()) return;
+        CurrentDialogs().messageBox(&player_, AppName,
+                                    GetText(QStringLiteral("ErrorAudioRead")) + QStringLiteral("\r\n") +
+                                        passed_.join(QStringLiteral("\r\n")),
+                                    MessageIcon::Exclamation, MessageButtons::Ok);
+    }
+
+private:
+    ErrorReport& report_;
+    SongList& list_;
+    Player& player_;
+    QStringList passed_;
+};
 
 // The only row of the list opens, or the song closes.
-void openOnlyRow(ErrorReport& report, SongList& list) {
-    bool opened = false;
-    report.step(30, [&] { opened = PlayRow(list, 0); });
-    if (!opened) report.step(40, [] { CloseSong(); });
+void openOnlyRow(RowWalk& walk) {
+    if (!walk.Open(0, 30)) walk.NothingPlays(40);
 }
 
 } // namespace
@@ -80,10 +112,12 @@ void Player::mmTimerTick() {
                 StopSong();
                 return;
             }
-            if (Theme && Theme->AutoPlay())
+            if (Theme && Theme->AutoPlay()) {
+                // The next song shows its own time; this song's would stay on a failed open.
                 DALEJ();
-            else
-                StopSong();
+                return;
+            }
+            StopSong();
         }
     }
     const double shown = NUMS().Style() == ElapsedStyle ? CurrentPosition : length - CurrentPosition;
@@ -101,32 +135,41 @@ void Player::DALEJ() {
     ErrorReport report(QStringLiteral("Player->Next"));
     SongList& list = CurrentSongList();
     if (!walkable(report, list)) return;
+    RowWalk walk(report, list, *this);
     const int count = list.ListCount();
     if (count == 1) {
-        if (list.ListPath(0) != CurrentFile) openOnlyRow(report, list);
+        if (list.ListPath(0) != CurrentFile) openOnlyRow(walk);
         return;
     }
     int start = playingRow(list) + 1;
     if (start >= count) start = 0;
     for (int row = start; row < count; ++row)
-        if (openWalkedRow(report, list, row)) return;
-    report.step(60, [] { CloseSong(); });
+        if (walk.Open(row)) return;
+    // A song passed over does not end the evening: the walk goes once round the list.
+    if (walk.PassedOver())
+        for (int row = 0; row < start; ++row)
+            if (walk.Open(row)) return;
+    walk.NothingPlays(60);
 }
 
 void Player::WSTECZ() {
     ErrorReport report(QStringLiteral("Player->Previous"));
     SongList& list = CurrentSongList();
     if (!walkable(report, list)) return;
+    RowWalk walk(report, list, *this);
     const int count = list.ListCount();
     if (count == 1) {
-        openOnlyRow(report, list);
+        openOnlyRow(walk);
         return;
     }
     int start = playingRow(list) - 1;
     if (start < 0 || start >= count) start = count - 1;
     for (int row = start; row >= 0; --row)
-        if (openWalkedRow(report, list, row)) return;
-    report.step(60, [] { CloseSong(); });
+        if (walk.Open(row)) return;
+    if (walk.PassedOver())
+        for (int row = count - 1; row > start; --row)
+            if (walk.Open(row)) return;
+    walk.NothingPlays(60);
 }
 
 } // namespace canterel

@@ -4,6 +4,7 @@
 #include "core/SystemHelpers.h"
 #include "core/TimeHelpers.h"
 #include "engine/MP3Class.h"
+#include "engine/VerifyFile.h"
 #include "playlist/TagRowText.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,8 @@ void FlatList::DropFiles(const QStringList& paths) {
     for (const QString& path : paths) {
         const QFileInfo info(path);
         if (info.isDir()) continue;
-        if (DroppableSong(path)) accepted << path;
+        // A lyrics or CD+G file stands for its song, which gives the row its length.
+        if (DroppableSong(path)) accepted << VerifyFile(path);
     }
     for (const QString& path : accepted) {
         MP3Class tag;

@@ -242,7 +242,7 @@ PlaylistEntries ReadPlaylistFile(const QString& path, QString* why) {
 QByteArray M3uBytes(const PlaylistEntries& entries, const QString& relativeTo) {
     QString text = QStringLiteral("#EXTM3U\r\n");
     for (const PlaylistEntry& entry : entries) {
-        if (entry.text.isEmpty() || entry.time.isEmpty() || entry.path.isEmpty()) continue;
+        if (!M3uHolds(entry)) continue;
         QString path = entry.path;
         const qsizetype slash = path.lastIndexOf(u'/');
         if (!relativeTo.isEmpty() && slash >= 0 && path.left(slash + 1) == relativeTo)
@@ -257,6 +257,10 @@ platform::FileWriteResult WriteM3u(const QString& path, const PlaylistEntries& e
                                    const QString& relativeTo) {
     const QByteArray bytes = M3uBytes(entries, relativeTo);
     return platform::ReplaceFile(path, {bytes});
+}
+
+bool M3uHolds(const PlaylistEntry& entry) {
+    return !entry.text.isEmpty() && !entry.time.isEmpty() && !entry.path.isEmpty();
 }
 
 } // namespace canterel

@@ -66,6 +66,9 @@ PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes);
 // to be a list; `why` (when given) then says why.
 PlaylistEntries ReadPlaylistFile(const QString& path, QString* why = nullptr);
 
+// Whether an entry has what an "#EXTINF" entry needs: a text, a time and a path.
+bool M3uHolds(const PlaylistEntry& entry);
+
 // The bytes of an extended M3U file: "#EXTM3U", then for each entry with a text, a time and a
 // path an "#EXTINF:seconds,text" line and its path; CR LF after every line, UTF-8. A path whose
 // folder is `relativeTo` (with a trailing "/") is written as its bare name.

@@ -45,6 +45,9 @@ public:
     void fnListLoad();
     // Writes the rows to an M3U file the user chooses.
     void fnListSave();
+    // Records the window's place and writes the rows as the saved list (an empty list leaves
+    // the previous one on disk): the unload does, and so does a session's save request.
+    void SaveState();
     // One wheel step over the list while it has the focus; only the sign of `delta` counts.
     void WheelMoved(int delta, int x, int y);
 

@@ -68,7 +68,10 @@ void UserList::fnAddSong() {
 void UserList::AddFiles(const QStringList& paths) {
     ErrorReport report(QStringLiteral("UserList->AddFile"));
     const int first = list_->ListCount();
-    for (const QString& path : paths) {
+    for (const QString& given : paths) {
+        // Rows keep full paths: a list saved from them must not depend on where the program
+        // was started.
+        const QString path = QFileInfo(given).absoluteFilePath();
         if (!QFileInfo(path).isFile()) continue;
         report.step(8, [&] {
             list_->AddItem(QFileInfo(path).completeBaseName(), QString(), VerifyFile(path));

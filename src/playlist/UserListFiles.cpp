@@ -49,6 +49,32 @@ void TellUnwritten(QWidget* parent, const platform::FileWriteResult& written) {
                                 MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
+// The rows an M3U file cannot hold (mostly a song whose length could not be read) are left out
+// of it; the user learns which.
+void TellLeftOut(QWidget* parent, const PlaylistEntries& entries) {
+    constexpr int NamesShown = 10;
+    QStringList names;
+    int leftOut = 0;
+    for (const PlaylistEntry& entry : entries) {
+        if (M3uHolds(entry)) continue;
+        if (++leftOut <= NamesShown)
+            names << (entry.text.isEmpty() ? QFileInfo(entry.path).fileName() : entry.text);
+    }
+    if (leftOut == 0) return;
+    if (leftOut > NamesShown) names << QStringLiteral("... (%1)").arg(leftOut);
+    CurrentDialogs().messageBox(parent, AppName,
+                                GetText(QStringLiteral("PlaylistRowsUnsaved")).arg(names.join(u'\n')),
+                                MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+// Writes the rows; a failed write, and rows the file could not hold, are told.
+void SaveRows(QWidget* parent, const QString& path, const PlaylistEntries& entries,
+              const QString& relativeTo = QString()) {
+    const platform::FileWriteResult written = WriteM3u(path, entries, relativeTo);
+    TellUnwritten(parent, written);
+    if (written.ok) TellLeftOut(parent, entries);
+}
+
 } // namespace
 
 QString SavedPlaylistPath() {
@@ -92,11 +118,16 @@ UserList::~UserList() {
 void UserList::SaveOnUnload() {
     ErrorReport report(QStringLiteral("UserlList->Unload"));
     report.step(1, [] { UnhookWheel(); });
+    SaveState();
+}
+
+void UserList::SaveState() {
+    ErrorReport report(QStringLiteral("UserlList->Unload"));
     report.step(2, [this] { SetRegValue(ProgramKey, UserListPositionValue, ListPositionText(*this)); });
     report.step(3, [this] {
         if (list_->ListCount() < 1) return;
         QDir().mkpath(ProgramDataDir());
-        TellUnwritten(this, WriteM3u(SavedPlaylistPath(), Entries(*list_)));
+        SaveRows(this, SavedPlaylistPath(), Entries(*list_));
     });
 }
 
@@ -134,7 +165,7 @@ void UserList::fnListSave() {
             return;
     }
     report.step(7, [&] {
-        TellUnwritten(this, WriteM3u(name, Entries(*list_), folder));
+        SaveRows(this, name, Entries(*list_), folder);
     });
     list_->Refresh();
 }

@@ -14,7 +14,11 @@
 #include "engine/clsVolume.h"
 #include "platform/registry/RegistryStore.h"
 #include "player/Player.h"
+#include "display/Lyric.h"
+#include "platform/shell/EndSignals.h"
 #include "player/PlayerPosition.h"
+#include "player/PlayerShutdown.h"
+#include "player/SessionEnd.h"
 #include "playlist/FlatList.h"
 #include "playlist/UserList.h"
 #include "support/TestData.h"
@@ -24,7 +28,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QEventLoop>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace canterel {
@@ -41,6 +49,7 @@ protected:
 
     // What the program's start does before and with the player window.
     void start() {
+        AppClosing = false; // as in a program that starts
         Theme = std::make_unique<ThemeClass>(ThemeRelease::Save, FreshMixerTone());
         AppName = QStringLiteral("Canterel");
         VolumeMixer = std::make_unique<clsVolume>();
@@ -154,6 +163,72 @@ TEST_F(PlayerLifeTest, ACorruptSettingsFileIsKeptAsideAndTheDefaultsUsed) {
     EXPECT_EQ(aside.readAll(), garbage);
     close();
     EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("auto play")), QStringLiteral("1"));
+}
+
+// What the end writes for the next start: the settings with the places of the windows, and the
+// saved list.
+void expectSessionWritten(const QString& row) {
+    EXPECT_FALSE(GetRegString(ProgramKey, PlayerPositionValue).isEmpty());
+    EXPECT_FALSE(GetRegString(ProgramKey, UserListPositionValue).isEmpty());
+    EXPECT_FALSE(GetRegString(ProgramKey, QStringLiteral("karaoke window position")).isEmpty());
+    EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("karaoke window")), QStringLiteral("1"));
+    QFile saved(SavedPlaylistPath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains(row));
+}
+
+void forgetSession() {
+    QFile::remove(platform::HiveFilePath(Hive::CurrentUser));
+    QFile::remove(SavedPlaylistPath());
+}
+
+// A log-out, a shutdown or kill (SIGTERM), SIGINT and SIGHUP end the program as its close button
+// does, from its event loop, also while a box on the player waits for an answer.
+TEST_F(PlayerLifeTest, AnEndSignalEndsTheProgramAsTheCloseButtonDoes) {
+    const QString media = test::testData(QStringLiteral("mp3/empty_10sec.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(media);
+    const QString track = song(QStringLiteral("mp3/empty_10sec.mp3"), QStringLiteral("a.mp3"));
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        forgetSession();
+        start();
+        playlist().Clear();
+        playlist().AddItem(QStringLiteral("a"), QStringLiteral("00:10"), track);
+        platform::EndSignals watcher;
+        QObject::connect(&watcher, &platform::EndSignals::endRequested, [] { EndOnSignal(); });
+
+        bool boxReturned = false;
+        QEventLoop program;
+        QObject::connect(&form<Player>(), &QObject::destroyed, &program, &QEventLoop::quit);
+        QTimer::singleShot(0, &program, [&] {
+            QTimer::singleShot(50, [signal] { ::raise(signal); });
+            QMessageBox box(QMessageBox::Question, AppName, QStringLiteral("Waiting"),
+                            QMessageBox::Ok, &form<Player>());
+            box.exec();
+            boxReturned = true;
+        });
+        QTimer::singleShot(20000, &program, &QEventLoop::quit);
+        program.exec();
+
+        EXPECT_TRUE(boxReturned);
+        EXPECT_FALSE(isLoaded<Player>());
+        EXPECT_FALSE(Theme);
+        expectSessionWritten(track);
+    }
+}
+
+// A session manager's save request writes what the end would, and the program goes on.
+TEST_F(PlayerLifeTest, ASessionsSaveRequestSavesAndTheProgramGoesOn) {
+    forgetSession();
+    start();
+    const QString track = songs_.filePath(QStringLiteral("b.mp3"));
+    playlist().AddItem(QStringLiteral("b"), QStringLiteral("00:10"), track);
+    SaveSession();
+    expectSessionWritten(track);
+    EXPECT_TRUE(isLoaded<Player>());
+    EXPECT_TRUE(isLoaded<Lyric>());
+    ASSERT_TRUE(Theme);
+    EXPECT_EQ(dialogs_.messageCount(), 0);
 }
 
 TEST_F(PlayerLifeTest, ThePlayerStandsWhereItWasLeft) {

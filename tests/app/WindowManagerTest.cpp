@@ -8,7 +8,9 @@
 #include "engine/SilentWav.h"
 #include "player/Player.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace canterel {
@@ -123,18 +125,34 @@ TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLif
         << "Esc gives the window its place back";
 }
 
+// Ended by its close key or by a signal (a log-out, a shutdown, kill), the program keeps the
+// session: the karaoke window comes back where it was left, and the temporary folder is gone.
 TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
-    start({song_});
-    const QString lyric = karaoke();
-    const QRect before = place(lyric);
-    const QPoint by(90, 70);
-    display_.Drag(before.topLeft() + QPoint(60, 8), by);
-    ASSERT_TRUE(WaitUntil([&] { return place(lyric).topLeft() == before.topLeft() + by; }, 10s))
-        << "the drag moves the window";
-    quit();
+    for (const int signal : {0, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        start({song_});
+        const QString lyric = karaoke();
+        const QRect before = place(lyric);
+        const QPoint by = signal == 0 ? QPoint(90, 70) : QPoint(-60, 50);
+        display_.Drag(before.topLeft() + QPoint(60, 8), by);
+        ASSERT_TRUE(WaitUntil([&] { return place(lyric).topLeft() == before.topLeft() + by; }, 10s))
+            << "the drag moves the window";
+        if (signal == 0) {
+            quit();
+        } else {
+            ASSERT_EQ(::kill(pid_t(program_.processId()), signal), 0);
+            ASSERT_TRUE(WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 20s));
+            EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(program_.exitCode(), 0);
+            EXPECT_EQ(QDir(temporary_.path()).entryList({QStringLiteral("canterel-tmp-*")},
+                                                        QDir::Dirs | QDir::Hidden),
+                      QStringList());
+        }
 
-    start({song_});
-    EXPECT_EQ(place(karaoke()), before.translated(by));
+        start({song_});
+        EXPECT_EQ(place(karaoke()), before.translated(by));
+        quit();
+    }
 }
 
 TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStands) {

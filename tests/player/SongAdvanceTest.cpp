@@ -2,10 +2,14 @@
 #include "PlayerFixture.h"
 #include "core/Registry.h"
 #include "core/TimeHelpers.h"
+#include "engine/MicrophoneCapture.h"
+#include "platform/audio/Capture.h"
 #include "player/MySlider.h"
 #include "player/SongList.h"
 #include "player/TimeNumbers.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <vector>
 
@@ -26,12 +30,18 @@ public:
 
 class SongAdvanceTest : public PlayerFixture {
 protected:
-    // Rows from a pattern: "o" a song that opens, "x" one that fails.
+    // Rows from a pattern: "o" a song that opens, "x" one that fails (its file is missing), "d"
+    // a damaged song (bytes that are no audio).
     void rows(const std::string& pattern) {
         rows_.paths.clear();
         for (size_t i = 0; i < pattern.size(); ++i) {
             const QString name = QStringLiteral("list%1-row%2.wav").arg(++lists_).arg(i);
             rows_.paths.push_back(pattern[i] == 'o' ? song(name, 3) : dir_.filePath(name));
+            if (pattern[i] == 'd') {
+                QFile damaged(rows_.paths.back());
+                ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+                damaged.write(QByteArray(5000, '\x5A'));
+            }
         }
     }
     void openRow(int row) {
@@ -181,6 +191,70 @@ TEST_F(SongAdvanceTest, AShutdownStepThatFailsStopsNeitherTheSettingsNorTheEnd) 
     EXPECT_EQ(dialogs_.messageCount(), 1);
     EXPECT_FALSE(Theme);
     EXPECT_FALSE(GetRegString(ProgramKey, QStringLiteral("player position")).isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<Player>());
+}
+
+// While the playlist walks on by itself (the end of a song, next, previous), a song that cannot
+// be played is passed over without a box: the next one plays, the host reads the notice on the
+// player's display, and no time of the song before stays on the clock. Only when one round of
+// the list plays nothing does the song close, with the box naming what was passed over.
+TEST_F(SongAdvanceTest, ADamagedSongIsPassedOverWhileThePlaylistWalksOn) {
+    enum Way { End, Next, Previous };
+    const struct {
+        const char* pattern;
+        int current;
+        Way way;
+        int opened; // -1: the song closed
+    } cases[] = {
+        {"odo", 0, End, 2},      {"odo", 0, Next, 2},      {"odo", 2, Previous, 0},
+        {"ood", 1, End, 0},      {"doo", 1, Previous, 2},  {"oxd", 0, Next, 0},
+        {"odd", 0, End, 0},      {"dd", -1, Next, -1},     {"d", -1, Previous, -1},
+        {"dxd", -1, Next, -1},
+    };
+    Theme->SetAutoPlay(true);
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.pattern) + " way " + std::to_string(c.way) +
+                                  " from " + std::to_string(c.current);
+        rows(c.pattern);
+        CloseSong();
+        if (c.current >= 0) openRow(c.current);
+        dialogs_.calls.clear();
+        if (c.way == End) {
+            CurrentPosition = 3.5;
+            player().mmTimerTick();
+        } else {
+            c.way == Next ? player().DALEJ() : player().WSTECZ();
+        }
+        EXPECT_EQ(openRowIndex(), c.opened) << label;
+        EXPECT_EQ(CurrentIndex, c.opened) << label;
+        EXPECT_EQ(rows_.playing, c.opened) << label;
+        const QString shown = player().NUMS().Number();
+        EXPECT_TRUE(shown == "0" || shown == "00:00") << label << " shows " << shown.toStdString();
+        if (c.opened >= 0) {
+            EXPECT_EQ(PlayState, StatePlaying) << label;
+            EXPECT_EQ(dialogs_.messageCount(), 0) << label;
+            const QString damaged = QFileInfo(rows_.paths[std::string(c.pattern).find('d')]).fileName();
+            EXPECT_TRUE(player().Notice().contains(damaged)) << label;
+            EXPECT_TRUE(player().ArtistText().startsWith("Passed over")) << label;
+        } else {
+            EXPECT_EQ(PlayState, StateStopped) << label;
+            ASSERT_EQ(dialogs_.messageCount(), 1) << label;
+            EXPECT_TRUE(dialogs_.calls[0].text.contains("Cannot read the audio file.")) << label;
+            EXPECT_TRUE(dialogs_.calls[0].text.contains(QFileInfo(rows_.paths.back()).fileName()))
+                << label;
+        }
+    }
+}
+
+TEST_F(SongAdvanceTest, TheShutdownStopsTheMicrophonesCapture) {
+    StartWaveIn(44100, false);
+    ASSERT_TRUE(WaveInOpen);
+    ASSERT_TRUE(platform::audio::CaptureRunning());
+    RunShutdown(ShutdownSteps(player()));
+    EXPECT_FALSE(WaveInOpen);
+    EXPECT_FALSE(platform::audio::CaptureRunning());
+    EXPECT_EQ(dialogs_.messageCount(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(isLoaded<Player>());
 }

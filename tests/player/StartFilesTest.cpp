@@ -43,6 +43,24 @@ TEST_F(StartFilesTest, TheFirstPlaysAloneAndTheOthersJoinThePlaylist) {
     EXPECT_EQ(list().ListTime(1), QStringLiteral("00:03")) << "an added row is read for its time";
 }
 
+// Files named as the shell gives them, relative to where the program starts, join the list
+// with their full paths, so the list still finds them when the program starts elsewhere.
+TEST_F(StartFilesTest, RelativePathsBecomeFullPaths) {
+    const QString first = song("first.wav", 3);
+    const QString second = song("second.wav", 3);
+    QDir().mkpath(dir_.filePath("sub"));
+    const QString third = song("sub/third.wav", 3);
+    QFile::remove(SavedPlaylistPath());
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.filePath("sub")));
+    player().OpenStartFiles({"../first.wav", "../second.wav", "third.wav", "./third.wav"});
+    QDir::setCurrent(started);
+    EXPECT_EQ(CurrentFile, first);
+    const QStringList paths = rows();
+    ASSERT_EQ(paths.size(), 4);
+    EXPECT_EQ(paths.mid(1), (QStringList{second, third, third}));
+}
+
 TEST_F(StartFilesTest, TheSavedListReplacesTheFirstsRowAndTheOthersFollowIt) {
     const QString saved = song("saved.wav", 3);
     QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath());

@@ -340,6 +340,31 @@ TEST_F(FlatListTest, DropTakesSongFilesInOrderAndPassesOverTheRest) {
     EXPECT_EQ(list.ListTime(1), QString());
 }
 
+// A dropped lyrics or CD+G file stands for its song, as the hand-over takes it: the row is the
+// song's, with its length, so the saved list keeps it. Without a song beside it, the row stays.
+TEST_F(FlatListTest, ADroppedLyricsOrGraphicsFileBecomesItsSongsRow) {
+    const QString media = test::testData(QStringLiteral("mp3/xing.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(media);
+    QTemporaryDir dir;
+    const struct {
+        const char* dropped;
+        const char* song; // beside it; "" for none
+    } cases[] = {{"a.cdg", "a.mp3"}, {"b.lrc", "b.mp3"}, {"c.LRS", "c.mp3"},
+                 {"d.kok", "d.mp3"}, {"e.cdg", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dropped);
+        const QString dropped = dir.filePath(QString::fromLatin1(c.dropped));
+        QFile(dropped).open(QIODevice::WriteOnly);
+        const QString song = *c.song ? dir.filePath(QString::fromLatin1(c.song)) : QString();
+        if (!song.isEmpty()) ASSERT_TRUE(QFile::copy(media, song));
+        list.Clear();
+        list.DropFiles({dropped});
+        ASSERT_EQ(list.ListCount(), 1);
+        EXPECT_EQ(list.ListPath(0), song.isEmpty() ? dropped : song);
+        EXPECT_EQ(list.ListTime(0), song.isEmpty() ? QString() : QStringLiteral("00:02"));
+    }
+}
+
 TEST_F(FlatListTest, AddItemReadsTagsOnlyWhenGivenNoTextOrTime) {
     const QString song = test::testData(QStringLiteral("mp3/xing.mp3"));
     CANTEREL_REQUIRE_TESTDATA(song);

@@ -314,6 +314,33 @@ TEST_F(UserListTest, TheSavedListIsWrittenAtUnloadAndReadBackAtTheNextStart) {
     EXPECT_EQ(list().ListCount(), 1) << "an empty list leaves the saved one as it was";
 }
 
+// A row the list file cannot hold (no time: its song's length could not be read) is left out of
+// the file, and the user is told which, by List > Save and by the saved list at the end.
+TEST_F(UserListTest, RowsThatCannotBeSavedAreNamed) {
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    list().AddItem(QStringLiteral("A song"), QStringLiteral("00:03"), a);
+    list().AddItem(QStringLiteral("Damaged"), QStringLiteral("00:00"), dir_.filePath("d.mp3"));
+    list().SetListTime(1, QString());
+    for (const bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd);
+        dialogs.calls.clear();
+        const QString file = atTheEnd ? SavedPlaylistPath() : dir_.filePath(QStringLiteral("party.m3u"));
+        if (atTheEnd) {
+            window().SaveState();
+        } else {
+            dialogs.fileAnswers.push_back({file});
+            window().fnListSave();
+        }
+        ASSERT_EQ(dialogs.messageCount(), 1);
+        EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("were not saved")));
+        EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("Damaged")));
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll().count("#EXTINF"), 1) << "the row that has all is written";
+    }
+    list().Clear();
+}
+
 TEST_F(UserListTest, DigitKeysTypeAnEntryNumberAndLettersDriveTheSong) {
     const QString a = song(QStringLiteral("a.wav"), 3);
     for (int i = 0; i < 12; ++i)

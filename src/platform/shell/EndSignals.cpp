@@ -1,0 +1,72 @@
+#include "platform/shell/EndSignals.h"
+
+#include <QSocketNotifier>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace canterel::platform {
+
+namespace {
+
+constexpr std::array<int, 3> Watched = {SIGTERM, SIGINT, SIGHUP};
+
+// Written by the handler only: async-signal-safe state.
+volatile sig_atomic_t writeEnd = -1;
+volatile sig_atomic_t endAsked = 0;
+std::array<struct sigaction, Watched.size()> previous{};
+
+void onEndSignal(int signal) {
+    if (endAsked) {
+        // The orderly end is under way or stuck: this one ends the process now.
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    endAsked = 1;
+    const int saved = errno;
+    const char number = static_cast<char>(signal);
+    if (writeEnd >= 0) {
+        const ssize_t written = ::write(writeEnd, &number, 1);
+        static_cast<void>(written); // a full pair already holds a request
+    }
+    errno = saved;
+}
+
+} // namespace
+
+EndSignals::EndSignals(QObject* parent) : QObject(parent) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, fds_) != 0) return;
+    endAsked = 0;
+    writeEnd = fds_[1];
+    notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::readSignals);
+    struct sigaction action{};
+    action.sa_handler = &onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < Watched.size(); ++i)
+        ::sigaction(Watched[i], &action, &previous[i]);
+}
+
+EndSignals::~EndSignals() {
+    if (!notifier_) return;
+    for (size_t i = 0; i < Watched.size(); ++i)
+        ::sigaction(Watched[i], &previous[i], nullptr);
+    writeEnd = -1;
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+}
+
+void EndSignals::readSignals() {
+    char numbers[16];
+    ssize_t got = 0;
+    while ((got = ::read(fds_[0], numbers, sizeof numbers)) > 0)
+        for (ssize_t i = 0; i < got; ++i)
+            emit endRequested(numbers[i]);
+}
+
+} // namespace canterel::platform
