@@ -4,14 +4,17 @@
 // shown and the song is opened and started just before the program's event loop starts, and the
 // first thing that loop does is answer a hand-over waiting at the program's channel; so the time
 // is taken at that answer, and with it the number of shared libraries the program has loaded
-// ("libraries"; "synthesizer" is 1 when the MIDI synthesizer's library is among them). The
-// settings folder is kept between runs, as on a user's machine after the first.
+// ("libraries"; "synthesizer" is 1 when the MIDI synthesizer's library is among them) and the
+// processor time all its threads have used ("cpu_ms", which a loaded machine changes less than
+// the time on the clock). The settings folder is kept between runs, as on a user's machine after
+// the first.
 #include "core/Registry.h"
 #include "core/SingleInstance.h"
 #include "display/LyricWindowPosition.h"
 #include "platform/shell/LocalChannel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -84,6 +87,17 @@ Libraries LoadedLibraries(qint64 pid) {
     return loaded;
 }
 
+// Milliseconds on a processor of every thread of the process so far.
+double ProcessorMs(qint64 pid) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    double ns = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly)) ns += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
 void StartAndAnswer(benchmark::State& state, Song kind) {
     // The programs are killed, so their temporary folders are left: in `temporary`.
     QTemporaryDir config, data, runtime, temporary, media;
@@ -111,6 +125,7 @@ void StartAndAnswer(benchmark::State& state, Song kind) {
     const QByteArray probe = HandOverData(runtime.filePath(QStringLiteral("none.mp3")));
     // A first start also registers the file type; the runs measured are later starts.
     Libraries loaded;
+    double processorMs = 0;
     const auto startAndWait = [&](QProcess& process) {
         process.setProcessEnvironment(environment);
         process.setStandardErrorFile(QProcess::nullDevice());
@@ -123,6 +138,7 @@ void StartAndAnswer(benchmark::State& state, Song kind) {
             if (clock.elapsed() > 10000) return -1.0;
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         loaded = LoadedLibraries(process.processId());
+        processorMs += ProcessorMs(process.processId());
         return seconds;
     };
     {
@@ -131,6 +147,7 @@ void StartAndAnswer(benchmark::State& state, Song kind) {
         first.kill();
         first.waitForFinished();
     }
+    processorMs = 0;
     for (auto _ : state) {
         QProcess process;
         const double seconds = startAndWait(process);
@@ -144,6 +161,7 @@ void StartAndAnswer(benchmark::State& state, Song kind) {
     }
     state.counters["libraries"] = loaded.count;
     state.counters["synthesizer"] = loaded.synthesizer ? 1 : 0;
+    state.counters["cpu_ms"] = benchmark::Counter(processorMs, benchmark::Counter::kAvgIterations);
 }
 void BM_StartToShownWindow(benchmark::State& state) {
     StartAndAnswer(state, Song::None);

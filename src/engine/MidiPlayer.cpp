@@ -73,10 +73,22 @@ void MidiPlayer::GetMidi0(const QString& name) {
     song_.GetMidi0(name.isEmpty() ? openSongPath() : name);
 }
 
+namespace {
+
+midi::SynthSettings synthSettings() {
+    return {midi::FindSoundFont(), false};
+}
+
+} // namespace
+
+void MidiPlayer::PrepareSynthesizer() {
+    midi::Performance::Prepare(synthSettings());
+}
+
 void MidiPlayer::Initialize() {
     if (!performance_) {
         QString problem;
-        performance_ = midi::Performance::Create({midi::FindSoundFont(), false}, problem);
+        performance_ = midi::Performance::Create(synthSettings(), problem);
         if (!performance_) {
             // Nothing sounds and no time passes: said at every MIDI song.
             CurrentDialogs().messageBox(

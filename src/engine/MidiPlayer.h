@@ -46,6 +46,9 @@ public:
     // SoundFont the song runs silent, said once; without a synthesizer nothing plays, said at
     // every song.
     void Initialize();
+    // For a MIDI song about to be opened (the one the program starts with): the synthesizer is
+    // made meanwhile, off the window's thread, and the song's Initialize takes it.
+    static void PrepareSynthesizer();
     // Stops and forgets the song (when one is open); the strips and knobs back to neutral.
     void CloseDevice();
     // The lyric reader's lists emptied, the channel values back to zero and the centre.

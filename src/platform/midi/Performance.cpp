@@ -3,6 +3,9 @@
 #include "platform/midi/FluidSynth.h"
 
 #include <algorithm>
+#include <future>
+#include <optional>
+#include <utility>
 
 namespace canterel::platform::midi {
 
@@ -108,7 +111,41 @@ bool isNote(const SmfEvent& event) {
 
 } // namespace
 
+namespace {
+
+// A synthesizer being made ahead, with the settings it was asked with and what its making said.
+struct Prepared {
+    SynthSettings settings;
+    std::future<std::pair<std::shared_ptr<Performance>, QString>> made;
+};
+
+std::optional<Prepared>& prepared() {
+    static std::optional<Prepared> ahead;
+    return ahead;
+}
+
+} // namespace
+
+void Performance::Prepare(const SynthSettings& settings) {
+    if (prepared()) return;
+    prepared() = Prepared{settings, std::async(std::launch::async, [settings] {
+                              QString error;
+                              std::shared_ptr<Performance> p = make(settings, error);
+                              return std::make_pair(std::move(p), error);
+                          })};
+}
+
 std::shared_ptr<Performance> Performance::Create(const SynthSettings& settings, QString& error) {
+    std::optional<Prepared>& ahead = prepared();
+    if (ahead && ahead->made.valid() && ahead->settings == settings) {
+        auto [performance, said] = ahead->made.get();
+        error = said;
+        return performance;
+    }
+    return make(settings, error);
+}
+
+std::shared_ptr<Performance> Performance::make(const SynthSettings& settings, QString& error) {
     const FluidSynth* fluid = OpenFluidSynth(error);
     if (!fluid) return nullptr;
     quietFluidSynth(*fluid);

@@ -20,6 +20,8 @@ struct FluidSynth;
 struct SynthSettings {
     QString soundFont;
     bool reverbAndChorus = false;
+
+    bool operator==(const SynthSettings&) const = default;
 };
 
 // A song played on the software synthesizer and rendered into the audio mixer as the device
@@ -37,6 +39,10 @@ public:
     // `error` says why. Without its SoundFont it plays silently, keeping the song's time, and
     // `error` says why too.
     static std::shared_ptr<Performance> Create(const SynthSettings& settings, QString& error);
+    // Starts making that synthesizer on a thread of its own (its library loaded, its SoundFont
+    // read), for a MIDI song about to be opened: the next Create with the same settings takes
+    // it, waiting only for what is left. Once a program; later calls change nothing.
+    static void Prepare(const SynthSettings& settings);
     ~Performance() override;
     Performance(const Performance&) = delete;
     Performance& operator=(const Performance&) = delete;
@@ -90,6 +96,7 @@ public:
 
 private:
     Performance() = default;
+    static std::shared_ptr<Performance> make(const SynthSettings& settings, QString& error);
     static int onSongEvent(void* data, fluid_midi_event_t* event);
     void deliver(MidiMessage message);
     void deliverRaw(const MidiMessage& message);

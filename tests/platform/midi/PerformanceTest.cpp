@@ -159,6 +159,26 @@ TEST_F(PerformanceTest, TranspositionMovesNotesAndReleasesThemAtTheirOwnKey) {
     EXPECT_NEAR(Semitones(moved, 440.0), 5, 0.2) << moved << " Hz";
 }
 
+// A synthesizer made ahead on a thread of its own is the one the next Create with its settings
+// gives, and it sounds as one made on the spot; it is made once a program.
+TEST_F(PerformanceTest, ASynthesizerMadeAheadIsTakenByTheNextCreateAndSounds) {
+    const SynthSettings settings{FindSoundFont(), false};
+    Performance::Prepare(settings);
+    QString error;
+    const std::shared_ptr<Performance> ahead = Performance::Create(settings, error);
+    ASSERT_TRUE(ahead) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_NE(audio::AddRenderSource(ahead), 0u);
+    ASSERT_TRUE(ahead->load(test::SongBuilder(480).note(0, 960, 60).end(960).bytes()));
+    ahead->play(0);
+    advance(0.5);
+    EXPECT_GT(PeakDb(heard_, 0, framesHeard()), -50) << "the note sounds";
+    Performance::Prepare(settings);
+    const std::shared_ptr<Performance> later = Performance::Create(settings, error);
+    ASSERT_TRUE(later);
+    EXPECT_NE(later, ahead) << "a second one is made on the spot";
+}
+
 TEST(ChannelRules, NotesOutsideTheKeyboardAreDroppedWithTheirNoteOff) {
     ChannelRules rules;
     rules.setTransposition(2, 10);
