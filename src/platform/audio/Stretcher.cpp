@@ -21,28 +21,40 @@ constexpr Engine::Options Options = Engine::OptionProcessRealTime | Engine::Opti
 } // namespace
 
 Stretcher::Stretcher(int rate, int channels)
-    : engine_(std::make_unique<Engine>(static_cast<size_t>(rate), static_cast<size_t>(channels),
-                                       Options)),
-      channels_(channels), planar_(static_cast<size_t>(channels), std::vector<float>(BlockFrames)),
+    : rate_(rate), channels_(channels),
+      planar_(static_cast<size_t>(channels), std::vector<float>(BlockFrames)),
       pointers_(static_cast<size_t>(channels)) {
     for (int c = 0; c < channels; ++c) pointers_[c] = planar_[c].data();
-    engine_->setMaxProcessSize(BlockFrames);
-    prime();
 }
 
 Stretcher::~Stretcher() = default;
 
+// Made when the song first leaves its own tempo and key: a song played as it is never pays for
+// the engine, and opening one stays quick.
+Engine& Stretcher::engine() {
+    if (!engine_) {
+        engine_ = std::make_unique<Engine>(static_cast<size_t>(rate_),
+                                           static_cast<size_t>(channels_), Options);
+        engine_->setMaxProcessSize(BlockFrames);
+        engine_->setTimeRatio(1.0 / tempo_);
+        engine_->setPitchScale(pitchScale_);
+        prime();
+    }
+    return *engine_;
+}
+
 void Stretcher::setTempo(double ratio) {
     tempo_ = ratio;
-    engine_->setTimeRatio(1.0 / ratio);
+    if (engine_) engine_->setTimeRatio(1.0 / ratio);
 }
 
 void Stretcher::setPitchSemiTones(double semitones) {
-    engine_->setPitchScale(std::pow(2.0, semitones / 12.0));
+    pitchScale_ = std::pow(2.0, semitones / 12.0);
+    if (engine_) engine_->setPitchScale(pitchScale_);
 }
 
 void Stretcher::process(int frames, bool last) {
-    engine_->process(pointers_.data(), static_cast<size_t>(frames), last);
+    engine().process(pointers_.data(), static_cast<size_t>(frames), last);
 }
 
 void Stretcher::putSilence(int frames) {
@@ -58,11 +70,13 @@ void Stretcher::prime() {
 }
 
 void Stretcher::clear() {
+    if (!engine_) return;
     engine_->reset();
     prime();
 }
 
 void Stretcher::putSamples(const float* interleaved, int frames) {
+    engine(); // made and primed before the block goes in
     while (frames > 0) {
         const int n = std::min(frames, BlockFrames);
         for (int i = 0; i < n; ++i)
@@ -76,11 +90,12 @@ void Stretcher::putSamples(const float* interleaved, int frames) {
 // The last input frames are still inside the window when the input ends: silence behind them
 // brings them out. What comes after them is the caller's to cut at the source's length.
 void Stretcher::flush() {
-    putSilence(2 * static_cast<int>(engine_->getPreferredStartPad() + engine_->getStartDelay()));
+    putSilence(2 * static_cast<int>(engine().getPreferredStartPad() + engine_->getStartDelay()));
     process(0, true);
 }
 
 int Stretcher::numSamples() {
+    if (!engine_) return 0;
     while (toDrop_ > 0) {
         const int ready = std::max(0, engine_->available());
         if (ready == 0) return 0;

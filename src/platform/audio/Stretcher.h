@@ -37,13 +37,16 @@ public:
     void clear();
 
 private:
+    RubberBand::RubberBandStretcher& engine();
     void process(int frames, bool last);
     void putSilence(int frames);
     void prime();
 
     std::unique_ptr<RubberBand::RubberBandStretcher> engine_;
+    int rate_;
     int channels_;
     double tempo_ = 1;
+    double pitchScale_ = 1;
     // One block per channel, and the pointers the engine takes.
     std::vector<std::vector<float>> planar_;
     std::vector<float*> pointers_;

@@ -15,8 +15,12 @@ constexpr double NoteSeconds = 0.4;
 constexpr int Harmonics = 5;
 constexpr int WindowFrames = 2048;
 constexpr int HopFrames = 512;
+// The longest delay a shifter may add: under half a note, so that a note is never taken for its
+// neighbour.
+constexpr int MaxDelay = 8192;
 
-// In place, size a power of two; inverse without the 1/n.
+// In place, size a power of two; inverse without the 1/n. The products are written out: the
+// library's complex product checks for infinities and is slow in a debug build.
 void Fft(std::vector<Complex>& a, bool inverse) {
     const size_t n = a.size();
     for (size_t i = 1, j = 0; i < n; ++i) {
@@ -25,14 +29,26 @@ void Fft(std::vector<Complex>& a, bool inverse) {
         j ^= bit;
         if (i < j) std::swap(a[i], a[j]);
     }
+    // The turns of the last size asked for, kept: the frames of a spectrogram share them.
+    static thread_local std::vector<double> cosines, sines;
+    if (cosines.size() != n / 2) {
+        cosines.resize(n / 2);
+        sines.resize(n / 2);
+        for (size_t k = 0; k < n / 2; ++k) {
+            const double angle = 2 * M_PI * static_cast<double>(k) / static_cast<double>(n);
+            cosines[k] = std::cos(angle);
+            sines[k] = std::sin(angle);
+        }
+    }
+    const double sign = inverse ? 1 : -1;
     for (size_t len = 2; len <= n; len <<= 1) {
-        const double angle = 2 * M_PI / static_cast<double>(len) * (inverse ? 1 : -1);
-        const Complex step(std::cos(angle), std::sin(angle));
+        const size_t stride = n / len;
         for (size_t i = 0; i < n; i += len) {
-            Complex w(1);
-            for (size_t k = 0; k < len / 2; ++k, w *= step) {
+            for (size_t k = 0; k < len / 2; ++k) {
+                const double wr = cosines[k * stride], wi = sign * sines[k * stride];
+                const Complex b = a[i + k + len / 2];
+                const Complex v(b.real() * wr - b.imag() * wi, b.real() * wi + b.imag() * wr);
                 const Complex u = a[i + k];
-                const Complex v = a[i + k + len / 2] * w;
                 a[i + k] = u + v;
                 a[i + k + len / 2] = u - v;
             }
@@ -62,25 +78,33 @@ void AddNote(std::vector<float>& out, int rate, double start, double seconds, do
     }
 }
 
-struct Spectra {
-    std::vector<std::vector<double>> frames; // power per band bin
+// Power spectra of the band for frames of two signals, both windowed: one transform per frame
+// carries the first signal in its real part and the second in its imaginary part.
+struct BandPowers {
+    std::vector<std::vector<double>> first, second;
 };
 
-Spectra BandPower(const std::vector<float>& signal, int rate, size_t length) {
+BandPowers BandPower(const std::vector<float>& a, const std::vector<float>& b, int rate) {
     const auto low = static_cast<size_t>(std::ceil(50.0 * WindowFrames / rate));
     const auto high = static_cast<size_t>(std::floor(8000.0 * WindowFrames / rate));
     std::array<double, WindowFrames> window{};
     for (int i = 0; i < WindowFrames; ++i)
         window[i] = 0.5 - 0.5 * std::cos(2 * M_PI * i / WindowFrames);
-    Spectra result;
+    BandPowers result;
     std::vector<Complex> buffer(WindowFrames);
-    for (size_t start = 0; start + WindowFrames <= length; start += HopFrames) {
+    for (size_t start = 0; start + WindowFrames <= a.size(); start += HopFrames) {
         for (size_t i = 0; i < WindowFrames; ++i)
-            buffer[i] = start + i < signal.size() ? signal[start + i] * window[i] : 0.0;
+            buffer[i] = Complex(a[start + i] * window[i], b[start + i] * window[i]);
         Fft(buffer, false);
-        std::vector<double> power;
-        for (size_t k = low; k <= high; ++k) power.push_back(std::norm(buffer[k]));
-        result.frames.push_back(std::move(power));
+        std::vector<double> first, second;
+        for (size_t k = low; k <= high; ++k) {
+            const Complex z = buffer[k];
+            const Complex mirror = std::conj(buffer[WindowFrames - k]);
+            first.push_back(std::norm(z + mirror) / 4);
+            second.push_back(std::norm(z - mirror) / 4);
+        }
+        result.first.push_back(std::move(first));
+        result.second.push_back(std::move(second));
     }
     return result;
 }
@@ -114,18 +138,20 @@ std::vector<float> ClickTrack(int rate) {
 }
 
 int DelayOf(const std::vector<float>& shifted, const std::vector<float>& reference, int maxDelay) {
-    // Energy envelopes in short blocks: note onsets line up whatever the shifter did to the
-    // phases of the harmonics, where the waveforms themselves may hardly correlate.
+    // Loudness in short blocks, in dB: the dips between notes and their onsets line up
+    // whatever the shifter did to the phases of the harmonics, where the waveforms themselves
+    // may hardly correlate.
     constexpr int BlockFrames = 16;
     auto envelope = [](const std::vector<float>& signal, size_t blocks) {
-        std::vector<double> out(blocks);
+        std::vector<double> energy(blocks);
         for (size_t i = 0; i < signal.size() && i / BlockFrames < blocks; ++i)
-            out[i / BlockFrames] += static_cast<double>(signal[i]) * signal[i];
+            energy[i / BlockFrames] += static_cast<double>(signal[i]) * signal[i];
+        const double loudest = *std::max_element(energy.begin(), energy.end());
         double mean = 0;
-        for (const double e : out) mean += e;
+        for (double& e : energy) mean += e = 10 * std::log10(std::max(e, loudest * 1e-6));
         mean /= static_cast<double>(blocks);
-        for (double& e : out) e -= mean;
-        return out;
+        for (double& e : energy) e -= mean;
+        return energy;
     };
     size_t n = 1;
     while (n * BlockFrames < shifted.size() + reference.size()) n <<= 1;
@@ -149,18 +175,19 @@ int DelayOf(const std::vector<float>& shifted, const std::vector<float>& referen
 
 double LogSpectralDistance(const std::vector<float>& shifted, const std::vector<float>& reference,
                            int rate) {
-    const int delay = DelayOf(shifted, reference, rate / 2);
+    const int delay = DelayOf(shifted, reference, MaxDelay);
     std::vector<float> aligned(reference.size());
     for (size_t i = 0; i < aligned.size(); ++i) {
         const auto from = static_cast<long>(i) + delay;
         if (from >= 0 && static_cast<size_t>(from) < shifted.size()) aligned[i] = shifted[from];
     }
-    const Spectra ref = BandPower(reference, rate, reference.size());
-    const Spectra out = BandPower(aligned, rate, reference.size());
+    const BandPowers powers = BandPower(reference, aligned, rate);
+    const auto& ref = powers.first;
+    const auto& out = powers.second;
     double loudestBin = 0;
     double loudestFrame = 0;
     std::vector<double> energy;
-    for (const auto& frame : ref.frames) {
+    for (const auto& frame : ref) {
         double sum = 0;
         for (const double p : frame) sum += p, loudestBin = std::max(loudestBin, p);
         energy.push_back(sum);
@@ -169,15 +196,15 @@ double LogSpectralDistance(const std::vector<float>& shifted, const std::vector<
     const double floor = loudestBin * 1e-7;
     double total = 0;
     int counted = 0;
-    for (size_t f = 0; f < ref.frames.size(); ++f) {
+    for (size_t f = 0; f < ref.size(); ++f) {
         if (energy[f] < loudestFrame * 1e-4) continue;
         double squares = 0;
-        for (size_t k = 0; k < ref.frames[f].size(); ++k) {
-            const double d = 10 * std::log10(std::max(ref.frames[f][k], floor)) -
-                             10 * std::log10(std::max(out.frames[f][k], floor));
+        for (size_t k = 0; k < ref[f].size(); ++k) {
+            const double d = 10 * std::log10(std::max(ref[f][k], floor)) -
+                             10 * std::log10(std::max(out[f][k], floor));
             squares += d * d;
         }
-        total += std::sqrt(squares / static_cast<double>(ref.frames[f].size()));
+        total += std::sqrt(squares / static_cast<double>(ref[f].size()));
         ++counted;
     }
     return counted ? total / counted : 0;
@@ -196,7 +223,7 @@ int ClicksKept(const std::vector<float>& shifted, int rate) {
     const long tight = rate / 500;
     long delay = 0;
     double best = -1;
-    for (long lag = -2048; lag < rate / 4; ++lag) {
+    for (long lag = -2048; lag <= MaxDelay; ++lag) {
         double sum = 0;
         for (int k = 0; k < ClickCount; ++k) sum += around(place(k) + lag, tight);
         if (sum > best) best = sum, delay = lag;
