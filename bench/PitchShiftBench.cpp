@@ -31,31 +31,39 @@ struct SoundTouchSettings {
     int filterLength = 64;
 };
 
+// Runs stereo sound through SoundTouch with the given settings; `set` chooses key or tempo.
+std::vector<float> ThroughSoundTouch(const std::vector<float>& in, SoundTouchSettings s,
+                                     const std::function<void(soundtouch::SoundTouch&)>& set) {
+    soundtouch::SoundTouch st;
+    st.setSampleRate(Rate);
+    st.setChannels(2);
+    st.setSetting(SETTING_SEQUENCE_MS, s.sequenceMs);
+    st.setSetting(SETTING_SEEKWINDOW_MS, s.seekMs);
+    st.setSetting(SETTING_OVERLAP_MS, s.overlapMs);
+    st.setSetting(SETTING_AA_FILTER_LENGTH, s.filterLength);
+    set(st);
+    std::vector<float> out;
+    out.reserve(in.size() + 8 * Rate);
+    std::vector<float> block(2 * Block);
+    auto drain = [&] {
+        while (const uint got = st.receiveSamples(block.data(), Block))
+            out.insert(out.end(), block.begin(), block.begin() + 2 * got);
+    };
+    for (size_t at = 0; at < in.size(); at += 2 * Block) {
+        const size_t n = std::min<size_t>(2 * Block, in.size() - at) / 2;
+        st.putSamples(in.data() + at, static_cast<uint>(n));
+        drain();
+    }
+    st.flush();
+    drain();
+    return out;
+}
+
 StereoShifter SoundTouchShifter(double semitones, SoundTouchSettings s) {
     return [semitones, s](const std::vector<float>& in) {
-        soundtouch::SoundTouch st;
-        st.setSampleRate(Rate);
-        st.setChannels(2);
-        st.setSetting(SETTING_SEQUENCE_MS, s.sequenceMs);
-        st.setSetting(SETTING_SEEKWINDOW_MS, s.seekMs);
-        st.setSetting(SETTING_OVERLAP_MS, s.overlapMs);
-        st.setSetting(SETTING_AA_FILTER_LENGTH, s.filterLength);
-        st.setPitchSemiTones(semitones);
-        std::vector<float> out;
-        out.reserve(in.size() + 8 * Rate);
-        std::vector<float> block(2 * Block);
-        auto drain = [&] {
-            while (const uint got = st.receiveSamples(block.data(), Block))
-                out.insert(out.end(), block.begin(), block.begin() + 2 * got);
-        };
-        for (size_t at = 0; at < in.size(); at += 2 * Block) {
-            const size_t n = std::min<size_t>(2 * Block, in.size() - at) / 2;
-            st.putSamples(in.data() + at, static_cast<uint>(n));
-            drain();
-        }
-        st.flush();
-        drain();
-        return out;
+        return ThroughSoundTouch(in, s, [&](soundtouch::SoundTouch& st) {
+            st.setPitchSemiTones(semitones);
+        });
     };
 }
 
@@ -64,31 +72,8 @@ StereoShifter SoundTouchShifter(double semitones, SoundTouchSettings s) {
 StereoShifter ResampleStretchShifter(double semitones, SoundTouchSettings s, int converter) {
     return [semitones, s, converter](const std::vector<float>& in) {
         const double ratio = std::pow(2.0, semitones / 12.0);
-        const StereoShifter stretch = [&] {
-            return [ratio, s](const std::vector<float>& x) {
-                soundtouch::SoundTouch st;
-                st.setSampleRate(Rate);
-                st.setChannels(2);
-                st.setSetting(SETTING_SEQUENCE_MS, s.sequenceMs);
-                st.setSetting(SETTING_SEEKWINDOW_MS, s.seekMs);
-                st.setSetting(SETTING_OVERLAP_MS, s.overlapMs);
-                st.setTempo(1 / ratio);
-                std::vector<float> out;
-                std::vector<float> block(2 * Block);
-                auto drain = [&] {
-                    while (const uint got = st.receiveSamples(block.data(), Block))
-                        out.insert(out.end(), block.begin(), block.begin() + 2 * got);
-                };
-                for (size_t at = 0; at < x.size(); at += 2 * Block) {
-                    st.putSamples(x.data() + at, static_cast<uint>(std::min<size_t>(2 * Block, x.size() - at) / 2));
-                    drain();
-                }
-                st.flush();
-                drain();
-                return out;
-            };
-        }();
-        std::vector<float> longer = stretch(in);
+        std::vector<float> longer =
+            ThroughSoundTouch(in, s, [&](soundtouch::SoundTouch& st) { st.setTempo(1 / ratio); });
         std::vector<float> out(static_cast<size_t>(static_cast<double>(longer.size()) / ratio) + 64);
         SRC_DATA data{};
         data.data_in = longer.data();
@@ -213,7 +198,7 @@ void Shift(benchmark::State& state, const Candidate& candidate) {
     int fewest = canterel::test::ClickCount;
     for (const double semitones : {2.0, -2.0, 5.0, -5.0}) {
         const auto f = canterel::test::MeasureShift(Rate, 16, semitones, candidate.make);
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "lsd%+g", semitones);
         state.counters[name] = f.distanceDb;
         std::snprintf(name, sizeof name, "clicks%+g", semitones);
