@@ -59,6 +59,21 @@ std::vector<float> ThroughSoundTouch(const std::vector<float>& in, SoundTouchSet
     return out;
 }
 
+// Stereo sound made `ratio` times shorter by a band-limited resampler: its key rises as much.
+std::vector<float> Shortened(std::vector<float>& longer, double ratio, int converter) {
+    std::vector<float> out(static_cast<size_t>(static_cast<double>(longer.size()) / ratio) + 64);
+    SRC_DATA data{};
+    data.data_in = longer.data();
+    data.input_frames = static_cast<long>(longer.size() / 2);
+    data.data_out = out.data();
+    data.output_frames = static_cast<long>(out.size() / 2);
+    data.src_ratio = 1 / ratio;
+    data.end_of_input = 1;
+    src_simple(&data, converter, 2);
+    out.resize(2 * static_cast<size_t>(data.output_frames_gen));
+    return out;
+}
+
 StereoShifter SoundTouchShifter(double semitones, SoundTouchSettings s) {
     return [semitones, s](const std::vector<float>& in) {
         return ThroughSoundTouch(in, s, [&](soundtouch::SoundTouch& st) {
@@ -74,50 +89,56 @@ StereoShifter ResampleStretchShifter(double semitones, SoundTouchSettings s, int
         const double ratio = std::pow(2.0, semitones / 12.0);
         std::vector<float> longer =
             ThroughSoundTouch(in, s, [&](soundtouch::SoundTouch& st) { st.setTempo(1 / ratio); });
-        std::vector<float> out(static_cast<size_t>(static_cast<double>(longer.size()) / ratio) + 64);
-        SRC_DATA data{};
-        data.data_in = longer.data();
-        data.input_frames = static_cast<long>(longer.size() / 2);
-        data.data_out = out.data();
-        data.output_frames = static_cast<long>(out.size() / 2);
-        data.src_ratio = 1 / ratio;
-        data.end_of_input = 1;
-        src_simple(&data, converter, 2);
-        out.resize(2 * static_cast<size_t>(data.output_frames_gen));
-        return out;
+        return Shortened(longer, ratio, converter);
     };
+}
+
+// Stereo sound through Rubber Band in real-time mode, as it would play.
+std::vector<float> ThroughRubberBand(const std::vector<float>& in, int options, double timeRatio,
+                                     double pitchScale) {
+    using RB = RubberBand::RubberBandStretcher;
+    RB rb(Rate, 2, RB::OptionProcessRealTime | options);
+    rb.setTimeRatio(timeRatio);
+    rb.setPitchScale(pitchScale);
+    rb.setMaxProcessSize(Block);
+    std::vector<float> left(Block), right(Block);
+    float* channels[2] = {left.data(), right.data()};
+    std::vector<float> out;
+    out.reserve(static_cast<size_t>(static_cast<double>(in.size()) * timeRatio) + 8 * Rate);
+    auto drain = [&] {
+        while (rb.available() > 0) {
+            const auto got = rb.retrieve(channels, std::min<size_t>(Block, rb.available()));
+            for (size_t i = 0; i < got; ++i) {
+                out.push_back(left[i]);
+                out.push_back(right[i]);
+            }
+        }
+    };
+    const size_t frames = in.size() / 2;
+    for (size_t at = 0; at < frames; at += Block) {
+        const size_t n = std::min<size_t>(Block, frames - at);
+        for (size_t i = 0; i < n; ++i) {
+            left[i] = in[2 * (at + i)];
+            right[i] = in[2 * (at + i) + 1];
+        }
+        rb.process(channels, n, at + n == frames);
+        drain();
+    }
+    return out;
 }
 
 StereoShifter RubberBandShifter(double semitones, int options) {
     return [semitones, options](const std::vector<float>& in) {
-        using RB = RubberBand::RubberBandStretcher;
-        RB rb(Rate, 2, RB::OptionProcessRealTime | options);
-        rb.setPitchScale(std::pow(2.0, semitones / 12.0));
-        rb.setMaxProcessSize(Block);
-        std::vector<float> left(Block), right(Block);
-        float* channels[2] = {left.data(), right.data()};
-        std::vector<float> out;
-        out.reserve(in.size() + 8 * Rate);
-        auto drain = [&] {
-            while (rb.available() > 0) {
-                const auto got = rb.retrieve(channels, std::min<size_t>(Block, rb.available()));
-                for (size_t i = 0; i < got; ++i) {
-                    out.push_back(left[i]);
-                    out.push_back(right[i]);
-                }
-            }
-        };
-        const size_t frames = in.size() / 2;
-        for (size_t at = 0; at < frames; at += Block) {
-            const size_t n = std::min<size_t>(Block, frames - at);
-            for (size_t i = 0; i < n; ++i) {
-                left[i] = in[2 * (at + i)];
-                right[i] = in[2 * (at + i) + 1];
-            }
-            rb.process(channels, n, at + n == frames);
-            drain();
-        }
-        return out;
+        return ThroughRubberBand(in, options, 1, std::pow(2.0, semitones / 12.0));
+    };
+}
+
+// Resample+stretch on Rubber Band: its engine changes the length only, libsamplerate the key.
+StereoShifter RubberBandResampleShifter(double semitones, int options, int converter) {
+    return [semitones, options, converter](const std::vector<float>& in) {
+        const double ratio = std::pow(2.0, semitones / 12.0);
+        std::vector<float> longer = ThroughRubberBand(in, options, ratio, 1);
+        return Shortened(longer, ratio, converter);
     };
 }
 
@@ -180,6 +201,13 @@ std::vector<Candidate> Candidates() {
                RB::OptionEngineFiner | RB::OptionWindowShort | RB::OptionPitchHighQuality);
     rubberBand("rubberband_r3_short_together",
                RB::OptionEngineFiner | RB::OptionWindowShort | RB::OptionChannelsTogether);
+    for (const auto& [name, converter] :
+         {std::pair{"fastest", SRC_SINC_FASTEST}, std::pair{"linear", SRC_LINEAR}})
+        list.push_back({std::string("rubberband_r3_short_tempo_then_resample_") + name,
+                        [converter](double st) {
+                            return RubberBandResampleShifter(
+                                st, RB::OptionEngineFiner | RB::OptionWindowShort, converter);
+                        }});
     list.push_back({"program_stretcher", ProgramShifter});
     return list;
 }
