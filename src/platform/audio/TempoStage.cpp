@@ -14,12 +14,10 @@ constexpr int FadeFrames = 512;
 } // namespace
 
 TempoStage::TempoStage(Stream& source)
-    : source_(source), feedBuffer_(static_cast<size_t>(FeedFrames * source.channels())),
+    : source_(source), stretcher_(source.rate(), source.channels()),
+      feedBuffer_(static_cast<size_t>(FeedFrames * source.channels())),
       position_(static_cast<double>(source.positionFrames())),
-      fade_(static_cast<size_t>(FadeFrames * source.channels())) {
-    stretcher_.setSampleRate(static_cast<uint>(source.rate()));
-    stretcher_.setChannels(static_cast<uint>(source.channels()));
-}
+      fade_(static_cast<size_t>(FadeFrames * source.channels())) {}
 
 bool TempoStage::seek(qint64 frame) {
     if (!source_.seek(frame)) return false;
@@ -46,7 +44,7 @@ void TempoStage::setPitch(double semitones) {
 bool TempoStage::feed() {
     if (sourceEnded_) return false;
     const int got = source_.read(feedBuffer_.data(), FeedFrames);
-    if (got > 0) stretcher_.putSamples(feedBuffer_.data(), static_cast<uint>(got));
+    if (got > 0) stretcher_.putSamples(feedBuffer_.data(), got);
     if (got < FeedFrames) {
         stretcher_.flush();
         sourceEnded_ = true;
@@ -84,10 +82,9 @@ void TempoStage::enterStretcher() {
 // The stretcher's next output is kept to fade out; the source goes on straight from the place
 // being played.
 void TempoStage::leaveStretcher() {
-    while (static_cast<int>(stretcher_.numSamples()) < FadeFrames && feed()) {
+    while (stretcher_.numSamples() < FadeFrames && feed()) {
     }
-    fadeFrames_ =
-        static_cast<int>(stretcher_.receiveSamples(fade_.data(), static_cast<uint>(FadeFrames)));
+    fadeFrames_ = stretcher_.receiveSamples(fade_.data(), FadeFrames);
     fadeDone_ = 0;
     const auto from = static_cast<qint64>(std::llround(position_));
     if (!source_.seek(from)) fadeFrames_ = 0;
@@ -109,7 +106,7 @@ void TempoStage::crossfade(float* interleaved, int frames) {
 }
 
 int TempoStage::readStretched(float* interleaved, int frames) {
-    const double sourcePerOutput = 1.0 / stretcher_.getInputOutputSampleRatio();
+    const double sourcePerOutput = stretcher_.sourcePerOutput();
     // Flushing pads the stretcher with silence: the source's end bounds the output.
     const double sourceLeft = static_cast<double>(source_.lengthFrames()) - position_;
     const auto outputLeft = static_cast<qint64>(std::ceil(sourceLeft / sourcePerOutput));
@@ -121,8 +118,8 @@ int TempoStage::readStretched(float* interleaved, int frames) {
             if (!feed()) break;
             continue;
         }
-        got += static_cast<int>(stretcher_.receiveSamples(
-            interleaved + static_cast<qint64>(got) * channels, static_cast<uint>(wanted - got)));
+        got += stretcher_.receiveSamples(interleaved + static_cast<qint64>(got) * channels,
+                                         wanted - got);
     }
     position_ =
         std::min(static_cast<double>(source_.lengthFrames()), position_ + got * sourcePerOutput);

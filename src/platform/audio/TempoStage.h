@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/audio/Stretcher.h"
+
 #include <QtGlobal>
-#include <soundtouch/SoundTouch.h>
 #include <vector>
 
 namespace canterel::platform::audio {
@@ -26,9 +27,7 @@ public:
     void setTempo(double percent);
     void setPitch(double semitones);
     // Source frames one output frame stands for at the present settings.
-    double sourcePerOutput() {
-        return bypass_ ? 1.0 : 1.0 / stretcher_.getInputOutputSampleRatio();
-    }
+    double sourcePerOutput() const { return bypass_ ? 1.0 : stretcher_.sourcePerOutput(); }
     double tempo() const { return tempo_; }
     double pitch() const { return pitch_; }
 
@@ -42,7 +41,7 @@ private:
     void crossfade(float* interleaved, int frames);
 
     Stream& source_;
-    soundtouch::SoundTouch stretcher_;
+    Stretcher stretcher_;
     std::vector<float> feedBuffer_;
     double position_ = 0;
     double tempo_ = 100;
