@@ -2,7 +2,6 @@
 // next and previous over the playlist.
 #include "core/ErrorReport.h"
 #include "settings/ThemeClass.h"
-#include "core/TimeHelpers.h"
 #include "editor/Editor.h"
 #include "engine/AudioPosition.h"
 #include "engine/OpenSong.h"
@@ -14,7 +13,6 @@
 #include "player/MySlider.h"
 #include "player/Player.h"
 #include "player/SongList.h"
-#include "player/TimeNumbers.h"
 
 #include <QTimer>
 
@@ -86,8 +84,7 @@ void Player::mmTimerTick() {
                 StopSong();
         }
     }
-    const double shown = NUMS().Style() == ElapsedStyle ? CurrentPosition : length - CurrentPosition;
-    NUMS().SetNumber(FormatTime(std::max(0.0, shown)));
+    ShowSongTime(CurrentPosition, length);
 }
 
 void Player::NumListTick() {
