@@ -4,14 +4,22 @@
 // display-settings blocks reads the file in chunks rather than loading it. Each benchmark
 // reports the process's peak resident memory so far (peak_MB): run one at a time
 // (--benchmark_filter) to see its own.
+//
+// A two-hour MP3 (a real song's frames over and over, made in a temporary folder), with its
+// LAME header or without any: what opening it reads (its information, its decoding and tempo
+// streams) and what its media information costs. Goal: the open well under 150 ms, whatever
+// the song's length.
 #include "engine/MP3Class.h"
 #include "lyrics/GraphsReader.h"
 #include "lyrics/LyricsSearch.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/tags/MpegFrames.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <sys/resource.h>
 
 using namespace canterel;
@@ -93,6 +101,103 @@ void BM_BlockSearchOfSparse200MbWav(benchmark::State& state) {
     SearchBlocksLikeThePlayer(state, SparseFile(dir, QStringLiteral("big.wav"), WavHeader()));
 }
 BENCHMARK(BM_BlockSearchOfSparse200MbWav)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A song of `seconds` made of the frames of a real MP3 (VBR, with a LAME header) repeated: with
+// that header, its counts made to match, or with none.
+QString LongMp3(const QTemporaryDir& dir, double seconds, bool withHeader) {
+    namespace tags = platform::tags;
+    QFile file(QStringLiteral(CANTEREL_TESTDATA "/cdg/Weatherly - Danny Boy.mp3"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray song = file.readAll();
+    tags::MpegMemoryBytes bytes(song);
+    const auto stream = tags::ScanMpegStream(bytes, tags::MpegWalk::Whole, 1);
+    if (!stream) return {};
+    const qint64 audioStart = stream->frameOffsets.front();
+    const qint64 last = stream->frameOffsets.back();
+    const qint64 audioEnd = last + tags::ParseMpegFrameHeader(song.sliced(last, 4))->frameBytes();
+    const int repeats = int(std::ceil(seconds / stream->seconds));
+    // Written a copy at a time, so that making the song does not count in the peak memory.
+    const QByteArrayView audio = QByteArrayView(song).sliced(audioStart, audioEnd - audioStart);
+    QByteArray info;
+    if (withHeader) {
+        info = song.sliced(stream->firstFrameOffset, audioStart - stream->firstFrameOffset);
+        const qsizetype xing = info.indexOf("Xing");
+        const auto put = [&](qsizetype at, quint32 value) {
+            for (int i = 0; i < 4; ++i) info[at + i] = char(value >> (24 - 8 * i));
+        };
+        put(xing + 8, quint32(stream->frames * repeats));
+        put(xing + 12, quint32(info.size() + audio.size() * repeats));
+    }
+    QFile out(dir.filePath(withHeader ? QStringLiteral("long-lame.mp3") : QStringLiteral("long-bare.mp3")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(info) != info.size()) return {};
+    for (int i = 0; i < repeats; ++i)
+        if (out.write(audio.data(), audio.size()) != audio.size()) return {};
+    return out.fileName();
+}
+
+constexpr double TwoHours = 2 * 3600;
+
+// What opening the song reads and makes before it plays: its information, then its decoding
+// stream and the tempo stream over it.
+void OpenLikeThePlayer(benchmark::State& state, bool withHeader) {
+    namespace audio = platform::audio;
+    QTemporaryDir dir;
+    const QString path = LongMp3(dir, TwoHours, withHeader);
+    if (path.isEmpty()) {
+        state.SkipWithError("test song missing");
+        return;
+    }
+    for (auto _ : state) {
+        MP3Class song;
+        song.setFilename(path);
+        song.ReadFile();
+        const audio::Handle source =
+            audio::CreateFileStream(path, audio::StreamDecode | audio::SampleFloat);
+        const audio::Handle stream = audio::CreateTempoStream(
+            source, audio::StreamDecode | audio::SampleFloat | audio::TempoFreeSource);
+        benchmark::DoNotOptimize(song.Length());
+        audio::FreeStream(stream);
+    }
+    ReportPeakMemory(state);
+}
+
+void BM_OpenTwoHourMp3WithLameHeader(benchmark::State& state) {
+    OpenLikeThePlayer(state, true);
+}
+BENCHMARK(BM_OpenTwoHourMp3WithLameHeader)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenTwoHourMp3WithoutHeader(benchmark::State& state) {
+    OpenLikeThePlayer(state, false);
+}
+BENCHMARK(BM_OpenTwoHourMp3WithoutHeader)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The information window's reading: every tag and the MPEG text, frames counted.
+void MediaInformation(benchmark::State& state, bool withHeader) {
+    QTemporaryDir dir;
+    const QString path = LongMp3(dir, TwoHours, withHeader);
+    if (path.isEmpty()) {
+        state.SkipWithError("test song missing");
+        return;
+    }
+    ReadLikeThePlayer(state, path);
+}
+
+void BM_MediaInformationTwoHourMp3WithLameHeader(benchmark::State& state) {
+    MediaInformation(state, true);
+}
+BENCHMARK(BM_MediaInformationTwoHourMp3WithLameHeader)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MediaInformationTwoHourMp3WithoutHeader(benchmark::State& state) {
+    MediaInformation(state, false);
+}
+BENCHMARK(BM_MediaInformationTwoHourMp3WithoutHeader)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The lyrics search and the display-settings block of the two-hour song, which has neither.
+void BM_BlockSearchOfTwoHourMp3(benchmark::State& state) {
+    QTemporaryDir dir;
+    SearchBlocksLikeThePlayer(state, LongMp3(dir, TwoHours, true));
+}
+BENCHMARK(BM_BlockSearchOfTwoHourMp3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -9,9 +9,9 @@
 #include "lyrics/KokReader.h"
 #include "lyrics/LineTexts.h"
 #include "lyrics/LrcReader.h"
+#include "lyrics/LyricsFileText.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
-#include "lyrics/SongFileBytes.h"
 #include "midi/MidiSong.h"
 
 #include <QFileInfo>
@@ -19,17 +19,6 @@
 
 namespace canterel {
 namespace {
-
-// LRC and KOK files are a few hundred kilobytes; anything far larger is not one.
-constexpr qsizetype MostTimedTextBytes = qsizetype(16) << 20;
-
-// The whole text of an LRC or KOK file; nothing when it is not a regular file that can be read,
-// or too large to be one.
-std::optional<QString> FileText(const QString& path) {
-    const SongFileBytes file(path);
-    if (!file.IsReadable() || file.Bytes().size() > MostTimedTextBytes) return std::nullopt;
-    return DecodeLyricsText(file.Bytes());
-}
 
 // The lyric events of a MIDI or KAR file, read by a song model of its own so that the song the
 // player has open keeps its data; the player's lyrics, which the readers clear, are put back.
@@ -48,11 +37,31 @@ bool ReadMidiLyrics(const QString& path) {
     return true;
 }
 
+// Takes "[" and "]" out of texts, once for each string however many syllables share it: the
+// syllables of a line share one line text (and those of a repeated LRC line one text), and a
+// cleaned copy for each of them would grow with the square of the line's length.
+class BracketRemover {
+public:
+    QString operator()(const QString& text) {
+        if (!text.isSharedWith(raw_) || text.constData() != raw_.constData() || text.size() != raw_.size()) {
+            raw_ = text;
+            clean_ = QString(text).remove(u'[').remove(u']');
+        }
+        return clean_;
+    }
+
+private:
+    QString raw_;
+    QString clean_;
+};
+
 // A "[" in a syllable would make the saved block unreadable.
 void DropBrackets(SyllableArray& list) {
+    BracketRemover texts;
+    BracketRemover lines;
     for (int i = 1; i <= list.UpperBound(); ++i) {
-        list[i].Text.remove(u'[').remove(u']');
-        list[i].LineText.remove(u'[').remove(u']');
+        list[i].Text = texts(list[i].Text);
+        list[i].LineText = lines(list[i].LineText);
     }
 }
 
@@ -74,13 +83,13 @@ bool ReadLRC(QStringView text, QString* refusal) {
 }
 
 bool GetLRC(const QString& path, QString* refusal) {
-    const std::optional<QString> text = FileText(path);
+    const std::optional<QString> text = ReadLyricsFileText(path, refusal);
     return text && ReadLRC(*text, refusal);
 }
 
 bool GetKOK(const QString& path) {
     const std::optional<QString> text =
-        FileText(CompanionPath(QFileInfo(path).absoluteFilePath(), QStringLiteral("kok")));
+        ReadLyricsFileText(CompanionPath(QFileInfo(path).absoluteFilePath(), QStringLiteral("kok")));
     if (!text) return false;
     SyllableArray ImportList;
     ReadKokText(*text, ImportList);

@@ -151,7 +151,9 @@ void MP3Class::ReadTag() {
 }
 
 void MP3Class::buildMpegInfo() {
-    const tags::AudioProbe probe = tags::ProbeAudioFile(path_);
+    tags::AudioProbe probe = tags::ProbeAudioFile(path_);
+    // The text gives the frames counted: a long stream that was measured by its ends is walked.
+    if (probe.mpeg && !probe.mpeg->exact) probe = tags::ProbeAudioFile(path_, tags::MpegWalk::Whole);
     if (!probe.mpeg) return;
     const tags::MpegStream& s = *probe.mpeg;
     const tags::MpegFrameHeader& h = s.first;

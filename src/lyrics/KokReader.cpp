@@ -2,9 +2,9 @@
 
 #include "lyrics/LineTexts.h"
 #include "lyrics/LyricNotice.h"
+#include "lyrics/LyricsFileText.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
-#include "lyrics/SongFileBytes.h"
 
 #include <QFileInfo>
 
@@ -63,8 +63,13 @@ bool LoadKok(const QString& songPath) {
     const QString path =
         CompanionPath(QFileInfo(songPath).absoluteFilePath(), QStringLiteral("kok"));
     if (!QFileInfo(path).isFile()) return false;
-    const SongFileBytes file(path);
-    ReadKokText(DecodeLyricsText(file.Bytes()), Syllables);
+    QString refusal;
+    const std::optional<QString> text = ReadLyricsFileText(path, &refusal);
+    if (!text) {
+        if (!refusal.isEmpty()) TellLyricsFileRefused(path, refusal);
+        return false;
+    }
+    ReadKokText(*text, Syllables);
     if (!Syllables.HasItems()) return false;
     GiveLineTexts(Syllables);
     KokLyrics = true;

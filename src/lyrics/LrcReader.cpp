@@ -3,13 +3,12 @@
 #include "lyrics/LineTexts.h"
 #include "lyrics/LrcTimeTag.h"
 #include "lyrics/LyricNotice.h"
+#include "lyrics/LyricsFileText.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
-#include "lyrics/SongFileBytes.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace canterel {
@@ -116,13 +115,16 @@ bool LoadLrc(const QString& songPath) {
     const QString path = CompanionPath(songPath, QStringLiteral("lrc"));
     bool found = false;
     if (QFileInfo(path).isFile()) {
-        const SongFileBytes file(path);
-        if (!file.IsReadable()) return false;
-        ClearSongLyrics();
         QString refusal;
-        found = ReadLrcText(DecodeLyricsText(file.Bytes()), Syllables, &refusal);
-        // The song opens without these lyrics; the search says nothing on screen.
-        if (!refusal.isEmpty()) std::fprintf(stderr, "canterel: %s: %s\n", qPrintable(path), qPrintable(refusal));
+        const std::optional<QString> text = ReadLyricsFileText(path, &refusal);
+        if (!text) {
+            // The song opens without these lyrics.
+            if (!refusal.isEmpty()) TellLyricsFileRefused(path, refusal);
+            return false;
+        }
+        ClearSongLyrics();
+        found = ReadLrcText(*text, Syllables, &refusal);
+        if (!refusal.isEmpty()) TellLyricsFileRefused(path, refusal);
     }
     FinishLyricsLoad();
     return found;

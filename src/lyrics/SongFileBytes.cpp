@@ -31,7 +31,9 @@ std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayV
     // A chunk of a megabyte keeps the reads few and the memory small.
     constexpr qint64 Chunk = qint64(1) << 20;
     const int handle = readable_ ? file_.handle() : -1;
-    const ReadAt read = [handle](qint64 offset, char* into, qint64 length) {
+    const qint64 from = std::max<qint64>(0, bytes_.size() - TailSearchBytes);
+    const ReadAt read = [handle, from](qint64 offset, char* into, qint64 length) {
+        offset += from;
         while (length > 0) {
             const ssize_t got = ::pread(handle, into, static_cast<size_t>(length), offset);
             if (got <= 0) return false;
@@ -41,7 +43,11 @@ std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayV
         }
         return true;
     };
-    return canterel::LastIndexes(handle < 0 ? 0 : bytes_.size(), Chunk, read, needles);
+    std::vector<qint64> found =
+        canterel::LastIndexes(handle < 0 ? 0 : bytes_.size() - from, Chunk, read, needles);
+    for (qint64& at : found)
+        if (at >= 0) at += from;
+    return found;
 }
 
 qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle) {

@@ -25,8 +25,9 @@ public:
     QByteArrayView Bytes() const { return bytes_; }
 
     // Where the last occurrence of each needle begins, -1 for those absent, found in one pass
-    // that reads the file backwards a chunk at a time: a song of hundreds of megabytes is
-    // searched for its blocks without loading it.
+    // that reads the file backwards a chunk at a time, over its last TailSearchBytes only: the
+    // blocks searched for (the program's own, Lyrics3) stand after the audio, at the file's end,
+    // and a song of hundreds of megabytes is neither loaded nor read through at every open.
     std::vector<qint64> LastIndexes(std::initializer_list<QByteArrayView> needles) const;
 
 private:
@@ -36,6 +37,10 @@ private:
     QByteArrayView bytes_;
     bool readable_ = false;
 };
+
+// How far from its end a file is searched for the blocks that follow its audio: far more than
+// any lyrics, display settings and the tags other programs append after them.
+inline constexpr qint64 TailSearchBytes = qint64(16) << 20;
 
 // Where the last occurrence of `needle` in `bytes` begins; -1 when there is none.
 qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle);

@@ -201,15 +201,42 @@ PlaylistEntries ReadPls(const QStringList& lines, const QString& folder) {
     return entries;
 }
 
-PlaylistEntries ReadPlaylistFile(const QString& path) {
+std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
     QFile file;
-    if (!platform::OpenUserFile(file, path)) return {};
+    QString reason;
+    if (!platform::OpenUserFile(file, path, &reason)) {
+        if (why) *why = path + QStringLiteral(": ") + reason;
+        return std::nullopt;
+    }
+    if (file.size() > MostPlaylistFileBytes) {
+        if (why)
+            *why = QStringLiteral("%1: it holds %2 bytes, far more than any playlist (at most %3)")
+                       .arg(path)
+                       .arg(file.size())
+                       .arg(MostPlaylistFileBytes);
+        return std::nullopt;
+    }
+    // A file that grows while it is read is still read no further than the bound.
+    QByteArray bytes = file.read(MostPlaylistFileBytes);
+    if (file.error() != QFileDevice::NoError) {
+        if (why) *why = path + QStringLiteral(": ") + file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes) {
     const QString lower = path.toLower();
     const bool utf8 = lower.endsWith(QStringLiteral(".m3u8"));
-    const QStringList lines = PlaylistLines(file.readAll(), utf8);
+    const QStringList lines = PlaylistLines(bytes, utf8);
     const QString folder = QFileInfo(path).absolutePath();
     if (utf8 || lower.endsWith(QStringLiteral("m3u"))) return ReadM3uList(lines, folder);
     return ReadPls(lines, folder);
+}
+
+PlaylistEntries ReadPlaylistFile(const QString& path, QString* why) {
+    const std::optional<QByteArray> bytes = ReadPlaylistBytes(path, why);
+    return bytes ? ReadPlaylist(path, *bytes) : PlaylistEntries();
 }
 
 QByteArray M3uBytes(const PlaylistEntries& entries, const QString& relativeTo) {

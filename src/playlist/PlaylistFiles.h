@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace canterel {
@@ -49,9 +50,21 @@ PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder);
 // of the file is passed over. Tags and length of existing files win as for M3U.
 PlaylistEntries ReadPls(const QStringList& lines, const QString& folder);
 
-// Reads the list file `path` by its name: ".m3u" and ".m3u8" as extended M3U, anything else as
-// PLS. Empty for a file that cannot be read.
-PlaylistEntries ReadPlaylistFile(const QString& path);
+// A list of 100,000 entries is about 8 MB; a file far larger is no playlist, and reading it
+// would cost several times its size.
+inline constexpr qint64 MostPlaylistFileBytes = qint64(64) << 20;
+
+// The bytes of the list file `path`, read once. Nothing when it is not a regular file that can
+// be read, or is larger than MostPlaylistFileBytes; `why` (when given) then says why.
+std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why = nullptr);
+
+// The entries of the list file `path` whose bytes are `bytes`, read by its name: ".m3u" and
+// ".m3u8" as extended M3U, anything else as PLS.
+PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes);
+
+// Reads the list file `path` by its name. Empty for a file that cannot be read or is too large
+// to be a list; `why` (when given) then says why.
+PlaylistEntries ReadPlaylistFile(const QString& path, QString* why = nullptr);
 
 // The bytes of an extended M3U file: "#EXTM3U", then for each entry with a text, a time and a
 // path an "#EXTINF:seconds,text" line and its path; CR LF after every line, UTF-8. A path whose

@@ -10,15 +10,14 @@
 #include "core/SystemHelpers.h"
 #include "settings/ThemeClass.h"
 #include "ui/cFileDialog.h"
-#include "platform/shell/UserFile.h"
 #include "player/PlayerPosition.h"
 #include "playlist/MouseHook.h"
 #include "playlist/PlaylistFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace canterel {
 
@@ -42,13 +41,6 @@ void FillList(FlatList& list, const PlaylistEntries& entries) {
     list.Refresh();
 }
 
-// A list that is not a regular file (a named pipe would block the open, a device never ends)
-// is read as an unreadable one: nothing.
-QByteArray ReadWhole(const QString& path) {
-    QFile file;
-    return platform::OpenUserFile(file, path) ? file.readAll() : QByteArray();
-}
-
 // A list that could not be written leaves the old file whole; the user is told why.
 void TellUnwritten(QWidget* parent, const platform::FileWriteResult& written) {
     if (written.ok) return;
@@ -63,16 +55,32 @@ QString SavedPlaylistPath() {
     return ProgramDataDir() + QStringLiteral("/Canterel.ini");
 }
 
+// The saved list at start-up: one that cannot be read (or is far too large to be a list) is
+// passed over, and the playlist starts empty.
 void LoadM3u(const QString& fileName) {
-    const QByteArray bytes = ReadWhole(fileName);
-    if (bytes.isEmpty()) return;
+    QString why;
+    const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &why);
+    if (!bytes) {
+        std::fprintf(stderr, "canterel: the saved playlist was not read: %s\n", qPrintable(why));
+        return;
+    }
+    if (bytes->isEmpty()) return;
     const QString folder = QFileInfo(fileName).absolutePath();
-    FillList(form<UserList>().MMLISTA(), ReadSavedM3u(PlaylistLines(bytes), folder));
+    FillList(form<UserList>().MMLISTA(), ReadSavedM3u(PlaylistLines(*bytes), folder));
 }
 
+// A list the user chose: one that cannot be read leaves the playlist as it was, and says why.
 void LoadM3uList(const QString& fileName) {
-    if (ReadWhole(fileName).isEmpty()) return;
-    FillList(form<UserList>().MMLISTA(), ReadPlaylistFile(fileName));
+    QString why;
+    const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &why);
+    if (!bytes) {
+        CurrentDialogs().messageBox(&form<UserList>(), AppName,
+                                    QStringLiteral("The playlist was not read.\n") + why,
+                                    MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    if (bytes->isEmpty()) return;
+    FillList(form<UserList>().MMLISTA(), ReadPlaylist(fileName, *bytes));
 }
 
 // The unload at the program's end: the wheel hook goes, the position is recorded, and a list

@@ -3,7 +3,11 @@
 #include "LyricsTestFiles.h"
 #include "core/LanguageTexts.h"
 #include "engine/MP3Class.h"
+#include "lyrics/LyricsFileText.h"
+#include "lyrics/SongFileBytes.h"
+#include "ui/RecordingDialogs.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -109,6 +113,57 @@ TEST_F(LyricsSearchTest, BadInputEndsWithoutLyrics) {
     for (int size : {1, 2, 8, 12, 4095, 4096, 8192})
         EXPECT_EQ(FindLyrics(dir.write("short.mp3", QByteArray(size, '#'))), LyricsSource::None);
     EXPECT_EQ(FindLyrics(dir.path("")), LyricsSource::None);
+}
+
+// An LRC or KOK file far larger than any lyrics is passed over unread (a sparse file: its size
+// costs no disk), the user is told which and why, and the search goes on with the next source.
+TEST_F(LyricsSearchTest, CompanionFarLargerThanAnyLyricsIsPassedOverAndTold) {
+    const auto sized = [this](const QString& name, const QByteArray& text, bool large) {
+        const QString path = dir.write(name, text);
+        if (large) QFile(path).resize(MostLyricsFileBytes + 1);
+    };
+    struct Case {
+        bool largeLrc;
+        bool largeKok;
+        LyricsSource found;
+        std::vector<const char*> told;
+    } cases[] = {
+        {false, false, LyricsSource::Lrc, {}},
+        {true, false, LyricsSource::Kok, {"song.lrc"}},
+        {true, true, LyricsSource::None, {"song.lrc", "song.kok"}},
+    };
+    const QString song = dir.write("song.mp3", "audio");
+    for (const Case& c : cases) {
+        sized("song.lrc", "[00:03.00]lrc\n", c.largeLrc);
+        sized("song.kok", "kok;4,0000;\n", c.largeKok);
+        RecordingDialogs dialogs;
+        const ScopedDialogs scoped(dialogs);
+        ResetLyricsModel();
+        EXPECT_EQ(LyricsSourceName(FindLyrics(song)), LyricsSourceName(c.found));
+        ASSERT_EQ(dialogs.calls.size(), c.told.size());
+        for (size_t i = 0; i < c.told.size(); ++i) {
+            EXPECT_TRUE(dialogs.calls[i].text.contains(dir.path(c.told[i])));
+            EXPECT_TRUE(dialogs.calls[i].text.contains(QStringLiteral("16.0 MB"))) << dialogs.calls[i].text.toStdString();
+        }
+    }
+}
+
+// The blocks follow the audio: only the file's last megabytes are searched, so a long song is
+// not read through at every open (sparse files: their size costs no disk).
+TEST_F(LyricsSearchTest, BlocksAreLookedForAtTheFilesEndOnly) {
+    const QByteArray block = Block("[1]found");
+    for (const bool atEnd : {true, false}) {
+        QFile file(dir.path(atEnd ? "end.mp3" : "start.mp3"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const qint64 size = TailSearchBytes + (qint64(1) << 20);
+        ASSERT_TRUE(file.seek(atEnd ? size - block.size() - 128 : 0));
+        file.write(block);
+        ASSERT_TRUE(file.resize(size));
+        file.close();
+        ResetLyricsModel();
+        EXPECT_EQ(LyricsSourceName(FindLyrics(file.fileName())),
+                  LyricsSourceName(atEnd ? LyricsSource::Block : LyricsSource::None));
+    }
 }
 
 TEST_F(LyricsSearchTest, SourcesInTheirOrder) {

@@ -250,6 +250,50 @@ TEST_F(UserListTest, ListsThatAreNotRegularFilesAreReadAsUnreadableAtOnce) {
     }
 }
 
+// A list far larger than any playlist (a sparse file: its size costs no disk) is refused as
+// unreadable before it is read: the rows stay, and a list the user chose says why.
+TEST_F(UserListTest, AListFarLargerThanAnyPlaylistIsRefusedUnread) {
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    const struct {
+        const char* way;
+        std::function<void(const QString&)> load;
+        int told;
+    } ways[] = {
+        {"Load Playlist", [this](const QString& path) {
+             dialogs.fileAnswers.push_back({path});
+             window().fnListLoad();
+         }, 1},
+        {"the saved list", [](const QString& path) { LoadM3u(path); }, 0},
+        {"a list by its name", [](const QString& path) { LoadM3uList(path); }, 1},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        const QString path = dir_.filePath(QStringLiteral("huge.m3u"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("#EXTM3U\r\n#EXTINF:3,A song\r\n" + a + "\r\n").toUtf8());
+        ASSERT_TRUE(file.resize(MostPlaylistFileBytes + 1));
+        file.close();
+        list().Clear();
+        list().AddItem(QStringLiteral("Kept"), QStringLiteral("00:01"), QStringLiteral("/k.mp3"));
+        dialogs.calls.clear();
+        way.load(path);
+        EXPECT_EQ(list().ListCount(), 1);
+        EXPECT_EQ(list().ListPath(0), QStringLiteral("/k.mp3"));
+        ASSERT_EQ(dialogs.messageCount(), way.told);
+        if (way.told)
+            EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("far more than any playlist")))
+                << dialogs.calls.back().text.toStdString();
+        file.resize(0); // at its real size the same list is read
+        file.open(QIODevice::WriteOnly);
+        file.write(("#EXTM3U\r\n#EXTINF:3,A song\r\n" + a + "\r\n").toUtf8());
+        file.close();
+        way.load(path);
+        ASSERT_EQ(list().ListCount(), 1);
+        EXPECT_EQ(list().ListPath(0), a);
+    }
+}
+
 TEST_F(UserListTest, TheSavedListIsWrittenAtUnloadAndReadBackAtTheNextStart) {
     const QString a = song(QStringLiteral("a.wav"), 3);
     list().AddItem(QStringLiteral("A song"), QStringLiteral("00:03"), a);

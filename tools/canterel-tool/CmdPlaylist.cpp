@@ -3,7 +3,6 @@
 // --write, the entries are written to OUT.m3u by the playlist's own writer.
 #include "playlist/PlaylistFiles.h"
 
-#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -23,11 +22,13 @@ int cmdPlaylist(const QStringList& args) {
         err << "usage: canterel-tool playlist FILE [--write OUT.m3u]\n";
         return 2;
     }
-    if (!QFileInfo(rest.first()).isFile()) {
-        err << "canterel-tool: cannot read " << rest.first() << '\n';
+    QString why;
+    const std::optional<QByteArray> bytes = ReadPlaylistBytes(rest.first(), &why);
+    if (!bytes) {
+        err << "canterel-tool: cannot read " << why << '\n';
         return 1;
     }
-    const PlaylistEntries entries = ReadPlaylistFile(rest.first());
+    const PlaylistEntries entries = ReadPlaylist(rest.first(), *bytes);
     for (const PlaylistEntry& entry : entries)
         out << entry.path << '\t' << entry.text << '\t'
             << (entry.time.isEmpty() ? QStringLiteral("-1") : TimeToSeconds(entry.time)) << '\n';

@@ -3,7 +3,8 @@
 // Drives the file information window offscreen on FILE, taken as the open song: every field as
 // shown, one name=value line each, then with --save the save's result, its message (its lines
 // joined by " / "), the playlist row text and the player's two labels. The exit status is 1 when
-// the save failed.
+// the save failed, and when a file that is not MPEG audio is asked to change its tags (it is
+// left untouched).
 #include "core/Dialogs.h"
 #include "ui/Forms.h"
 #include "ui/RecordingDialogs.h"
@@ -70,6 +71,17 @@ void printFields(QTextStream& out, const frmInfo& w) {
         out << "mpeg=" << line << '\n';
 }
 
+// Whether the arguments change or save the tags: ID3 tags belong to MPEG audio alone (an ID3v2
+// tag in front of an Ogg or WAV file makes it unplayable).
+bool changesTags(const QStringList& args) {
+    static const QStringList changing = {
+        QStringLiteral("--set"),        QStringLiteral("--id3v1"),        QStringLiteral("--id3v2"),
+        QStringLiteral("--copy-to-v1"), QStringLiteral("--copy-from-v1"), QStringLiteral("--save")};
+    for (const QString& a : args)
+        if (changing.contains(a)) return true;
+    return false;
+}
+
 int usage() {
     QTextStream(stderr) << "usage: canterel-tool tags FILE [--set v1.FIELD=TEXT|v2.FIELD=TEXT]... "
                            "[--id3v1 on|off] [--id3v2 on|off] [--copy-to-v1|--copy-from-v1] "
@@ -87,6 +99,11 @@ int cmdTags(const QStringList& args) {
     MP3Class tag;
     tag.setFilename(args.first());
     tag.ReadFile();
+    if (tag.format() != QLatin1String("MP3") && changesTags(args)) {
+        QTextStream(stderr) << "canterel-tool: " << args.first()
+                            << " is not MPEG audio: ID3 tags are written into MP3 files only\n";
+        return 1;
+    }
     CurrentFile = args.first();
     frmInfo window(tag, 0);
     QString row;

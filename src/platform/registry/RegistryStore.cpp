@@ -45,6 +45,20 @@ void moveAside(const QString& path, const QString& reason) {
                  .arg(path, reason));
 }
 
+// Store files that exist but could not be read: the program goes on with the defaults and never
+// writes over one of them while it runs, as a write would replace every setting it holds.
+std::set<QString>& unreadFiles() {
+    static std::set<QString> files;
+    return files;
+}
+
+void keepUnread(const QString& path, const QString& reason) {
+    unreadFiles().insert(path);
+    warn(QStringLiteral("settings file %1 cannot be read (%2); it is left as it is, the defaults "
+                        "are used and no setting is written to it")
+             .arg(path, reason));
+}
+
 struct Batch {
     int depth = 0;
     bool scratch = false; // the writes are dropped at the end
@@ -60,11 +74,12 @@ Batch& batch() {
 
 HiveData readHive(Hive hive) {
     const QString path = HiveFilePath(hive);
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return {};
+    // Nothing there (a link to a missing file included): no settings stored yet.
+    if (!QFileInfo::exists(path)) return {};
     QFile file;
     QString why;
     if (!OpenUserFile(file, path, &why)) {
-        warn(QStringLiteral("settings file %1 cannot be read: %2").arg(path, why));
+        keepUnread(path, why);
         return {};
     }
     if (file.size() > maximumFileSize) {
@@ -72,9 +87,14 @@ HiveData readHive(Hive hive) {
         moveAside(path, QStringLiteral("it is too large"));
         return {};
     }
-    QString error;
-    std::optional<HiveData> data = ParseRegFile(file.read(maximumFileSize), hive, &error);
+    const QByteArray bytes = file.read(maximumFileSize);
+    if (file.error() != QFileDevice::NoError) {
+        keepUnread(path, file.errorString());
+        return {};
+    }
     file.close();
+    QString error;
+    std::optional<HiveData> data = ParseRegFile(bytes, hive, &error);
     if (!data) {
         moveAside(path, error);
         return {};
@@ -84,6 +104,9 @@ HiveData readHive(Hive hive) {
 
 // Empty when written, else why not; the old file is then left as it was.
 QString writeHive(Hive hive, const HiveData& data) {
+    if (unreadFiles().count(HiveFilePath(hive)))
+        return QStringLiteral("%1: it could not be read, so it is not written over")
+            .arg(HiveFilePath(hive));
     if (!QDir().mkpath(RegistryFolder()))
         return QStringLiteral("%1: the folder cannot be made").arg(RegistryFolder());
     const QByteArray bytes = WriteRegFile(data, hive);

@@ -1,6 +1,7 @@
 #include "platform/tags/AudioProbe.h"
 
 #include "platform/shell/UserFile.h"
+#include "platform/tags/MpegFileBytes.h"
 
 #include <QFile>
 #include <cmath>
@@ -63,7 +64,7 @@ void takeMpeg(AudioProbe& probe, const MpegStream& stream) {
 
 } // namespace
 
-AudioProbe ProbeAudioFile(const QString& path) {
+AudioProbe ProbeAudioFile(const QString& path, MpegWalk walk) {
     AudioProbe probe;
     QFile file;
     if (!OpenUserFile(file, path)) return probe;
@@ -72,21 +73,20 @@ AudioProbe ProbeAudioFile(const QString& path) {
         probe.seconds = 0.0;
         return probe;
     }
-    const uchar* mapped = file.map(0, probe.fileSize);
-    if (!mapped) return probe;
-    const QByteArrayView data(mapped, probe.fileSize);
+    MpegFileBytes bytes(file);
+    const QByteArrayView head = bytes.at(0, 12);
     const QByteArray name = QFile::encodeName(path);
     // RIFF and Ogg files are told by their first bytes; their data may hold byte patterns that
     // look like MPEG frames.
-    if (isRiffWave(data)) {
+    if (isRiffWave(head)) {
         probeWav(probe, name);
         return probe;
     }
-    if (data.startsWith("OggS")) {
+    if (head.startsWith("OggS")) {
         probeVorbis(probe, name);
         return probe;
     }
-    if (const auto stream = ScanMpegStream(data)) takeMpeg(probe, *stream);
+    if (const auto stream = ScanMpegStream(bytes, walk)) takeMpeg(probe, *stream);
     return probe;
 }
 

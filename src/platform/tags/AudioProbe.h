@@ -13,7 +13,8 @@ enum class AudioKind { Unknown, Wav, Mpeg, OggVorbis };
 struct AudioProbe {
     AudioKind kind = AudioKind::Unknown;
     // Playing time; 0 for an empty file or one without audio frames, -1 when the file could
-    // not be read or is of no kind measured here.
+    // not be read or is of no kind measured here. Estimated for a long MPEG stream that has
+    // no header the file agrees with (mpeg->exact is then false).
     double seconds = -1.0;
     int bitrateKbps = 0;
     int sampleRate = 0;
@@ -24,6 +25,9 @@ struct AudioProbe {
     std::optional<MpegStream> mpeg;
 };
 
-AudioProbe ProbeAudioFile(const QString& path);
+// Reads what it needs of the file, never the whole of a long one unless `walk` asks for every
+// MPEG frame: a long MP3 is measured by its encoder's header or by its ends (the length is then
+// said to be exact or not in `mpeg`).
+AudioProbe ProbeAudioFile(const QString& path, MpegWalk walk = MpegWalk::Quick);
 
 } // namespace canterel::platform::tags

@@ -170,13 +170,17 @@ std::optional<Id3v2Read> ReadId3v2(const QString& path) {
     return read;
 }
 
-qint64 LeadingId3v2Size(QByteArrayView data) {
-    if (data.size() < HeaderSize || !data.startsWith("ID3")) return 0;
-    const auto b = [&](int i) { return static_cast<unsigned char>(data[i]); };
+qint64 Id3v2TagSize(QByteArrayView header) {
+    if (header.size() < HeaderSize || !header.startsWith("ID3")) return 0;
+    const auto b = [&](int i) { return static_cast<unsigned char>(header[i]); };
     if (b(3) == 0xFF || b(4) == 0xFF || ((b(6) | b(7) | b(8) | b(9)) & 0x80)) return 0;
     const qint64 body = (qint64(b(6)) << 21) | (b(7) << 14) | (b(8) << 7) | b(9);
     const bool footer = b(3) == 4 && (b(5) & 0x10);
-    return std::min<qint64>(data.size(), HeaderSize + body + (footer ? HeaderSize : 0));
+    return HeaderSize + body + (footer ? HeaderSize : 0);
+}
+
+qint64 LeadingId3v2Size(QByteArrayView data) {
+    return std::min<qint64>(data.size(), Id3v2TagSize(data));
 }
 
 QByteArray RenderId3v2(const QString& path, const Id3v2Fields& fields) {

@@ -37,6 +37,10 @@ std::optional<Id3v2Read> ReadId3v2(const QString& path);
 // when there is none. Never more than the data holds.
 qint64 LeadingId3v2Size(QByteArrayView data);
 
+// The bytes the ID3v2 tag whose 10-byte header begins `header` declares it takes, however many
+// follow; 0 when `header` begins no tag.
+qint64 Id3v2TagSize(QByteArrayView header);
+
 // A new tag for the file at `path`: its present tag with the given fields set (every other
 // frame kept), in the file's tag version; v2.3 for a file without a tag or with a v2.2 tag, which
 // cannot be written back as v2.2. The file itself is not changed.

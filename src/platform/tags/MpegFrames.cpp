@@ -3,8 +3,11 @@
 #include "platform/tags/Id3v1Tag.h"
 #include "platform/tags/Id3v2Tag.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace canterel::platform::tags {
 namespace {
@@ -14,6 +17,13 @@ namespace {
 constexpr qint64 MaxSyncSearch = 256 * 1024;
 // A decoder skips damaged bytes between frames; so does the walk, over gaps up to this size.
 constexpr qint64 MaxResyncGap = 16 * 1024;
+// A quick walk counts every frame of a stream up to this size (a song of several minutes at the
+// highest bit rate), in a few milliseconds; past it, a stream is measured by its header or its
+// two ends.
+constexpr qint64 QuickWalkBytes = qint64(8) << 20;
+// Where the last frames of a long stream are looked for: its last bytes before an ID3v1 tag,
+// past what the program and other taggers append after the audio.
+constexpr qint64 TailBytes = 256 * 1024;
 
 using BitrateRow = std::array<int, 15>;
 constexpr BitrateRow Mpeg1Layer1 = {0,   32,  64,  96,  128, 160, 192, 224,
@@ -33,37 +43,120 @@ const BitrateRow& bitrateRow(MpegVersion version, int layer) {
     return layer == 1 ? Mpeg2Layer1 : Mpeg2Layer23;
 }
 
-// An encoder's info frame (Xing, Info or VBRI) carries no audio.
-bool isInfoFrame(QByteArrayView frame) {
+// Where an encoder's info frame (Xing, Info or VBRI, which carries no audio) names itself;
+// -1 for an audio frame.
+qsizetype infoNameAt(QByteArrayView frame) {
     const QByteArrayView head = frame.first(std::min<qsizetype>(frame.size(), 48));
-    return head.indexOf("Xing") >= 0 || head.indexOf("Info") >= 0 || head.indexOf("VBRI") >= 0;
+    for (const char* name : {"Xing", "Info", "VBRI"})
+        if (const qsizetype at = head.indexOf(name); at >= 0) return at;
+    return -1;
 }
 
-bool startsId3v1(QByteArrayView data, qint64 at) {
-    return data.size() - at == Id3v1TagSize && EndsWithId3v1(data);
+bool startsId3v1(MpegBytes& bytes, qint64 at) {
+    return bytes.size() - at == Id3v1TagSize && bytes.at(at, 3) == "TAG";
 }
 
-std::optional<MpegFrameHeader> frameAt(QByteArrayView data, qint64 at) {
-    if (at < 0 || at + 4 > data.size()) return std::nullopt;
-    return ParseMpegFrameHeader(data.sliced(at, 4));
+std::optional<MpegFrameHeader> frameAt(MpegBytes& bytes, qint64 at) {
+    if (at < 0 || at + 4 > bytes.size()) return std::nullopt;
+    return ParseMpegFrameHeader(bytes.at(at, 4));
 }
 
-bool startsStream(QByteArrayView data, qint64 at, const MpegFrameHeader& header) {
+bool startsStream(MpegBytes& bytes, qint64 at, const MpegFrameHeader& header) {
     const qint64 next = at + header.frameBytes();
-    if (next == data.size() || (next < data.size() && startsId3v1(data, next))) return true;
-    const auto following = frameAt(data, next);
+    if (next == bytes.size() || (next < bytes.size() && startsId3v1(bytes, next))) return true;
+    const auto following = frameAt(bytes, next);
     return following && following->sameStream(header);
 }
 
 // The first frame at or after `from` that starts a stream, within `limit` bytes.
-std::optional<qint64> findFrame(QByteArrayView data, qint64 from, qint64 limit) {
-    const qint64 last = std::min<qint64>(data.size() - 4, from + limit);
+std::optional<qint64> findFrame(MpegBytes& bytes, qint64 from, qint64 limit) {
+    const qint64 last = std::min<qint64>(bytes.size() - 4, from + limit);
     for (qint64 at = from; at <= last; ++at) {
-        if (static_cast<unsigned char>(data[at]) != 0xFF) continue;
-        const auto header = frameAt(data, at);
-        if (header && startsStream(data, at, *header)) return at;
+        // The sync byte is looked for a run at a time.
+        const QByteArrayView run = bytes.at(at, std::min<qint64>(last - at + 1, 64 * 1024));
+        if (run.isEmpty()) return std::nullopt;
+        const void* sync = std::memchr(run.data(), 0xFF, static_cast<size_t>(run.size()));
+        if (!sync) {
+            at += run.size() - 1;
+            continue;
+        }
+        at += static_cast<const char*>(sync) - run.data();
+        const auto header = frameAt(bytes, at);
+        if (header && startsStream(bytes, at, *header)) return at;
     }
     return std::nullopt;
+}
+
+quint32 bigEndian32(QByteArrayView bytes, qsizetype at) {
+    if (at < 0 || at + 4 > bytes.size()) return 0;
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Where the audio of the data ends: before an ID3v1 tag.
+qint64 dataEnd(MpegBytes& bytes) {
+    const qint64 size = bytes.size();
+    return size >= Id3v1TagSize && startsId3v1(bytes, size - Id3v1TagSize) ? size - Id3v1TagSize : size;
+}
+
+// The frames an encoder's info frame at the stream's start gives, and the bytes of the stream
+// (0 when it does not say), when the file agrees with them: they fit in what follows, and no
+// frame of the stream goes on where the header says it ends (a file cut short, or songs joined
+// after it was written, would be measured wrong).
+bool takeInfoHeader(MpegBytes& bytes, MpegStream& stream) {
+    const MpegFrameHeader& h = stream.first;
+    const int length = h.frameBytes();
+    const QByteArrayView frame = bytes.at(stream.firstFrameOffset, length);
+    const qsizetype name = frame.size() == length && h.layer == 3 ? infoNameAt(frame) : -1;
+    if (name < 0) return false;
+    const bool vbri = frame.sliced(name).startsWith("VBRI");
+    qint64 frames = 0;
+    qint64 total = 0;
+    if (vbri) {
+        total = bigEndian32(frame, name + 10);
+        frames = bigEndian32(frame, name + 14);
+    } else {
+        const quint32 flags = bigEndian32(frame, name + 4);
+        qsizetype at = name + 8;
+        if (flags & 1) frames = bigEndian32(frame, std::exchange(at, at + 4));
+        if (flags & 2) total = bigEndian32(frame, at);
+    }
+    const qint64 audioStart = stream.firstFrameOffset + length;
+    const qint64 available = dataEnd(bytes) - audioStart;
+    MpegFrameHeader smallest = h;
+    smallest.bitrateKbps = bitrateRow(h.version, h.layer)[1];
+    smallest.padding = false;
+    if (frames <= 0 || frames * smallest.frameBytes() > available) return false;
+    if (total > 0) {
+        if (total > available + length + MaxResyncGap) return false;
+        const auto after = frameAt(bytes, stream.firstFrameOffset + total);
+        if (after && after->sameStream(h)) return false;
+    }
+    stream.frames = frames;
+    stream.fromHeader = true;
+    stream.seconds = static_cast<double>(frames) * h.samplesPerFrame() / h.sampleRate;
+    const auto audio = frameAt(bytes, audioStart);
+    const bool constant = frame.sliced(name).startsWith("Info");
+    stream.bitrateKbps =
+        constant && audio ? audio->bitrateKbps
+                          : static_cast<int>(std::lround((total > 0 ? total - length : available) *
+                                                         8 / stream.seconds / 1000));
+    return true;
+}
+
+// The end of the last frames of the stream: the frames found in the data's last bytes, walked
+// to their end; the data's end when none are found there.
+qint64 lastFramesEnd(MpegBytes& bytes, qint64 from, const MpegFrameHeader& first) {
+    const qint64 end = dataEnd(bytes);
+    const auto found = findFrame(bytes, std::max(from, end - TailBytes), TailBytes);
+    if (!found) return end;
+    qint64 at = *found;
+    for (auto h = frameAt(bytes, at); h && h->sameStream(first) && at + h->frameBytes() <= end;
+         h = frameAt(bytes, at))
+        at += h->frameBytes();
+    return at;
 }
 
 } // namespace
@@ -115,40 +208,61 @@ std::optional<MpegFrameHeader> ParseMpegFrameHeader(QByteArrayView bytes) {
     return h;
 }
 
-std::optional<MpegStream> ScanMpegStream(QByteArrayView data) {
-    const auto first = findFrame(data, LeadingId3v2Size(data), MaxSyncSearch);
+QByteArrayView MpegMemoryBytes::at(qint64 offset, qint64 length) {
+    if (offset < 0 || offset >= data_.size() || length <= 0) return {};
+    return data_.sliced(offset, std::min(length, data_.size() - offset));
+}
+
+std::optional<MpegStream> ScanMpegStream(MpegBytes& bytes, MpegWalk walk, int indexStep) {
+    const auto first = findFrame(bytes, Id3v2TagSize(bytes.at(0, 10)), MaxSyncSearch);
     if (!first) return std::nullopt;
     MpegStream stream;
-    stream.first = *ParseMpegFrameHeader(data.sliced(*first, 4));
+    stream.first = *frameAt(bytes, *first);
     stream.firstFrameOffset = *first;
-    qint64 samples = 0;
+    const bool quick = walk == MpegWalk::Quick && bytes.size() - *first > QuickWalkBytes;
+    if (quick && takeInfoHeader(bytes, stream)) return stream;
+    const qint64 stopAt = quick ? *first + QuickWalkBytes : bytes.size();
     qint64 audioBytes = 0;
     bool constantBitrate = true;
     qint64 at = *first;
-    while (true) {
-        auto header = frameAt(data, at);
+    while (at < stopAt) {
+        auto header = frameAt(bytes, at);
         if (!header || !header->sameStream(stream.first)) {
-            const auto next = findFrame(data, at + 1, MaxResyncGap);
-            header = next ? frameAt(data, *next) : std::nullopt;
+            const auto next = findFrame(bytes, at + 1, MaxResyncGap);
+            header = next ? frameAt(bytes, *next) : std::nullopt;
             if (!header || !header->sameStream(stream.first)) break;
             at = *next;
         }
         const int length = header->frameBytes();
-        if (at + length > data.size()) break;
-        if (!(at == *first && header->layer == 3 && isInfoFrame(data.sliced(at, length)))) {
+        if (at + length > bytes.size()) break;
+        if (!(at == *first && header->layer == 3 && infoNameAt(bytes.at(at, length)) >= 0)) {
             if (stream.frames > 0 && header->bitrateKbps != stream.bitrateKbps)
                 constantBitrate = false;
+            if (indexStep > 0 && stream.frames % indexStep == 0) stream.frameOffsets.push_back(at);
             stream.bitrateKbps = header->bitrateKbps;
             ++stream.frames;
-            samples += header->samplesPerFrame();
             audioBytes += length;
         }
         at += length;
     }
-    stream.seconds = static_cast<double>(samples) / stream.first.sampleRate;
+    if (at >= stopAt && stopAt < bytes.size() && stream.frames > 0) {
+        // The rest of a long stream in frames of the size walked so far.
+        const qint64 rest = std::max<qint64>(0, lastFramesEnd(bytes, at, stream.first) - at);
+        const double frameBytes = static_cast<double>(audioBytes) / stream.frames;
+        stream.frames += std::llround(rest / frameBytes);
+        audioBytes += rest;
+        stream.exact = false;
+    }
+    stream.seconds = static_cast<double>(stream.frames) * stream.first.samplesPerFrame() /
+                     stream.first.sampleRate;
     if (!constantBitrate && stream.seconds > 0)
         stream.bitrateKbps = static_cast<int>(std::lround(audioBytes * 8 / stream.seconds / 1000));
     return stream;
+}
+
+std::optional<MpegStream> ScanMpegStream(QByteArrayView data) {
+    MpegMemoryBytes bytes(data);
+    return ScanMpegStream(bytes);
 }
 
 QString MpegVersionText(MpegVersion version) {

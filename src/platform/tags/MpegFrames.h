@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace canterel::platform::tags {
 
@@ -33,6 +34,30 @@ struct MpegFrameHeader {
 // usable frame header (no sync, reserved values, free-format bit rate).
 std::optional<MpegFrameHeader> ParseMpegFrameHeader(QByteArrayView bytes);
 
+// The bytes an MPEG frame walk reads: those of a file, through a window (MpegFileBytes), or
+// bytes in memory.
+class MpegBytes {
+public:
+    virtual ~MpegBytes() = default;
+    virtual qint64 size() const = 0;
+    // Up to `length` bytes from `offset` (fewer at the end; none when they cannot be read).
+    // `length` is at most MpegBytesWindow.
+    virtual QByteArrayView at(qint64 offset, qint64 length) = 0;
+};
+
+// The longest run of bytes a walk asks for at once.
+inline constexpr qint64 MpegBytesWindow = qint64(1) << 20;
+
+class MpegMemoryBytes final : public MpegBytes {
+public:
+    explicit MpegMemoryBytes(QByteArrayView data) : data_(data) {}
+    qint64 size() const override { return data_.size(); }
+    QByteArrayView at(qint64 offset, qint64 length) override;
+
+private:
+    QByteArrayView data_;
+};
+
 // The audio frames of an MPEG file as a decoder would play them.
 struct MpegStream {
     MpegFrameHeader first; // header of the first frame
@@ -40,11 +65,26 @@ struct MpegStream {
     qint64 frames = 0; // audio frames, an encoder's info frame not counted
     double seconds = 0.0;
     int bitrateKbps = 0; // the frames' bit rate when constant, else the average
+    // The frames were counted to the stream's end, or given by an encoder's header the file
+    // agrees with; otherwise `frames` is estimated from the frames walked.
+    bool exact = true;
+    bool fromHeader = false; // the frames are those of the encoder's header
+    // Where every `indexStep`-th audio frame begins (0, step, 2 step, ...), when asked for.
+    std::vector<qint64> frameOffsets;
 };
+
+// How much of the frames is walked. Whole: every one. Quick: every one of a stream of a few
+// megabytes; a longer one takes its frame count from the encoder's header (Xing, Info or VBRI)
+// when the file agrees with it, or has it estimated from a walk of its first megabytes and of
+// its last ones.
+enum class MpegWalk { Whole, Quick };
 
 // Finds the first frame after a leading ID3v2 tag (two frames in a row, or one frame that ends
 // the data or meets an ID3v1 tag) and walks the frames until the first that does not belong to
 // the stream. The search for the first frame is limited; every read is bounded by the data.
+// With `indexStep` above 0 the offsets of every step-th audio frame are kept (a whole walk).
+std::optional<MpegStream> ScanMpegStream(MpegBytes& bytes, MpegWalk walk = MpegWalk::Whole,
+                                         int indexStep = 0);
 std::optional<MpegStream> ScanMpegStream(QByteArrayView data);
 
 QString MpegVersionText(MpegVersion version);

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace canterel::platform {
 namespace {
@@ -118,6 +121,61 @@ TEST_F(RegistryStoreTest, CorruptFileIsMovedAsideAndDefaultsUsed) {
     const auto key = CreateKey(Hive::CurrentUser, u"x");
     ASSERT_TRUE(key);
     EXPECT_TRUE(key->set(QStringLiteral("v"), {RegSz, "1"}));
+}
+
+// A store file that exists but cannot be read is left as it is: the defaults are used and no
+// write replaces it (a named pipe stands for any file that fails to read).
+TEST_F(RegistryStoreTest, UnreadableFileIsLeftAsItIs) {
+    const QString path = HiveFilePath(Hive::CurrentUser);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_FALSE(OpenKey(Hive::CurrentUser, u"software\\orvane\\canterel"));
+    EXPECT_FALSE(CreateKey(Hive::CurrentUser, u"software\\orvane\\canterel"));
+    QString error;
+    {
+        RegistryBatch batch;
+        const auto key = CreateKey(Hive::CurrentUser, u"software\\orvane\\canterel");
+        if (key) key->set(QStringLiteral("auto play"), {RegSz, "1"});
+        error = batch.Commit();
+    }
+    EXPECT_EQ(error, path + QStringLiteral(": it could not be read, so it is not written over"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bad")));
+}
+
+// The same for a file its owner may write but not read (mode 200). The administrator reads every
+// file whatever its mode, so run as root the check runs in a child process as the user nobody.
+TEST_F(RegistryStoreTest, WriteOnlyFileIsNotWrittenOverByItsOwner) {
+    const QByteArray text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\orvane\\canterel]\n"
+                            "\"auto play\"=\"1\"\n\n";
+    writeFile(Hive::CurrentUser, text);
+    const QByteArray path = QFile::encodeName(HiveFilePath(Hive::CurrentUser));
+    ASSERT_EQ(::chmod(path.constData(), 0200), 0);
+    // True when the store neither reads the file nor writes over it.
+    const auto leftAlone = [] {
+        const auto key = CreateKey(Hive::CurrentUser, u"software\\orvane\\canterel");
+        return !key && !OpenKey(Hive::CurrentUser, u"software\\orvane\\canterel");
+    };
+    if (::geteuid() == 0) {
+        constexpr uid_t Nobody = 65534;
+        ASSERT_EQ(::chown(QFile::encodeName(dir_.path()).constData(), Nobody, Nobody), 0);
+        ASSERT_EQ(::chown(path.constData(), Nobody, Nobody), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(2);
+            ::_exit(leftAlone() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    } else {
+        EXPECT_TRUE(leftAlone());
+    }
+    ASSERT_EQ(::chmod(path.constData(), 0600), 0);
+    EXPECT_EQ(fileText(Hive::CurrentUser), text);
 }
 
 TEST_F(RegistryStoreTest, UnwritableFolderFailsQuietly) {

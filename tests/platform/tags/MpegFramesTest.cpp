@@ -100,6 +100,82 @@ TEST(MpegFrames, NoStreamInJunkTruncatedOrLyingData) {
     EXPECT_TRUE(ScanMpegStream(Frame128)); // one frame that ends the data
 }
 
+// The bytes of a stream, counting the reads a walk makes of them.
+class CountingBytes final : public MpegBytes {
+public:
+    explicit CountingBytes(QByteArrayView data) : bytes_(data), size_(data.size()) {}
+    qint64 size() const override { return size_; }
+    QByteArrayView at(qint64 offset, qint64 length) override {
+        ++reads;
+        return bytes_.at(offset, length);
+    }
+    qint64 reads = 0;
+
+private:
+    MpegMemoryBytes bytes_;
+    qint64 size_;
+};
+
+// An encoder's info frame naming itself `name` ("Info" for a constant bit rate, "Xing") with a
+// frame count, and a byte count unless 0.
+QByteArray infoFrame(const char* name, quint32 count, quint32 bytes) {
+    QByteArray info = Frame128;
+    QByteArray fields = QByteArray(name) + QByteArray::fromHex(bytes ? "00000003" : "00000001");
+    for (quint32 value : {count, bytes})
+        for (int shift = 24; shift >= 0; shift -= 8) fields.append(char(value >> shift));
+    return info.replace(36, fields.size(), fields);
+}
+
+// A stream of more than a few megabytes is measured without reading it through: by an encoder's
+// header the file agrees with, or by its ends (the frames of a constant bit rate then come out
+// right, past what is appended after the audio); a header the file disagrees with is passed
+// over. A whole walk counts every frame, and keeps the index asked for.
+TEST(MpegFrames, LongStreamsAreMeasuredByTheirHeaderOrTheirEnds) {
+    constexpr quint32 Count = 25'000; // 10.4 MB, 10.9 minutes
+    const QByteArray audio = frames(Count);
+    const QByteArray appended = "#Canterel\r\n" + QByteArray(30'000, 'l') + "#End Canterel\r\n";
+    const quint32 total = Count * 417 + 417;
+    const struct {
+        const char* name;
+        QByteArray data;
+        bool fromHeader;
+    } cases[] = {
+        {"info header", infoFrame("Info", Count, total) + audio + appended + RenderId3v1({}), true},
+        {"xing header without bytes", infoFrame("Xing", Count, 0) + audio, true},
+        {"no header", audio + appended + RenderId3v1({}), false},
+        {"header of more frames than fit", infoFrame("Info", Count * 30, 0) + audio, false},
+        {"header of a cut file", infoFrame("Info", Count + 2000, total + 2000 * 417) + audio, false},
+        {"header of the first half", infoFrame("Info", Count / 2, Count / 2 * 417 + 417) + audio, false},
+    };
+    for (const auto& c : cases) {
+        CountingBytes bytes(c.data);
+        const auto quick = ScanMpegStream(bytes, MpegWalk::Quick);
+        ASSERT_TRUE(quick) << c.name;
+        EXPECT_EQ(quick->frames, Count) << c.name;
+        EXPECT_DOUBLE_EQ(quick->seconds, Count * 1152 / 44100.0) << c.name;
+        EXPECT_EQ(quick->bitrateKbps, 128) << c.name;
+        EXPECT_EQ(quick->fromHeader, c.fromHeader) << c.name;
+        EXPECT_EQ(quick->exact, c.fromHeader) << c.name;
+        EXPECT_LT(bytes.reads, c.fromHeader ? 100 : qint64(Count) * 9 / 10) << c.name;
+
+        MpegMemoryBytes whole(c.data);
+        const auto walked = ScanMpegStream(whole, MpegWalk::Whole, 1000);
+        ASSERT_TRUE(walked) << c.name;
+        EXPECT_EQ(walked->frames, Count) << c.name;
+        EXPECT_TRUE(walked->exact) << c.name;
+        ASSERT_EQ(walked->frameOffsets.size(), Count / 1000) << c.name;
+        const qint64 start = c.data.startsWith(audio.first(40)) ? 0 : 417;
+        EXPECT_EQ(walked->frameOffsets[1], start + 1000 * 417) << c.name;
+    }
+    // A stream of a few megabytes is walked whatever its header says.
+    const QByteArray small = infoFrame("Info", 40, 0) + frames(100);
+    MpegMemoryBytes smallBytes(small);
+    const auto smallQuick = ScanMpegStream(smallBytes, MpegWalk::Quick);
+    ASSERT_TRUE(smallQuick);
+    EXPECT_EQ(smallQuick->frames, 100);
+    EXPECT_FALSE(smallQuick->fromHeader);
+}
+
 TEST(MpegFrames, Texts) {
     EXPECT_EQ(MpegVersionText(MpegVersion::Mpeg1), "MPEG 1.0");
     EXPECT_EQ(MpegVersionText(MpegVersion::Mpeg2), "MPEG 2.0");

@@ -1,0 +1,40 @@
+#include "lyrics/LyricsFileText.h"
+
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
+#include "lyrics/LyricsText.h"
+#include "lyrics/SongFileBytes.h"
+
+#include <QDir>
+
+namespace canterel {
+namespace {
+
+QString Megabytes(qint64 bytes) {
+    return QString::number(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
+}
+
+} // namespace
+
+std::optional<QString> ReadLyricsFileText(const QString& path, QString* refusal) {
+    const SongFileBytes file(path);
+    if (!file.IsReadable()) return std::nullopt;
+    // Mapped, not read: a refused file costs no memory.
+    const qint64 size = file.Bytes().size();
+    if (size > MostLyricsFileBytes) {
+        if (refusal)
+            *refusal = QStringLiteral("the file holds %1, far more than any lyrics (at most %2 are read)")
+                           .arg(Megabytes(size), Megabytes(MostLyricsFileBytes));
+        return std::nullopt;
+    }
+    return DecodeLyricsText(file.Bytes());
+}
+
+void TellLyricsFileRefused(const QString& path, const QString& refusal) {
+    CurrentDialogs().messageBox(nullptr, AppName,
+                                QStringLiteral("The lyrics file was not read:\r\n") +
+                                    QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + refusal,
+                                MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+} // namespace canterel
