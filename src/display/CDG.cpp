@@ -8,14 +8,13 @@
 #include "display/Indicator.h"
 #include "display/Lyric.h"
 #include "engine/AudioPosition.h"
+#include "engine/PlaybackNotice.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 #include "engine/VoicePlayback.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
-#include "player/Player.h"
-#include "player/TimeNumbers.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -44,8 +43,8 @@ std::int64_t monotonicMs() {
 
 CDG::CDG(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), cover_(new QWidget(this)),
-      // Its top bar runs under the right corner, and the top-left corner stays in full screen.
-      frame_(this, {"cdg-top-logo", true, true}),
+      // Its top bar runs under the right corner.
+      frame_(this, {"cdg-top-logo", true}),
       recTimer_(new QTimer(this)), tickTimer_(new QTimer(this)), clock_(monotonicMs) {
     setObjectName(QStringLiteral("CDG"));
     setMinimumSize(KaraokeMinWidth, KaraokeMinHeight);
@@ -154,27 +153,26 @@ void CDG::MoveCDG(double progress) {
     const float t =
         length > 0 ? static_cast<float>(platform::RoundHalfEven(progress * length * 1000) / 1000)
                    : 0.0f;
-    const CdgTimeIndexEntry entry = replay_.EntryAtOrAfter(t);
+    // The audio lands on the graphics packet found; past the last graphics, where asked, with
+    // the screen as the last packet leaves it.
+    const std::optional<CdgTimeIndexEntry> entry = replay_.EntryAtOrAfter(t);
     setBusy(true);
-    replay_.SeekRebuild(entry.Packet);
+    if (entry)
+        replay_.SeekRebuild(entry->Packet);
+    else
+        replay_.SeekToEnd();
     setBusy(false);
     // A seek before the first play lands on a screen the replay has not uncovered.
     if (replay_.BorderShown()) cover_->hide();
     update(ScreenRect());
-    if (Stream != 0)
-        SetChannelPosition(Stream, static_cast<qint32>(audio::SecondsToBytes(Stream, entry.Time)));
+    if (Stream != 0) {
+        const float at = entry ? entry->Time : t;
+        SetChannelPosition(Stream, static_cast<qint32>(audio::SecondsToBytes(Stream, at)));
+    }
     if (VoicePlaying) AlignVoice();
-    showSeekTime(t, length);
+    PlaybackWindows().ShowSongTime(t, length);
     replay_.SetSeeking(false);
     if (replay_.ReplayState() != ReplayPause) PlayCDG();
-}
-
-// The player's time display in its own style: the time reached, or what is left of the stream
-// after it.
-void CDG::showSeekTime(float t, float length) {
-    Player& player = form<Player>();
-    const double shown = player.NUMS().Style() == ElapsedStyle ? t : length - t;
-    player.SetNumber(FormatTime(std::max(0.0, shown)));
 }
 
 std::int64_t CDG::NowMs() {

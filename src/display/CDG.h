@@ -108,7 +108,6 @@ private:
     void rememberBounds();
     void queryUnload();
     void setBusy(bool busy);
-    void showSeekTime(float t, float length);
     void screenMouseDown(QMouseEvent* event);
     void RecTimer_Timer();
 

@@ -69,10 +69,13 @@ public:
     std::int64_t DuePacket(std::int64_t nowMs);
 
     // Seek. The index entry a seek to `seconds` lands on: the first graphics packet due at or
-    // after it, the last one when the graphics end earlier.
-    const CdgTimeIndexEntry& EntryAtOrAfter(float seconds) const;
+    // after it; none when the graphics end earlier.
+    std::optional<CdgTimeIndexEntry> EntryAtOrAfter(float seconds) const;
     // Brings the screen model from CurrentPacket to packet `target`, drawing once at the end.
     void SeekRebuild(std::int32_t target);
+    // A seek past the last graphics: the screen as every packet leaves it, CurrentPacket past
+    // the last one.
+    void SeekToEnd();
     void ReplayToPacket(std::int32_t target);
     void RebuildBeforePacket();
     void ApplyNextPacket();

@@ -17,12 +17,13 @@ bool isMemoryPreset(const CdgPacket& packet) {
 
 } // namespace
 
-const CdgTimeIndexEntry& CdgReplay::EntryAtOrAfter(float seconds) const {
+std::optional<CdgTimeIndexEntry> CdgReplay::EntryAtOrAfter(float seconds) const {
     const auto& index = file_.CdgTimeIndex;
     const auto found =
         std::lower_bound(index.begin(), index.end(), seconds,
                          [](const CdgTimeIndexEntry& entry, float t) { return entry.Time < t; });
-    return found == index.end() ? index.back() : *found;
+    if (found == index.end()) return std::nullopt;
+    return *found;
 }
 
 // The nearest graphics packet with this instruction at or before `from`; -1 when there is none.
@@ -81,6 +82,15 @@ void CdgReplay::SeekRebuild(std::int32_t target) {
         loadColourTablesBefore(preset);
     }
     ReplayToPacket(target);
+}
+
+void CdgReplay::SeekToEnd() {
+    const std::int32_t last = lastIndex();
+    if (currentPacket_ > last) return;
+    if (currentPacket_ < last)
+        SeekRebuild(last);
+    else
+        ReplayToPacket(last);
 }
 
 void CdgReplay::applyWithoutDrawing(std::int32_t from, std::int32_t to) {

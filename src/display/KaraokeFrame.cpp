@@ -35,8 +35,7 @@ void KaraokeFrame::Lay(QSize size) {
 
 void KaraokeFrame::Hide() {
     hidden_ = true;
-    for (int i = 0; i < PieceCount; ++i)
-        if (i != 2 || !look_.cornerInFullScreen) pieces_[size_t(i)] = QRect();
+    pieces_.fill(QRect());
     sizer_ = QRect();
 }
 

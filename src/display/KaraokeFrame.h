@@ -25,7 +25,6 @@ public:
     struct Look {
         const char* logo;                // the skin part of the top bar's logo piece
         bool barUnderRightCorner = false; // the top bar runs the window's whole width on
-        bool cornerInFullScreen = false;  // the top-left corner stays in full screen
     };
 
     // Makes the indicators, hidden, as children of `window`.

@@ -29,6 +29,9 @@ public:
     virtual void ShowRates(qint16 /*bitrate*/, qint32 /*rate*/) {}
     // A MIDI song's starting tempo in the bit rate's place ("Tempo: 120.00").
     virtual void ShowTempo(const QString& /*text*/) {}
+    // The time display in its own style: the `position` reached, or what is left of `length`
+    // after it.
+    virtual void ShowSongTime(double /*position*/, double /*length*/) {}
     // Progress, time, labels and the song timer back to "nothing open".
     virtual void ClearSongDisplays() {}
     virtual void StartTimer(PlayerTimer /*timer*/) {}

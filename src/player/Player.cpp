@@ -2,6 +2,7 @@
 #include "player/WindowNotice.h"
 
 #include "ui/Forms.h"
+#include "core/TimeHelpers.h"
 #include "display/FullScreen.h"
 #include "engine/PlaybackState.h"
 #include "settings/ThemeClass.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 namespace canterel {
 
@@ -222,6 +224,11 @@ void Player::SetProgress(double value) {
 
 void Player::SetNumber(const QString& number) {
     NUMS_->SetNumber(number);
+}
+
+void Player::ShowSongTime(double position, double length) {
+    const double shown = NUMS_->Style() == ElapsedStyle ? position : length - position;
+    NUMS_->SetNumber(FormatTime(std::max(0.0, shown)));
 }
 
 } // namespace canterel

@@ -151,6 +151,9 @@ public:
     // The progress slider and the time display ("0" shows 00:00), as the engine resets them.
     void SetProgress(double value);
     void SetNumber(const QString& number);
+    // The time display in its own style: the `position` reached, or what is left of `length`
+    // after it.
+    void ShowSongTime(double position, double length);
     // The 500 ms timer of the progress, the time display and the end of the song.
     QTimer* mmTimer() const { return mmTimer_; }
     // The 100 ms timer that ends a typed playlist number.

@@ -1,6 +1,5 @@
 // The position and volume sliders: seeking every stream of the song, and the song's volume.
 #include "ui/Forms.h"
-#include "core/TimeHelpers.h"
 #include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioPosition.h"
@@ -13,7 +12,6 @@
 #include "platform/text/LeadingNumber.h"
 #include "player/MySlider.h"
 #include "player/Player.h"
-#include "player/TimeNumbers.h"
 
 #include <cmath>
 
@@ -45,8 +43,7 @@ void Player::ProgressUpdate(float value) {
     // The lyrics, the clock and the time display take the new place at once.
     if (isLoaded<Lyric>()) form<Lyric>().GetLastPos();
     PositionTimerProc();
-    const bool elapsed = NUMS().Style() == ElapsedStyle;
-    NUMS().SetNumber(FormatTime(std::max(0.0, elapsed ? CurrentPosition : length - CurrentPosition)));
+    ShowSongTime(CurrentPosition, length);
 }
 
 void Player::VolumeUpdate(float value) {

@@ -4,7 +4,6 @@
 #include "core/ErrorReport.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
-#include "core/TimeHelpers.h"
 #include "editor/Editor.h"
 #include "engine/AudioPosition.h"
 #include "engine/OpenSong.h"
@@ -16,7 +15,6 @@
 #include "player/MySlider.h"
 #include "player/Player.h"
 #include "player/SongList.h"
-#include "player/TimeNumbers.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -120,8 +118,7 @@ void Player::mmTimerTick() {
             StopSong();
         }
     }
-    const double shown = NUMS().Style() == ElapsedStyle ? CurrentPosition : length - CurrentPosition;
-    NUMS().SetNumber(FormatTime(std::max(0.0, shown)));
+    ShowSongTime(CurrentPosition, length);
 }
 
 void Player::NumListTick() {

@@ -64,6 +64,10 @@ void WindowNotice::ShowRates(qint16 bitrate, qint32 rate) {
     player_.HZLabel()->setText(rate == 0 ? QString() : QString::number(rate) + " Hz");
 }
 
+void WindowNotice::ShowSongTime(double position, double length) {
+    player_.ShowSongTime(position, length);
+}
+
 void WindowNotice::ClearSongDisplays() {
     player_.SetProgress(0);
     player_.SetNumber(QStringLiteral("0"));

@@ -23,6 +23,7 @@ public:
     void PutLabels(const QString& title, const QString& artist) override;
     void ShowRates(qint16 bitrate, qint32 rate) override;
     void ShowTempo(const QString& text) override;
+    void ShowSongTime(double position, double length) override;
     void ClearSongDisplays() override;
     void StartTimer(PlayerTimer timer) override;
     void StopTimer(PlayerTimer timer) override;

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -114,6 +115,16 @@ TEST_F(CDGTest, PauseAndStopSetTheReplayState) {
     EXPECT_EQ(window.CurrentPacket(), 0);
 }
 
+// Where no player exists (the tools open songs so), a seek makes none: the time it reached goes
+// to whatever windows are in place.
+TEST_F(CDGTest, ASeekWithoutThePlayerMakesNone) {
+    CDG& window = form<CDG>();
+    ASSERT_TRUE(window.LoadCDG(writeSmallFile()));
+    window.MoveCDG(0.5);
+    EXPECT_FALSE(isLoaded<Player>());
+    EXPECT_EQ(window.ReplayState(), "play");
+}
+
 TEST_F(CDGTest, PlayOutsideCdgModeChangesNothing) {
     CDG& window = form<CDG>();
     window.PauseCDG();
@@ -188,6 +199,22 @@ TEST_F(CDGTest, F5TogglesFullScreenAndEscLeavesIt) {
     EXPECT_FALSE(FullScreen);
     EXPECT_EQ(window.geometry(), QRect(40, 50, 600, 469));
     EXPECT_FALSE(form<MENUS>().mnuCDG(0)->isChecked());
+}
+
+// Full screen is the CD+G screen alone: no piece of the skin's frame lies over its corners.
+TEST_F(CDGTest, TheFullScreenShowsNoFramePiece) {
+    CDG& window = form<CDG>();
+    ASSERT_TRUE(window.LoadCDG(writeSmallFile()));
+    window.setGeometry(40, 50, 600, 469);
+    window.bPic()->hide();
+    press(window, Qt::Key_F5);
+    ASSERT_TRUE(FullScreen);
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen = window.ScreenImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), screen.size());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(window.BRD(i).isEmpty()) << "piece " << i;
+    EXPECT_TRUE(shown == screen);
 }
 
 TEST_F(CDGTest, ChannelItemsSwitchChannelsAndTheirTicks) {

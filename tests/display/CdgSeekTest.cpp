@@ -109,14 +109,34 @@ TEST(CdgSeekTest, BackwardToTheStartShowsTheSongsFirstPacketOnly) {
     f.expectSameAsLinearTo(6);
 }
 
-TEST(CdgSeekTest, TheIndexEntryOfATimeClampsToTheLastGraphics) {
+TEST(CdgSeekTest, TheIndexEntryOfATimeIsTheFirstGraphicsAtOrAfterIt) {
     const CdgPacketFile file =
         makeFile(30000, {{300, tile(1, 1, 1)}, {27000, tile(2, 2, 2)}, {27001, tile(3, 3, 3)}});
     SeekFixture f(file);
-    EXPECT_EQ(f.replay.EntryAtOrAfter(0).Packet, 300);
-    EXPECT_EQ(f.replay.EntryAtOrAfter(90.0f).Packet, 27000);
-    EXPECT_EQ(f.replay.EntryAtOrAfter(90.001f).Packet, 27001);
-    EXPECT_EQ(f.replay.EntryAtOrAfter(500.0f).Packet, 27001);
+    EXPECT_EQ(f.replay.EntryAtOrAfter(0)->Packet, 300);
+    EXPECT_EQ(f.replay.EntryAtOrAfter(90.0f)->Packet, 27000);
+    EXPECT_EQ(f.replay.EntryAtOrAfter(90.001f)->Packet, 27001);
+    // Past the last graphics there is none to land on.
+    EXPECT_FALSE(f.replay.EntryAtOrAfter(90.01f));
+    EXPECT_FALSE(f.replay.EntryAtOrAfter(500.0f));
+}
+
+// A seek past the last graphics, from before it, from its packet and from the end already
+// reached: the screen every packet leaves, the replay past the last packet.
+TEST(CdgSeekTest, ASeekPastTheLastGraphicsShowsTheScreenTheSongEndsOn) {
+    const CdgPacketFile file = makeFile(
+        400, {{0, graphics(1, {0, 0})}, {1, colourTable(true, 10, 5)}, {10, tile(1, 1, 1)},
+              {100, graphics(1, {3, 0})}, {150, tile(2, 2, 2)}, {300, tile(3, 3, 3)},
+              {400, tile(4, 4, 4)}});
+    const auto end = static_cast<std::int32_t>(file.CdgPackets.size());
+    for (const std::int32_t from : {0, 50, 200, 400, end}) {
+        SCOPED_TRACE(from);
+        SeekFixture f(file);
+        f.playTo(from);
+        f.replay.SeekToEnd();
+        EXPECT_EQ(f.replay.CurrentPacket(), end);
+        f.expectSameAsLinearTo(end);
+    }
 }
 
 // Forward and backward jumps between song positions in seconds, checked against the replay
@@ -130,7 +150,7 @@ void seekAround(const QString& name, std::initializer_list<std::pair<double, dou
         SCOPED_TRACE(QStringLiteral("%1: %2 s -> %3 s").arg(name).arg(from).arg(to).toStdString());
         SeekFixture f(file);
         f.playTo(static_cast<std::int32_t>(from * CdgPacketsPerSecond));
-        const std::int32_t target = f.replay.EntryAtOrAfter(static_cast<float>(to)).Packet;
+        const std::int32_t target = f.replay.EntryAtOrAfter(static_cast<float>(to)).value().Packet;
         f.replay.SeekRebuild(target);
         f.expectSameAsLinearTo(f.replay.CurrentPacket());
         if (to > from) {

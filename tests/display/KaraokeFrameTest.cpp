@@ -8,15 +8,13 @@ namespace canterel {
 namespace {
 
 // The lyrics and CD+G windows share one frame; they differ where the windows do: the CD+G's top
-// bar runs the window's whole width, and its top-left corner stays in full screen.
+// bar runs the window's whole width. In full screen no piece stays.
 TEST(KaraokeFrameTest, LaidInAWindowAndHiddenInFullScreen) {
     struct Case {
         KaraokeFrame::Look look;
         int topBarWidth;
-        bool cornerStays;
     };
-    for (const Case& c : {Case{{"karaoke-top-logo"}, 355, false},
-                          Case{{"cdg-top-logo", true, true}, 400, true}}) {
+    for (const Case& c : {Case{{"karaoke-top-logo"}, 355}, Case{{"cdg-top-logo", true}, 400}}) {
         QWidget window;
         window.resize(400, 300);
         KaraokeFrame frame(&window, c.look);
@@ -34,8 +32,7 @@ TEST(KaraokeFrameTest, LaidInAWindowAndHiddenInFullScreen) {
 
         frame.Hide();
         EXPECT_TRUE(frame.Hidden());
-        EXPECT_EQ(!frame.Piece(2).isEmpty(), c.cornerStays) << c.look.logo;
-        for (int i : {0, 1, 3, 4, 5})
+        for (int i = 0; i < KaraokeFrame::PieceCount; ++i)
             EXPECT_TRUE(frame.Piece(i).isEmpty()) << c.look.logo << ' ' << i;
         EXPECT_TRUE(frame.Sizer().isEmpty());
         EXPECT_FALSE(frame.OnTopBar({200, 5}));

@@ -9,7 +9,9 @@
 #include "support/TestData.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 
 namespace canterel::test {
 namespace {
@@ -20,11 +22,27 @@ protected:
         TransportFixture::SetUp();
         const QString mp3 = testData("cdg/Weatherly - Danny Boy.mp3");
         if (mp3.isEmpty()) return;
+        open(mp3);
+    }
+
+    void open(const QString& mp3) {
         ASSERT_TRUE(OpenName(mp3, false));
         ASSERT_TRUE(CdgMode);
         CDG& window = form<CDG>();
         window.SetClock([this] { return now_; });
         window.resize(600, 469);
+    }
+
+    // The song's audio beside the first `seconds` of its graphics, in `folder`.
+    QString songWithGraphicsTo(const QTemporaryDir& folder, int seconds) {
+        const QString song = folder.filePath(QStringLiteral("Short graphics.mp3"));
+        QFile cdg(testData("cdg/Weatherly - Danny Boy.cdg"));
+        QFile shortCdg(folder.filePath(QStringLiteral("Short graphics.cdg")));
+        const bool made = QFile::copy(testData("cdg/Weatherly - Danny Boy.mp3"), song) &&
+                          cdg.open(QIODevice::ReadOnly) && shortCdg.open(QIODevice::WriteOnly) &&
+                          shortCdg.write(cdg.read(qint64(seconds) * CdgPacketsPerSecond * 24)) ==
+                              qint64(seconds) * CdgPacketsPerSecond * 24;
+        return made ? song : QString();
     }
 
     // The device plays `seconds` of output in 10 ms steps; the clock keeps pace and the replay
@@ -38,8 +56,8 @@ protected:
     }
 
     // The screen the decoder draws from the song's first `packets` packets, at the window's
-    // scale of 2.
-    QImage decoderFrame(std::int32_t packets) {
+    // scale of 2; `redrawn` as a seek draws it, whole and with the border on top.
+    QImage decoderFrame(std::int32_t packets, bool redrawn = false) {
         CdgScreenPicture picture;
         picture.SetGeometry(2, 2, 600, 432, 0);
         CdgScreen screen(picture);
@@ -47,14 +65,16 @@ protected:
         const auto& all = form<CDG>().Packets().CdgPackets;
         for (std::int32_t p = 0; p < packets; ++p)
             screen.Execute(all[static_cast<size_t>(p)], true);
+        if (redrawn) screen.RedrawScreen();
         return picture.Image();
     }
 
-    void expectDecoderFrame() {
+    void expectDecoderFrame(bool redrawn = false) {
         const QImage shown = form<CDG>().ScreenImage();
         ASSERT_EQ(shown.size(), QSize(600, 432));
-        EXPECT_TRUE(shown == decoderFrame(form<CDG>().CurrentPacket()).convertToFormat(shown.format()))
-            << "at packet " << form<CDG>().CurrentPacket();
+        const std::int32_t packet = form<CDG>().CurrentPacket();
+        EXPECT_TRUE(shown == decoderFrame(packet, redrawn).convertToFormat(shown.format()))
+            << "at packet " << packet;
     }
 
     void press(int key) {
@@ -95,7 +115,7 @@ TEST_F(CdgPlaybackTest, SeeksMoveGraphicsAndAudioTogether) {
     for (const double progress : {0.5, 0.1, 0.8, 0.0}) {
         SCOPED_TRACE(progress);
         const CdgTimeIndexEntry entry =
-            form<CDG>().Replay().EntryAtOrAfter(static_cast<float>(qRound(progress * length * 1000) / 1000.0));
+            form<CDG>().Replay().EntryAtOrAfter(static_cast<float>(qRound(progress * length * 1000) / 1000.0)).value();
         form<CDG>().MoveCDG(progress);
         EXPECT_EQ(form<CDG>().ReplayState(), "play");
         EXPECT_NEAR(GetAudioPosition(), entry.Time, 0.01);
@@ -153,6 +173,40 @@ TEST_F(CdgPlaybackTest, ASeekShowsTheTimeInTheDisplaysStyle) {
     time.SetStyle(ElapsedStyle);
     form<CDG>().MoveCDG(0.2);
     EXPECT_EQ(time.Number(), "00:43");
+}
+
+// Graphics that end at 60 s of a 218 s song: a seek to 200 s, playing or paused, puts the audio
+// at 200 s and the screen as the last packet leaves it, and the song plays on from there.
+TEST_F(CdgPlaybackTest, ASeekPastTheLastGraphicsPlaysOnFromWhereItWasAsked) {
+    CANTEREL_REQUIRE_TESTDATA(testData("cdg/Weatherly - Danny Boy.mp3"));
+    QTemporaryDir folder;
+    const QString song = songWithGraphicsTo(folder, 60);
+    ASSERT_FALSE(song.isEmpty());
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
+        open(song);
+        const std::int32_t end = static_cast<std::int32_t>(form<CDG>().Packets().CdgPackets.size());
+        ASSERT_EQ(end, 18001);
+        PlaySong();
+        playFor(1);
+        if (paused) PauseSong();
+        const float length = Bytes2Seconds(Stream, StreamLength());
+        ASSERT_GT(length, 218);
+        form<CDG>().MoveCDG(200 / length);
+        EXPECT_EQ(form<CDG>().ReplayState(), paused ? "pause" : "play");
+        EXPECT_NEAR(GetAudioPosition(), 200, 0.01);
+        EXPECT_EQ(form<Player>().NUMS().Number(), "03:20");
+        EXPECT_EQ(form<CDG>().CurrentPacket(), end);
+        expectDecoderFrame(true);
+        if (paused) PlaySong();
+        playFor(1.5);
+        PositionTimerProc();
+        form<Player>().mmTimerTick();
+        EXPECT_NEAR(GetAudioPosition(), 201.5, 0.05);
+        EXPECT_EQ(form<Player>().NUMS().Number(), "03:21");
+        EXPECT_EQ(form<CDG>().CurrentPacket(), end);
+        expectDecoderFrame(true);
+    }
 }
 
 TEST_F(CdgPlaybackTest, TransportKeysActOnlyWhereTheyChangeTheState) {

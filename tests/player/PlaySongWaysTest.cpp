@@ -6,6 +6,7 @@
 #include "support/TestData.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <functional>
 
@@ -62,7 +63,9 @@ TEST_F(PlaySongWaysTest, EveryWayIntoACdgSongStartsItsReplayAndMarksItsRow) {
         c.go();
 
         EXPECT_TRUE(CdgMode) << c.way;
-        EXPECT_EQ(CurrentFile, cdgSong) << c.way;
+        // The hand-over cleans the path it is given: the same file, by any name.
+        EXPECT_EQ(QFileInfo(CurrentFile).canonicalFilePath(), QFileInfo(cdgSong).canonicalFilePath())
+            << c.way;
         EXPECT_EQ(form<CDG>().ReplayState(), QStringLiteral("play")) << c.way;
         EXPECT_EQ(PlayState, StatePlaying) << c.way;
         EXPECT_TRUE(PositionClockRunning()) << c.way;

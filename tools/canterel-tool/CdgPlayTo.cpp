@@ -1,22 +1,15 @@
 #include "CdgPlayTo.h"
 
-#include "ui/Forms.h"
-#include "core/LanguageTexts.h"
-#include "ui/RecordingDialogs.h"
-#include "settings/ThemeClass.h"
-#include "engine/clsVolume.h"
+#include "CommandPlayer.h"
 #include "display/CDG.h"
-#include "display/Lyric.h"
 #include "engine/AudioPosition.h"
-#include "engine/AudioStartup.h"
 #include "engine/OpenSong.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 #include "platform/audio/AudioEngine.h"
-#include "player/MENUS.h"
-#include "player/Player.h"
-#include "playlist/UserList.h"
+#include "ui/Forms.h"
+#include "ui/RecordingDialogs.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -40,33 +33,20 @@ QString songOf(const QString& path) {
     return info.path() + u'/' + info.completeBaseName() + QStringLiteral(".mp3");
 }
 
-class Session {
-public:
-    ~Session() {
-        StopSong();
-        unload<CDG>();
-        unload<Lyric>();
-        unload<MENUS>();
-        unload<UserList>();
-        unload<Player>();
-        audio::CloseOutput();
-        Theme.reset();
-    }
-
-    std::int64_t now = 0;
-    RecordingDialogs dialogs;
-};
+// The newest graphics packet shown may lag the newest one due by this much (a few frames of the
+// window's own timer in real time; nothing on the manual device, which ticks after every step).
+constexpr double MaxDriftMs = 50;
 
 // The output plays on until the song reaches `seconds`, the clock keeping pace; the last step
 // is cut to land on it.
-void playUntil(CDG& window, Session& session, double seconds, double rate) {
+void playUntil(CDG& window, std::int64_t& now, double seconds, double rate) {
     while (Stream != 0 && audio::ChannelPlaying(Stream)) {
         const double left = seconds - GetAudioPosition();
         if (left <= 0) break;
         const int frames =
             std::clamp(static_cast<int>(std::ceil(left / rate * audio::OutputRate)), 1, StepFrames);
         audio::AdvanceOutput(frames);
-        session.now += std::max(1, frames * 1000 / audio::OutputRate);
+        now += std::max(1, frames * 1000 / audio::OutputRate);
         window.Replay().Tick();
     }
     window.Replay().Tick();
@@ -101,23 +81,22 @@ double graphicsDriftMs(const CdgPacketFile& file, std::int32_t applied, std::int
 
 int PlayCdgTo(const CdgPlayToOptions& options) {
     QTextStream err(stderr);
-    Session session;
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
-    LoadLanguage();
-    if (!audio::OpenOutput(options.realtime ? audio::OutputChoice::Null
-                                            : audio::OutputChoice::Manual)) {
+    const CommandPlayer player(options.realtime ? audio::OutputChoice::Null
+                                                : audio::OutputChoice::Manual);
+    if (!player.outputOpen()) {
         err << "no audio output\n";
         return 1;
     }
-    ProbeFloatSamples();
-    ScopedDialogs scoped(session.dialogs);
+    RecordingDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
     const QString song = songOf(options.song);
     if (!OpenName(song, false) || !CdgMode || Stream == 0) {
         err << "no CD+G song: " << song << '\n';
         return 1;
     }
     CDG& window = form<CDG>();
-    if (!options.realtime) window.SetClock([&session] { return session.now; });
+    std::int64_t now = 0;
+    if (!options.realtime) window.SetClock([&now] { return now; });
     window.setMinimumSize(1, 1);
     window.resize(static_cast<int>(std::lround(300 * options.scale)),
                   static_cast<int>(std::lround(216 * options.scale)) + BarsHeight);
@@ -134,18 +113,22 @@ int PlayCdgTo(const CdgPlayToOptions& options) {
     if (options.realtime)
         playInRealTime(options.playTo);
     else
-        playUntil(window, session, options.playTo, options.tempo / 100);
+        playUntil(window, now, options.playTo, options.tempo / 100);
 
     const double heard = GetAudioPosition();
     const std::int32_t packets = window.CurrentPacket();
-    const auto due = static_cast<std::int32_t>(std::floor(heard * CdgPacketsPerSecond));
+    // A seek puts the audio on a packet's time, to the sample below it.
+    const auto due = static_cast<std::int32_t>(std::floor(heard * CdgPacketsPerSecond + 0.01));
+    const double drift = graphicsDriftMs(window.Packets(), packets, due);
     QTextStream(stdout) << "audio=" << QString::number(heard, 'f', 3) << '\n'
                         << "packets=" << packets << '\n'
-                        << "drift_ms="
-                        << QString::number(graphicsDriftMs(window.Packets(), packets, due), 'f', 1)
-                        << '\n';
+                        << "drift_ms=" << QString::number(drift, 'f', 1) << '\n';
     if (!window.ScreenImage().save(options.output, "PNG")) {
         err << "cannot write " << options.output << '\n';
+        return 1;
+    }
+    if (std::abs(drift) > MaxDriftMs) {
+        err << "the graphics did not follow the audio\n";
         return 1;
     }
     return 0;

@@ -15,7 +15,7 @@
 // dialog open (nothing written).
 #include "AnsweringDialogs.h"
 #include "OneLineText.h"
-#include "SilentPlayer.h"
+#include "CommandPlayer.h"
 #include "ui/Forms.h"
 #include "editor/Details.h"
 #include "editor/PicEdit.h"
@@ -287,7 +287,7 @@ int cmdDetails(const QStringList& args) {
                "[--remove-row N]... [--tab N] [--shot OUT.png] [--press accept|save|cancel]\n";
         return 2;
     }
-    const SilentPlayer player;
+    const CommandPlayer player;
     return run(*options);
 }
 

@@ -16,7 +16,7 @@
 // error message was shown.
 #include "AnsweringDialogs.h"
 #include "OneLineText.h"
-#include "SilentPlayer.h"
+#include "CommandPlayer.h"
 #include "ui/Forms.h"
 #include "editor/Editor.h"
 #include "editor/offset.h"
@@ -249,7 +249,7 @@ int cmdEdit(const QStringList& args) {
                "[--rows]\n";
         return 2;
     }
-    const SilentPlayer player;
+    const CommandPlayer player;
     return run(*options);
 }
 

@@ -6,7 +6,7 @@
 // images given in place of its pictures, saves the block into the song and prints what the
 // song then reads. Exit code 1 when the block was not written.
 #include "LoadSongAndGraphs.h"
-#include "SilentPlayer.h"
+#include "CommandPlayer.h"
 #include "editor/GraphsBlock.h"
 #include "editor/MediaSave.h"
 #include "engine/OpenSong.h"
@@ -67,7 +67,7 @@ void ApplySettings(const GraphsOptions& options) {
 }
 
 bool SaveSettings(const GraphsOptions& options) {
-    const SilentPlayer player;
+    const CommandPlayer player;
     if (!OpenName(options.file, false)) return false;
     ApplySettings(options);
     return SaveGraphsBlock();

@@ -6,22 +6,17 @@
 // setting. --mode picks the display mode (0 one
 // line, 1 two lines, 2 two lines separated, 3 three lines), --lines highlights whole lines,
 // --ball shows the karaoke ball, --title writes artist and title on the title screen.
+#include "CommandPlayer.h"
 #include "SongPlayTo.h"
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
-#include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
-#include "engine/clsVolume.h"
-#include "display/CDG.h"
 #include "display/Lyric.h"
-#include "engine/AudioStartup.h"
 #include "engine/OpenSong.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 #include "platform/audio/AudioEngine.h"
-#include "platform/registry/RegistryStore.h"
-#include "player/Player.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -94,7 +89,6 @@ std::optional<KaraokeOptions> parse(const QStringList& args) {
 }
 
 int render(const KaraokeOptions& options) {
-    form<Player>(); // the playback core tells the windows through the player window
     Lyric& window = form<Lyric>();
     FullScreen = options.fullScreen;
     window.show();
@@ -127,25 +121,12 @@ int cmdKaraoke(const QStringList& args) {
                                "OUT.png\n";
         return 2;
     }
-    // A look inside: the windows' places and sizes stay out of the user's settings.
-    const platform::RegistryScratch lookOnly;
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
+    const CommandPlayer player;
     if (options->mode >= 0) Theme->SetDisplayMode(qint16(options->mode));
     if (options->lines) Theme->SetLyricsMode(true);
     if (options->ball) Theme->SetLyricsShowBall(true);
     if (options->title) Theme->SetShowLyricsTitle(true);
-    LoadLanguage();
-    audio::OpenOutput(audio::OutputChoice::Manual);
-    ProbeFloatSamples();
-    const int result = render(*options);
-    StopSong();
-    unload<CDG>();
-    unload<Lyric>();
-    unload<Player>();
-    audio::CloseOutput();
-    FullScreen = false;
-    Theme.reset();
-    return result;
+    return render(*options);
 }
 
 } // namespace canterel::tool

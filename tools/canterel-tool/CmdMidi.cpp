@@ -6,8 +6,6 @@
 #include "MidiSession.h"
 #include "StereoWav.h"
 #include "ui/Forms.h"
-#include "settings/ThemeClass.h"
-#include "engine/clsVolume.h"
 #include "lyrics/MidiSongData.h"
 #include "controls/MIDIInfo.h"
 #include "engine/MidiPlayer.h"
@@ -107,7 +105,7 @@ int render(const RenderOptions& options) {
 
 int info(const QString& path) {
     QTextStream out(stdout);
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
+    const CommandPlayer windows; // the player shows the tempo the MIDI player finds
     MIDIInfo& window = form<MIDIInfo>();
     window.Load(path);
     out << "File : " << window.Filepath()->text() << '\n';
@@ -120,13 +118,8 @@ int info(const QString& path) {
     std::optional<platform::midi::SmfFile> song;
     if (ReadMidiFileBytes(path, bytes))
         song = platform::midi::readSmf(MidiDataBeforeSettings(bytes)).file;
-    const Player& player = form<Player>(); // it shows the tempo the MIDI player finds
     UseMidiPlayer().GetMidiAll(song ? &*song : nullptr);
-    out << "BitLabel: " << player.BitLabel()->text() << '\n';
-    unload<MIDIInfo>();
-    CloseMidiPlayer();
-    unload<Player>();
-    Theme.reset();
+    out << "BitLabel: " << form<Player>().BitLabel()->text() << '\n';
     return song ? 0 : 1;
 }
 

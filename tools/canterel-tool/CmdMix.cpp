@@ -7,7 +7,7 @@
 // the "dsp out" setting holds them (on flag and level of reverb, echo, chorus, flanger).
 // Prints "voice FILE" (or "voice none"), "voice start SECONDS", then for each effect slot
 // "slot N NAME on|off level L value V:" and the fields of its record as applied.
-#include "SilentPlayer.h"
+#include "CommandPlayer.h"
 #include "StereoWav.h"
 #include "settings/ThemeClass.h"
 #include "settings/VoiceEffectSlots.h"
@@ -157,7 +157,7 @@ void UseVoiceFile(const QString& file, const QTemporaryDir& folder) {
 }
 
 int Mix(const MixOptions& o, QTextStream& out, QTextStream& err) {
-    const SilentPlayer player;
+    const CommandPlayer player;
     if (!o.dspOut.isEmpty() && !SetSlots(o.dspOut)) {
         err << "--dsp-out needs eight numbers: on flag and level (0 to 100) of four effects\n";
         return 2;

@@ -5,14 +5,10 @@
 // With --trace the song goes the program's own way instead (its open, play and stop) and every
 // lamp, play state and message is printed as it happens, with the position handed to the karaoke
 // window and the current syllable every 100 ms.
+#include "CommandPlayer.h"
 #include "ui/Forms.h"
-#include "core/LanguageTexts.h"
 #include "ui/RecordingDialogs.h"
-#include "settings/ThemeClass.h"
-#include "engine/clsVolume.h"
-#include "display/CDG.h"
 #include "display/Lyric.h"
-#include "engine/AudioStartup.h"
 #include "engine/OpenSong.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
@@ -210,11 +206,8 @@ void SongTrace::listLyrics() {
 }
 
 int SongTrace::run() {
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
-    LoadLanguage();
-    audio::OpenOutput(options_.nullDevice ? audio::OutputChoice::Null
-                                          : audio::OutputChoice::Default);
-    ProbeFloatSamples();
+    const CommandPlayer player(options_.nullDevice ? audio::OutputChoice::Null
+                                                   : audio::OutputChoice::Default);
     ScopedDialogs scoped(dialogs_);
     clock_.start();
     QObject::connect(
@@ -253,11 +246,6 @@ int SongTrace::run() {
     line(QStringLiteral("stop"));
     StopSong();
     watch();
-    unload<CDG>();
-    unload<Lyric>();
-    unload<Player>();
-    audio::CloseOutput();
-    Theme.reset();
     return opened ? 0 : 1;
 }
 

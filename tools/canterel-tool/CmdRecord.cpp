@@ -7,14 +7,10 @@
 // "RecordStartTime T", "frames captured N dropped M", OUT's format and size, then for each burst
 // of CAPTURE inside the take "click I capture T out T difference D ms".
 // record --inputs: lists the recording inputs, "I NAME type 0xTT level L on|off".
+#include "CommandPlayer.h"
 #include "ui/Forms.h"
-#include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
-#include "engine/clsVolume.h"
-#include "display/CDG.h"
-#include "display/Lyric.h"
 #include "engine/AudioPosition.h"
-#include "engine/AudioStartup.h"
 #include "engine/MicrophoneCapture.h"
 #include "engine/OpenSong.h"
 #include "engine/PlaybackHelpers.h"
@@ -28,7 +24,6 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/Capture.h"
 #include "platform/mixer/RecordingInputs.h"
-#include "player/Player.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -192,17 +187,14 @@ void PrintTake(const RecordOptions& o, const audio::CaptureReport& capture, QTex
 
 int Record(const RecordOptions& o, QTextStream& out) {
     QTemporaryDir voices;
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
+    const bool manual = !o.realtime && !o.card();
+    const CommandPlayer player(manual     ? audio::OutputChoice::Manual
+                               : o.card() ? audio::OutputChoice::Default
+                                          : audio::OutputChoice::Null,
+                               o.outLatency);
     Theme->SetVoiceDirectory(voices.path());
     Theme->SetRecordFolder(false);
     FormatFromCapture(o);
-    LoadLanguage();
-    const bool manual = !o.realtime && !o.card();
-    audio::OpenOutput(manual ? audio::OutputChoice::Manual
-                      : o.card() ? audio::OutputChoice::Default
-                                 : audio::OutputChoice::Null,
-                      o.outLatency);
-    ProbeFloatSamples();
     if (!o.card()) audio::SetCaptureSource({audio::CaptureChoice::Wav, o.input, o.inLatency, SongTimeAt});
     form<MidiEq>();
     MicrophoneOn = true;
@@ -224,12 +216,6 @@ int Record(const RecordOptions& o, QTextStream& out) {
     }
     MicrophoneOn = false;
     StopWaveIn();
-    unload<MidiEq>();
-    unload<CDG>();
-    unload<Lyric>();
-    unload<Player>();
-    audio::CloseOutput();
-    Theme.reset();
     return result;
 }
 

@@ -1,25 +1,26 @@
-#include "SilentPlayer.h"
+#include "CommandPlayer.h"
 
-#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
-#include "settings/ThemeClass.h"
-#include "engine/clsVolume.h"
 #include "engine/AudioStartup.h"
 #include "engine/Transport.h"
-#include "platform/audio/AudioEngine.h"
+#include "engine/clsVolume.h"
+#include "player/Player.h"
+#include "settings/ThemeClass.h"
+#include "ui/Forms.h"
 
 namespace canterel::tool {
 
 namespace audio = platform::audio;
 
-SilentPlayer::SilentPlayer() {
+CommandPlayer::CommandPlayer(audio::OutputChoice output, double outputLatency) {
     Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
     LoadLanguage();
-    audio::OpenOutput(audio::OutputChoice::Manual);
+    outputOpen_ = audio::OpenOutput(output, outputLatency);
     ProbeFloatSamples();
+    form<Player>();
 }
 
-SilentPlayer::~SilentPlayer() {
+CommandPlayer::~CommandPlayer() {
     ResetPlayback();
     UnloadAllForms();
     audio::CloseOutput();
