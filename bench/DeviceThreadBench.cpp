@@ -12,7 +12,7 @@ namespace {
 
 void BM_DeviceBlock(benchmark::State& state) {
     const auto frames = static_cast<int>(state.range(0));
-    MixRing ring(4 * 8192, 8192);
+    MixRing ring(4 * 8192, 8192, 1024, 256);
     std::vector<float> made(2 * static_cast<size_t>(frames), 0.25f);
     std::vector<float> block(made.size());
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 // The lyrics editor with 3,000 syllable rows: rebuilding the working list from the rows and
-// handing it to the player after an edit (goal under 2 ms), and filling the list (under 50 ms).
+// handing it to the player after an edit (goal under 2 ms), and filling the list (under 50 ms);
+// opening over 200,000 empty syllables (under 1 s).
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
@@ -52,6 +53,23 @@ void BM_FillList(benchmark::State& state) {
     unload<Editor>();
 }
 BENCHMARK(BM_FillList)->Unit(benchmark::kMillisecond);
+
+// The editor opened over a song of 200,000 empty syllables (a KOK file of empty fields): the
+// rows and the free text are made once, the text without a line per empty syllable.
+void BM_OpenOverEmptySyllables(benchmark::State& state) {
+    SyllableArray empty;
+    empty.Resize(200000);
+    MidiMode = true; // a song is open: the editor takes the player's lyrics
+    for (auto _ : state) {
+        Syllables = empty;
+        Editor& editor = form<Editor>();
+        benchmark::DoNotOptimize(editor.Rows().count());
+        unload<Editor>();
+    }
+    MidiMode = false;
+    Syllables.Clear();
+}
+BENCHMARK(BM_OpenOverEmptySyllables)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,11 @@
 // Start-up speed: from starting the program (null audio device, offscreen) to its shown player
 // window, and to a song playing in a 1920 x 1080 karaoke window when the program is started with
-// it (goal: under 150 ms). The window is shown and the song is opened and started just before
-// the program's event loop starts, and the first thing that loop does is answer a hand-over
-// waiting at the program's channel; so the time is taken at that answer. The settings folder is
-// kept between runs, as on a user's machine after the first.
+// it: an audio song with LRC lyrics, and a KAR song (goal: every kind under 150 ms). The window is
+// shown and the song is opened and started just before the program's event loop starts, and the
+// first thing that loop does is answer a hand-over waiting at the program's channel; so the time
+// is taken at that answer, and with it the number of shared libraries the program has loaded
+// ("libraries"; "synthesizer" is 1 when the MIDI synthesizer's library is among them). The
+// settings folder is kept between runs, as on a user's machine after the first.
 #include "core/Registry.h"
 #include "core/SingleInstance.h"
 #include "display/LyricWindowPosition.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -52,7 +55,36 @@ QString SongWithLyrics(const QTemporaryDir& dir) {
     return song.fileName();
 }
 
-void StartAndAnswer(benchmark::State& state, bool withSong) {
+// A real KAR song (its own lyric events).
+QString KarSong(const QTemporaryDir& dir) {
+    const QString song = dir.filePath(QStringLiteral("song.kar"));
+    return QFile::copy(QStringLiteral(CANTEREL_TESTDATA "/kar/Negra_Sombra.kar"), song) ? song
+                                                                                        : QString();
+}
+
+enum class Song { None, AudioWithLrc, Kar };
+
+// The shared libraries mapped into the process now, and whether the synthesizer's is one.
+struct Libraries {
+    int count = -1;
+    bool synthesizer = false;
+};
+
+Libraries LoadedLibraries(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) return {};
+    QSet<QByteArray> paths;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash >= 0 && line.indexOf(".so", slash) >= 0) paths.insert(line.mid(slash));
+    }
+    Libraries loaded{int(paths.size()), false};
+    for (const QByteArray& path : paths)
+        loaded.synthesizer = loaded.synthesizer || path.contains("libfluidsynth");
+    return loaded;
+}
+
+void StartAndAnswer(benchmark::State& state, Song kind) {
     // The programs are killed, so their temporary folders are left: in `temporary`.
     QTemporaryDir config, data, runtime, temporary, media;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -69,8 +101,8 @@ void StartAndAnswer(benchmark::State& state, bool withSong) {
     const QString program =
         QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/canterel");
     QStringList arguments;
-    if (withSong) {
-        arguments << SongWithLyrics(media);
+    if (kind != Song::None) {
+        arguments << (kind == Song::Kar ? KarSong(media) : SongWithLyrics(media));
         // The karaoke window stands at 1920 x 1080 (in twips, 15 a pixel).
         qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config.path()));
         SetRegValue(ProgramKey, KaraokePositionValue, QStringLiteral("0,0,28800,16200"));
@@ -78,6 +110,7 @@ void StartAndAnswer(benchmark::State& state, bool withSong) {
     // No song is opened: the path handed over names no file.
     const QByteArray probe = HandOverData(runtime.filePath(QStringLiteral("none.mp3")));
     // A first start also registers the file type; the runs measured are later starts.
+    Libraries loaded;
     const auto startAndWait = [&](QProcess& process) {
         process.setProcessEnvironment(environment);
         process.setStandardErrorFile(QProcess::nullDevice());
@@ -88,7 +121,9 @@ void StartAndAnswer(benchmark::State& state, bool withSong) {
         const QString channel = InstanceChannelName(process.processId());
         while (!platform::SendAndWait(channel, probe, 4, 2s))
             if (clock.elapsed() > 10000) return -1.0;
-        return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        loaded = LoadedLibraries(process.processId());
+        return seconds;
     };
     {
         QProcess first;
@@ -107,9 +142,11 @@ void StartAndAnswer(benchmark::State& state, bool withSong) {
         }
         state.SetIterationTime(seconds);
     }
+    state.counters["libraries"] = loaded.count;
+    state.counters["synthesizer"] = loaded.synthesizer ? 1 : 0;
 }
 void BM_StartToShownWindow(benchmark::State& state) {
-    StartAndAnswer(state, false);
+    StartAndAnswer(state, Song::None);
 }
 BENCHMARK(BM_StartToShownWindow)
     ->UseManualTime()
@@ -118,9 +155,18 @@ BENCHMARK(BM_StartToShownWindow)
     ->Repetitions(5);
 
 void BM_StartToPlayingSongFullHd(benchmark::State& state) {
-    StartAndAnswer(state, true);
+    StartAndAnswer(state, Song::AudioWithLrc);
 }
 BENCHMARK(BM_StartToPlayingSongFullHd)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+
+void BM_StartToPlayingKarSongFullHd(benchmark::State& state) {
+    StartAndAnswer(state, Song::Kar);
+}
+BENCHMARK(BM_StartToPlayingKarSongFullHd)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -1,7 +1,9 @@
 // Ten seconds of a song through a tempo stream whose reads stall 50 ms at random (as a slow disk
 // would), while another thread asks for the position and the play flag every millisecond; on
 // the null device and on the PortAudio path through an ALSA "file" device in a private home.
-// Reports the underruns (blocks that ran dry; the goal is none) and the stalls.
+// The "Changes" runs also move the key every quarter second (each change drops the mix made
+// ahead, which then has to be made again while reads stall). Reports the underruns (blocks that
+// ran dry; the goal is none), the stalls and the changes.
 #include "platform/audio/AudioEngine.h"
 
 #include <QFile>
@@ -65,7 +67,7 @@ private:
     std::chrono::steady_clock::time_point nextStall_ = std::chrono::steady_clock::now();
 };
 
-void PlayUnderStress(benchmark::State& state, OutputChoice device) {
+void PlayUnderStress(benchmark::State& state, OutputChoice device, bool changes) {
     QTemporaryDir dir;
     if (device == OutputChoice::Default) {
         // The ALSA default device of a private home: the "file" plugin over "null".
@@ -93,10 +95,16 @@ void PlayUnderStress(benchmark::State& state, OutputChoice device) {
         SetTempo(stream, 110);
         PlayChannel(stream);
         std::atomic<bool> done{false};
+        int moves = 0;
         std::thread gui([&] {
+            auto nextMove = std::chrono::steady_clock::now();
             while (!done) {
                 benchmark::DoNotOptimize(ChannelPosition(stream));
                 benchmark::DoNotOptimize(ChannelPlaying(stream));
+                if (changes && std::chrono::steady_clock::now() >= nextMove) {
+                    SetPitch(stream, ++moves % 2 ? 2 : 0);
+                    nextMove += std::chrono::milliseconds(250);
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
@@ -105,19 +113,28 @@ void PlayUnderStress(benchmark::State& state, OutputChoice device) {
         gui.join();
         state.counters["underruns"] = double(GetOutputReport().underruns);
         state.counters["stalls"] = stalls.load();
+        state.counters["changes"] = moves;
         state.counters["latency_ms"] = GetOutputReport().latency * 1000;
         CloseOutput();
     }
 }
 
 void BM_NullDevice(benchmark::State& state) {
-    PlayUnderStress(state, OutputChoice::Null);
+    PlayUnderStress(state, OutputChoice::Null, false);
 }
 void BM_AlsaFileDevice(benchmark::State& state) {
-    PlayUnderStress(state, OutputChoice::Default);
+    PlayUnderStress(state, OutputChoice::Default, false);
+}
+void BM_NullDeviceChanges(benchmark::State& state) {
+    PlayUnderStress(state, OutputChoice::Null, true);
+}
+void BM_AlsaFileDeviceChanges(benchmark::State& state) {
+    PlayUnderStress(state, OutputChoice::Default, true);
 }
 BENCHMARK(BM_NullDevice)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_NullDeviceChanges)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_AlsaFileDevice)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_AlsaFileDeviceChanges)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -13,7 +13,6 @@
 #include "engine/MidiPlayer.h"
 #include "engine/SongChoice.h"
 #include "engine/VoiceRecorder.h"
-#include "engine/clsVolume.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/Ed_Button.h"
 #include "player/MENUS.h"
@@ -32,9 +31,6 @@
 #include <cmath>
 
 namespace canterel {
-
-qint32 DefaultBass = 0;
-qint32 DefaultTreble = 0;
 
 namespace {
 
@@ -147,6 +143,10 @@ void MidiEq::buildControls() {
             [](qint16 channel, qint16 volume) { UseMidiPlayer().chVolume(channel, volume); });
     connect(panel_, &MidiPanel::chBalance, this,
             [](qint16 channel, qint16 balance) { UseMidiPlayer().chBalance(channel, balance); });
+    connect(panel_, &MidiPanel::StripChanged, this,
+            [](qint16 channel, bool on, qint16 volume, qint16 balance) {
+                UseMidiPlayer().KeepStrip(channel, on, volume, balance);
+            });
     connect(advan_, &advance::BalanceChanged, this, &MidiEq::BalanceChanged);
 }
 
@@ -234,21 +234,6 @@ void MidiEq::LoadWindowPosition() {
 void MidiEq::SaveWindowPosition() {
     SetRegValue(ProgramKey, EqPositionValue,
                 QStringLiteral("%1,%2").arg(x() * TwipsPerPixel).arg(y() * TwipsPerPixel));
-}
-
-void MidiEq::GetDefaultBass() {
-    DefaultBass = UseVolumeMixer().VolumeLevelBass();
-}
-
-void MidiEq::GetDefaultTreble() {
-    DefaultTreble = UseVolumeMixer().VolumeLevelTreble();
-}
-
-void MidiEq::SetDefultBassTreble() {
-    clsVolume& mixer = UseVolumeMixer();
-    if (mixer.VolBassMax() == 0 || mixer.VolTrebleMax() == 0) return;
-    mixer.SetVolumeLevelBass(DefaultBass);
-    mixer.SetVolumeLevelTreble(DefaultTreble);
 }
 
 // The background moves the window, as a caption would, snapping to the other windows.

@@ -41,7 +41,9 @@ public:
     // What the playback core tells the window.
     void ResetRemover() override;
     void ZeroSync() override;
-    void ResetTempoKnobs() override;
+    // The key and tempo thumbs at the centre and their labels "0", as the MIDI player resets
+    // them.
+    void ResetTempoKnobs();
     // One captured buffer (`largoBuffer` bytes of 16-bit samples) for the voice panel's meter,
     // while the capture is open.
     void callBackWave(const void* pBuffer, qint32 largoBuffer);
@@ -50,10 +52,6 @@ public:
     void co_button_Click();
     void ef_button_Click();
     void mi_button_Click();
-    // The sound card's tone levels kept and put back.
-    void GetDefaultBass();
-    void GetDefaultTreble();
-    void SetDefultBassTreble();
 
     // What the tone page reports (MidiEqThumbs.cpp): its balance, 0 to 20000 (10000 the centre),
     // to every MIDI channel or to the audio song's pan.
@@ -95,8 +93,9 @@ private:
     void listenToPlayer();
     void showPlayer();
     void captionMidiMenu();
-    void showStrip(int channel, bool on, qint16 volume, qint16 balance);
+    void showStrip(int channel, bool available, bool on, qint16 volume, qint16 balance);
     void showTranspose(qint16 offset);
+    void showThumbs(qint16 keyOffset, qint16 tempoOffset);
     bool thumbAllowed(const QLabel* thumb) const;
     void thumbDragged(QLabel* thumb, int x);
 
@@ -122,9 +121,5 @@ private:
 // The MIDI song's tempo factor for the tempo thumb at `left` (77 to 141): 1.0 at the centre,
 // else steps of 1/15 from 1/15 to 2.
 double MidiTempoFactor(int left);
-
-// The sound card's bass and treble as the controls window keeps them.
-extern qint32 DefaultBass;
-extern qint32 DefaultTreble;
 
 } // namespace canterel

@@ -15,28 +15,27 @@ void MidiEq::listenToPlayer() {
     connect(&player, &MidiPlayer::StripShown, this, &MidiEq::showStrip);
     connect(&player, &MidiPlayer::InstrumentShown, panel_, &MidiPanel::InstrumentTooltip);
     connect(&player, &MidiPlayer::TransposeShown, this, &MidiEq::showTranspose);
+    connect(&player, &MidiPlayer::KnobsReset, this, &MidiEq::ResetTempoKnobs);
     connect(&player, &MidiPlayer::BalanceReset, advan_, &advance::ResetBalance);
 }
 
-// A window made while a song plays shows its channels and key; else every strip is unavailable
-// and the thumbs rest at the centre.
+// A window made while a song plays shows its channels and both thumbs where the player has them;
+// else every strip is unavailable and the thumbs rest at the centre.
 void MidiEq::showPlayer() {
     panel_->Reset();
-    ResetTempoKnobs();
     const MidiPlayer& player = UseMidiPlayer();
-    if (!player.DeviceOpen) return;
     for (int c = 0; c < MidiChannelCount; ++c) {
-        const MidiChannelSettings& record = player.Song().ChannelSettings[size_t(c)];
-        if (record.absent()) continue;
         const MidiPlayer::Strip& strip = player.ChannelStrip(c);
-        showStrip(c, strip.on, strip.volume, strip.balance);
-        panel_->InstrumentTooltip(c, MidiPlayer::GetPatch(record.Instrument));
+        if (!strip.available) continue;
+        showStrip(c, true, strip.on, strip.volume, strip.balance);
+        panel_->InstrumentTooltip(c, player.GetInstrument(c));
     }
-    showTranspose(player.TransposeOffset);
+    showThumbs(player.TransposeOffset, player.TempoOffset);
 }
 
-void MidiEq::showStrip(int channel, bool on, qint16 volume, qint16 balance) {
-    panel_->SetChannelEnabled(channel, on);
+void MidiEq::showStrip(int channel, bool available, bool on, qint16 volume, qint16 balance) {
+    panel_->SetChannelEnabled(channel, available);
+    panel_->SetChannelSwitch(channel, on);
     panel_->SetChannelVolume(channel, volume);
     panel_->SetChannelBalance(channel, balance);
 }

@@ -46,10 +46,16 @@ double MidiTempoFactor(int left) {
 }
 
 void MidiEq::ResetTempoKnobs() {
-    trn_->move(ThumbCentre, trn_->y());
-    tmp_->move(ThumbCentre, tmp_->y());
-    labTone_->setText(QStringLiteral("0"));
-    labTmp_->setText(QStringLiteral("0"));
+    showThumbs(0, 0);
+}
+
+// The key label says semitones: of the MIDI song's key, or of the audio song's pitch.
+void MidiEq::showThumbs(qint16 keyOffset, qint16 tempoOffset) {
+    trn_->move(ThumbCentre + keyOffset, trn_->y());
+    tmp_->move(ThumbCentre + tempoOffset, tmp_->y());
+    const int semitones = Stream != 0 ? audioSemitones(keyOffset) : MidiSemitones(keyOffset);
+    labTone_->setText(QString::number(semitones));
+    labTmp_->setText(QString::number(tempoOffset));
 }
 
 bool MidiEq::thumbAllowed(const QLabel* thumb) const {
@@ -91,7 +97,10 @@ void MidiEq::MoveTranspose(int left) {
     const int k = l - ThumbCentre;
     // The player shows the key the song moved by on the label, not how far the thumb went.
     MidiPlayer& player = UseMidiPlayer();
-    if (player.DeviceOpen) player.SetTranspose(qint16(k));
+    if (player.DeviceOpen)
+        player.SetTranspose(qint16(k));
+    else
+        player.TransposeOffset = qint16(k);
     if (Stream != 0) {
         const int semitones = audioSemitones(k);
         platform::audio::SetPitch(Stream, semitones);
@@ -107,6 +116,7 @@ void MidiEq::MoveTempo(int left) {
     const int k = l - ThumbCentre;
     labTmp_->setText(QString::number(k));
     MidiPlayer& player = UseMidiPlayer();
+    player.TempoOffset = qint16(k);
     if (player.DeviceOpen && MidiMode) player.SetMasterTempo(MidiTempoFactor(l));
     if (Stream != 0) platform::audio::SetTempo(Stream, 100 + audioTempoPercent(k));
 }

@@ -125,6 +125,10 @@ void MidiPanel::SetChannelEnabled(int channel, bool value) {
     strip.instrument->setPixmap(ioff_);
 }
 
+void MidiPanel::SetChannelSwitch(int channel, bool on) {
+    if (strips_[channel].enabled) showSwitch(channel, on ? SwitchLook::On : SwitchLook::Off);
+}
+
 void MidiPanel::SetChannelVolume(int channel, qint16 volume) {
     Strip& strip = strips_[channel];
     strip.volume = volume;
@@ -193,6 +197,7 @@ void MidiPanel::thumbMoved(int channel, int y) {
     strip.volumeThumb->move(strip.volumeThumb->x(), top);
     strip.volume = VolumeAtTop(top);
     if (!Mute()) emit chVolume(qint16(channel), strip.volume);
+    tellStrip(channel);
 }
 
 void MidiPanel::tickMoved(int channel, int x) {
@@ -203,6 +208,7 @@ void MidiPanel::tickMoved(int channel, int x) {
     strip.balanceTick->move(left, TickTop);
     strip.balance = BalanceOfStep(left - tickLeft(channel, 0));
     emit chBalance(qint16(channel), strip.balance);
+    tellStrip(channel);
 }
 
 void MidiPanel::switchClicked(int channel) {
@@ -211,10 +217,16 @@ void MidiPanel::switchClicked(int channel) {
     if (strip.look != SwitchLook::Off) {
         showSwitch(channel, SwitchLook::Off);
         emit chVolume(qint16(channel), 0);
-        return;
+    } else {
+        showSwitch(channel, SwitchLook::On);
+        if (!Mute()) emit chVolume(qint16(channel), strip.volume);
     }
-    showSwitch(channel, SwitchLook::On);
-    if (!Mute()) emit chVolume(qint16(channel), strip.volume);
+    tellStrip(channel);
+}
+
+void MidiPanel::tellStrip(int channel) {
+    const Strip& strip = strips_[channel];
+    emit StripChanged(qint16(channel), strip.look == SwitchLook::On, strip.volume, strip.balance);
 }
 
 void MidiPanel::instrumentClicked(int channel) {

@@ -35,6 +35,8 @@ public:
     bool channelEnabled(int channel) const { return strips_[channel].enabled; }
     void SetChannelEnabled(int channel, bool value);
     bool GetEnabled(int index) const { return channelEnabled(index); }
+    // An available strip's switch shown on or off (nothing is reported).
+    void SetChannelSwitch(int channel, bool on);
     // Stored values; an available strip shows them (a balance only when it is one of the tick's
     // steps). Nothing is reported.
     qint16 channelVolume(int channel) const { return strips_[channel].volume; }
@@ -64,6 +66,9 @@ signals:
     void chVolume(qint16 channel, qint16 volume);
     // The channel's balance is to become `balance`, one of the tick's steps.
     void chBalance(qint16 channel, qint16 balance);
+    // After every move of the user on a strip (also one that reports nothing while muted): what
+    // the strip now shows.
+    void StripChanged(qint16 channel, bool on, qint16 volume, qint16 balance);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -88,6 +93,7 @@ private:
     void instrumentClicked(int channel);
     void thumbMoved(int channel, int y);
     void tickMoved(int channel, int x);
+    void tellStrip(int channel);
 
     QPixmap background_;
     QPixmap pon_, off_, out_, ion_, ioff_, enb_, dis_, tick_;

@@ -263,12 +263,11 @@ void LyricOptions::BRS_Click(int index) {
         dialog.ShowFont();
         if (dialog.FontName.isEmpty() || dialog.CancelError) return;
         QFont chosen = font;
-        chosen.setFamily(dialog.FontName);
         chosen.setBold(dialog.FontBold);
         chosen.setItalic(dialog.FontItalic);
-        fLabel_->setFont(chosen);
+        fontName_ = dialog.FontName;
         fontCharset_ = dialog.FontCharset;
-        fLabel_->setText(dialog.FontName);
+        fLabel_->setText(showFont(chosen));
         fntSize_->setEditText(QString::number(ChosenFontSize(dialog.FontSize)));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 #include <array>
 
@@ -124,6 +125,9 @@ private:
     void storeDevices();
     void storePicture();
     void updateKaraokeWindow();
+    // Draws the font label in the face the karaoke window draws for fontName_ (size, bold and
+    // italic from `font`); the name of that face.
+    QString showFont(QFont font);
 
     QTabWidget* tabs_;
     std::array<QWidget*, 6> pages_{};
@@ -154,6 +158,7 @@ private:
     QLineEdit* picPath_ = nullptr;
     QLabel* previewBox_ = nullptr;
     QImage preview_;
+    QString fontName_; // the karaoke font's name as the settings keep it
     qint32 fontCharset_ = 0;
     std::array<qint32, 8> swatch_{};
     std::array<QLabel*, 8> swatchBox_{};

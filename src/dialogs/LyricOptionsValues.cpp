@@ -22,6 +22,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -106,11 +107,11 @@ void LyricOptions::SetValues() {
         SetCL(5, Theme->LyricsOutlineColor4());
     });
     report.step(7, [this] {
-        QFont font = FontInFamily(fLabel_->font(), {Theme->LyricsFont()});
+        fontName_ = Theme->LyricsFont();
+        QFont font = fLabel_->font();
         font.setBold(Theme->LyricsFontBold());
         font.setItalic(Theme->LyricsFontItalic());
-        fLabel_->setFont(font);
-        fLabel_->setText(u' ' + Theme->LyricsFont());
+        fLabel_->setText(u' ' + showFont(font));
         fontCharset_ = Theme->LyricsFontCharset();
     });
     report.step(8, [this] {
@@ -203,7 +204,7 @@ void LyricOptions::ApplySettings() {
     report.step(12, [this] { Theme->SetLyricsBallColor(CL(6)); });
     report.step(13, [this] {
         const QFont font = fLabel_->font();
-        Theme->SetLyricsFont(font.family());
+        Theme->SetLyricsFont(fontName_);
         Theme->SetLyricsFontBold(font.bold());
         Theme->SetLyricsFontItalic(font.italic());
     });
@@ -261,6 +262,14 @@ void LyricOptions::storePicture() {
     }
 }
 
+// The label is drawn in the face the karaoke window draws for fontName_, and its caption names
+// that face: a family the machine lacks is drawn in another, which the label must not hide.
+QString LyricOptions::showFont(QFont font) {
+    font = KaraokeFace(font, fontName_);
+    fLabel_->setFont(font);
+    return QFontInfo(font).family();
+}
+
 // Mended: a karaoke window that is not open is not opened for this; it takes the settings when
 // it next opens.
 void LyricOptions::updateKaraokeWindow() {
@@ -294,10 +303,8 @@ void LyricOptions::cmdReset_Click(int index) {
         outlineSize_->setEditText(QStringLiteral("2"));
         for (const QString& name : ResetFonts) {
             if (!FontInstalled(name)) continue;
-            QFont font = fLabel_->font();
-            font.setFamily(name);
-            fLabel_->setFont(font);
-            fLabel_->setText(name);
+            fontName_ = name;
+            fLabel_->setText(showFont(fLabel_->font()));
             break;
         }
         break;

@@ -5,6 +5,7 @@
 #include "display/LineCover.h"
 #include "display/LyricLines.h"
 #include "display/PictureAhead.h"
+#include "display/Transition.h"
 #include "lyrics/LyricNotice.h"
 #include "platform/gfx/Presenter.h"
 #include "platform/gfx/Surface.h"
@@ -148,7 +149,7 @@ public:
     const LyricLines& Lines() const { return lines_; }
     const KaraokeColorTable& Colors() const { return colors_; }
     bool IsDrawing() const { return Drawing; }
-    bool HasSnapshot() const { return !SnapshotSurface.isNull(); }
+    bool HasSnapshot() const { return hasSnapshot_; }
     bool HasNextPicture() const { return !NextPictureSurface.isNull(); }
     QSize NextPictureSize() const {
         return {NextPictureSurface.width(), NextPictureSurface.height()};
@@ -183,14 +184,18 @@ private:
     void drawCurrentRow(const QString& text, const QString& sung, int x, int y);
     void drawBall(Surface& surface, int cx, int cy, int r);
     void prepareNextPicture();
+    // The timed picture stretched over a w x h area when it was made so ahead, else as loaded.
+    const Surface& nextPictureOver(int w, int h) const;
     const LineCover& coverOf(LineCover::Key key);
     void drawSungText(const QString& sung, int x, int y);
     // The snapshot (the last frame) starts again from the background, and parts of the frame
-    // are laid into it, `next` first. While neither the background nor the snapshot changed
-    // otherwise, only the parts laid in before are put back from the background (not the
-    // whole frame), and not one that `next` covers again.
-    void snapshotFromBackground(const BlitRect& next);
+    // are laid over it. It is kept as what it is made of and composed only where it is shown,
+    // so a frame costs no copy of the whole background.
+    void snapshotFromBackground();
     void layIntoSnapshot(const BlitRect& dest, const Surface& source, const BlitRect& from = {});
+    void clearSnapshot();
+    // Shows the snapshot over the drawing area.
+    void presentSnapshot();
     void paintThreeLines(int index, bool resync, const QString& cur, const QString& next,
                          const QString& sung, QString& after);
     void paintTwoLines(int index, const QString& cur, const QString& next, const QString& sung,
@@ -231,7 +236,6 @@ private:
     Surface NextPictureSurface;
     Surface NextPictureOverArea; // the same stretched over the drawing area, when made ahead
     qint64 nextOverAreaOf_ = 0;  // the picture it was made from
-    Surface SnapshotSurface;
     BlitRect TextRect;    // the lyric strip in drawing-area coordinates
     BlitRect PresentRect; // where the strip was last presented, in client coordinates
     QRect PaintWindowRect;
@@ -266,11 +270,18 @@ private:
     };
     std::optional<PictureSource> pictureSource_;
     std::optional<BackgroundSource> backgroundSource_;
-    std::vector<BlitRect> snapshotParts_;
-    qint64 snapshotKey_ = 0;
-    qint64 snapshotBackgroundKey_ = 0;
+    // A part of the last frame: where it lies in the drawing area and where it comes from, as
+    // the blit takes them.
+    struct SnapshotPart {
+        BlitRect dest, from;
+        Surface source;
+        Surface::Blit mode;
+    };
+    bool hasSnapshot_ = false;
+    std::vector<SnapshotPart> snapshotParts_; // laid over the background in this order
     std::vector<LineCover> covers_; // the lines last drawn, the last used at the back
     PictureAhead pictureAhead_;
+    TransitionScratch aheadScratch_; // made with the next picture while the window had none
 
     LyricLines lines_;
     KaraokeColorTable colors_;

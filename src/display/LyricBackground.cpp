@@ -5,6 +5,7 @@
 #include "ui/WindowShapes.h"
 #include "display/Lyric.h"
 #include "display/PictureLayout.h"
+#include "display/TransitionRunner.h"
 #include "lyrics/LyricsModel.h"
 
 #include <QDateTime>
@@ -82,10 +83,8 @@ void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
     if (!(backgroundSource_ && *backgroundSource_ == source)) {
         // A timed picture covers the whole area at every rebuild while it is loaded; nothing
         // under it is drawn. It comes stretched over the area when it was decoded ahead.
-        const bool stretched = !NextPictureSurface.isNull() &&
-                               nextOverAreaOf_ == NextPictureSurface.image().cacheKey() &&
-                               NextPictureOverArea.width() == w &&
-                               NextPictureOverArea.height() == h;
+        const bool stretched =
+            !NextPictureSurface.isNull() && &nextPictureOver(w, h) == &NextPictureOverArea;
         if (stretched) {
             BackgroundSurface = NextPictureOverArea; // shared until drawn on
         } else {
@@ -112,6 +111,13 @@ void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
     if (!skipRepaint) Repaint(false);
 }
 
+const Lyric::Surface& Lyric::nextPictureOver(int w, int h) const {
+    const bool made = !NextPictureSurface.isNull() &&
+                      nextOverAreaOf_ == NextPictureSurface.image().cacheKey() &&
+                      NextPictureOverArea.width() == w && NextPictureOverArea.height() == h;
+    return made ? NextPictureOverArea : NextPictureSurface;
+}
+
 void Lyric::ChangePic(int index) {
     NextPictureSurface = Surface();
     NextPictureOverArea = Surface();
@@ -120,6 +126,7 @@ void Lyric::ChangePic(int index) {
         NextPictureSurface = std::move(picture.fitted);
         NextPictureOverArea = std::move(picture.overArea);
         nextOverAreaOf_ = NextPictureSurface.image().cacheKey();
+        if (!picture.scratch.Work.isNull()) aheadScratch_ = std::move(picture.scratch);
     }
     prepareNextPicture();
 }
@@ -129,7 +136,9 @@ void Lyric::prepareNextPicture() {
     if (CurrentPicture + 1 > PictureTimeline.UpperBound()) return;
     const int next = PictureTimeline[CurrentPicture + 1].Picture;
     if (next < 1 || next > Pictures.UpperBound() || !QFileInfo::exists(Pictures[next].Path)) return;
-    pictureAhead_.Prepare(Pictures[next].Path, ScreenSize(), QSize(drawWidth(), drawHeight()));
+    const QSize area(drawWidth(), drawHeight());
+    pictureAhead_.Prepare(Pictures[next].Path, ScreenSize(), area,
+                          !transitions_->HasScratch(area) && !FitsArea(aheadScratch_, area));
 }
 
 } // namespace canterel

@@ -157,7 +157,7 @@ void Lyric::ChangeLyrics() {
     const QString wanted =
         Graphs.Picture.isEmpty() && Theme ? Theme->LyricsPicPath() : Graphs.Picture;
     if (PicturePath != wanted) SetPicture();
-    SnapshotSurface = Surface();
+    clearSnapshot();
     NextPictureSurface = Surface();
     if (PictureTimeline.UpperBound() > 0 && Pictures.UpperBound() > 0 &&
         PictureTimeline[1].Time == 0)
@@ -177,7 +177,7 @@ void Lyric::ClearLyrics() {
     Fading = false;
     SetPicture();
     NextPictureSurface = Surface();
-    SnapshotSurface = Surface();
+    clearSnapshot();
     SetBackground(true, false);
 }
 

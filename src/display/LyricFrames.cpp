@@ -4,13 +4,25 @@
 
 namespace canterel {
 
-// The frame starts as a shared copy of the background, so only the lyric strip costs a copy;
-// the snapshot shares the finished frame.
+namespace {
+
+Lyric::BlitRect Moved(const Lyric::BlitRect& r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+} // namespace
+
+// Background and lyric strip are composed where they are shown: the background is copied once,
+// to the screen, and the strip laid over it there.
 void Lyric::Rest() {
-    BackBuffer = BackgroundSurface;
-    if (!TextSurface.isNull()) BackBuffer.blt(TextRect, TextSurface, {}, Surface::Blit::KeySource);
-    presenter_.present(presentRect(), BackBuffer);
-    SnapshotSurface = BackBuffer;
+    snapshotFromBackground();
+    if (!hasSnapshot_) return;
+    const BlitRect whole{0, 0, BackgroundSurface.width(), BackgroundSurface.height()};
+    const BlitRect dest = TextRect.isWhole() ? whole : TextRect;
+    if (!TextSurface.isNull() && BackgroundSurface.holds(dest))
+        snapshotParts_.push_back({dest, {0, 0, TextSurface.width(), TextSurface.height()},
+                                  TextSurface, Surface::Blit::KeySource});
+    presentSnapshot();
 }
 
 void Lyric::Restore() {
@@ -19,32 +31,43 @@ void Lyric::Restore() {
 
 void Lyric::Form_Paint() {
     if (!DisplayReady || Drawing) return;
-    presenter_.present(presentRect(),
-                       SnapshotSurface.isNull() ? BackgroundSurface : SnapshotSurface);
+    if (hasSnapshot_)
+        presentSnapshot();
+    else
+        presenter_.present(presentRect(), BackgroundSurface);
 }
 
-void Lyric::snapshotFromBackground(const BlitRect& next) {
-    const bool unchanged = !SnapshotSurface.isNull() &&
-                           SnapshotSurface.image().cacheKey() == snapshotKey_ &&
-                           BackgroundSurface.image().cacheKey() == snapshotBackgroundKey_;
-    if (unchanged) {
-        for (const BlitRect& part : snapshotParts_) {
-            const bool again = part.left == next.left && part.top == next.top &&
-                               part.right == next.right && part.bottom == next.bottom;
-            if (!again) SnapshotSurface.bltClipped(part, BackgroundSurface, part);
-        }
-    } else {
-        SnapshotSurface = BackgroundSurface; // shared until a part is laid in
-    }
+void Lyric::snapshotFromBackground() {
     snapshotParts_.clear();
-    snapshotBackgroundKey_ = BackgroundSurface.image().cacheKey();
-    snapshotKey_ = SnapshotSurface.image().cacheKey();
+    hasSnapshot_ = !BackgroundSurface.isNull();
 }
 
 void Lyric::layIntoSnapshot(const BlitRect& dest, const Surface& source, const BlitRect& from) {
-    SnapshotSurface.bltClipped(dest, source, from);
-    snapshotParts_.push_back(dest);
-    snapshotKey_ = SnapshotSurface.image().cacheKey();
+    if (const auto cut = BackgroundSurface.clipped(dest, source, from))
+        snapshotParts_.push_back({cut->dest, cut->from, source, Surface::Blit::Plain});
+}
+
+void Lyric::clearSnapshot() {
+    snapshotParts_.clear();
+    hasSnapshot_ = false;
+}
+
+void Lyric::presentSnapshot() {
+    if (!hasSnapshot_) return;
+    const BlitRect at = presentRect();
+    const bool stretched = BackgroundSurface.width() != at.right - at.left ||
+                           BackgroundSurface.height() != at.bottom - at.top;
+    if (stretched) {
+        // The frame is scaled as a whole where it is shown: it is composed first.
+        Surface frame = BackgroundSurface;
+        for (const SnapshotPart& part : snapshotParts_)
+            frame.blt(part.dest, part.source, part.from, part.mode);
+        presenter_.present(at, frame);
+        return;
+    }
+    presenter_.present(at, BackgroundSurface);
+    for (const SnapshotPart& part : snapshotParts_)
+        presenter_.present(Moved(part.dest, at.left, at.top), part.source, part.from, part.mode);
 }
 
 } // namespace canterel

@@ -199,14 +199,13 @@ void Lyric::Repaint(bool present) {
         }
     }
     const BlitRect inArea{0, strip.y0, drawWidth(), strip.y0 + strip.height};
-    snapshotFromBackground(inArea);
+    snapshotFromBackground();
     layIntoSnapshot(inArea, TextSurface);
     if (!present) {
         presenter_.present(strip.screen, TextSurface);
         return;
     }
-    BackBuffer = SnapshotSurface;
-    presenter_.present(presentRect(), BackBuffer);
+    presentSnapshot();
 }
 
 } // namespace canterel

@@ -88,7 +88,7 @@ void Lyric::PaintProgress(int index, bool resync) {
     const int top =
         strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : KaraokeFrame::TopBar);
     TextRect = {0, top, PaintWindowRect.width(), top + strip.height};
-    snapshotFromBackground(TextRect);
+    snapshotFromBackground();
     layIntoSnapshot(TextRect, BackBuffer);
 
     lines_.CurrentLine = cur;

@@ -66,7 +66,7 @@ void Lyric::PaintTitle() {
     const int top =
         strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : KaraokeFrame::TopBar);
     TextRect = {0, top, width(), top + strip.height};
-    snapshotFromBackground(TextRect);
+    snapshotFromBackground();
     layIntoSnapshot(TextRect, BackBuffer);
     PresentRect = strip.screen;
     KaraokeFont.setPointSize(entrySize);

@@ -15,10 +15,21 @@ void Lyric::PlayTransition(int index) {
     // Also a window loaded while a song already plays fetches its drawing area.
     const BlitRect drawRect = StopClockAndBlit(true);
     const KaraokePicture& record = Pictures[index];
-    auto transition = PrepareTransition(drawRect, NextPictureSurface, BackgroundSurface,
-                                        record.Effect, record.Detail, record.Speed);
+    std::optional<Transition> transition;
+    if (!record.Effect.isEmpty() && record.Time > 0 && PlayState == StatePlaying) {
+        // The last transition's surfaces, else those made ahead with the picture; and the
+        // picture made ahead over the drawing area: the window's thread neither stretches nor
+        // touches fresh memory.
+        TransitionScratch scratch = transitions_->TakeScratch();
+        const QSize area(drawRect.right, drawRect.bottom);
+        if (!FitsArea(scratch, area) && FitsArea(aheadScratch_, area))
+            scratch = std::move(aheadScratch_);
+        transition = PrepareTransition(drawRect, nextPictureOver(area.width(), area.height()),
+                                       BackgroundSurface, record.Effect, record.Detail,
+                                       record.Speed, std::move(scratch));
+    }
     // An empty area or a speed without a step shows the picture at once as well.
-    if (record.Effect.isEmpty() || record.Time <= 0 || PlayState != StatePlaying || !transition) {
+    if (!transition) {
         SetBackground(false, false);
         return;
     }

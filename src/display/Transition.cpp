@@ -70,7 +70,8 @@ const QStringList& TransitionNames() {
 
 std::optional<Transition> PrepareTransition(const BlitRect& drawRect, const Surface& nextPicture,
                                             Surface& background, const QString& effect,
-                                            const QString& detail, int speed) {
+                                            const QString& detail, int speed,
+                                            TransitionScratch scratch) {
     // The sizes pass through 16-bit whole numbers.
     const int W = static_cast<qint16>(drawRect.right - drawRect.left);
     const int H = static_cast<qint16>(drawRect.bottom - drawRect.top);
@@ -78,11 +79,21 @@ std::optional<Transition> PrepareTransition(const BlitRect& drawRect, const Surf
     // An empty area or a step that never moves would never end.
     if (W <= 0 || H <= 0 || !(steps.Step > 0) || nextPicture.isNull()) return std::nullopt;
     auto stage = std::make_unique<TransitionStage>();
-    stage->To = Surface(W, H);
-    BltWhole(stage->To, nextPicture);
-    stage->Work = Surface(W, H);
-    stage->From = Surface(W, H);
-    stage->From.blt({}, background, drawRect);
+    // The new picture is only read: one of the area's size is shared, not copied.
+    if (nextPicture.width() == W && nextPicture.height() == H) {
+        stage->To = nextPicture;
+    } else {
+        stage->To = Surface(W, H);
+        BltWhole(stage->To, nextPicture);
+    }
+    // Black where nothing is drawn yet, as a new surface would be.
+    stage->Work = std::move(scratch.Work);
+    stage->Work.reset(W, H);
+    stage->From = std::move(scratch.From);
+    if (stage->From.width() != W || stage->From.height() != H || !stage->From.blt({}, background, drawRect)) {
+        stage->From.reset(W, H);
+        stage->From.blt({}, background, drawRect);
+    }
     stage->Target = &background;
     stage->DrawRect = drawRect;
     stage->W = W;

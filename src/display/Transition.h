@@ -3,6 +3,7 @@
 #include "display/TransitionStage.h"
 
 #include <QImage>
+#include <QSize>
 #include <memory>
 #include <optional>
 
@@ -18,12 +19,26 @@ struct Transition {
     TransitionPlan plan; // empty: no frame is drawn
 };
 
+// The pictures a transition composes with besides the new one: the old picture and the work
+// surface. A window keeps them from one transition to the next, so that a transition starts on
+// memory already in use rather than on fresh pages.
+struct TransitionScratch {
+    Surface From, Work;
+};
+// Whether the scratch is of the area's size, so that a transition over it uses it as it is.
+inline bool FitsArea(const TransitionScratch& scratch, const QSize& area) {
+    return scratch.From.width() == area.width() && scratch.From.height() == area.height() &&
+           scratch.Work.width() == area.width() && scratch.Work.height() == area.height();
+}
+
 // The karaoke window's transition from what `background` shows in drawRect to nextPicture
-// (stretched to the drawing area), drawn into `background`. Nothing when the area is empty or
-// the speed gives no step: the effect is skipped.
+// (stretched to the drawing area; a picture already of the area's size is used as it is),
+// drawn into `background`, composed in `scratch`. Nothing when the area is empty or the speed
+// gives no step: the effect is skipped.
 std::optional<Transition> PrepareTransition(const BlitRect& drawRect, const Surface& nextPicture,
                                             Surface& background, const QString& effect,
-                                            const QString& detail, int speed);
+                                            const QString& detail, int speed,
+                                            TransitionScratch scratch = {});
 
 // The preview box's transition from `from` to `to`, each taken unscaled from its top-left
 // 112 x 80 pixels, drawn into `box`.

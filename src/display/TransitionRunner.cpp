@@ -27,6 +27,8 @@ void TransitionRunner::Cancel() {
 
 void TransitionRunner::Release() {
     running_ = false;
+    if (transition_.stage)
+        scratch_ = {std::move(transition_.stage->From), std::move(transition_.stage->Work)};
     transition_ = {};
     show_ = nullptr;
 }

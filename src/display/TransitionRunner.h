@@ -22,6 +22,9 @@ public:
     // Ends the running transition where it stands and releases its pictures.
     void Cancel();
     bool Running() const { return running_; }
+    // The old picture and work surface of the last transition that ended, for the next one.
+    TransitionScratch TakeScratch() { return std::move(scratch_); }
+    bool HasScratch(const QSize& area) const { return FitsArea(scratch_, area); }
     int FramesShown() const { return frames_; }
 
 signals:
@@ -34,6 +37,7 @@ private:
 
     QTimer timer_;
     Transition transition_;
+    TransitionScratch scratch_;
     std::function<void()> show_;
     int frameInterval_ = 10;
     int frames_ = 0;

@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -267,12 +268,54 @@ void Details::Load() {
     artist_->setText(Graphs.Artist);
     list_->clear();
     for (int i = 1; i <= Pictures.UpperBound(); ++i) AppendRow(RowOfPicture(Pictures[i]));
+    showLyricsText();
+    songFile_ = OpenSongPath();
+    loaded_ = values();
+}
+
+void Details::showLyricsText() {
     QString lyrics;
     for (int i = 1; i <= Syllables.UpperBound(); ++i) {
         lyrics += Syllables[i].Text;
         if (Syllables[i].LineEnd) lyrics += QLatin1Char('\n');
     }
     text_->setPlainText(lyrics);
+}
+
+Details::Values Details::values() const {
+    Values now{colors_, AlignmentValue(), LayoutValue(), picPath_->text(), artist_->text(), title_->text(), {}};
+    for (int i = 0; i < RowCount(); ++i) now.rows.push_back(Row(i));
+    return now;
+}
+
+bool Details::HoldsChanges() const {
+    return values() != loaded_;
+}
+
+void Details::SongOpened() {
+    if (!HoldsChanges()) return Load();
+    const QString song = OpenSongPath();
+    // Work typed while no song was open is for the song that opens.
+    if (songFile_.isEmpty() || SameFile(songFile_, song)) {
+        songFile_ = song;
+        showLyricsText();
+        return;
+    }
+    // Asked once the song has opened and started: the question must not hold up the evening.
+    if (askPending_) return;
+    askPending_ = true;
+    QTimer::singleShot(0, this, &Details::askToDropChanges);
+}
+
+void Details::askToDropChanges() {
+    askPending_ = false;
+    const QString song = OpenSongPath();
+    if (song.isEmpty() || SameFile(songFile_, song)) return;
+    if (!HoldsChanges()) return Load();
+    const QString text = GetText(QStringLiteral("DetailsDropChanges")).arg(songFile_, song);
+    if (CurrentDialogs().messageBox(this, AppName, text, MessageIcon::Question, MessageButtons::YesNo) ==
+        MessageAnswer::Yes)
+        Load();
 }
 
 void Details::Accept() {
@@ -300,6 +343,12 @@ void Details::Accept() {
 }
 
 void Details::Save() {
+    const QString song = OpenSongPath();
+    if (!songFile_.isEmpty() && !song.isEmpty() && !SameFile(songFile_, song) &&
+        CurrentDialogs().messageBox(this, AppName,
+                                    GetText(QStringLiteral("DetailsSaveOtherSong")).arg(songFile_, song),
+                                    MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
     Accept();
     if (SaveGraphsBlock(this)) close();
 }

@@ -3,7 +3,9 @@
 #include "editor/PictureRows.h"
 
 #include <QDialog>
+#include <QString>
 #include <array>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -20,7 +22,9 @@ namespace canterel {
 // The karaoke details dialog: the open song's title-screen texts, lyric colours, alignment,
 // background picture and timed pictures, and its lyrics as text. Edits stay in the dialog until
 // Accept applies them to the song and the karaoke window; Save applies and writes them into the
-// song's file; Cancel drops them. One instance, through form<Details>() (ShowDetails).
+// song's file; Cancel drops them. Typed work outlives the song: it stays when the song closes
+// and when the same song opens again, and another song's opening asks before dropping it. One
+// instance, through form<Details>() (ShowDetails).
 class Details : public QDialog {
     Q_OBJECT
 public:
@@ -30,11 +34,20 @@ public:
 
     explicit Details(QWidget* parent = nullptr);
 
-    // Fills the controls from Graphs, Pictures and Syllables (also when another song opens).
+    // Fills the controls from Graphs, Pictures and Syllables, for the song open now.
     void Load();
     void Accept();
     // Accept, then the settings written into the song's file; closes when they were written.
+    // Work typed for another song than the open one is saved into it only when the user agrees.
     void Save();
+    // A song has opened: the dialog shows its settings, unless it holds work typed for the song
+    // it was loaded for. The same song keeps the work; for another one the user is asked, once
+    // the opening is over, whether to drop it.
+    void SongOpened();
+    // The controls hold values other than those loaded.
+    bool HoldsChanges() const;
+    // The song the dialog was loaded for ("" for none).
+    const QString& SongFile() const { return songFile_; }
 
     // The picture list, one row a picture.
     int RowCount() const;
@@ -77,12 +90,31 @@ public:
     QMenu* mnuList() const { return menu_; }
 
 private:
+    // What the controls hold, as they stand.
+    struct Values {
+        std::array<qint32, ButtonCount> colors{};
+        int alignment = 0;
+        int layout = 0;
+        QString picture;
+        QString artist;
+        QString title;
+        std::vector<PictureRow> rows;
+
+        bool operator==(const Values&) const = default;
+    };
+    Values values() const;
+    void showLyricsText();
+    void askToDropChanges();
+
     QWidget* buildGeneral();
     QWidget* buildImages();
     void SetCaptions();
     void openPictureDialog(bool modal);
 
     std::array<qint32, ButtonCount> colors_{};
+    QString songFile_;
+    Values loaded_;
+    bool askPending_ = false;
     QTabWidget* tb_;
     QLineEdit* artist_;
     QLineEdit* title_;

@@ -223,7 +223,10 @@ void Editor::Form_Load() {
         EditSyllables = Syllables;
         if (CurrentTag) EditFile = CurrentTag->Filename();
     } else {
+        // The rows of an earlier opening went with it: the status bar and Save name no file the
+        // editor holds nothing of.
         EditSyllables.Clear();
+        EditFile.clear();
     }
     if (FullScreen) SetWindowZOrder(this, true);
     RowClipboard.Clear();
@@ -231,12 +234,12 @@ void Editor::Form_Load() {
     SetMenuCaptions();
     lista_->horizontalHeader()->moveSection(EditorRows::TimeColumn, 0);
     Form_Resize();
+    // Filling the rows also gives the free text; without rows there is none to give.
     if (EditSyllables.HasItems()) FillEditorList();
     if (EditFile.isEmpty())
         mnuFile(5)->setEnabled(false);
     else
         MeasureLab();
-    fnMoveTime();
 }
 
 void Editor::ApplyEditorFonts() {

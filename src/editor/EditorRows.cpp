@@ -65,7 +65,13 @@ EditorRow EditorRows::RowOf(const Syllable& syllable) {
 void EditorRows::Fill(const SyllableArray& syllables) {
     std::vector<EditorRow> rows;
     rows.reserve(static_cast<size_t>(syllables.UpperBound()));
-    for (int i = 1; i <= syllables.UpperBound(); ++i) rows.push_back(RowOf(syllables[i]));
+    // Rows of one time share its text: untimed lyrics would otherwise hold a copy each.
+    QString timeText;
+    for (int i = 1; i <= syllables.UpperBound(); ++i) {
+        const Syllable& s = syllables[i];
+        if (timeText.isNull() || s.Time != syllables[i - 1].Time) timeText = FormatTimeMs(s.Time);
+        rows.push_back(EditorRow{s.Text, timeText, s.LineEnd, s.LineText});
+    }
     Assign(std::move(rows));
 }
 

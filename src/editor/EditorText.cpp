@@ -31,12 +31,15 @@ SplitResult SplitText(const QString& text, const QString& widest) {
 
 QString MergeText(const SyllableArray& syllables) {
     QString text;
+    bool afterEmpty = false;
     for (int i = 1; i <= syllables.UpperBound(); ++i) {
         const Syllable& s = syllables[i];
         if (s.Text.isEmpty()) {
-            text += Crlf;
+            if (!afterEmpty) text += Crlf;
+            afterEmpty = true;
             continue;
         }
+        afterEmpty = false;
         text += s.Text;
         if (s.LineEnd) text += Crlf;
     }

@@ -20,7 +20,9 @@ struct SplitResult {
 SplitResult SplitText(const QString& text, const QString& widest);
 
 // The working list back as free text: each syllable's text, CR LF after a line's last one; a
-// syllable without text stands for a line break.
+// syllable without text stands for a line break, and so does a run of them: more would be blank
+// lines, which split back to nothing and each cost the text box a block (a file of two million
+// empty fields took the editor most of a gigabyte).
 QString MergeText(const SyllableArray& syllables);
 
 } // namespace canterel

@@ -37,11 +37,31 @@ bool ReadMidiLyrics(const QString& path) {
     return true;
 }
 
+// Takes "[" and "]" out of texts, once for each string however many syllables share it: the
+// syllables of a line share one line text (and those of a repeated LRC line one text), and a
+// cleaned copy for each of them would grow with the square of the line's length.
+class BracketRemover {
+public:
+    QString operator()(const QString& text) {
+        if (!text.isSharedWith(raw_) || text.constData() != raw_.constData() || text.size() != raw_.size()) {
+            raw_ = text;
+            clean_ = QString(text).remove(u'[').remove(u']');
+        }
+        return clean_;
+    }
+
+private:
+    QString raw_;
+    QString clean_;
+};
+
 // A "[" in a syllable would make the saved block unreadable.
 void DropBrackets(SyllableArray& list) {
+    BracketRemover texts;
+    BracketRemover lines;
     for (int i = 1; i <= list.UpperBound(); ++i) {
-        list[i].Text.remove(u'[').remove(u']');
-        list[i].LineText.remove(u'[').remove(u']');
+        list[i].Text = texts(list[i].Text);
+        list[i].LineText = lines(list[i].LineText);
     }
 }
 

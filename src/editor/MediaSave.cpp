@@ -26,16 +26,6 @@ bool SongIsOpen() {
     return Stream != 0 || MidiMode;
 }
 
-QString OpenSongPath() {
-    return CurrentTag ? CurrentTag->Filename() : QString();
-}
-
-bool SameFile(const QString& a, const QString& b) {
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
-                               : canonical == QFileInfo(b).canonicalFilePath();
-}
-
 bool UserConfirmsOtherSong(const QString& rowsFile, const QString& target, QWidget* owner) {
     if (rowsFile.isEmpty() || SameFile(rowsFile, target)) return true;
     const QString text = GetText(QStringLiteral("MsgSaveOtherSong")).arg(rowsFile, target);
@@ -70,7 +60,48 @@ void ShowNoDevice(QWidget* owner) {
     ShowMessage(owner, QStringLiteral("There is no audio device open."), MessageIcon::Critical);
 }
 
+// Whether a display-settings block sets anything a user typed: a line that is not blank, not a
+// marker and not the alignment or layout, which the details dialog always writes.
+bool SetsAnything(const QByteArray& block) {
+    for (const QByteArray& raw : block.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (!line.isEmpty() && line != GraphsBlockStart && line != GraphsBlockEnd &&
+            !line.startsWith("#ALIGNMENT=") && !line.startsWith("#LAYOUT="))
+            return true;
+    }
+    return false;
+}
+
+// The last display-settings block of the file, from its start marker to its end marker; empty
+// when there is none.
+QByteArray FileGraphsBlock(const QString& path) {
+    const std::optional<MediaFileParts> file =
+        ReadMediaFileParts(path, nullptr, MidiMode ? TrailingTag::None : TrailingTag::Id3v1);
+    if (!file) return {};
+    const QByteArray& content = file->content;
+    const qsizetype start = content.lastIndexOf(GraphsBlockStart);
+    const qsizetype end = start < 0 ? -1 : content.indexOf(GraphsBlockEnd, start);
+    return end < 0 ? QByteArray() : content.sliced(start, end - start);
+}
+
+// Settings the song's file holds are replaced by none only when the user agrees.
+bool UserConfirmsEmptyBlock(const QByteArray& block, const QString& target, QWidget* owner) {
+    if (SetsAnything(block) || !SetsAnything(FileGraphsBlock(target))) return true;
+    return CurrentDialogs().messageBox(owner, AppName, GetText(QStringLiteral("DetailsEmptyBlock")).arg(target),
+                                       MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 } // namespace
+
+QString OpenSongPath() {
+    return CurrentTag ? CurrentTag->Filename() : QString();
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
+                               : canonical == QFileInfo(b).canonicalFilePath();
+}
 
 void SaveLyricsToMedia(const SyllableArray& syllables, const QString& rowsFile, QWidget* owner) {
     if (!SongIsOpen()) return ShowNoDevice(owner);
@@ -85,13 +116,23 @@ void SaveLyricsToMedia(const SyllableArray& syllables, const QString& rowsFile, 
 
 bool SaveGraphsBlock(QWidget* owner) {
     const QString target = OpenSongPath();
-    if (target.isEmpty() || !FileExists(target)) return false;
+    // Saying nothing here would look as if the settings were saved.
+    if (target.isEmpty()) {
+        ShowMessage(owner, GetText(QStringLiteral("DetailsNoMedia")), MessageIcon::Information);
+        return false;
+    }
+    if (!FileExists(target)) {
+        ShowMessage(owner, GetText(QStringLiteral("ErrorSaveFile")).arg(target + QStringLiteral(": No such file")),
+                    MessageIcon::Critical);
+        return false;
+    }
     if (!SongIsOpen()) {
         ShowNoDevice(owner);
         return false;
     }
-    return WriteIntoSong(target, GraphsBlockStart, GraphsBlockEnd,
-                         ComposeGraphsBlock(Graphs, Pictures), owner);
+    const QString block = ComposeGraphsBlock(Graphs, Pictures);
+    if (!UserConfirmsEmptyBlock(EncodeLyricsText(block), target, owner)) return false;
+    return WriteIntoSong(target, GraphsBlockStart, GraphsBlockEnd, block, owner);
 }
 
 } // namespace canterel

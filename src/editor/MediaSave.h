@@ -16,7 +16,15 @@ namespace canterel {
 void SaveLyricsToMedia(const SyllableArray& syllables, const QString& rowsFile, QWidget* owner);
 
 // Writes the display-settings block of Graphs and Pictures into the song open in the player the
-// same way. True when it was written.
+// same way. True when it was written. With no song open, or its file gone, the user is told; a
+// block without any setting replaces one that has settings only when the user agrees.
 bool SaveGraphsBlock(QWidget* owner = nullptr);
+
+// The song open in the player, or "" for none.
+QString OpenSongPath();
+
+// Whether two paths name the same file (through links; by their absolute paths when the first
+// is not there).
+bool SameFile(const QString& a, const QString& b);
 
 } // namespace canterel

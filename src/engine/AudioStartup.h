@@ -15,7 +15,10 @@ void ProbeFloatSamples();
 void ResetTempoFlags();
 
 // Sends the sound to the card of the "audio device" setting; a song that plays goes on there
-// from where it was. A card that does not open leaves the sound where it was.
+// from where it was. A card that does not open leaves the sound where it was, and the user is
+// told once (not again while the same card is asked for and refused).
 void SelectAudioDevice();
+// No refused card told yet.
+void ResetAudioDeviceChoice();
 
 } // namespace canterel

@@ -8,8 +8,6 @@ namespace canterel {
 class ControlsNotice {
 public:
     virtual ~ControlsNotice() = default;
-    // The key and tempo thumbs back to the centre and their labels to "0".
-    virtual void ResetTempoKnobs() = 0;
     // The voice panel's vocal remover shows off.
     virtual void ResetRemover() = 0;
     // The voice panel's SYNC thumb back to its middle; the offset in use stays.

@@ -80,8 +80,20 @@ void MidiPlayer::sendNow(const midi::MidiMessage& message) {
 }
 
 void MidiPlayer::showChannel(int channel, bool on, qint16 volume, qint16 balance) {
-    strips_[size_t(channel)] = {on, volume, balance};
-    emit StripShown(channel, on, volume, balance);
+    strips_[size_t(channel)] = {true, on, volume, balance};
+    emit StripShown(channel, true, on, volume, balance);
+}
+
+void MidiPlayer::clearStrips() {
+    for (Strip& strip : strips_)
+        strip.available = strip.on = false;
+    emit StripsCleared();
+}
+
+void MidiPlayer::KeepStrip(int channel, bool on, qint16 volume, qint16 balance) {
+    Strip& strip = strips_[size_t(channel)];
+    if (!strip.available) return;
+    strip = {true, on, volume, balance};
 }
 
 void MidiPlayer::showSongChannels() {
@@ -169,7 +181,10 @@ bool MidiPlayer::SaveMidi() {
     SettingsBlockLines lines;
     for (int c = 0; c < MidiChannelCount; ++c) {
         const MidiChannelSettings& record = song_.ChannelSettings[size_t(c)];
-        lines[size_t(c)] = {record.Volume, record.Balance, record.Instrument,
+        // A switched-off channel keeps its strip's volume, to come back at when switched on.
+        const Strip& strip = ChannelStrip(c);
+        const bool off = strip.available && !strip.on;
+        lines[size_t(c)] = {off ? strip.volume : record.Volume, record.Balance, record.Instrument,
                             qint16(ChannelOn(c) ? 1 : 0), TransposeOffset};
     }
     return rewriteSongFile(action, FileWithSettingsBlock(file, SettingsBlockBytes(lines)));

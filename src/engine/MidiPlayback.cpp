@@ -1,7 +1,6 @@
 // The MIDI player's transport: the song played, paused, sought and stopped, its tempo and key,
 // with the song time the position clock reads and the end the player timer asks for.
 #include "core/ErrorReport.h"
-#include "engine/ControlsNotice.h"
 #include "engine/MidiPlayer.h"
 #include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
@@ -74,7 +73,7 @@ void MidiPlayer::ChangeMidi(const QString& path) {
     if (!path.isEmpty()) report.step(3, [&] { openmusic(path); });
     MidiPosition = 0;
     // The new song's open put the thumbs to the centre, or to its stored transposition.
-    if (path.isEmpty()) TellControlsWindow(&ControlsNotice::ResetTempoKnobs);
+    if (path.isEmpty()) ResetKnobs();
     report.step(4, [&] { emit BalanceReset(); });
     report.step(6, [&] { PlayMidi(false); });
     report.step(8, [&] {
@@ -138,6 +137,13 @@ void MidiPlayer::SetTranspose(qint16 offset) {
     TransposeOffset = offset;
     emit TransposeShown(offset);
     TransposeChannels(MidiSemitones(offset));
+}
+
+// The offsets go with the thumbs, so that a song saved next keeps no key it does not play in.
+void MidiPlayer::ResetKnobs() {
+    TransposeOffset = 0;
+    TempoOffset = 0;
+    emit KnobsReset();
 }
 
 } // namespace canterel

@@ -3,7 +3,6 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "engine/ControlsNotice.h"
 #include "engine/MP3Class.h"
 #include "engine/MidiPorts.h"
 #include "engine/PlaybackNotice.h"
@@ -78,13 +77,19 @@ void MidiPlayer::Initialize() {
     if (!performance_) {
         QString problem;
         performance_ = midi::Performance::Create({midi::FindSoundFont(), false}, problem);
+        if (!performance_) {
+            // Nothing sounds and no time passes: said at every MIDI song.
+            CurrentDialogs().messageBox(
+                nullptr, AppName, QStringLiteral("MIDI songs cannot be played: %1.").arg(problem),
+                MessageIcon::Exclamation, MessageButtons::Ok);
+            return;
+        }
         if (!problem.isEmpty() && !soundFontMissingSaid_) {
             soundFontMissingSaid_ = true;
             CurrentDialogs().messageBox(
                 nullptr, AppName, QStringLiteral("MIDI songs play silently: %1.").arg(problem),
                 MessageIcon::Exclamation, MessageButtons::Ok);
         }
-        if (!performance_) return;
     }
     // The output may have been reopened since: the synthesizer joins the mix afresh.
     audio::RemoveRenderSource(synthSource_);
@@ -105,16 +110,14 @@ void MidiPlayer::CloseDevice() {
         ZeroVariables();
         DeviceOpen = false;
     }
-    for (Strip& strip : strips_)
-        strip.on = false;
-    emit StripsCleared();
-    TellControlsWindow(&ControlsNotice::ResetTempoKnobs);
+    clearStrips();
+    ResetKnobs();
 }
 
 void MidiPlayer::ZeroVariables() {
     MidiSyllables.Clear();
     song_.ClearChannelValues();
-    TellControlsWindow(&ControlsNotice::ResetTempoKnobs);
+    ResetKnobs();
 }
 
 qint32 MidiPlayer::GetMidiPoint(const QString& path) {

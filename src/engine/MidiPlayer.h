@@ -40,9 +40,11 @@ public:
     void GetMidi0(const QString& name = QString());
     void ReadChannelDefaults() { song_.ReadChannelDefaults(); }
 
-    // Creates the performance when there is none (the synthesizer and its SoundFont stay for
-    // the next songs) and binds the output port of the "midi device" setting; a port that cannot
-    // be bound gives the synthesizer. Without a SoundFont the song runs silent, said once.
+    // Creates the performance when there is none (the synthesizer, whose library loads here at
+    // the first MIDI song, and its SoundFont stay for the next songs) and binds the output port
+    // of the "midi device" setting; a port that cannot be bound gives the synthesizer. Without a
+    // SoundFont the song runs silent, said once; without a synthesizer nothing plays, said at
+    // every song.
     void Initialize();
     // Stops and forgets the song (when one is open); the strips and knobs back to neutral.
     void CloseDevice();
@@ -93,13 +95,18 @@ public:
     // The key offset of the key thumb (-32 to 32), kept for the song file's settings, shown, and
     // the channels transposed by its semitones.
     void SetTranspose(qint16 offset);
+    // The key and tempo thumbs back to the centre (a song closed or opened).
+    void ResetKnobs();
     // What the synthesizer holds, for reading it back; null before the first song.
     const platform::midi::Performance* MidiPerformance() const { return performance_.get(); }
 
     enum class MidiPlayState : qint16 { Stopped = 0, Playing = 1, Paused = 2 };
     qint32 MidiPosition = 0; // music time the next PlayMidi starts from
     bool DeviceOpen = false; // a song is loaded and the performance is ready
+    // Where the key and tempo thumbs stand, -32 to 32 from the centre, whatever song plays: a
+    // controls window made later shows them there.
     qint16 TransposeOffset = 0;
+    qint16 TempoOffset = 0;
     QByteArray CustomMidiText; // the song file's settings block
     MidiPlayState PlayStateMidi = MidiPlayState::Stopped;
 
@@ -112,15 +119,22 @@ public:
     qint16 SelectedMidiChannel = -1;
     // While set, the strips' volume moves and switching a channel on report nothing.
     bool Mute = false;
-    // What a channel's strip shows: available and switched on (what a save keeps), its volume
-    // (kept while the channel is off) and its balance. Every strip is off without a song.
+    // What a channel's strip shows: available (the song plays the channel), switched on or off,
+    // its volume (kept while the channel is off) and its balance. Every strip is unavailable
+    // without a song.
     struct Strip {
+        bool available = false;
         bool on = false;
         qint16 volume = 0;
         qint16 balance = 0;
     };
     const Strip& ChannelStrip(int channel) const { return strips_[size_t(channel)]; }
-    bool ChannelOn(int channel) const { return ChannelStrip(channel).on; }
+    bool ChannelOn(int channel) const {
+        return ChannelStrip(channel).available && ChannelStrip(channel).on;
+    }
+    // What the user left on an available strip (a drag, even unreported while Mute is set, or
+    // its switch); what reaches the synthesizer goes through chVolume and chBalance.
+    void KeepStrip(int channel, bool on, qint16 volume, qint16 balance);
 
     // The channel settings kept in the song file (MidiChannels.cpp); each acts only while a MIDI
     // song is open. A file that cannot be read or written is left as it was, said once, and the
@@ -155,8 +169,8 @@ signals:
     void StripsCleared();
     // The key and tempo thumbs back to the centre.
     void KnobsReset();
-    // A strip shows its channel: switched on or off, its volume and balance.
-    void StripShown(int channel, bool on, qint16 volume, qint16 balance);
+    // A strip shows its channel: available or not, switched on or off, its volume and balance.
+    void StripShown(int channel, bool available, bool on, qint16 volume, qint16 balance);
     // A strip's instrument, "" for none.
     void InstrumentShown(int channel, const QString& name);
     // The key thumb at a transposition offset (-32 to 32).
@@ -173,6 +187,7 @@ private:
     void sendNow(const platform::midi::MidiMessage& message);
     void showSongChannels();
     void showChannel(int channel, bool on, qint16 volume, qint16 balance);
+    void clearStrips();
     void ApplyChannel(int channel, bool on, qint16 volume, qint16 balance, qint16 instrument);
     bool rewriteSongFile(const QString& action, const QByteArray& bytes);
 

@@ -215,7 +215,7 @@ void SongOpening::karaokeSteps() {
 
 void SongOpening::closingSteps() {
     report_.step(500, [] { CurrentFile = CurrentTag->Filename(); });
-    // An open karaoke details dialog shows the new song's settings; unapplied edits go.
+    // An open karaoke details dialog shows the new song's settings, or keeps the work typed in it.
     report_.step(510, [] { PlaybackWindows().ReloadDetails(); });
     // A song without a stream is not started: play would find no song open and open the
     // playlist entry again, which is this same song.

@@ -4,7 +4,7 @@
 #include "engine/MP3Class.h"
 #include "engine/PlaybackNotice.h"
 #include "engine/clsVolume.h"
-#include "engine/ControlsNotice.h"
+#include "engine/MidiPlayer.h"
 #include "platform/text/LeadingNumber.h"
 
 namespace canterel {
@@ -17,7 +17,7 @@ void SetSongTitle() {
 }
 
 void ResetTempoKnobs() {
-    TellControlsWindow(&ControlsNotice::ResetTempoKnobs);
+    UseMidiPlayer().ResetKnobs();
 }
 
 void ApplyMixerTone() {

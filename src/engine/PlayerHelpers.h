@@ -7,7 +7,7 @@ namespace canterel {
 // artist of CurrentTag.
 void SetSongTitle();
 
-// The controls window's tempo and transposition knobs back to neutral, when it is loaded.
+// The tempo and transposition knobs back to neutral (the MIDI player keeps where they stand).
 void ResetTempoKnobs();
 
 // The sound card's bass and treble follow the tone preferences, as a share of each control's

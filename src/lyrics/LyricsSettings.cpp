@@ -14,7 +14,11 @@ QFont SettingsKaraokeFont() {
     font.setPointSize(Theme ? Theme->LyricsFontSize() : 20);
     font.setBold(Theme && Theme->LyricsFontBold());
     font.setItalic(Theme && Theme->LyricsFontItalic());
-    QStringList families{Theme ? Theme->LyricsFont() : QStringLiteral("Impact")};
+    return KaraokeFace(font, Theme ? Theme->LyricsFont() : QStringLiteral("Impact"));
+}
+
+QFont KaraokeFace(QFont font, const QString& family) {
+    QStringList families{family};
     for (const char* fallback : KaraokeFontFallbacks) families.append(QString::fromLatin1(fallback));
     return FontInFamily(font, families);
 }

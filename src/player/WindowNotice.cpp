@@ -212,7 +212,7 @@ void WindowNotice::EnableEditor() {
 }
 
 void WindowNotice::ReloadDetails() {
-    if (isLoaded<Details>()) form<Details>().Load();
+    if (isLoaded<Details>()) form<Details>().SongOpened();
 }
 
 } // namespace canterel

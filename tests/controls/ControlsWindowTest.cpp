@@ -324,11 +324,85 @@ TEST_F(ControlsWindowTest, AWindowMadeWhileASongPlaysShowsItsChannelsAndKey) {
     EXPECT_TRUE(strips.channelEnabled(0));
     EXPECT_EQ(strips.bl(0)->x(), 14);
     EXPECT_EQ(strips.vol(0)->y(), MidiPanel::TopOfVolume(70));
-    EXPECT_FALSE(strips.channelEnabled(3)) << "switched off by the stored settings";
+    EXPECT_EQ(strips.switchLook(3), MidiPanel::SwitchLook::Off) << "switched off by the settings";
     EXPECT_EQ(strips.channelVolume(3), 90) << "the strip keeps the stored volume";
+    EXPECT_EQ(strips.vol(3)->y(), MidiPanel::TopOfVolume(90));
     EXPECT_FALSE(strips.channelEnabled(5)) << "a channel the song does not play";
     CloseSong();
     EXPECT_FALSE(strips.channelEnabled(0)) << "and it follows the player from then on";
+}
+
+// The player keeps what the user left on the window: a window made again (or first made while a
+// song plays) shows every strip and both thumbs as they are, for a MIDI or an audio song.
+TEST_F(ControlsWindowTest, AWindowMadeAgainShowsWhatThePlayerKeeps) {
+    MidiEq* window = &openSong();
+    drag(window->panel().vol(3), {0, -100}); // 128
+    window->panel().SetMute(true);
+    drag(window->panel().vol(3), {0, 1}); // 125, reported to nobody
+    window->panel().SetMute(false);
+    drag(window->panel().bl(0), {100, 0}); // 128, the right end
+    mouse(window->panel().onoff(0), QEvent::MouseButtonPress, {3, 3});
+    window->MoveTempo(109 + 16);
+    window->MoveTranspose(109 - 6);
+    unload<MidiEq>();
+    window = &form<MidiEq>();
+    const MidiPanel& strips = window->panel();
+    EXPECT_EQ(strips.channelVolume(3), 125);
+    EXPECT_EQ(strips.vol(3)->y(), MidiPanel::TopOfVolume(125));
+    EXPECT_EQ(strips.switchLook(3), MidiPanel::SwitchLook::On);
+    EXPECT_EQ(strips.switchLook(0), MidiPanel::SwitchLook::Off);
+    EXPECT_EQ(strips.channelVolume(0), 80) << "a switched-off channel keeps its volume";
+    EXPECT_EQ(strips.vol(0)->y(), MidiPanel::TopOfVolume(80));
+    EXPECT_EQ(strips.bl(0)->x(), 16);
+    EXPECT_EQ(strips.ins(3)->toolTip(), "Orchestral Strings");
+    EXPECT_EQ(window->tmp()->x(), 125);
+    EXPECT_EQ(window->labTMP()->text(), "16");
+    EXPECT_EQ(window->trn()->x(), 103);
+    EXPECT_EQ(window->labTONE()->text(), "-2");
+    EXPECT_DOUBLE_EQ(midi().MasterTempo(), MidiTempoFactor(125));
+
+    // An audio song: its tempo and pitch thumbs too, and a new song puts them to the centre.
+    CloseSong();
+    EXPECT_EQ(window->tmp()->x(), 109);
+    EXPECT_EQ(midi().TempoOffset, 0);
+    ASSERT_TRUE(OpenName(song("a.wav"), true));
+    window->MoveTempo(109 + 16);
+    window->MoveTranspose(109 + 16);
+    unload<MidiEq>();
+    window = &form<MidiEq>();
+    EXPECT_EQ(window->tmp()->x(), 125);
+    EXPECT_EQ(window->labTMP()->text(), "16");
+    EXPECT_EQ(window->trn()->x(), 125);
+    EXPECT_EQ(window->labTONE()->text(), "3");
+    EXPECT_FALSE(window->panel().channelEnabled(3)) << "no MIDI song";
+    ASSERT_TRUE(OpenName(song("b.wav"), true));
+    EXPECT_EQ(window->tmp()->x(), 109);
+    EXPECT_EQ(window->trn()->x(), 109);
+    EXPECT_EQ(window->labTONE()->text(), "0");
+}
+
+// A channel switched off is saved off with its volume: reopened, it is silent, its strip shows
+// it off at that volume, and switching it on brings the volume back.
+TEST_F(ControlsWindowTest, ASwitchedOffChannelIsSavedOffWithItsVolume) {
+    MidiEq& window = openSong();
+    MidiPanel& strips = window.panel();
+    mouse(strips.onoff(0), QEvent::MouseButtonPress, {3, 3});
+    ASSERT_EQ(synth().controller(0, Volume), 0);
+    ASSERT_TRUE(window.SaveMidi());
+    EXPECT_TRUE(readAll(path_).contains("\r\nch00=0,0,80,20,10\r\n"));
+    CloseSong();
+    open(path_);
+    EXPECT_EQ(synth().controller(0, Volume), 0);
+    EXPECT_TRUE(strips.channelEnabled(0));
+    EXPECT_EQ(strips.switchLook(0), MidiPanel::SwitchLook::Off);
+    EXPECT_EQ(strips.channelVolume(0), 80);
+    EXPECT_EQ(strips.vol(0)->y(), MidiPanel::TopOfVolume(80));
+    ASSERT_TRUE(window.SaveMidi());
+    EXPECT_TRUE(readAll(path_).contains("\r\nch00=0,0,80,20,10\r\n")) << "and saved so again";
+    mouse(strips.onoff(0), QEvent::MouseButtonPress, {3, 3});
+    EXPECT_EQ(synth().controller(0, Volume), 80);
+    ASSERT_TRUE(window.SaveMidi());
+    EXPECT_TRUE(readAll(path_).contains("\r\nch00=1,0,80,20,10\r\n"));
 }
 
 TEST_F(ControlsWindowTest, StoredSettingsApplyWhenTheSongOpens) {
@@ -346,7 +420,7 @@ TEST_F(ControlsWindowTest, StoredSettingsApplyWhenTheSongOpens) {
     EXPECT_EQ(synth().controller(0, Balance), 106);
     EXPECT_EQ(strips.bl(0)->x(), 14);
     EXPECT_EQ(synth().controller(3, Volume), 0) << "'0' silences a channel";
-    EXPECT_FALSE(strips.channelEnabled(3));
+    EXPECT_EQ(strips.switchLook(3), MidiPanel::SwitchLook::Off) << "its strip switched off";
     EXPECT_EQ(synth().program(3), 46) << "an instrument out of range keeps the song's";
     EXPECT_FALSE(strips.channelEnabled(5)) << "a channel the song does not play stays unavailable";
     EXPECT_TRUE(strips.channelEnabled(9)) << "the drums are never switched off";

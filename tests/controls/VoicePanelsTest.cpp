@@ -310,19 +310,25 @@ bool WriteToneWav(const QString& path, double seconds) {
     return written;
 }
 
+// On the desktop's default sound device, a 4-second tone plays for 0.3 s.
+void playToneOnTheDefaultDevice(const QTemporaryDir& dir) {
+    ASSERT_TRUE(platform::audio::OpenOutput(platform::audio::OutputChoice::Default));
+    ProbeFloatSamples();
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(WriteToneWav(tone, 4));
+    ASSERT_TRUE(OpenName(tone, true));
+    ASSERT_EQ(PlayState, StatePlaying);
+    QThread::msleep(300);
+}
+
 // The card chosen in the preferences takes the song that plays: its sound arrives at the new
 // card's device, and the song goes on from where it was.
 TEST_F(VoicePanelsTest, ChangeCardTakesThePlayingSongToTheNewCard) {
     card({"Mic"});
     const PrivateSoundCards cards;
     ASSERT_TRUE(cards.valid());
-    ASSERT_TRUE(platform::audio::OpenOutput(platform::audio::OutputChoice::Default));
-    ProbeFloatSamples();
-    const QString tone = dir_.filePath(QStringLiteral("tone.wav"));
-    ASSERT_TRUE(WriteToneWav(tone, 4));
-    ASSERT_TRUE(OpenName(tone, true));
-    ASSERT_EQ(PlayState, StatePlaying);
-    QThread::msleep(300);
+    playToneOnTheDefaultDevice(dir_);
+    if (HasFatalFailure()) return;
     const double before = GetAudioPosition();
     Theme->SetAudioDevice(1);
     equ().ChangeCard();
@@ -334,6 +340,29 @@ TEST_F(VoicePanelsTest, ChangeCardTakesThePlayingSongToTheNewCard) {
     EXPECT_GT(loud, 44100 / 10) << "too little of the song arrived at the second card";
     EXPECT_LT(GetAudioPosition(), before + 2) << "the song jumped ahead";
     StopSong();
+}
+
+// On a desktop whose sound goes through a server, a card that does not open is told once,
+// however often it is asked for, and the song plays on where it was.
+TEST_F(VoicePanelsTest, ACardThatDoesNotOpenIsToldOnceAndTheSongPlaysOn) {
+    card({"Mic"});
+    const ServerSoundCards cards(false);
+    ASSERT_TRUE(cards.valid());
+    playToneOnTheDefaultDevice(dir_);
+    if (HasFatalFailure()) return;
+    const double before = GetAudioPosition();
+    Theme->SetAudioDevice(1);
+    equ().ChangeCard();
+    equ().ChangeCard();
+    ASSERT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_EQ(dialogs_.calls[0].text, GetText(QStringLiteral("ErrorOutputCard")).arg(1));
+    EXPECT_EQ(platform::audio::GetOutputReport().card, -1);
+    QThread::msleep(300);
+    EXPECT_GT(GetAudioPosition(), before + 0.1) << "the song stopped";
+    StopSong();
+    const std::vector<float> played = cards.server();
+    EXPECT_GT(std::count_if(played.begin(), played.end(), [](float v) { return std::abs(v) > 0.1f; }),
+              44100 / 4);
 }
 
 TEST_F(VoicePanelsTest, ACardWithoutMicrophoneKeepsTheChosenInput) {

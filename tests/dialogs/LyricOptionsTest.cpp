@@ -19,6 +19,7 @@
 #include "engine/PositionClock.h"
 #include "engine/clsVolume.h"
 #include "lyrics/LyricsModel.h"
+#include "lyrics/LyricsSettings.h"
 #include "engine/MidiPorts.h"
 #include "platform/mixer/FakeMixer.h"
 #include "platform/mixer/RecordingInputs.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -388,6 +390,21 @@ TEST_F(LyricOptionsTest, ResetColorsAndGeneral) {
     EXPECT_EQ(d.fntSize()->currentText(), QStringLiteral("16"));
 }
 
+// A karaoke font the machine lacks is drawn in another face: the label is drawn in that face and
+// names it, and the setting keeps its name until the user chooses another font.
+TEST_F(LyricOptionsTest, TheFontLabelNamesTheFaceTheKaraokeTextIsDrawnIn) {
+    for (const char* name : {"No Such Face Anywhere", "Times New Roman", "DejaVu Sans"}) {
+        Theme->SetLyricsFont(QString::fromLatin1(name));
+        const QString drawn = QFontInfo(SettingsKaraokeFont()).family();
+        LyricOptions& d = dialog();
+        EXPECT_EQ(d.fLabel()->text(), u' ' + drawn) << name;
+        EXPECT_EQ(QFontInfo(d.fLabel()->font()).family(), drawn) << name;
+        d.OK_Click();
+        EXPECT_EQ(Theme->LyricsFont(), QString::fromLatin1(name));
+        unload<LyricOptions>();
+    }
+}
+
 TEST_F(LyricOptionsTest, FontChooserKeepsTheSizeWithinTheKaraokeSizes) {
     for (const auto& [chosen, shown] : {std::pair{8, "16"}, std::pair{96, "72"}, std::pair{30, "30"}}) {
         QFont font(QStringLiteral("Serif"));
@@ -396,7 +413,8 @@ TEST_F(LyricOptionsTest, FontChooserKeepsTheSizeWithinTheKaraokeSizes) {
         dialogs_.fontAnswers.push_back(font);
         dialog().BRS_Click(10);
         EXPECT_EQ(dialog().fntSize()->currentText(), QString::fromLatin1(shown));
-        EXPECT_EQ(dialog().fLabel()->text(), QStringLiteral("Serif"));
+        // "Serif" is no family of its own: the label names the face drawn for it.
+        EXPECT_EQ(dialog().fLabel()->text(), QFontInfo(KaraokeFace(QFont(), QStringLiteral("Serif"))).family());
         EXPECT_TRUE(dialog().fLabel()->font().bold());
     }
     dialog().BRS_Click(10); // cancelled: nothing changes

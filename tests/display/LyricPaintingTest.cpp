@@ -270,6 +270,12 @@ TEST_F(LyricPaintingTest, TheKeptFrameIsTheFrameOnScreen) {
             const QImage painted = lyric.PresentedImage();
             lyric.Form_Paint();
             ASSERT_EQ(lyric.PresentedImage(), painted);
+            // A frame composed over the background, as a transition's frames are.
+            lyric.Rest();
+            const QImage composed = lyric.PresentedImage();
+            lyric.Restore();
+            lyric.Form_Paint();
+            ASSERT_EQ(lyric.PresentedImage(), composed);
         }
         unload<Lyric>();
         Theme->SetLyricsAlignment(1);

@@ -116,6 +116,34 @@ TEST(TransitionTest, EmptyAreaOrNoStepSkipsTheEffect) {
     EXPECT_TRUE(PrepareTransition({0, 0, 10, 10}, next, background, "Slide Bar", "Horizontal1", 1));
 }
 
+// A window keeps the surfaces a transition composes in for the next one: they are used again,
+// whatever they held, and every frame comes out as in new ones; a new picture already of the
+// area's size is shown as it is, not copied.
+TEST(TransitionTest, KeptSurfacesAreUsedAgainAndDrawTheSameFrames) {
+    constexpr int w = 320, h = 200;
+    const Surface next(Tagged(w, h, true));
+    for (const auto& [effect, detail] :
+         {std::pair{"Slide Cross", "Outside"}, std::pair{"Custom Checkboard", "Left"},
+          std::pair{"Stretch Box", "Inside"}, std::pair{"Wipe Blinds", "Vertical"}}) {
+        SCOPED_TRACE(effect);
+        Surface fresh(Tagged(w, h, false)), kept(Tagged(w, h, false));
+        TransitionScratch scratch{Surface(Tagged(w, h, true)), Surface(Tagged(w, h, true))};
+        const uchar* from = scratch.From.image().constBits();
+        const uchar* work = scratch.Work.image().constBits();
+        auto one = PrepareTransition({0, 0, w, h}, next, fresh, effect, detail, 10);
+        auto other = PrepareTransition({0, 0, w, h}, next, kept, effect, detail, 10, std::move(scratch));
+        ASSERT_TRUE(one && other);
+        EXPECT_EQ(other->stage->From.image().constBits(), from);
+        EXPECT_EQ(other->stage->Work.image().constBits(), work);
+        EXPECT_EQ(other->stage->To.image().cacheKey(), next.image().cacheKey());
+        for (bool more = true; more;) {
+            more = one->plan().more;
+            EXPECT_EQ(other->plan().more, more);
+            ASSERT_EQ(fresh.image(), kept.image());
+        }
+    }
+}
+
 TEST(TransitionTest, FrameCountsInTheWindow) {
     using Row = std::tuple<const char*, const char*, int, int, int, int>;
     for (const auto& [effect, detail, speed, w, h, frames] :

@@ -5,13 +5,18 @@
 #include "ui/RecordingDialogs.h"
 #include "settings/ThemeClass.h"
 #include "display/Effects.h"
+#include "editor/MediaSave.h"
 #include "editor/PicEdit.h"
 #include "editor/PicPreview.h"
 #include "editor/PictureEffects.h"
 #include "editor/Up_Down.h"
+#include "engine/MP3ClassFixtures.h"
+#include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
+#include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
 #include "player/EffectButton.h"
+#include "player/Player.h"
 #include "support/CaptionFit.h"
 #include "support/ProgramFixture.h"
 
@@ -145,6 +150,92 @@ TEST_F(DetailsTest, SaveWithoutASongKeepsTheDialogOpen) {
     details().SaveButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(isLoaded<Details>());
+}
+
+// Work typed in the dialog outlives the song: Save with the song ended says so and keeps it,
+// the same song opened again keeps it, and Save then writes it into the song.
+TEST_F(DetailsTest, TypedWorkOutlivesTheSongAndIsSavedWhenItOpensAgain) {
+    form<Player>(); // the windows' side of a song's opening
+    const QString path = song(QStringLiteral("song.wav"));
+    ASSERT_TRUE(OpenName(path, false));
+    Details& d = details();
+    d.xArtist()->setText(QStringLiteral("The Artist"));
+    d.xTitle()->setText(QStringLiteral("The Title"));
+    d.SetAlignmentValue(1);
+    StopSong(); // the song has ended
+    d.SaveButton()->click();
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text, GetText(QStringLiteral("DetailsNoMedia")));
+    ASSERT_TRUE(OpenName(path, false));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs_.calls.size(), 1u) << "nothing asked for the same song";
+    EXPECT_EQ(d.xArtist()->text(), QStringLiteral("The Artist"));
+    EXPECT_EQ(d.xTitle()->text(), QStringLiteral("The Title"));
+    EXPECT_EQ(d.AlignmentValue(), 1);
+    d.SaveButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<Details>());
+    ASSERT_TRUE(OpenName(path, false));
+    EXPECT_EQ(Graphs.Artist, QStringLiteral("The Artist"));
+    EXPECT_EQ(Graphs.Title, QStringLiteral("The Title"));
+    EXPECT_EQ(Graphs.Alignment, 1);
+    EXPECT_EQ(dialogs_.calls.size(), 1u);
+}
+
+// Another song's opening asks, once it is over, before dropping typed work; kept work is saved
+// into another song only when the user agrees, and a dialog without changes just follows.
+TEST_F(DetailsTest, AnotherSongAsksBeforeTypedWorkIsDropped) {
+    form<Player>(); // the windows' side of a song's opening
+    const QString first = song(QStringLiteral("first.wav"));
+    const QString second = song(QStringLiteral("second.wav"));
+    const QByteArray secondBytes = test::readFile(second);
+    ASSERT_TRUE(OpenName(first, false));
+    Details& d = details();
+    d.xTitle()->setText(QStringLiteral("For the first"));
+    dialogs_.messageAnswers = {MessageAnswer::No, MessageAnswer::No, MessageAnswer::Yes};
+    ASSERT_TRUE(OpenName(second, false));
+    EXPECT_TRUE(dialogs_.calls.empty()) << "asked after the opening";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(dialogs_.calls[0].text.contains(first) && dialogs_.calls[0].text.contains(second));
+    EXPECT_EQ(d.xTitle()->text(), QStringLiteral("For the first"));
+    d.SaveButton()->click(); // into the second song? No
+    EXPECT_EQ(dialogs_.calls.size(), 2u);
+    EXPECT_EQ(test::readFile(second), secondBytes);
+    EXPECT_TRUE(isLoaded<Details>());
+    ASSERT_TRUE(OpenName(second, false)); // asked again: Yes drops the work
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs_.calls.size(), 3u);
+    EXPECT_EQ(d.xTitle()->text(), QString());
+    EXPECT_EQ(d.SongFile(), second);
+    ASSERT_TRUE(OpenName(first, false)); // nothing typed: the dialog follows without a word
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs_.calls.size(), 3u);
+    EXPECT_EQ(d.SongFile(), first);
+}
+
+// Settings in the song's file are replaced by none only when the user agrees.
+TEST_F(DetailsTest, EmptyFieldsReplaceTheSongsSettingsOnlyWhenAgreed) {
+    form<Player>(); // the windows' side of a song's opening
+    const QString path = song(QStringLiteral("song.wav"));
+    ASSERT_TRUE(OpenName(path, false));
+    Graphs.Title = QStringLiteral("Kept");
+    ASSERT_TRUE(SaveGraphsBlock());
+    const QByteArray saved = test::readFile(path);
+    ASSERT_TRUE(OpenName(path, false));
+    Details& d = details();
+    EXPECT_EQ(d.xTitle()->text(), QStringLiteral("Kept"));
+    d.xTitle()->clear();
+    dialogs_.messageAnswers = {MessageAnswer::No, MessageAnswer::Yes};
+    d.SaveButton()->click();
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_TRUE(dialogs_.calls[0].text.contains(path));
+    EXPECT_EQ(test::readFile(path), saved);
+    EXPECT_TRUE(isLoaded<Details>());
+    d.SaveButton()->click();
+    EXPECT_EQ(dialogs_.calls.size(), 2u);
+    EXPECT_FALSE(test::readFile(path).contains("#TITLE="));
 }
 
 TEST_F(DetailsTest, AnEditedRowWithWipeBlindsShowsTwoButtonsTheSecondPressed) {

@@ -7,9 +7,11 @@
 #include "core/WebAddresses.h"
 #include "editor/Up_Down.h"
 #include "editor/offset.h"
+#include "engine/MidiPlayer.h"
 #include "engine/PositionClock.h"
 #include "engine/TransportFixture.h"
 #include "lyrics/EditorTime.h"
+#include "platform/midi/SongBuilder.h"
 #include "player/MySlider.h"
 
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTableView>
 #include <QKeyEvent>
 #include <QTimer>
@@ -109,6 +112,39 @@ TEST_F(EditorTest, WithoutASongTheListIsEmptyAndSaveDisabled) {
     EXPECT_EQ(editor().windowTitle(), QStringLiteral("Karaoke editor"));
     EXPECT_EQ(editor().mnuFile(0)->text(), QStringLiteral("New\tCtrl +N"));
     EXPECT_EQ(editor().mnuHelp(3)->text(), QStringLiteral("About"));
+}
+
+// The status bar names the song the editor works on, or nothing: never a file an earlier
+// opening worked on, whose rows went with it (Save would write into it).
+TEST_F(EditorTest, TheStatusBarNamesTheOpenSongOrNone) {
+    const QString path = song(QStringLiteral("song.wav"));
+    const struct {
+        const char* name;
+        bool songOpen;
+    } cases[] = {{"song open", true}, {"song closed", false}, {"open again", true}};
+    for (const auto& c : cases) {
+        if (c.songOpen) {
+            ASSERT_TRUE(OpenName(path, false)) << c.name;
+        } else {
+            StopSong();
+        }
+        EXPECT_EQ(editor().StatusPanel()->text(), c.songOpen ? path : QString()) << c.name;
+        EXPECT_EQ(editor().mnuFile(5)->isEnabled(), c.songOpen) << c.name;
+        unload<Editor>();
+    }
+}
+
+// Empty syllables (a KOK file of empty fields) cost the editor a row each and nothing more: the
+// free text is one line break, not a block per syllable, and the rows share their time text.
+TEST_F(EditorTest, ManyEmptySyllablesCostARowEachAndOneLineOfText) {
+    const QString path = song(QStringLiteral("song.wav"));
+    ASSERT_TRUE(OpenName(path, false));
+    Syllables.Resize(50000);
+    ASSERT_EQ(rows().count(), 50000);
+    EXPECT_EQ(editor().Lyrics()->document()->blockCount(), 2);
+    for (int r = 1; r < rows().count(); ++r)
+        ASSERT_EQ(rows().at(r).TimeText.constData(), rows().at(0).TimeText.constData()) << r;
+    EXPECT_EQ(timeText(0), QStringLiteral("00:00,000"));
 }
 
 TEST_F(EditorTest, OpeningOverASongFillsOneRowPerSyllableTimeFirst) {
@@ -397,6 +433,40 @@ TEST_F(EditorTest, SeekingToARowRoundsToWholeSeconds) {
     editor().SelectRow(0);
     editor().SeekToRow();
     EXPECT_NEAR(GetAudioPosition(), 14, 0.01);
+}
+
+// On a MIDI song the taps stamp the song's own time (read at the key press, as on an audio song)
+// and a seek to a row goes to its time less the MIDI lead.
+TEST_F(EditorTest, OnAMidiSongTapsStampTheSongTimeAndSeeksGoThere) {
+    const QString path = dir_.filePath(QStringLiteral("song.mid"));
+    using platform::midi::test::SongBuilder;
+    ASSERT_TRUE(WriteText(path, SongBuilder(768).note(0, 40 * 768, 60).end(40 * 768).bytes()));
+    ASSERT_TRUE(OpenName(path, false));
+    ASSERT_TRUE(MidiMode);
+    ASSERT_NEAR(SongLength, 20, 0.01) << "forty beats at 120 a minute";
+    split(QStringLiteral("one two three"));
+    editor().SelectRow(0);
+    const MidiPlayer& midi = UseMidiPlayer();
+    const double taps[] = {2.25, 5.5, 12.0};
+    for (int i = 0; i < 3; ++i) {
+        advance(taps[i] - midi.MidiTime());
+        keyClick(editor().LISTA(), Qt::Key_Space);
+        EXPECT_NEAR(EditSyllables[i + 1].Time, taps[i] - 0.25, 0.001) << i;
+        EXPECT_EQ(timeText(i), FormatTimeMs(EditSyllables[i + 1].Time)) << i;
+        EXPECT_EQ(Syllables[i + 1].Time, EditSyllables[i + 1].Time) << "the karaoke window's too";
+    }
+    const struct {
+        int row;
+        double seconds;
+    } seeks[] = {{1, 5.25 - 0.7}, {0, 2.0 - 0.7}, {2, 11.75 - 0.7}};
+    for (const auto& seek : seeks) {
+        editor().SelectRow(seek.row);
+        editor().SeekToRow();
+        EXPECT_NEAR(midi.MidiTime(), seek.seconds, 0.01) << seek.row;
+        EXPECT_EQ(PlayState, StatePlaying) << seek.row;
+    }
+    advance(1.0);
+    EXPECT_NEAR(midi.MidiTime(), 11.75 - 0.7 + 1.0, 0.01) << "the song plays on from there";
 }
 
 TEST_F(EditorTest, TheBreakBoxTogglesTheRowsLineEnd) {

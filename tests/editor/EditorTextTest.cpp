@@ -66,5 +66,25 @@ TEST(EditorText, AnEmptyTextMergesALineBreakAnywhere) {
     EXPECT_EQ(MergeText(SyllableArray()), QString());
 }
 
+// A run of empty rows is one line break, however long: a line each would be a text block each.
+TEST(EditorText, ARunOfEmptyTextsMergesOneLineBreak) {
+    const struct {
+        std::vector<Word> rows;
+        const char* merged;
+    } cases[] = {
+        {{{"a", true}, {"", false}, {"", true}, {"", false}, {"b", true}}, "a\r\n\r\nb\r\n"},
+        {{{"a ", false}, {"", false}, {"", false}, {"b", false}}, "a \r\nb"},
+        {{{"", false}, {"", true}, {"x", true}, {"", false}, {"y", true}, {"", true}}, "\r\nx\r\n\r\ny\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SyllableArray syllables;
+        for (const Word& w : c.rows) syllables.Append(Syllable{{}, QString::fromLatin1(w.text), 0, w.isBreak});
+        EXPECT_EQ(MergeText(syllables), QString::fromLatin1(c.merged)) << c.merged;
+    }
+    SyllableArray many;
+    many.Resize(100000);
+    EXPECT_EQ(MergeText(many), QStringLiteral("\r\n"));
+}
+
 } // namespace
 } // namespace canterel

@@ -100,6 +100,48 @@ TEST_F(LyricsImportTest, LineTextsOfImportedRows) {
     EXPECT_EQ(EditSyllables[3].LineText, "c");
 }
 
+// A long line holding "[" keeps one cleaned line text that all its syllables share: a copy for
+// each syllable grows with the square of the line (an 80 KB line took gigabytes).
+TEST_F(LyricsImportTest, BracketsLeaveOneLineTextPerLine) {
+    constexpr int Words = 2000;
+    const auto repeated = [](const QByteArray& part, int times) {
+        QByteArray line;
+        for (int i = 0; i < times; ++i) line += part;
+        return line;
+    };
+    const struct {
+        const char* name;
+        QByteArray text;
+        int syllables;
+        const char* word;
+    } cases[] = {
+        {"a.kok", repeated("a[b;", Words) + "\r\nx;\r\n", Words + 1, "ab"},
+        {"a.lrc", "[00:00.00]" + repeated("<00:00.01>a[", Words) + "\r\n[00:09.00]x\r\n", Words + 2, "a"},
+        // A "[" without "]" makes the whole line the text of each of its times.
+        {"b.lrc", repeated("[00:00.01]", 40) + "a[b\r\n[00:09.00]x\r\n", 41, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString path = write(c.name, c.text);
+        ASSERT_EQ(import(path), path) << c.name;
+        ASSERT_EQ(EditSyllables.UpperBound(), c.syllables) << c.name;
+        const Syllable& first = EditSyllables[1];
+        EXPECT_FALSE(first.LineText.contains(u'[')) << c.name;
+        if (c.word) {
+            EXPECT_EQ(first.LineText, QString(QLatin1String(c.word)).repeated(Words)) << c.name;
+        }
+        for (int i = 2; i < c.syllables; ++i) {
+            const Syllable& s = EditSyllables[i];
+            if (c.word) {
+                EXPECT_EQ(s.Text, QLatin1String(c.word)) << c.name << " " << i;
+                ASSERT_EQ(s.LineText.constData(), first.LineText.constData()) << c.name << " " << i;
+            } else { // the same line at every time: one text for all of them
+                ASSERT_EQ(s.Text.constData(), first.Text.constData()) << c.name << " " << i;
+            }
+        }
+        EXPECT_EQ(EditSyllables[c.syllables].LineText, QStringLiteral("x")) << c.name;
+    }
+}
+
 TEST_F(LyricsImportTest, SharedLrcFilesGiveWhatThePlayerReads) {
     for (const char* name : {"lrc/sample.lrc", "lrc/meet-me-in-november.lrc", "lrc/meet_me_in_november.lrc"}) {
         const QString path = test::testData(name);

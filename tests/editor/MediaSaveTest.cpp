@@ -130,18 +130,20 @@ TEST_F(MediaSaveTest, NothingIsWrittenWithoutSongRowsOrAudio) {
     const QString path = song("song.wav");
     const QByteArray original = readFile(path);
     SaveLyricsToMedia(TwoLines(), path, nullptr);
-    EXPECT_FALSE(SaveGraphsBlock()); // no song open: nothing shown
+    EXPECT_FALSE(SaveGraphsBlock()); // no song open: said so
     ASSERT_TRUE(OpenName(path, false));
     SaveLyricsToMedia(SyllableArray(), path, nullptr);
     writeFile(path, "not audio at all");
     SaveLyricsToMedia(TwoLines(), path, nullptr);
     EXPECT_FALSE(SaveGraphsBlock());
-    EXPECT_EQ(messages(), (QStringList{"There is no audio device open.", "There is nothing to save.",
+    EXPECT_EQ(messages(), (QStringList{"There is no audio device open.",
+                                       "First you must open media file\r\nto set or change graphics settings.",
+                                       "There is nothing to save.",
                                        "Destination file is not an audio file!",
                                        "Destination file is not an audio file!"}));
     EXPECT_EQ(readFile(path), "not audio at all");
     EXPECT_EQ(dialogs_.calls[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(dialogs_.calls[1].icon, MessageIcon::Information);
+    EXPECT_EQ(dialogs_.calls[2].icon, MessageIcon::Information);
 }
 
 TEST_F(MediaSaveTest, RowsMadeForAnotherSongAskFirst) {

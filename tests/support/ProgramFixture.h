@@ -36,8 +36,9 @@ namespace canterel::test {
 // and the playback values (the MIDI player with them), the voice file's values, the lyrics, the
 // player's, full screen's and editor's values, every window, then what the windows kept (the
 // karaoke window's place and font, the CD+G flag, the docking values, the preferences page),
-// the audio device, its float probe, the mixer and its card names, the MIDI ports, the settings
-// and the monitors they listed, the voice's effect slots and the language.
+// the audio device, its float probe and the card refused, the mixer and its card names, the
+// MIDI ports, the settings and the monitors they listed, the voice's effect slots and the
+// language.
 inline void ResetProgram() {
     unload<Editor>();
     ResetPlayback();
@@ -54,6 +55,7 @@ inline void ResetProgram() {
     ResetPrefsTab();
     platform::audio::CloseOutput();
     ResetTempoFlags();
+    ResetAudioDeviceChoice();
     VolumeMixer.reset();
     ResetAudioDeviceNames();
     ResetMidiPorts();

@@ -2,6 +2,7 @@
 // second before its tap; the offset moves only the rows it names; what the File menu saves reads
 // back as it was edited.
 #include "ToolRun.h"
+#include "platform/midi/SongBuilder.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -148,6 +149,24 @@ TEST_F(EditCommand, EachWordIsStampedAtItsTapLessAQuarterSecond) {
         EXPECT_EQ(fields[3], QString::fromLatin1(words[i]));
     }
     EXPECT_EQ(lines[3].split('\t')[2], QStringLiteral("1")); // "boy" ends the first line
+}
+
+// A MIDI song is played to each tap as the karaoke command plays it: its own time, not the audio
+// device's frames, reaches the tap.
+TEST_F(EditCommand, AMidiSongIsStampedAtItsTapsLessAQuarterSecond) {
+    using canterel::platform::midi::test::SongBuilder;
+    const QString song = dir_.filePath(QStringLiteral("song.mid")); // forty beats, twenty seconds
+    const QByteArray smf = SongBuilder(768).note(0, 40 * 768, 60).end(40 * 768).bytes();
+    QFile file(song);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(smf) == smf.size());
+    file.close();
+    const QStringList lines = run({QStringLiteral("edit"), song, QStringLiteral("--text"), words_,
+                                   QStringLiteral("--tap"), QStringLiteral("2.25,3.5,7.125,19")});
+    ASSERT_EQ(lines.size(), 14);
+    const double stamped[] = {2.0, 3.25, 6.875, 18.75};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(lines[i + 1].split(QLatin1Char('\t'))[1].toDouble(), stamped[i], 0.001) << i;
+    EXPECT_EQ(lines[5].split(QLatin1Char('\t'))[1], QStringLiteral("0.000")) << "untapped";
 }
 
 TEST_F(EditCommand, TheOffsetMovesTheNamedRowsAsShown) {

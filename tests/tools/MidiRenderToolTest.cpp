@@ -139,4 +139,29 @@ TEST_F(MidiRenderTool, InfoPrintsTheWindowsTexts) {
     EXPECT_TRUE(printed.contains("BitLabel: Tempo: 250.00\n"));
 }
 
+// Without the synthesizer's library a MIDI song says so and the commands that would play it fail;
+// nothing crashes.
+TEST_F(MidiRenderTool, WithoutTheSynthesizerAMidiSongSaysSoAndFails) {
+    const QString kar = canterel::test::testData(QStringLiteral("kar/twinkle.kar"));
+    CANTEREL_REQUIRE_TESTDATA(kar);
+    QTemporaryDir dir;
+    qputenv("CANTEREL_FLUIDSYNTH_LIBRARY", "libcanterel-no-such-synthesizer.so.1");
+    const QList<QStringList> runs = {
+        {QStringLiteral("midi"), kar, QStringLiteral("--render"),
+         dir.filePath(QStringLiteral("heard.wav")), QStringLiteral("--seconds"),
+         QStringLiteral("1")},
+        {QStringLiteral("karaoke"), kar, QStringLiteral("--at"), QStringLiteral("2"),
+         dir.filePath(QStringLiteral("frame.png"))},
+    };
+    for (const QStringList& arguments : runs) {
+        const canterel::test::ToolRun result = canterel::test::RunTool(arguments);
+        EXPECT_EQ(result.exitCode, 1) << arguments.first().toStdString();
+        EXPECT_TRUE(result.err.contains(
+            QStringLiteral("MIDI songs cannot be played: the synthesizer library "
+                           "libcanterel-no-such-synthesizer.so.1 cannot be loaded")))
+            << result.err.toStdString();
+    }
+    qunsetenv("CANTEREL_FLUIDSYNTH_LIBRARY");
+}
+
 } // namespace

@@ -48,11 +48,15 @@ TEST_F(MidiSetTool, SavedSettingsAreReadBackHeardAndRemoved) {
         "ch09 record=0,0,0,0,10,100,64 on=1 instrument=Acoustic Grand semitones=0"));
     const QByteArray file = bytes(song_);
     EXPECT_TRUE(file.startsWith(original_ + "\r\n#CTRMidi\r\nch00=0,16,0,64,0\r\n\r\n"));
-    EXPECT_TRUE(file.contains("\r\nch12=1,16,50,106,56\r\n\r\nch13=1,16,0,64,105\r\n"));
+    EXPECT_TRUE(file.contains("\r\nch12=1,16,50,106,56\r\n\r\nch13=0,16,100,64,105\r\n"))
+        << "the switched-off channel keeps its volume";
 
-    const ToolRun reopened = RunTool({QStringLiteral("midiset"), song_});
+    // Reopened, the channel is silent and still off; saved again, it keeps its volume.
+    const ToolRun reopened = RunTool({QStringLiteral("midiset"), song_, QStringLiteral("--save")});
     EXPECT_TRUE(
-        reopened.out.contains("ch13 record=1,1,1,105,14,0,64 on=1 instrument=Banjo semitones=5"));
+        reopened.out.contains("ch13 record=1,1,1,105,14,0,64 on=0 instrument=Banjo semitones=5"))
+        << reopened.out.toStdString();
+    EXPECT_TRUE(bytes(song_).contains("\r\nch12=1,16,50,106,56\r\n\r\nch13=0,16,100,64,105\r\n"));
     const ToolRun heard = RunTool({QStringLiteral("midi"), song_, QStringLiteral("--render"),
                                    dir_.filePath(QStringLiteral("out.wav")),
                                    QStringLiteral("--seconds"), QStringLiteral("1")});
@@ -62,7 +66,8 @@ TEST_F(MidiSetTool, SavedSettingsAreReadBackHeardAndRemoved) {
     EXPECT_TRUE(removed.out.contains("point=-3\nblock=none\n"));
     EXPECT_TRUE(
         removed.out.contains("ch12 record=1,1,1,105,13,100,64 on=1 instrument=Banjo semitones=0"));
-    EXPECT_EQ(bytes(song_), original_ + "\r\n");
+    EXPECT_EQ(bytes(song_), original_ + "\r\n\r\n")
+        << "each save leaves a line end before its block";
 }
 
 TEST_F(MidiSetTool, ABrokenBlockIsIgnoredAndOtherSongsAreRefused) {

@@ -66,6 +66,25 @@ TEST(ToolFront, WindowlessCommandsLoadNoWindowLibraryNorSynthesizer) {
     }
 }
 
+// The program links no synthesizer: its library (with its own forty) loads when a MIDI song is
+// opened, not for an audio song.
+TEST(ToolFront, TheSynthesizerLoadsOnlyForAMidiSong) {
+    const QString wav = testData(QStringLiteral("wav/question.wav"));
+    const QString kar = testData(QStringLiteral("kar/twinkle.kar"));
+    CANTEREL_REQUIRE_TESTDATA(wav);
+    CANTEREL_REQUIRE_TESTDATA(kar);
+    QTemporaryDir dir;
+    const QString frame = dir.filePath(QStringLiteral("frame.png"));
+    const auto karaoke = [&](const QString& song) {
+        return LoadedLibraries({QStringLiteral("karaoke"), song, QStringLiteral("--at"),
+                                QStringLiteral("0.5"), frame});
+    };
+    const QString audio = karaoke(wav);
+    ASSERT_TRUE(audio.contains(QStringLiteral("libQt6Widgets"))) << "no loader log";
+    EXPECT_FALSE(audio.contains(QStringLiteral("libfluidsynth")));
+    EXPECT_TRUE(karaoke(kar).contains(QStringLiteral("libfluidsynth")));
+}
+
 TEST(ToolFront, NoOrAnUnknownCommandGetsTheUsageOfEveryCommand) {
     for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("nosuch")}}) {
         const ToolRun run = RunTool(arguments);

@@ -3,8 +3,9 @@
 // Opens SONG as the player does (its own lyrics, if any) and the lyrics editor over it,
 // offscreen. --text clears the editor and splits FILE's text into rows; --open-lrs, --open-text
 // and --import run the File menu's Open lyrics, Open text and Import with FILE chosen in their
-// dialogs, in the order given; --tap plays the song on the manual device and, for each
-// increasing T, lets it reach T seconds and presses the capture key; --offset selects rows FIRST
+// dialogs, in the order given; --tap plays the song (audio or MIDI) on the manual device as the
+// karaoke command does and, for each increasing T, lets its time reach T seconds and presses the
+// capture key; --offset selects rows FIRST
 // to LAST (from 1) and presses "Set offset" with S seconds. --save then runs, in the order given,
 // Save (block: into SONG), Save lyrics as (lrs), Export LRC with one time a line (lrc) or a time
 // a syllable (lrc-words), Export KOK (kok) or Save text (text), confirming OUT in the save
@@ -20,13 +21,12 @@
 #include "editor/Editor.h"
 #include "editor/offset.h"
 #include "engine/OpenSong.h"
-#include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
+#include "SongPlayTo.h"
 #include "platform/shell/UserFile.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
-#include "platform/audio/AudioEngine.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,8 +41,6 @@
 
 namespace canterel::tool {
 namespace {
-
-namespace audio = platform::audio;
 
 // A File menu command and the file chosen in its dialog.
 struct FileStep {
@@ -126,14 +124,6 @@ std::optional<EditOptions> parse(const QStringList& args) {
     }
     if (options.song.isEmpty()) return std::nullopt;
     return options;
-}
-
-// The song plays on the manual device until its position reaches `seconds`.
-void playTo(double seconds) {
-    for (int guard = 0; guard < 100 && GetAudioPosition() < seconds - 0.0005; ++guard) {
-        const int frames = qMax(1, int((seconds - GetAudioPosition()) * audio::OutputRate));
-        audio::AdvanceOutput(frames);
-    }
 }
 
 // The key left of "1", as the user presses it in the list.
@@ -224,7 +214,10 @@ int run(const EditOptions& options) {
         editor.SelectRow(0);
         PlaySong(false);
         for (const double t : options.taps) {
-            playTo(t);
+            if (!PlaySongTo(t)) {
+                QTextStream(stderr) << options.song << " did not play to " << t << " s\n";
+                return 1;
+            }
             pressCaptureKey(editor);
         }
     }

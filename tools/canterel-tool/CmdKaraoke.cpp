@@ -6,6 +6,7 @@
 // setting. --mode picks the display mode (0 one
 // line, 1 two lines, 2 two lines separated, 3 three lines), --lines highlights whole lines,
 // --ball shows the karaoke ball, --title writes artist and title on the title screen.
+#include "SongPlayTo.h"
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
@@ -17,16 +18,13 @@
 #include "engine/OpenSong.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
-#include "engine/PositionClock.h"
 #include "engine/Transport.h"
-#include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/registry/RegistryStore.h"
 #include "player/Player.h"
 
 #include <QStringList>
 #include <QTextStream>
-#include <cmath>
 #include <optional>
 
 namespace canterel::tool {
@@ -34,8 +32,6 @@ namespace canterel::tool {
 namespace {
 
 namespace audio = platform::audio;
-
-constexpr int TickFrames = audio::OutputRate / 100; // 10 ms of song
 
 struct KaraokeOptions {
     QString song;
@@ -97,26 +93,6 @@ std::optional<KaraokeOptions> parse(const QStringList& args) {
     return options;
 }
 
-// Song time passes on the manual device, audio and MIDI songs alike, a clock tick after every
-// 10 ms of it, up to `seconds` or the song's end; a song whose time does not move stops the
-// ticks a few seconds of song later.
-double songTime() {
-    return MidiMode ? UseMidiPlayer().MidiTime() : GetAudioPosition();
-}
-
-bool songPlaying() {
-    return MidiMode ? !UseMidiPlayer().CheckEnd() : audio::ChannelPlaying(Stream);
-}
-
-void playTo(double seconds) {
-    StopPositionClock();
-    const long ticks = std::lround((seconds + 5) * 100);
-    for (long tick = 0; tick < ticks && songTime() < seconds && songPlaying(); ++tick) {
-        audio::AdvanceOutput(TickFrames);
-        PositionTimerProc();
-    }
-}
-
 int render(const KaraokeOptions& options) {
     form<Player>(); // the playback core tells the windows through the player window
     Lyric& window = form<Lyric>();
@@ -130,7 +106,10 @@ int render(const KaraokeOptions& options) {
     if (options.size.isValid()) window.resize(options.size);
     window.ResizeMe();
     if (PlayState != StatePlaying) PlaySong();
-    playTo(options.at);
+    if (!PlaySongTo(options.at)) {
+        QTextStream(stderr) << options.song << " did not play to " << options.at << " s\n";
+        return 1;
+    }
     if (!window.PresentedImage().save(options.output, "PNG")) {
         QTextStream(stderr) << "cannot write " << options.output << '\n';
         return 1;

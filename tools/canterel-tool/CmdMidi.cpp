@@ -76,7 +76,9 @@ int render(const RenderOptions& options) {
     const MidiSession session(options.file);
     const bool opened = session.opened();
     MidiPlayer& player = UseMidiPlayer();
-    if (opened && player.DeviceOpen) {
+    // Without a synthesizer (its message said why) nothing is heard and no time passes.
+    const bool playable = opened && player.DeviceOpen && player.MidiPerformance();
+    if (playable) {
         player.SetMasterTempo(options.tempo / 100.0);
         if (options.key) player.TransposeChannels(*options.key);
         if (options.seek) player.SetMidiPosition(*options.seek);
@@ -100,7 +102,7 @@ int render(const RenderOptions& options) {
     } else {
         err << "cannot play " << options.file << " as a MIDI song\n";
     }
-    return opened ? 0 : 1;
+    return playable ? 0 : 1;
 }
 
 int info(const QString& path) {

@@ -5,7 +5,8 @@
 //   point=N                  where the song file's settings block begins (-3: none)
 //   block=present|none|ignored  the file's block, and whether it would be read
 // and per channel "chNN record=SEND_INSTRUMENT,SEND_VOLUME,SEND_BALANCE,INSTRUMENT,ABSENT,VOLUME,
-// BALANCE on=0|1 instrument=NAME semitones=S". The exit status is 1 when the file
+// BALANCE on=0|1 instrument=NAME semitones=S", on=1 for a channel the song plays and its strip
+// has switched on. The exit status is 1 when the file
 // does not open as a MIDI song, or refuses the save or removal (a message says why).
 #include "MidiSession.h"
 #include "ui/Forms.h"
@@ -131,7 +132,7 @@ QString blockState(const QString& path) {
     return ParseSettingsBlock(text) ? QStringLiteral("present") : QStringLiteral("ignored");
 }
 
-void dump(QTextStream& out, const MidiEq& window, const QString& path) {
+void dump(QTextStream& out, const QString& path) {
     const MidiPlayer& player = UseMidiPlayer();
     out << "point=" << MidiPlayer::GetMidiPoint(path) << '\n' << "block=" << blockState(path) << '\n';
     for (int c = 0; c < MidiPanel::Channels; ++c) {
@@ -139,7 +140,7 @@ void dump(QTextStream& out, const MidiEq& window, const QString& path) {
         out << QStringLiteral("ch%1").arg(c, 2, 10, QLatin1Char('0'))
             << " record=" << int(r.SendInstrument) << ',' << int(r.SendVolume) << ','
             << int(r.SendBalance) << ',' << r.Instrument << ',' << r.Absent << ',' << r.Volume
-            << ',' << r.Balance << " on=" << int(window.panel().GetEnabled(c))
+            << ',' << r.Balance << " on=" << int(player.ChannelOn(c))
             << " instrument=" << MidiPlayer::GetPatch(r.Instrument)
             << " semitones=" << player.MidiPerformance()->transposition(c) << '\n';
     }
@@ -159,7 +160,7 @@ int run(const Options& options) {
         if (options.command == Command::Save) written = window.SaveMidi();
         if (options.command == Command::Remove) written = window.RemoveSettings();
         if (options.command == Command::Restore) window.RestoreMidi();
-        dump(out, window, options.file);
+        dump(out, options.file);
     } else {
         QTextStream(stderr) << "cannot play " << options.file << " as a MIDI song\n";
     }

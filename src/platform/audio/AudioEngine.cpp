@@ -38,12 +38,14 @@ void CloseOutput() {
     engine().close();
 }
 
-bool SelectOutputCard(int card) {
+CardChoice SelectOutputCard(int card) {
     Mixer& e = engine();
-    if (NullOutputRequested() || e.manual() || !e.device()) return false;
-    if (e.card() == card) return true;
-    return e.move([card](RenderFunction render) { return OpenSoundCard(OutputRate, card, std::move(render)); },
-                  card);
+    if (NullOutputRequested() || e.manual() || !e.device()) return CardChoice::Kept;
+    if (e.card() == card) return CardChoice::Taken;
+    const bool moved = e.move(
+        [card](const RenderFunction& render) { return OpenSoundCard(OutputRate, card, render); },
+        card);
+    return moved ? CardChoice::Taken : CardChoice::Refused;
 }
 
 bool AdvanceOutput(int frames, float* stereo) {
@@ -117,7 +119,9 @@ bool SetTempo(Handle tempoStream, double percent) {
     std::lock_guard guard(e.render);
     Stream* stream = e.find(tempoStream);
     if (!stream || !stream->tempo() || !(percent >= 5 && percent <= 1000)) return false;
+    if (percent == stream->tempo()->tempo()) return true;
     stream->tempo()->setTempo(percent);
+    e.changed(*stream);
     return true;
 }
 
@@ -126,7 +130,9 @@ bool SetPitch(Handle tempoStream, double semitones) {
     std::lock_guard guard(e.render);
     Stream* stream = e.find(tempoStream);
     if (!stream || !stream->tempo() || !(semitones >= -60 && semitones <= 60)) return false;
+    if (semitones == stream->tempo()->pitch()) return true;
     stream->tempo()->setPitch(semitones);
+    e.changed(*stream);
     return true;
 }
 
@@ -249,9 +255,12 @@ bool SetChannelAttributes(Handle channel, int frequency, int volume, int pan) {
     const bool volumeOk = volume == KeepVolume || (volume >= 0 && volume <= 100);
     const bool panOk = pan == KeepPan || (pan >= -100 && pan <= 100);
     if (!frequencyOk || !volumeOk || !panOk) return false;
-    if (frequency != KeepFrequency) stream->frequency = frequency;
     if (volume != KeepVolume) stream->volume = volume;
     if (pan != KeepPan) stream->pan = pan;
+    if (frequency != KeepFrequency && frequency != stream->frequency) {
+        stream->frequency = frequency;
+        e.changed(*stream);
+    }
     return true;
 }
 

@@ -9,13 +9,17 @@
 
 // The audio engine's operations, one function each. Calls come from the GUI thread. A worker
 // thread decodes, stretches and mixes the playing channels (with their effects and DSP
-// callbacks) some 190 ms ahead of the device; the device thread only copies that mix out.
+// callbacks) some 190 ms ahead of the device; the device thread only copies that mix out. Play,
+// stop, seek and a playing channel's tempo, key or frequency change drop what was mixed ahead:
+// they are heard within the device's block and one decode step, crossfaded over SpliceFrames.
 // Positions are those being heard: the mix made ahead and the card's output latency are not
 // counted. Positions, lengths and the play flag are read without waiting on the audio path.
 // A call with handle 0 or an unknown handle fails and changes nothing.
 namespace canterel::platform::audio {
 
 inline constexpr int OutputRate = 44100;
+// The frames over which the sound crossfades into a change (about 6 ms), so it makes no click.
+inline constexpr int SpliceFrames = 256;
 
 enum class OutputChoice {
     Default, // the sound card; the null device when none opens or CANTEREL_AUDIO_DEVICE=null
@@ -30,12 +34,17 @@ bool NullOutputRequested();
 bool OpenOutput(OutputChoice choice = OutputChoice::Default, double manualLatency = 0);
 // Stops output and frees every stream.
 void CloseOutput();
+// What became of a choice of sound card.
+enum class CardChoice {
+    Taken,   // the output plays on the card (also when it did already)
+    Refused, // the card does not open: the output plays on where it was
+    Kept,    // on the manual device, or where the null device was asked for: nothing moves
+};
 // Moves the running output to sound card `card` (the card of that number among those ALSA
 // finds, numbered from 0 as the mixer numbers them), keeping every channel: a playing song goes
-// on there from the frame where the old device left it. True also when the output is on that
-// card already. False, with the output left where it was, when the card does not open, on the
-// manual device, or where the null device was asked for (CANTEREL_AUDIO_DEVICE=null).
-bool SelectOutputCard(int card);
+// on there from the frame where the old device left it. See OpenSoundCard for how a card is
+// opened on a desktop whose sound goes through a server.
+CardChoice SelectOutputCard(int card);
 // The manual device consumes `frames` frames of the mix, copied into `stereo` (interleaved,
 // 2 x frames floats) when given; false for any other device.
 // A capture running meanwhile is stepped with it (see Capture.h).

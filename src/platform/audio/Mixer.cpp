@@ -12,6 +12,14 @@ namespace {
 // About 190 ms made ahead: a slow disk read or a busy moment of the worker goes unheard.
 constexpr int RingTarget = 8192;
 constexpr int RingCapacity = 4 * 8192;
+// After a change the device takes the new mix once this much of it is made (a decode step of
+// the tempo stream, some 23 ms of sound): the call that changed something makes it at once, and
+// a read stalling right after does not leave the device with nothing to play.
+constexpr int RingLead = 1024;
+
+std::unique_ptr<MixRing> NewRing() {
+    return std::make_unique<MixRing>(RingCapacity, RingTarget, RingLead, SpliceFrames);
+}
 } // namespace
 
 Mixer& Mixer::instance() {
@@ -20,7 +28,7 @@ Mixer& Mixer::instance() {
 }
 
 Mixer::Mixer()
-    : ring_(std::make_unique<MixRing>(RingCapacity, RingTarget)),
+    : ring_(NewRing()),
       block_(2 * static_cast<size_t>(DeviceBlockFrames)) {
     played_.reserve(16);
 }
@@ -29,7 +37,7 @@ bool Mixer::open(bool manual, double manualLatency, const DeviceOpener& openDevi
     close();
     {
         std::scoped_lock guard(structure, render);
-        ring_ = std::make_unique<MixRing>(RingCapacity, RingTarget);
+        ring_ = NewRing();
     }
     if (manual) {
         // The caller's thread makes the mix right before it takes it, so tests see no worker.
@@ -200,46 +208,60 @@ void Mixer::mixBlock(int frames) {
     }
 }
 
-bool Mixer::othersPlay(const Stream& stream) const {
-    for (const auto& [handle, other] : streams_) {
-        if (other.get() != &stream && other->playing) return true;
-    }
-    return false;
-}
-
 // Where a channel stands at the frame the device takes next: what it has handed over.
 double Mixer::handedPosition(const Stream& stream) const {
     return stream.clock().heardPosition(static_cast<qint64>(ring_->next()),
                                         static_cast<double>(stream.lengthFrames()), stream.loops());
 }
 
+quint64 Mixer::remix(const Stream* except) {
+    std::vector<std::pair<Stream*, double>> playing;
+    for (const auto& [handle, stream] : streams_) {
+        if (stream->playing && stream.get() != except)
+            playing.emplace_back(stream.get(), handedPosition(*stream));
+    }
+    ring_->flush();
+    const quint64 at = ring_->written();
+    for (const auto& [stream, handed] : playing) {
+        stream->seek(static_cast<qint64>(std::llround(handed)));
+        ClockMark mark = stream->clock().last();
+        mark.anchorPosition = mark.position = stream->position();
+        mark.anchorAt = mark.at = at;
+        mark.speed = stream->framesPerMixFrame(OutputRate);
+        mark.endAt = 0;
+        stream->clock().publish(mark);
+    }
+    return at;
+}
+
+// Made on the caller's thread, so that the device takes the change at its next block however
+// long the worker waits to be scheduled on a busy machine; the worker makes the rest.
+void Mixer::makeLead() {
+    for (int made = 0; made < RingLead && ring_->wanted() >= DeviceBlockFrames;
+         made += DeviceBlockFrames)
+        mixBlock(DeviceBlockFrames);
+    if (worker_) worker_->wake();
+}
+
 void Mixer::play(Stream& stream) {
     if (stream.playing) return;
-    // Alone, it need not wait behind the silence made ahead.
-    if (!othersPlay(stream)) ring_->flush();
-    const quint64 start = ring_->written();
+    const quint64 start = remix(nullptr);
     const double position = stream.position();
     stream.clock().publish({position, start, stream.framesPerMixFrame(OutputRate), position, start,
                             position, start, 0});
     stream.playing = true;
-    if (worker_) worker_->wake();
+    makeLead();
 }
 
-// Alone, the channel stops at once and goes back to what it handed over; with others playing,
-// the mix made ahead plays out and the channel stops after it.
+// The channel stops where the listener is, going back to what it handed over.
 void Mixer::stop(Stream& stream) {
     if (!stream.playing) return;
+    const double handed = handedPosition(stream);
     stream.playing = false;
-    ClockMark mark = stream.clock().last();
-    if (!othersPlay(stream)) {
-        const double handed = handedPosition(stream);
-        ring_->flush();
-        stream.seek(static_cast<qint64>(std::llround(handed)));
-        mark = ClockMark::still(handed);
-        if (worker_) worker_->wake();
-    }
-    mark.endAt = 0;
-    stream.clock().publish(mark);
+    remix(nullptr);
+    stream.seek(static_cast<qint64>(std::llround(handed)));
+    stream.clock().publish(ClockMark::still(handed));
+    makeLead();
 }
 
 bool Mixer::seek(Stream& stream, qint64 frame) {
@@ -248,35 +270,26 @@ bool Mixer::seek(Stream& stream, qint64 frame) {
         if (!stream.decoding()) stream.markStill();
         return true;
     }
-    std::vector<std::pair<Stream*, double>> playing;
-    for (const auto& [handle, other] : streams_) {
-        if (other->playing && other.get() != &stream)
-            playing.emplace_back(other.get(), handedPosition(*other));
-    }
     if (!stream.seek(frame)) return false;
-    ring_->flush();
-    const quint64 at = ring_->written();
-    for (const auto& [other, handed] : playing)
-        other->seek(static_cast<qint64>(std::llround(handed)));
-    playing.emplace_back(&stream, 0);
-    for (const auto& [other, handed] : playing) {
-        ClockMark mark = other->clock().last();
-        mark.anchorPosition = mark.position = other->position();
-        mark.anchorAt = mark.at = at;
-        mark.speed = other->framesPerMixFrame(OutputRate);
-        mark.endAt = 0;
-        if (other == &stream) {
-            mark.runPosition = mark.position;
-            mark.runStart = at;
-        }
-        other->clock().publish(mark);
-    }
-    if (worker_) worker_->wake();
+    const quint64 at = remix(&stream);
+    const double position = stream.position();
+    stream.clock().publish({position, at, stream.framesPerMixFrame(OutputRate), position, at,
+                            position, at, 0});
+    makeLead();
     return true;
 }
 
-void Mixer::forget(const Stream& stream) {
-    if (stream.playing && !othersPlay(stream)) ring_->flush();
+void Mixer::changed(Stream& stream) {
+    if (!stream.playing) return;
+    remix(nullptr);
+    makeLead();
+}
+
+void Mixer::forget(Stream& stream) {
+    if (!stream.playing) return;
+    stream.playing = false;
+    remix(nullptr);
+    makeLead();
 }
 
 qint64 Mixer::heardFrame() const {

@@ -50,21 +50,22 @@ public:
     void erase(Handle handle) { streams_.erase(handle); }
     Handle newHandle();
 
-    // Under `render`: play, stop and changes that must be heard at once.
+    // Under `render`: play, stop, seek and the changes of a playing channel's speed or key are
+    // heard at once. The mix made ahead is dropped and made again, every other channel that
+    // plays going on from what it handed over, and the device crossfades into the new mix
+    // within a block (see MixRing).
     void play(Stream& stream);
     void stop(Stream& stream);
-    // A seek. While channels play, the mix made ahead is dropped and made again (the others
-    // from what they handed over), so the new place is heard within a block. Tempo, pitch and
-    // frequency changes need no call here: they are heard after the mix made ahead, and the
-    // channel's clock takes its new speed from the block that first plays it.
     bool seek(Stream& stream, qint64 frame);
+    // After a change of tempo, key or frequency: a playing channel's new sound follows at once.
+    void changed(Stream& stream);
     // Where a channel stands for the next mix frame: a playing one where it hands over next, a
     // still one at its position (channel frames).
     double standing(const Stream& stream) const {
         return stream.playing ? handedPosition(stream) : stream.position();
     }
-    // A channel about to be freed: when nothing else plays, what it has left in the ring goes.
-    void forget(const Stream& stream);
+    // A channel about to be freed: what it has left in the mix made ahead goes.
+    void forget(Stream& stream);
 
     // Sources rendered on the device thread as it pulls; see RenderSource.
     Handle addSource(std::shared_ptr<RenderSource> source);
@@ -87,8 +88,12 @@ private:
     RenderFunction pullFor(int output);
     void mixBlock(int frames);
     void renderSources(float* stereo, int frames);
-    bool othersPlay(const Stream& stream) const;
     double handedPosition(const Stream& stream) const;
+    // Drops the mix made ahead; the channels that play, but `except`, go back to what they
+    // handed over and the mix is made again from there. The first frame of the new mix.
+    quint64 remix(const Stream* except);
+    // The first frames of the new mix, as many as the device waits for before it takes it.
+    void makeLead();
 
     std::map<Handle, std::unique_ptr<Stream>> streams_;
     Handle nextHandle_ = 1;

@@ -27,10 +27,12 @@ inline constexpr int DeviceBlockFrames = 256;
 // The desktop's default output through PortAudio; nullptr when it does not open.
 std::unique_ptr<OutputDevice> OpenDefaultSoundCard(int rate, RenderFunction render);
 
-// Sound card `card` (see SelectOutputCard) through PortAudio: ALSA's default device of that
-// card, "default:CARD=n"; nullptr when it does not open. With no card present at all, card n
-// stands for itself, so that an ALSA configuration's own devices can take its place.
-std::unique_ptr<OutputDevice> OpenSoundCard(int rate, int card, RenderFunction render);
+// Sound card `card` (see SelectOutputCard) through PortAudio, opened as a desktop accepts it:
+// ALSA's default device told the card; on a desktop whose default takes no card (a sound
+// server's), the desktop's default for the first card and the card's own default or plug device
+// for any other; nullptr when none opens. With no card present at all, card n stands for itself,
+// so that an ALSA configuration's own devices can take its place.
+std::unique_ptr<OutputDevice> OpenSoundCard(int rate, int card, const RenderFunction& render);
 
 // Consumes the mix in real time without a sound card, so positions advance as if heard.
 std::unique_ptr<OutputDevice> OpenNullDevice(int rate, RenderFunction render);

@@ -91,6 +91,16 @@ bool JackNoise(const QByteArray& line) {
     return line.toLower().contains("jack") || line.startsWith("Cannot connect to server");
 }
 
+// PortAudio's debug lines of an open that failed inside its ALSA layer ("Expression '...'
+// failed in ..."): the caller tells the user itself.
+bool FailedOpenNoise(const QByteArray& line) {
+    return line.startsWith("Expression '");
+}
+
+// ALSA's messages say what a failed call returns anyway (an unknown device name, a card that
+// is busy); whoever called it decides what the user is told.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 // The ALSA number of the card-th card present (the mixer's numbering); with no card at all the
 // number itself.
 std::optional<int> AlsaCardNumber(int card) {
@@ -101,6 +111,30 @@ std::optional<int> AlsaCardNumber(int card) {
     if (present.empty()) return card;
     if (card >= static_cast<int>(present.size())) return std::nullopt;
     return present[static_cast<size_t>(card)];
+}
+
+// The ALSA devices that play on the card-th card (ALSA number `number`), in the order tried:
+// the desktop's default told the card (plain ALSA); where the default takes no card (a sound
+// server's plugin, PulseAudio or PipeWire), the desktop's default for the first card, which the
+// server plays on unless told otherwise; then the card's own default (its hardware default,
+// mixed as ALSA configures the card) and its plug device.
+std::vector<QByteArray> CardDevices(int card, int number) {
+    const QByteArray arg = ":CARD=" + QByteArray::number(number);
+    std::vector<QByteArray> names{"default" + arg};
+    if (card == 0) names.emplace_back("default");
+    names.push_back("sysdefault" + arg);
+    names.push_back("plughw" + arg);
+    return names;
+}
+
+// Whether ALSA opens `name` for playback now. Asked before PortAudio, which prints debug lines
+// at every open that fails.
+bool AlsaOpens(const QByteArray& name) {
+    snd_pcm_t* pcm = nullptr;
+    if (snd_pcm_open(&pcm, name.constData(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        return false;
+    snd_pcm_close(pcm);
+    return true;
 }
 
 // The latency the default stream would ask for: the default device's, else a tenth of a second.
@@ -126,6 +160,7 @@ std::unique_ptr<OutputDevice> started(PaError opened, PaStream* stream, int rate
 bool StartPortAudio() {
     // Starting a JACK server of its own is not for a karaoke player to do.
     if (!qEnvironmentVariableIsSet("JACK_NO_START_SERVER")) qputenv("JACK_NO_START_SERVER", "1");
+    snd_lib_error_set_handler(QuietAlsa);
     const StderrFilter quiet(JackNoise);
     return Pa_Initialize() == paNoError;
 }
@@ -138,10 +173,12 @@ std::unique_ptr<OutputDevice> OpenDefaultSoundCard(int rate, RenderFunction rend
     return started(opened, stream, rate, std::move(render));
 }
 
-std::unique_ptr<OutputDevice> OpenSoundCard(int rate, int card, RenderFunction render) {
-    const std::optional<int> number = AlsaCardNumber(card);
-    if (!number || !StartPortAudio()) return nullptr;
-    const QByteArray name = "default:CARD=" + QByteArray::number(*number);
+namespace {
+
+// ALSA device `name` through PortAudio; nullptr when it does not open.
+std::unique_ptr<OutputDevice> OpenAlsaDevice(int rate, const QByteArray& name,
+                                             RenderFunction render) {
+    if (!StartPortAudio()) return nullptr;
     PaAlsaStreamInfo alsa;
     PaAlsa_InitializeStreamInfo(&alsa);
     alsa.deviceString = name.constData();
@@ -152,9 +189,26 @@ std::unique_ptr<OutputDevice> OpenSoundCard(int rate, int card, RenderFunction r
     output.suggestedLatency = SuggestedLatency();
     output.hostApiSpecificStreamInfo = &alsa;
     PaStream* stream = nullptr;
-    const PaError opened = Pa_OpenStream(&stream, nullptr, &output, rate, DeviceBlockFrames,
-                                         paNoFlag, nullptr, nullptr);
+    PaError opened = paNoError;
+    {
+        const StderrFilter quiet(FailedOpenNoise);
+        opened = Pa_OpenStream(&stream, nullptr, &output, rate, DeviceBlockFrames, paNoFlag,
+                               nullptr, nullptr);
+    }
     return started(opened, stream, rate, std::move(render));
+}
+
+} // namespace
+
+std::unique_ptr<OutputDevice> OpenSoundCard(int rate, int card, const RenderFunction& render) {
+    const std::optional<int> number = AlsaCardNumber(card);
+    if (!number) return nullptr;
+    snd_lib_error_set_handler(QuietAlsa);
+    for (const QByteArray& name : CardDevices(card, *number)) {
+        if (!AlsaOpens(name)) continue;
+        if (auto device = OpenAlsaDevice(rate, name, render)) return device;
+    }
+    return nullptr;
 }
 
 } // namespace canterel::platform::audio

@@ -14,7 +14,7 @@ bool SameRect(const BlitRect& a, const BlitRect& b) {
 
 bool Presenter::Shown::operator==(const Shown& other) const {
     return SameRect(dest, other.dest) && SameRect(from, other.from) && source == other.source &&
-           screen == other.screen;
+           screen == other.screen && mode == other.mode;
 }
 
 void Presenter::resize(int width, int height) {
@@ -22,7 +22,7 @@ void Presenter::resize(int width, int height) {
 }
 
 bool Presenter::present(const BlitRect& destRect, const Surface& source,
-                        const BlitRect& sourceRect) {
+                        const BlitRect& sourceRect, Surface::Blit mode) {
     if (screen_.isNull() || source.isNull()) return false;
     BlitRect dest =
         destRect.isWhole() ? BlitRect{0, 0, screen_.width(), screen_.height()} : destRect;
@@ -39,10 +39,10 @@ bool Presenter::present(const BlitRect& destRect, const Surface& source,
         from = {from.left + cutLeft, from.top + cutTop, from.right - cutRight,
                 from.bottom - cutBottom};
     }
-    const Shown asked{dest, from, source.image().cacheKey(), screen_.image().cacheKey()};
+    const Shown asked{dest, from, source.image().cacheKey(), screen_.image().cacheKey(), mode};
     if (!(shown_ && *shown_ == asked)) {
-        if (!screen_.blt(dest, source, from)) return false;
-        shown_ = Shown{dest, from, asked.source, screen_.image().cacheKey()};
+        if (!screen_.blt(dest, source, from, mode)) return false;
+        shown_ = Shown{dest, from, asked.source, screen_.image().cacheKey(), mode};
     }
     if (repaint_)
         repaint_(QRect(dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top));

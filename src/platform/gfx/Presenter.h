@@ -24,10 +24,12 @@ public:
     const Surface& screen() const { return screen_; }
 
     // Shows sourceRect of source at destRect (all zero: the whole of either), stretched when the
-    // sizes differ. Same-size frames are clipped to the window; a refused blit shows nothing.
-    // The very picture shown again at the same place, with nothing shown since, is not copied
-    // again: the window is only asked to repaint it.
-    bool present(const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect = {});
+    // sizes differ; with KeySource the source's key colour leaves what is shown there. Same-size
+    // frames are clipped to the window; a refused blit shows nothing. The very picture shown
+    // again at the same place, with nothing shown since, is not copied again: the window is only
+    // asked to repaint it.
+    bool present(const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect = {},
+                 Surface::Blit mode = Surface::Blit::Plain);
 
 private:
     // The last copy: where, from where, the source's picture and the screen's picture after it
@@ -35,6 +37,7 @@ private:
     struct Shown {
         BlitRect dest, from;
         qint64 source = 0, screen = 0;
+        Surface::Blit mode = Surface::Blit::Plain;
         bool operator==(const Shown&) const;
     };
 

@@ -104,7 +104,13 @@ bool Surface::blt(const BlitRect& destRect, const Surface& source, const BlitRec
 
 bool Surface::bltClipped(const BlitRect& destRect, const Surface& source,
                          const BlitRect& sourceRect, Blit mode) {
-    if (image_.isNull() || source.isNull()) return false;
+    const auto cut = clipped(destRect, source, sourceRect);
+    return cut && blt(cut->dest, source, cut->from, mode);
+}
+
+std::optional<Surface::Cut> Surface::clipped(const BlitRect& destRect, const Surface& source,
+                                             const BlitRect& sourceRect) const {
+    if (image_.isNull() || source.isNull()) return std::nullopt;
     BlitRect d = destRect.isWhole() ? BlitRect{0, 0, width(), height()} : destRect;
     BlitRect s =
         sourceRect.isWhole() ? BlitRect{0, 0, source.width(), source.height()} : sourceRect;
@@ -117,16 +123,16 @@ bool Surface::bltClipped(const BlitRect& destRect, const Surface& source,
         d = {d.left + l, d.top + t, d.right - r, d.bottom - b};
     }
     const int dw = d.right - d.left, dh = d.bottom - d.top;
-    if (dw <= 0 || dh <= 0) return false;
+    if (dw <= 0 || dh <= 0) return std::nullopt;
     // Source pixels per destination pixel, so a cut edge takes its share of a stretched source.
     const double fx = double(s.right - s.left) / dw, fy = double(s.bottom - s.top) / dh;
     const BlitRect cut{std::max(d.left, 0), std::max(d.top, 0), std::min(d.right, width()),
                        std::min(d.bottom, height())};
-    if (cut.right <= cut.left || cut.bottom <= cut.top) return false;
+    if (cut.right <= cut.left || cut.bottom <= cut.top) return std::nullopt;
     const BlitRect from{s.left + int((cut.left - d.left) * fx), s.top + int((cut.top - d.top) * fy),
                         s.right - int((d.right - cut.right) * fx),
                         s.bottom - int((d.bottom - cut.bottom) * fy)};
-    return blt(cut, source, from, mode);
+    return Cut{cut, from};
 }
 
 void Surface::drawText(int x, int y, const QString& text, const QFont& font, QRgb colour,

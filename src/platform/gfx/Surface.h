@@ -55,6 +55,15 @@ public:
     // matching part of the source; an unstretched copy is cut at the source's edges too.
     bool bltClipped(const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect,
                     Blit mode = Blit::Plain);
+    // The destination and source rectangles bltClipped copies between; nothing when it would
+    // copy no pixel.
+    struct Cut {
+        BlitRect dest, from;
+    };
+    std::optional<Cut> clipped(const BlitRect& destRect, const Surface& source,
+                               const BlitRect& sourceRect) const;
+    // Whether a blit may take this rectangle of the surface (all zero: the whole of it).
+    bool holds(const BlitRect& rect) const { return resolve(rect).has_value(); }
 
     // Text with its character cell's top-left corner at (x, y) (the baseline lies at y plus the
     // font's ascent) on a transparent ground. Smoothed edges only when asked for and never on a

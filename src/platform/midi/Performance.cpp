@@ -1,7 +1,8 @@
 #include "platform/midi/Performance.h"
 
+#include "platform/midi/FluidSynth.h"
+
 #include <algorithm>
-#include <fluidsynth.h>
 
 namespace canterel::platform::midi {
 
@@ -9,10 +10,10 @@ namespace {
 
 // The synthesizer's own tracing would only clutter the program's output; its errors reach the
 // caller as results.
-void quietFluidSynth() {
-    static const bool once = [] {
+void quietFluidSynth(const FluidSynth& fluid) {
+    static const bool once = [&fluid] {
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, nullptr, nullptr);
+            fluid.fluid_set_log_function(level, nullptr, nullptr);
         return true;
     }();
     (void)once;
@@ -20,34 +21,34 @@ void quietFluidSynth() {
 
 class SynthOutput final : public MidiOutput {
 public:
-    explicit SynthOutput(fluid_synth_t* synth) : synth_(synth) {}
+    SynthOutput(const FluidSynth& fluid, fluid_synth_t* synth) : fluid_(fluid), synth_(synth) {}
 
     void send(const MidiMessage& m) override {
         const int c = m.channel();
         switch (m.kind()) {
         case 0x80:
-            fluid_synth_noteoff(synth_, c, m.data1);
+            fluid_.fluid_synth_noteoff(synth_, c, m.data1);
             break;
         case 0x90:
             if (m.data2 == 0)
-                fluid_synth_noteoff(synth_, c, m.data1);
+                fluid_.fluid_synth_noteoff(synth_, c, m.data1);
             else
-                fluid_synth_noteon(synth_, c, m.data1, m.data2);
+                fluid_.fluid_synth_noteon(synth_, c, m.data1, m.data2);
             break;
         case 0xA0:
-            fluid_synth_key_pressure(synth_, c, m.data1, m.data2);
+            fluid_.fluid_synth_key_pressure(synth_, c, m.data1, m.data2);
             break;
         case 0xB0:
-            fluid_synth_cc(synth_, c, m.data1, m.data2);
+            fluid_.fluid_synth_cc(synth_, c, m.data1, m.data2);
             break;
         case 0xC0:
-            fluid_synth_program_change(synth_, c, m.data1);
+            fluid_.fluid_synth_program_change(synth_, c, m.data1);
             break;
         case 0xD0:
-            fluid_synth_channel_pressure(synth_, c, m.data1);
+            fluid_.fluid_synth_channel_pressure(synth_, c, m.data1);
             break;
         case 0xE0:
-            fluid_synth_pitch_bend(synth_, c, m.data1 | (m.data2 << 7));
+            fluid_.fluid_synth_pitch_bend(synth_, c, m.data1 | (m.data2 << 7));
             break;
         default:
             break;
@@ -55,37 +56,38 @@ public:
     }
 
 private:
+    const FluidSynth& fluid_;
     fluid_synth_t* synth_;
 };
 
-std::optional<MidiMessage> channelMessage(fluid_midi_event_t* event) {
-    const int type = fluid_midi_event_get_type(event);
+std::optional<MidiMessage> channelMessage(const FluidSynth& fluid, fluid_midi_event_t* event) {
+    const int type = fluid.fluid_midi_event_get_type(event);
     if (type < 0x80 || type >= 0xF0) return std::nullopt;
     MidiMessage m;
-    m.status = static_cast<std::uint8_t>(type | (fluid_midi_event_get_channel(event) & 0x0F));
+    m.status = static_cast<std::uint8_t>(type | (fluid.fluid_midi_event_get_channel(event) & 0x0F));
     const auto byte = [](int value) { return static_cast<std::uint8_t>(value & 0x7F); };
     switch (type) {
     case 0x80:
     case 0x90:
-        m.data1 = byte(fluid_midi_event_get_key(event));
-        m.data2 = byte(fluid_midi_event_get_velocity(event));
+        m.data1 = byte(fluid.fluid_midi_event_get_key(event));
+        m.data2 = byte(fluid.fluid_midi_event_get_velocity(event));
         break;
     case 0xA0:
-        m.data1 = byte(fluid_midi_event_get_key(event));
-        m.data2 = byte(fluid_midi_event_get_value(event));
+        m.data1 = byte(fluid.fluid_midi_event_get_key(event));
+        m.data2 = byte(fluid.fluid_midi_event_get_value(event));
         break;
     case 0xB0:
-        m.data1 = byte(fluid_midi_event_get_control(event));
-        m.data2 = byte(fluid_midi_event_get_value(event));
+        m.data1 = byte(fluid.fluid_midi_event_get_control(event));
+        m.data2 = byte(fluid.fluid_midi_event_get_value(event));
         break;
     case 0xE0: {
-        const int pitch = fluid_midi_event_get_pitch(event);
+        const int pitch = fluid.fluid_midi_event_get_pitch(event);
         m.data1 = byte(pitch);
         m.data2 = byte(pitch >> 7);
         break;
     }
     default: // program change and channel pressure keep their value as the first data byte
-        m.data1 = byte(fluid_midi_event_get_program(event));
+        m.data1 = byte(fluid.fluid_midi_event_get_program(event));
         break;
     }
     return m;
@@ -107,34 +109,39 @@ bool isNote(const SmfEvent& event) {
 } // namespace
 
 std::shared_ptr<Performance> Performance::Create(const SynthSettings& settings, QString& error) {
-    quietFluidSynth();
+    const FluidSynth* fluid = OpenFluidSynth(error);
+    if (!fluid) return nullptr;
+    quietFluidSynth(*fluid);
     std::shared_ptr<Performance> p(new Performance);
-    p->settings_ = new_fluid_settings();
-    fluid_settings_setstr(p->settings_, "player.timing-source", "sample");
-    fluid_settings_setnum(p->settings_, "synth.sample-rate", audio::OutputRate);
-    fluid_settings_setint(p->settings_, "synth.reverb.active", settings.reverbAndChorus ? 1 : 0);
-    fluid_settings_setint(p->settings_, "synth.chorus.active", settings.reverbAndChorus ? 1 : 0);
-    fluid_settings_setint(p->settings_, "synth.cpu-cores", 1);
-    fluid_settings_setint(p->settings_, "synth.lock-memory", 0);
+    p->fluid_ = fluid;
+    p->settings_ = fluid->new_fluid_settings();
+    fluid->fluid_settings_setstr(p->settings_, "player.timing-source", "sample");
+    fluid->fluid_settings_setnum(p->settings_, "synth.sample-rate", audio::OutputRate);
+    fluid->fluid_settings_setint(p->settings_, "synth.reverb.active",
+                                 settings.reverbAndChorus ? 1 : 0);
+    fluid->fluid_settings_setint(p->settings_, "synth.chorus.active",
+                                 settings.reverbAndChorus ? 1 : 0);
+    fluid->fluid_settings_setint(p->settings_, "synth.cpu-cores", 1);
+    fluid->fluid_settings_setint(p->settings_, "synth.lock-memory", 0);
     p->effectTails_ = settings.reverbAndChorus;
-    p->synth_ = new_fluid_synth(p->settings_);
+    p->synth_ = fluid->new_fluid_synth(p->settings_);
     if (!p->synth_) {
         error = QStringLiteral("the synthesizer cannot be started");
         return nullptr;
     }
-    p->synthOutput_ = std::make_unique<SynthOutput>(p->synth_);
+    p->synthOutput_ = std::make_unique<SynthOutput>(*fluid, p->synth_);
     if (settings.soundFont.isEmpty())
         error = QStringLiteral("no General MIDI SoundFont was found");
-    else if (fluid_synth_sfload(p->synth_, settings.soundFont.toLocal8Bit().constData(), 1) ==
-             FLUID_FAILED)
+    else if (fluid->fluid_synth_sfload(p->synth_, settings.soundFont.toLocal8Bit().constData(),
+                                       1) == FLUID_FAILED)
         error = QStringLiteral("the SoundFont %1 cannot be loaded").arg(settings.soundFont);
     return p;
 }
 
 Performance::~Performance() {
     dropPlayerLocked();
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
+    if (synth_) fluid_->delete_fluid_synth(synth_);
+    if (settings_) fluid_->delete_fluid_settings(settings_);
 }
 
 bool Performance::load(const QByteArray& smf) {
@@ -175,17 +182,17 @@ void Performance::play(std::uint32_t tick) {
     releaseAllLocked();
     if (song_.isEmpty()) return;
     chaseLocked(tick);
-    player_ = new_fluid_player(synth_);
+    player_ = fluid_->new_fluid_player(synth_);
     if (!player_) return;
-    fluid_player_set_playback_callback(player_, &Performance::onSongEvent, this);
-    if (fluid_player_add_mem(player_, song_.constData(), static_cast<size_t>(song_.size())) !=
-        FLUID_OK) {
+    fluid_->fluid_player_set_playback_callback(player_, &Performance::onSongEvent, this);
+    if (fluid_->fluid_player_add_mem(player_, song_.constData(),
+                                     static_cast<size_t>(song_.size())) != FLUID_OK) {
         dropPlayerLocked();
         return;
     }
-    fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempo_);
-    fluid_player_seek(player_, static_cast<int>(tick));
-    fluid_player_play(player_);
+    fluid_->fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempo_);
+    fluid_->fluid_player_seek(player_, static_cast<int>(tick));
+    fluid_->fluid_player_play(player_);
     songSeconds_ = playStartSeconds_ = tempoMap_.secondsAt(tick);
 }
 
@@ -224,7 +231,7 @@ void Performance::setTempoFactor(double factor) {
     std::lock_guard guard(lock_);
     if (!(factor > 0)) return;
     tempo_ = factor;
-    if (player_) fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempo_);
+    if (player_) fluid_->fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempo_);
 }
 
 double Performance::tempoFactor() const {
@@ -271,14 +278,15 @@ void Performance::setOutput(std::unique_ptr<MidiOutput> output) {
 int Performance::program(int channel) const {
     std::lock_guard guard(lock_);
     int font = 0, bank = 0, preset = 0;
-    if (fluid_synth_get_program(synth_, channel, &font, &bank, &preset) != FLUID_OK) return -1;
+    if (fluid_->fluid_synth_get_program(synth_, channel, &font, &bank, &preset) != FLUID_OK)
+        return -1;
     return preset;
 }
 
 int Performance::controller(int channel, int number) const {
     std::lock_guard guard(lock_);
     int value = -1;
-    fluid_synth_get_cc(synth_, channel, number, &value);
+    fluid_->fluid_synth_get_cc(synth_, channel, number, &value);
     return value;
 }
 
@@ -289,16 +297,17 @@ int Performance::transposition(int channel) const {
 
 int Performance::activeVoices() const {
     std::lock_guard guard(lock_);
-    return fluid_synth_get_active_voice_count(synth_);
+    return fluid_->fluid_synth_get_active_voice_count(synth_);
 }
 
 void Performance::render(float* stereo, int frames) {
     std::lock_guard guard(lock_);
     // Nothing playing, no note sounding and no effect tail: the synthesizer would only make
     // silence, so the device thread leaves it idle.
-    if (!player_ && !effectTails_ && fluid_synth_get_active_voice_count(synth_) == 0) return;
+    if (!player_ && !effectTails_ && fluid_->fluid_synth_get_active_voice_count(synth_) == 0)
+        return;
     block_.resize(2 * static_cast<size_t>(frames));
-    fluid_synth_write_float(synth_, frames, block_.data(), 0, 2, block_.data(), 1, 2);
+    fluid_->fluid_synth_write_float(synth_, frames, block_.data(), 0, 2, block_.data(), 1, 2);
     for (int i = 0; i < 2 * frames; ++i)
         stereo[i] += block_[i] * gain_;
     // The player follows the same frames at the same tempo (its clock counts the samples made).
@@ -308,10 +317,10 @@ void Performance::render(float* stereo, int frames) {
 // Runs inside render, with the lock held: the player plays the song as the frames are made.
 int Performance::onSongEvent(void* data, fluid_midi_event_t* event) {
     auto* self = static_cast<Performance*>(data);
-    if (const auto message = channelMessage(event))
+    if (const auto message = channelMessage(*self->fluid_, event))
         self->deliver(*message);
     else if (!self->portOutput_)
-        fluid_synth_handle_midi_event(self->synth_, event); // system exclusive
+        self->fluid_->fluid_synth_handle_midi_event(self->synth_, event); // system exclusive
     return FLUID_OK;
 }
 
@@ -362,8 +371,8 @@ void Performance::chaseLocked(std::uint32_t tick) {
 
 void Performance::dropPlayerLocked() {
     if (!player_) return;
-    fluid_player_stop(player_);
-    delete_fluid_player(player_);
+    fluid_->fluid_player_stop(player_);
+    fluid_->delete_fluid_player(player_);
     player_ = nullptr;
 }
 

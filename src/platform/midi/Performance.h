@@ -14,6 +14,8 @@
 
 namespace canterel::platform::midi {
 
+struct FluidSynth;
+
 // Settings the synthesizer is made with.
 struct SynthSettings {
     QString soundFont;
@@ -30,8 +32,10 @@ struct SynthSettings {
 // while the device thread renders; one lock keeps them apart.
 class Performance final : public audio::RenderSource {
 public:
-    // A synthesizer with the SoundFont loaded; nullptr when no synthesizer can be made. Without
-    // its SoundFont it plays silently, keeping the song's time, and `error` says why.
+    // A synthesizer with the SoundFont loaded; nullptr when no synthesizer can be made (its
+    // library, opened here at the first call, cannot be loaded, or it will not start), and
+    // `error` says why. Without its SoundFont it plays silently, keeping the song's time, and
+    // `error` says why too.
     static std::shared_ptr<Performance> Create(const SynthSettings& settings, QString& error);
     ~Performance() override;
     Performance(const Performance&) = delete;
@@ -94,6 +98,7 @@ private:
     void dropPlayerLocked();
 
     mutable std::mutex lock_;
+    const FluidSynth* fluid_ = nullptr;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     bool effectTails_ = false; // reverb and chorus ring on after the last note

@@ -71,15 +71,17 @@ TEST_F(HeardPositionTest, SeekWhilePlayingIsHeardAfterTheLatency) {
     const Handle stream = CreateFileStream(path_, 0);
     ASSERT_TRUE(PlayChannel(stream));
     AdvanceOutput(Rate);
-    ASSERT_TRUE(SeekChannel(stream, qint64(3 * Rate) * 4));
-    EXPECT_EQ(ChannelPosition(stream), qint64(3 * Rate) * 4) << "the new place at once";
+    // Just before the click, so that it comes after the fade into the new place.
+    const qint64 target = 3 * Rate - SpliceFrames;
+    ASSERT_TRUE(SeekChannel(stream, target * 4));
+    EXPECT_EQ(ChannelPosition(stream), target * 4) << "the new place at once";
     std::vector<float> out(2 * (Rate / 2));
     AdvanceOutput(Rate / 2, out.data());
     // The click at 3 s comes out within a block of the seek: the mix made ahead was dropped.
     const auto click = std::find_if(out.begin(), out.end(), [](float v) { return v > 0.3f; });
     ASSERT_NE(click, out.end());
-    EXPECT_LT((click - out.begin()) / 2, Block);
-    EXPECT_NEAR(ChannelPosition(stream) / 4, 3 * Rate + Rate / 2 - LatencyFrames, Block);
+    EXPECT_LT((click - out.begin()) / 2, SpliceFrames + Block);
+    EXPECT_NEAR(ChannelPosition(stream) / 4, target + Rate / 2 - LatencyFrames, Block);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace canterel::platform::audio {
 namespace {
 
 constexpr int Rate = OutputRate;
+constexpr int Block = 256;
 
 float SecondsAt(Handle stream) {
     return BytesToSeconds(stream, ChannelPosition(stream));
@@ -232,6 +234,109 @@ TEST_F(PlaybackTest, NoOrUnknownHandleFailsHarmlessly) {
     }
     EXPECT_FALSE(PlayChannel(decoding)) << "a decoding stream is never played itself";
     EXPECT_FALSE(SetTempo(decoding, 120)) << "not a tempo stream";
+}
+
+// A change to a playing song, made at the tone's peak a second into it (play: after a quarter
+// second paused).
+struct SongChange {
+    const char* name;
+    void (*make)(Handle song);
+};
+
+const SongChange SongChanges[] = {
+    {"tempo", [](Handle song) { SetTempo(song, 110); }},
+    {"key", [](Handle song) { SetPitch(song, 5); }},
+    {"pause", [](Handle song) { StopChannel(song); }},
+    {"play", [](Handle song) { PlayChannel(song); }},
+    {"seek", [](Handle song) { SeekChannel(song, SecondsToBytes(song, 3)); }},
+};
+
+// The left channel of what comes out from `Lead` frames before `change` is made, at ChangeAt
+// into a 440 Hz tone (the song), to `frames` frames after it; for "play" the song was stopped a
+// quarter second before.
+constexpr int Lead = 64;
+constexpr int ChangeAt = Rate + 25;
+std::vector<float> AroundChange(Handle song, const SongChange& change, int frames) {
+    std::vector<float> out(2 * size_t(Lead + frames));
+    EXPECT_TRUE(PlayChannel(song));
+    if (std::string_view(change.name) == "play") {
+        AdvanceOutput(ChangeAt);
+        StopChannel(song);
+        AdvanceOutput(Rate / 4 - Lead);
+    } else {
+        AdvanceOutput(ChangeAt - Lead);
+    }
+    AdvanceOutput(Lead, out.data());
+    change.make(song);
+    AdvanceOutput(frames, out.data() + 2 * Lead);
+    std::vector<float> left(size_t(Lead + frames));
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = out[2 * i];
+    return left;
+}
+
+// Nothing of the old sound made ahead is played after a change: the first frame that differs
+// from what was playing comes within a block of the call. (A tempo change keeps the sound as it
+// is for the stretcher's first stretch, so it is checked by the test after this one.)
+TEST_F(PlaybackTest, AChangeIsHeardWithinABlock) {
+    const QString path = tone(6);
+    for (const SongChange& change : SongChanges) {
+        if (std::string_view(change.name) == "tempo") continue;
+        SCOPED_TRACE(change.name);
+        const Handle stream = song(path);
+        const bool playing = std::string_view(change.name) != "play";
+        const std::vector<float> out = AroundChange(stream, change, 4 * Block);
+        const auto differs = [&](qint64 i) {
+            const double t = double(ChangeAt - Lead + i) / Rate;
+            const float before = playing ? 0.5f * float(std::sin(2 * M_PI * 440.0 * t)) : 0;
+            return std::abs(out[size_t(i)] - before) > 1e-3f;
+        };
+        qint64 first = 0;
+        while (first < qint64(out.size()) && !differs(first))
+            ++first;
+        EXPECT_GE(first - Lead, 0) << "changed before the call";
+        EXPECT_LT(first - Lead, Block);
+        FreeStream(stream);
+    }
+}
+
+// After a tempo or key change the song is made anew from the place the listener was at: past
+// the crossfade, what comes out is the song at the new settings from there.
+TEST_F(PlaybackTest, ATempoOrKeyChangePlaysTheSongMadeAnewFromThere) {
+    const QString path = tone(6);
+    for (const SongChange& change : SongChanges) {
+        const std::string_view name(change.name);
+        if (name != "tempo" && name != "key") continue;
+        SCOPED_TRACE(change.name);
+        const Handle stream = song(path);
+        const std::vector<float> out = AroundChange(stream, change, SpliceFrames + 4096);
+        FreeStream(stream);
+        const Handle source = CreateFileStream(path, StreamDecode);
+        const Handle fresh = CreateTempoStream(source, StreamDecode | SampleFloat | TempoFreeSource);
+        change.make(fresh);
+        ASSERT_TRUE(SeekChannel(fresh, qint64(ChangeAt) * 4));
+        std::vector<float> made(2 * size_t(SpliceFrames + 4096));
+        ASSERT_EQ(ReadChannelData(fresh, made.data(), SpliceFrames + 4096), SpliceFrames + 4096);
+        FreeStream(fresh);
+        for (int k = SpliceFrames; k < SpliceFrames + 4096; ++k)
+            ASSERT_NEAR(out[size_t(Lead + k)], made[2 * size_t(k)], 1e-6f) << k;
+    }
+}
+
+// The sound crossfades into every change: no step between two frames is much larger than the
+// tone's own largest (0.031 at 440 Hz and half scale).
+TEST_F(PlaybackTest, AChangeMakesNoClick) {
+    const QString path = tone(6);
+    for (const SongChange& change : SongChanges) {
+        SCOPED_TRACE(change.name);
+        const Handle stream = song(path);
+        const std::vector<float> out = AroundChange(stream, change, 4 * SpliceFrames);
+        float step = 0;
+        for (size_t i = 1; i < out.size(); ++i)
+            step = std::max(step, std::abs(out[i] - out[i - 1]));
+        EXPECT_LT(step, 0.08f);
+        FreeStream(stream);
+    }
 }
 
 // A source that counts the frames it was asked for and adds a constant to each.

@@ -3,6 +3,7 @@
 // file that is compared with a plain decode.
 #include "GeneratedAudio.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/StderrFilter.h"
 #include "support/PrivateSoundCards.h"
 #include "support/TestData.h"
 
@@ -87,9 +88,9 @@ protected:
 TEST_F(SoundCardTest, SongComesOutAsDecoded) {
     const QString song = test::testData("cdg/Weatherly - Danny Boy.mp3");
     CANTEREL_REQUIRE_TESTDATA(song);
-    // The song is silent for its first ten seconds.
+    // The song is silent for its first ten seconds; it starts with a fade in.
     const qint64 from = 12 * Rate;
-    const std::vector<float> decoded = Decode(song, from, 3 * Rate);
+    const std::vector<float> decoded = Decode(song, from + SpliceFrames, 3 * Rate);
     const std::vector<float> played = playOnCard([&] {
         const Handle stream = CreateFileStream(song, SampleFloat);
         ASSERT_TRUE(SeekChannel(stream, from * 8));
@@ -110,13 +111,13 @@ TEST_F(SoundCardTest, SeekLandsWhereAsked) {
         ASSERT_TRUE(SeekChannel(stream, qint64(4 * Rate) * 8));
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     });
-    // Every ramp value names its frame: after the last frame before the seek comes frame 4 s,
-    // and from there on the frames follow one another.
+    // Every ramp value names its frame: the sound crossfades from the frames before the seek
+    // into those from 4 s on, and from the fade's end on the frames follow one another.
+    const float faded = float(4 * Rate + SpliceFrames);
     qint64 landed = -1;
     for (size_t i = 2; i < played.size(); i += 2) {
         const float now = played[i] * test::RampScale;
-        if (now == 4.0f * Rate && played[i - 2] * test::RampScale != now - 1)
-            landed = qint64(i) / 2;
+        if (now == faded && played[i - 2] * test::RampScale != now - 1) landed = qint64(i) / 2;
     }
     ASSERT_GE(landed, 0) << "frame 4 s never came out after a jump";
     // A busy machine may close the device before half a second has followed the jump: check
@@ -124,7 +125,7 @@ TEST_F(SoundCardTest, SeekLandsWhereAsked) {
     const qint64 after = std::min<qint64>(Rate / 2, qint64(played.size() / 2) - landed);
     ASSERT_GE(after, Rate / 10) << "too little came out after the jump";
     for (qint64 k = 0; k < after; ++k)
-        ASSERT_EQ(played[size_t(landed + k) * 2] * test::RampScale, 4.0f * Rate + float(k)) << k;
+        ASSERT_EQ(played[size_t(landed + k) * 2] * test::RampScale, faded + float(k)) << k;
 }
 
 TEST_F(SoundCardTest, FasterTempoPlaysTheSongInLessTime) {
@@ -151,13 +152,25 @@ TEST_F(SoundCardTest, FasterTempoPlaysTheSongInLessTime) {
     EXPECT_NEAR(seconds, 1.6, 0.01);
 }
 
-// Frame numbers of a ramp's non-silent frames as they came out (frame 0 is silent).
+// Frame numbers of a ramp's frames as they came out, but those of silence (frame 0 is silent)
+// and of the fade in at the start (no whole number).
 std::vector<qint64> RampFrames(const std::vector<float>& played) {
     std::vector<qint64> frames;
     for (size_t i = 0; i + 1 < played.size(); i += 2) {
-        if (played[i] != 0) frames.push_back(qint64(played[i] * test::RampScale));
+        const float frame = played[i] * test::RampScale;
+        if (frame != 0 && frame == std::floor(frame)) frames.push_back(qint64(frame));
     }
     return frames;
+}
+
+// The frames of `second` take on from the last of `first`, one after another.
+void ExpectFollowOn(const std::vector<qint64>& first, const std::vector<qint64>& second) {
+    ASSERT_GE(first.size(), size_t(Rate / 4)) << "the first device played too little";
+    ASSERT_GE(second.size(), size_t(Rate / 10)) << "too little arrived at the card";
+    std::vector<qint64> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    for (size_t k = 1; k < both.size(); ++k)
+        ASSERT_EQ(both[k], both[k - 1] + 1) << "frame " << k << " of " << first.size() << " first";
 }
 
 // The song moves to the second card while it plays: that card takes it on from the frame after
@@ -174,26 +187,96 @@ TEST_F(SoundCardTest, ASongMovesToAnotherCardWhereItWas) {
         ASSERT_TRUE(PlayChannel(stream));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const qint64 before = ChannelPosition(stream);
-        ASSERT_TRUE(SelectOutputCard(1)) << "the second card did not open";
+        ASSERT_EQ(SelectOutputCard(1), CardChoice::Taken) << "the second card did not open";
         EXPECT_GE(ChannelPosition(stream), before) << "the heard position went back";
         EXPECT_EQ(GetOutputReport().card, 1);
-        EXPECT_TRUE(SelectOutputCard(1)) << "the card in use is kept";
+        EXPECT_EQ(SelectOutputCard(1), CardChoice::Taken) << "the card in use is kept";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const quint64 underruns = GetOutputReport().underruns;
         CloseOutput();
         if (underruns != 0) continue;
-        const std::vector<qint64> first = RampFrames(cards_.read(0));
-        const std::vector<qint64> second = RampFrames(cards_.read(1));
-        ASSERT_GE(first.size(), size_t(Rate / 4)) << "the first card played too little";
-        ASSERT_GE(second.size(), size_t(Rate / 10)) << "nothing arrived at the second card";
-        std::vector<qint64> both = first;
-        both.insert(both.end(), second.begin(), second.end());
-        for (size_t k = 1; k < both.size(); ++k)
-            ASSERT_EQ(both[k], both[k - 1] + 1) << "frame " << k << " of " << first.size()
-                                                << " on the first card";
+        ExpectFollowOn(RampFrames(cards_.read(0)), RampFrames(cards_.read(1)));
         return;
     }
     FAIL() << "every take ran dry";
+}
+
+// What the process wrote to stderr (every thread) while `run` ran.
+std::vector<QByteArray> StderrOf(const std::function<void()>& run) {
+    std::vector<QByteArray> lines;
+    {
+        const StderrFilter catcher([&lines](const QByteArray& line) {
+            lines.push_back(line);
+            return true;
+        });
+        run();
+    }
+    return lines;
+}
+
+// A six-second ramp (see RampFrames) in a temporary folder.
+class RampSong {
+public:
+    RampSong() { EXPECT_TRUE(test::WriteRampWav(path, Rate, 2, 6 * Rate)); }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ramp.wav");
+};
+
+// A desktop whose ALSA default is a sound server's plugin takes no card: the chosen card opens
+// as its own default device and takes the song from where the server's device left it, and no
+// library writes a word to stderr on the way.
+TEST(ServerDesktop, TheChosenCardTakesTheSong) {
+    const test::ServerSoundCards cards(true);
+    ASSERT_TRUE(cards.valid());
+    const RampSong ramp;
+    const QString& path = ramp.path;
+    const std::vector<QByteArray> noise = StderrOf([&] {
+        ASSERT_TRUE(OpenOutput(OutputChoice::Default));
+        ASSERT_TRUE(GetOutputReport().soundCard) << "the server's default device did not open";
+        ASSERT_TRUE(PlayChannel(CreateFileStream(path, SampleFloat)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_EQ(SelectOutputCard(1), CardChoice::Taken);
+        EXPECT_EQ(GetOutputReport().card, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        CloseOutput();
+    });
+    EXPECT_TRUE(noise.empty()) << noise.front().constData();
+    ExpectFollowOn(RampFrames(cards.server()), RampFrames(cards.card(1)));
+}
+
+// There the first card is the server's default device (the server plays on it unless told
+// otherwise): the sound is not taken from the server for it.
+TEST(ServerDesktop, TheFirstCardIsTheServersDefault) {
+    const test::ServerSoundCards cards(true);
+    ASSERT_TRUE(cards.valid());
+    ASSERT_TRUE(OpenOutput(OutputChoice::Default));
+    EXPECT_EQ(SelectOutputCard(0), CardChoice::Taken);
+    EXPECT_EQ(GetOutputReport().card, 0);
+    CloseOutput();
+    EXPECT_TRUE(cards.card(0).empty());
+}
+
+// A card that does not open leaves the song playing where it was, silently.
+TEST(ServerDesktop, ACardThatDoesNotOpenLeavesTheSongWhereItWas) {
+    const test::ServerSoundCards cards(false);
+    ASSERT_TRUE(cards.valid());
+    const RampSong ramp;
+    const QString& path = ramp.path;
+    const std::vector<QByteArray> noise = StderrOf([&] {
+        ASSERT_TRUE(OpenOutput(OutputChoice::Default));
+        const Handle stream = CreateFileStream(path, SampleFloat);
+        ASSERT_TRUE(PlayChannel(stream));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const qint64 before = ChannelPosition(stream);
+        EXPECT_EQ(SelectOutputCard(1), CardChoice::Refused);
+        EXPECT_EQ(GetOutputReport().card, -1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_GT(ChannelPosition(stream), before + qint64(Rate / 10) * 8) << "the song stopped";
+        CloseOutput();
+    });
+    EXPECT_TRUE(noise.empty()) << noise.front().constData();
+    EXPECT_GE(RampFrames(cards.server()).size(), size_t(Rate / 4));
+    EXPECT_TRUE(cards.card(1).empty());
 }
 
 // Where the null device was asked for, and on the manual device, the output stays.
@@ -201,9 +284,9 @@ TEST(OutputCard, StaysOnTheNullAndTheManualDevice) {
     const QByteArray null("null");
     const test::ScopedEnv device("CANTEREL_AUDIO_DEVICE", &null);
     ASSERT_TRUE(OpenOutput(OutputChoice::Default));
-    EXPECT_FALSE(SelectOutputCard(1));
+    EXPECT_EQ(SelectOutputCard(1), CardChoice::Kept);
     ASSERT_TRUE(OpenOutput(OutputChoice::Manual));
-    EXPECT_FALSE(SelectOutputCard(1));
+    EXPECT_EQ(SelectOutputCard(1), CardChoice::Kept);
     EXPECT_EQ(GetOutputReport().card, -1);
     CloseOutput();
 }
