@@ -3,6 +3,7 @@
 #include "playlist/PlaylistFiles.h"
 
 #include "core/LanguageTexts.h"
+#include "core/SystemHelpers.h"
 #include "core/TimeHelpers.h"
 #include "engine/MP3Class.h"
 #include "platform/shell/UserFile.h"
@@ -112,7 +113,8 @@ QStringList PlaylistLines(const QByteArray& bytes, bool utf8) {
 }
 
 QString ResolveListPath(const QString& path, const QString& folder) {
-    QString resolved = path.trimmed();
+    // A file's name ends at a NUL, as the system reads it: what follows names no file.
+    QString resolved = TrimAtNull(path).trimmed();
     if (resolved.contains(QStringLiteral("://"))) return resolved;
     resolved.replace(u'\\', u'/');
     if (QDir::isAbsolutePath(resolved) || folder.isEmpty()) return resolved;
