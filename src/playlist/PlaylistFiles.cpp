@@ -3,7 +3,6 @@
 #include "playlist/PlaylistFiles.h"
 
 #include "core/LanguageTexts.h"
-#include "core/SystemHelpers.h"
 #include "core/TimeHelpers.h"
 #include "engine/MP3Class.h"
 #include "platform/shell/UserFile.h"
@@ -114,7 +113,8 @@ QStringList PlaylistLines(const QByteArray& bytes, bool utf8) {
 
 QString ResolveListPath(const QString& path, const QString& folder) {
     // A file's name ends at a NUL, as the system reads it: what follows names no file.
-    QString resolved = TrimAtNull(path).trimmed();
+    const qsizetype nul = path.indexOf(QChar(0));
+    QString resolved = (nul < 0 ? path : path.first(nul)).trimmed();
     if (resolved.contains(QStringLiteral("://"))) return resolved;
     resolved.replace(u'\\', u'/');
     if (QDir::isAbsolutePath(resolved) || folder.isEmpty()) return resolved;
