@@ -35,7 +35,8 @@ QString FormatSeconds(const QString& seconds);
 QStringList PlaylistLines(const QByteArray& bytes, bool utf8 = false);
 
 // A path of a list file as a full path: "\" separators become "/", and a relative path is
-// taken inside `folder`, the list file's folder. Addresses ("http://...") stay as they are.
+// taken inside `folder`, the list file's folder. Addresses ("http://...") stay as they are. The
+// path ends at a NUL character.
 QString ResolveListPath(const QString& path, const QString& folder);
 
 // The entries of the saved list: every "#EXTINF" entry whose file exists, with the list's text
