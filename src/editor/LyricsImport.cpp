@@ -60,8 +60,9 @@ void DropBrackets(SyllableArray& list) {
     BracketRemover texts;
     BracketRemover lines;
     for (int i = 1; i <= list.UpperBound(); ++i) {
-        list[i].Text = texts(list[i].Text);
-        list[i].LineText = lines(list[i].LineText);
+        Syllable& s = list.Writable(i);
+        s.Text = texts(s.Text);
+        s.LineText = lines(s.LineText);
     }
 }
 
