@@ -3,6 +3,7 @@
 // -5 semitones, and the clicks of a 24-click track that come through) and what it costs ("core"
 // is the share of one core it takes to shift stereo 44.1 kHz audio as it plays).
 #include "platform/audio/PitchFidelity.h"
+#include "platform/audio/PhaseVocoder.h"
 #include "platform/audio/Stretcher.h"
 
 #include <benchmark/benchmark.h>
@@ -142,11 +143,14 @@ StereoShifter RubberBandResampleShifter(double semitones, int options, int conve
     };
 }
 
-// The program's own stretcher, as the song's tempo stream uses it.
+// The program's own stretcher, as the song's tempo stream uses it (or its whole-band phase
+// vocoder alone, which did the key change before).
+template <typename Shifter>
 StereoShifter ProgramShifter(double semitones) {
     return [semitones](const std::vector<float>& in) {
-        canterel::platform::audio::Stretcher stretcher(Rate, 2);
+        Shifter stretcher(Rate, 2);
         stretcher.setPitchSemiTones(semitones);
+        stretcher.clear();
         std::vector<float> out(in.size());
         const int frames = static_cast<int>(in.size() / 2);
         int done = 0;
@@ -208,7 +212,9 @@ std::vector<Candidate> Candidates() {
                             return RubberBandResampleShifter(
                                 st, RB::OptionEngineFiner | RB::OptionWindowShort, converter);
                         }});
-    list.push_back({"program_stretcher", ProgramShifter});
+    list.push_back({"program_whole_band_vocoder",
+                    ProgramShifter<canterel::platform::audio::PhaseVocoder>});
+    list.push_back({"program_stretcher", ProgramShifter<canterel::platform::audio::Stretcher>});
     return list;
 }
 
@@ -236,6 +242,45 @@ void Shift(benchmark::State& state, const Candidate& candidate) {
     }
     state.counters["lsd_mean"] = sum / 4;
 }
+
+// What the song's key or tempo change costs as it plays, the stretcher alone, at each setting:
+// the stereo 24-note melody through the program's stretcher in the tempo stream's blocks.
+template <typename Shifter>
+void SettingCost(benchmark::State& state) {
+    const double semitones = static_cast<double>(state.range(0));
+    const double tempo = static_cast<double>(state.range(1)) / 100;
+    const std::vector<float> mono = canterel::test::MelodyOverChords(Rate, 24, 0);
+    std::vector<float> stereo(2 * mono.size());
+    for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+    const int frames = static_cast<int>(mono.size());
+    std::vector<float> out(2 * static_cast<size_t>(frames / tempo) + 2 * 65536);
+    for (auto _ : state) {
+        Shifter stretcher(Rate, 2);
+        stretcher.setTempo(tempo);
+        stretcher.setPitchSemiTones(semitones);
+        stretcher.clear();
+        int done = 0;
+        const int room = static_cast<int>(out.size() / 2);
+        for (int at = 0; at < frames; at += Block) {
+            stretcher.putSamples(stereo.data() + 2 * at, std::min(Block, frames - at));
+            done += stretcher.receiveSamples(out.data() + 2 * done, room - done);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double seconds = static_cast<double>(frames) / Rate;
+    state.counters["core%"] = benchmark::Counter(
+        seconds / 100 * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void Settings(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"semitones", "tempo%"});
+    for (const int semitones : {-12, -5, -2, 2, 5, 12}) b->Args({semitones, 100});
+    b->Args({0, 90})->Args({0, 110})->Args({2, 110});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_TEMPLATE(SettingCost, canterel::platform::audio::Stretcher)->Apply(Settings);
+BENCHMARK_TEMPLATE(SettingCost, canterel::platform::audio::PhaseVocoder)->Apply(Settings);
 
 const bool Registered = [] {
     for (const Candidate& c : Candidates())
