@@ -76,8 +76,14 @@ void EditorRows::setText(int row, const QString& text) {
     entryChanged(row, ItemColumn);
 }
 
-void EditorRows::setTime(int row, double seconds) {
-    list_.Writable(row + 1).Time = seconds;
+void EditorRows::setTime(int row, double seconds, SyllableArray* alike) {
+    if (alike) {
+        Syllable timed = entry(row);
+        timed.Time = seconds;
+        list_.SetBoth(*alike, row + 1, timed);
+    } else {
+        list_.Writable(row + 1).Time = seconds;
+    }
     if (untimed(row)) untimed_[size_t(row)] = false;
     entryChanged(row, TimeColumn);
 }
@@ -104,8 +110,7 @@ void EditorRows::Insert(int row, Syllable entry, bool untimed) {
     matchFlags();
     row = qBound(0, row, count());
     beginInsertRows({}, row, row);
-    std::vector<Syllable>& all = list_.WritableElements();
-    all.insert(all.begin() + row + 1, std::move(entry));
+    list_.Insert(row + 1, std::move(entry));
     untimed_.insert(untimed_.begin() + row, untimed);
     endInsertRows();
 }
