@@ -3,10 +3,17 @@
 // -5 semitones, and the clicks of a 24-click track that come through) and what it costs ("core"
 // is the share of one core it takes to shift stereo 44.1 kHz audio as it plays).
 #include "platform/audio/PitchFidelity.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/GeneratedAudio.h"
 #include "platform/audio/PhaseVocoder.h"
 #include "platform/audio/Stretcher.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <thread>
 #include <rubberband/RubberBandStretcher.h>
 #include <samplerate.h>
 #include <soundtouch/SoundTouch.h>
@@ -281,6 +288,81 @@ void Settings(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK_TEMPLATE(SettingCost, canterel::platform::audio::Stretcher)->Apply(Settings);
 BENCHMARK_TEMPLATE(SettingCost, canterel::platform::audio::PhaseVocoder)->Apply(Settings);
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double LoadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    return file.readAll().split(' ').value(0).toDouble();
+}
+
+// A song as the program plays it: a WAV file through a tempo stream on the null device, whose
+// worker makes the mix ahead in real time. Each iteration plays it a while at key 0 and a while
+// at the bench's key: "key_core%" is what the key adds to the process's CPU time per second of
+// song (decoding, mixing and the device are in both and cancel out). Each key change is timed
+// on the calling thread, the window's thread in the program: "call_ms" the median,
+// "call_max_ms" the slowest; "first_call_ms" the first of the process, which makes the shifter.
+void SongKeyChange(benchmark::State& state) {
+    const double semitones = static_cast<double>(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.wav"));
+    const std::vector<float> mono = canterel::test::MelodyOverChords(Rate, 150, 0);
+    if (!canterel::test::WriteFloatWav(path, Rate, 2, static_cast<int>(mono.size()),
+                                       [&](int i, int c) { return mono[size_t(i)] * (c ? 0.8f : 1.0f); })) {
+        state.SkipWithError("cannot write the song");
+        return;
+    }
+    using namespace canterel::platform::audio;
+    using Clock = std::chrono::steady_clock;
+    if (!OpenOutput(OutputChoice::Null)) {
+        state.SkipWithError("no output");
+        return;
+    }
+    const Handle stream = CreateTempoStream(CreateFileStream(path, StreamDecode | SampleFloat),
+                                            SampleFloat | TempoFreeSource);
+    PlayChannel(stream);
+    constexpr auto Span = std::chrono::seconds(2);
+    std::vector<double> calls;
+    double first = -1, plain = 0, keyed = 0, seconds = 0;
+    auto timedSetPitch = [&](double key) {
+        const auto called = Clock::now();
+        SetPitch(stream, key);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - called).count();
+        if (first < 0)
+            first = ms;
+        else
+            calls.push_back(ms);
+    };
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        double before = CpuSeconds();
+        std::this_thread::sleep_for(Span);
+        plain += CpuSeconds() - before;
+        timedSetPitch(semitones);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        before = CpuSeconds();
+        std::this_thread::sleep_for(Span);
+        keyed += CpuSeconds() - before;
+        seconds += std::chrono::duration<double>(Span).count();
+        timedSetPitch(0);
+    }
+    CloseOutput();
+    state.counters["key_core%"] = (keyed - plain) / seconds * 100;
+    state.counters["plain_core%"] = plain / seconds * 100;
+    std::sort(calls.begin(), calls.end());
+    state.counters["first_call_ms"] = first;
+    if (!calls.empty()) {
+        state.counters["call_ms"] = calls[calls.size() / 2];
+        state.counters["call_max_ms"] = calls.back();
+    }
+    state.counters["load_avg"] = LoadAverage();
+}
+BENCHMARK(SongKeyChange)->ArgName("semitones")->Arg(5)->Arg(-5)->Iterations(4)->Unit(benchmark::kSecond);
 
 const bool Registered = [] {
     for (const Candidate& c : Candidates())

@@ -7,13 +7,25 @@ namespace canterel::platform::audio {
 
 namespace {
 
+// The modified Bessel function of order 0, by its series.
+double BesselI0(double x) {
+    double sum = 1, term = 1;
+    for (int k = 1; k < 50 && term > 1e-12 * sum; ++k) {
+        term *= (x / (2 * k)) * (x / (2 * k));
+        sum += term;
+    }
+    return sum;
+}
+
 double Kaiser(int i, int count, double beta) {
-    const double x = 2.0 * i / (count - 1) - 1.0;
-    return std::cyl_bessel_i(0.0, beta * std::sqrt(std::max(0.0, 1.0 - x * x))) /
-           std::cyl_bessel_i(0.0, beta);
+    return KaiserWindow(2.0 * i / (count - 1) - 1.0, beta);
 }
 
 } // namespace
+
+double KaiserWindow(double x, double beta) {
+    return BesselI0(beta * std::sqrt(std::max(0.0, 1.0 - x * x))) / BesselI0(beta);
+}
 
 std::vector<float> LowPassTaps(int count, double cutoff, double kaiserBeta) {
     std::vector<float> taps(static_cast<size_t>(count));

@@ -7,6 +7,8 @@ namespace canterel::platform::audio {
 // Linear-phase filters over interleaved float sound, designed with a Kaiser window. Frequencies
 // are fractions of the sample rate (0.5 is the Nyquist frequency).
 
+// The Kaiser window at `x` from -1 to 1 (1 in the middle).
+double KaiserWindow(double x, double beta);
 // A low-pass of `count` taps (odd) whose response falls to half at `cutoff`.
 std::vector<float> LowPassTaps(int count, double cutoff, double kaiserBeta);
 // A Hilbert transformer of `count` taps (odd): every frequency well inside (0, 0.5) comes out a

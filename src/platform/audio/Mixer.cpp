@@ -187,9 +187,19 @@ void Mixer::fill() {
     for (;;) {
         std::lock_guard guard(render);
         const int frames = std::min(ring_->wanted(), DeviceBlockFrames);
-        if (frames < DeviceBlockFrames) return;
+        if (frames < DeviceBlockFrames || !readyToMix()) return;
         mixBlock(frames);
     }
+}
+
+// A channel that plays but cannot be read without waiting (a long song's seek waiting for its
+// index) holds the whole mix, so that every channel stays where the others are: the device plays
+// out what was made and then silence, and the worker looks again at its next beat.
+bool Mixer::readyToMix() const {
+    return std::ranges::all_of(streams_, [](const auto& entry) {
+        const Stream& stream = *entry.second;
+        return stream.decoding() || !stream.playing || stream.ready();
+    });
 }
 
 // A channel whose speed changed (tempo, pitch, frequency) starts a new line at this block.
@@ -248,7 +258,7 @@ quint64 Mixer::remix(const Stream* except) {
 // waits to be scheduled on a busy machine; the worker makes the rest (with a device of a large
 // buffer, the rest of the lead too: the caller does not pay for the buffer's size).
 void Mixer::makeLead() {
-    for (int made = 0; made < RingLead && ring_->wanted() >= DeviceBlockFrames;
+    for (int made = 0; made < RingLead && ring_->wanted() >= DeviceBlockFrames && readyToMix();
          made += DeviceBlockFrames)
         mixBlock(DeviceBlockFrames);
     if (worker_) worker_->wake();

@@ -1,7 +1,10 @@
 #include "platform/audio/Resampler.h"
 
+#include "platform/audio/FirFilter.h"
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace canterel::platform::audio {
 
@@ -13,22 +16,23 @@ constexpr int ZeroCrossings = 20;
 constexpr double Beta = 5.65;
 constexpr int Phases = 64;
 
-// The modified Bessel function of order 0, by its series (the window needs only its ratio).
-double BesselI0(double x) {
-    double sum = 1, term = 1;
-    for (int k = 1; k < 40 && term > 1e-12 * sum; ++k) {
-        term *= (x / (2 * k)) * (x / (2 * k));
-        sum += term;
-    }
-    return sum;
-}
-
-// The windowed sinc at `u` samples of the lower rate from its centre.
+// The windowed sinc at `u` samples of the lower rate from its centre, from a table made once
+// (a key change designs the resampler anew, on the window's thread).
 double Kernel(double u) {
-    if (std::abs(u) >= ZeroCrossings) return 0;
-    const double r = u / ZeroCrossings;
-    const double window = BesselI0(Beta * std::sqrt(1 - r * r)) / BesselI0(Beta);
-    return u == 0 ? window : window * std::sin(M_PI * u) / (M_PI * u);
+    constexpr int Steps = 512;
+    static const std::vector<double> table = [] {
+        std::vector<double> t(ZeroCrossings * Steps + 2);
+        for (size_t i = 0; i < t.size(); ++i) {
+            const double at = static_cast<double>(i) / Steps;
+            const double window = KaiserWindow(std::min(1.0, at / ZeroCrossings), Beta);
+            t[i] = i == 0 ? 1 : at >= ZeroCrossings ? 0 : window * std::sin(M_PI * at) / (M_PI * at);
+        }
+        return t;
+    }();
+    const double at = std::abs(u) * Steps;
+    const auto i = static_cast<size_t>(at);
+    if (i + 1 >= table.size()) return 0;
+    return table[i] + (table[i + 1] - table[i]) * (at - static_cast<double>(i));
 }
 
 } // namespace

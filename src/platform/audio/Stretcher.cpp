@@ -1,8 +1,32 @@
 #include "platform/audio/Stretcher.h"
 
+#include <future>
+#include <vector>
+
 namespace canterel::platform::audio {
 
-Stretcher::Stretcher(int rate, int channels) : rate_(rate), channels_(channels) {}
+namespace {
+
+// The first shifter a process makes costs tens of milliseconds more than the next ones (the
+// library's tables, its code read in): a key change would pay for it on the window's thread.
+// A shifter made and run once in the background, when the first song's stream is made, pays
+// for it there.
+void WarmUp(int rate, int channels) {
+    static const std::future<void> done = std::async(std::launch::async, [rate, channels] {
+        BandSplitShifter shifter(rate, channels);
+        shifter.setPitchSemiTones(1);
+        shifter.clear();
+        const std::vector<float> silence(4096 * static_cast<size_t>(channels));
+        shifter.putSamples(silence.data(), 4096);
+        shifter.numSamples();
+    });
+}
+
+} // namespace
+
+Stretcher::Stretcher(int rate, int channels) : rate_(rate), channels_(channels) {
+    WarmUp(rate, channels);
+}
 
 PhaseVocoder& Stretcher::wholeBand() {
     if (!wholeBand_) {
