@@ -126,23 +126,25 @@ void EditorRows::Append(std::vector<Syllable> entries) {
 }
 
 void EditorRows::DeleteLines(const std::vector<bool>& selected) {
-    SyllableArray kept;
-    std::vector<Syllable>& all = kept.WritableElements();
-    all.reserve(size_t(count()) + 1);
-    all[0] = list_[0];
-    std::vector<bool> keptUntimed;
-    for (int row = 0; row < count(); ++row) {
-        const bool remove = size_t(row) < selected.size() && selected[size_t(row)];
+    beginResetModel();
+    matchFlags();
+    // In place: the kept rows move up over the removed ones.
+    std::vector<Syllable>& all = list_.WritableElements();
+    size_t kept = 0;
+    for (size_t row = 0; row + 1 < all.size(); ++row) {
+        const bool remove = row < selected.size() && selected[row];
         if (!remove) {
-            all.push_back(entry(row));
-            keptUntimed.push_back(untimed(row));
-        } else if (entry(row).LineEnd && all.size() > 1) {
-            all.back().LineEnd = true;
+            if (kept != row) {
+                all[kept + 1] = std::move(all[row + 1]);
+                untimed_[kept] = untimed_[row];
+            }
+            ++kept;
+        } else if (all[row + 1].LineEnd && kept > 0) {
+            all[kept].LineEnd = true;
         }
     }
-    beginResetModel();
-    list_ = std::move(kept);
-    untimed_ = std::move(keptUntimed);
+    all.resize(kept + 1);
+    untimed_.resize(kept);
     endResetModel();
 }
 

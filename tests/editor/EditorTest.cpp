@@ -163,6 +163,13 @@ TEST_F(EditorTest, ManyEmptySyllablesCostTheEditorNoCopyOfThem) {
     ASSERT_EQ(rows().count(), 50001);
     EXPECT_TRUE(rows().at(3).Break);
     EXPECT_TRUE(EditSyllables.SharesWith(Syllables));
+    const Syllable* const list = &EditSyllables[1];
+    editor().SelectRow(3);
+    editor().DeleteSelectedLines(); // in place: the player's copy is let go, the push replaces it
+    ASSERT_EQ(rows().count(), 50000);
+    EXPECT_EQ(&EditSyllables[1], list);
+    EXPECT_TRUE(rows().at(2).Break) << "the removed line end's break moved up";
+    EXPECT_TRUE(EditSyllables.SharesWith(Syllables));
 }
 
 TEST_F(EditorTest, OpeningOverASongFillsOneRowPerSyllableTimeFirst) {
