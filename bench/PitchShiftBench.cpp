@@ -3,9 +3,17 @@
 // -5 semitones, and the clicks of a 24-click track that come through) and what it costs ("core"
 // is the share of one core it takes to shift stereo 44.1 kHz audio as it plays).
 #include "platform/audio/PitchFidelity.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/GeneratedAudio.h"
+#include "platform/audio/PhaseVocoder.h"
 #include "platform/audio/Stretcher.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <thread>
 #include <rubberband/RubberBandStretcher.h>
 #include <samplerate.h>
 #include <soundtouch/SoundTouch.h>
@@ -142,11 +150,14 @@ StereoShifter RubberBandResampleShifter(double semitones, int options, int conve
     };
 }
 
-// The program's own stretcher, as the song's tempo stream uses it.
+// The program's own stretcher, as the song's tempo stream uses it (or its whole-band phase
+// vocoder alone, which did the key change before).
+template <typename Shifter>
 StereoShifter ProgramShifter(double semitones) {
     return [semitones](const std::vector<float>& in) {
-        canterel::platform::audio::Stretcher stretcher(Rate, 2);
+        Shifter stretcher(Rate, 2);
         stretcher.setPitchSemiTones(semitones);
+        stretcher.clear();
         std::vector<float> out(in.size());
         const int frames = static_cast<int>(in.size() / 2);
         int done = 0;
@@ -208,7 +219,9 @@ std::vector<Candidate> Candidates() {
                             return RubberBandResampleShifter(
                                 st, RB::OptionEngineFiner | RB::OptionWindowShort, converter);
                         }});
-    list.push_back({"program_stretcher", ProgramShifter});
+    list.push_back({"program_whole_band_vocoder",
+                    ProgramShifter<canterel::platform::audio::PhaseVocoder>});
+    list.push_back({"program_stretcher", ProgramShifter<canterel::platform::audio::Stretcher>});
     return list;
 }
 
@@ -236,6 +249,120 @@ void Shift(benchmark::State& state, const Candidate& candidate) {
     }
     state.counters["lsd_mean"] = sum / 4;
 }
+
+// What the song's key or tempo change costs as it plays, the stretcher alone, at each setting:
+// the stereo 24-note melody through the program's stretcher in the tempo stream's blocks.
+template <typename Shifter>
+void SettingCost(benchmark::State& state) {
+    const double semitones = static_cast<double>(state.range(0));
+    const double tempo = static_cast<double>(state.range(1)) / 100;
+    const std::vector<float> mono = canterel::test::MelodyOverChords(Rate, 24, 0);
+    std::vector<float> stereo(2 * mono.size());
+    for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+    const int frames = static_cast<int>(mono.size());
+    std::vector<float> out(2 * static_cast<size_t>(frames / tempo) + 2 * 65536);
+    for (auto _ : state) {
+        Shifter stretcher(Rate, 2);
+        stretcher.setTempo(tempo);
+        stretcher.setPitchSemiTones(semitones);
+        stretcher.clear();
+        int done = 0;
+        const int room = static_cast<int>(out.size() / 2);
+        for (int at = 0; at < frames; at += Block) {
+            stretcher.putSamples(stereo.data() + 2 * at, std::min(Block, frames - at));
+            done += stretcher.receiveSamples(out.data() + 2 * done, room - done);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double seconds = static_cast<double>(frames) / Rate;
+    state.counters["core%"] = benchmark::Counter(
+        seconds / 100 * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void Settings(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"semitones", "tempo%"});
+    for (const int semitones : {-12, -5, -2, 2, 5, 12}) b->Args({semitones, 100});
+    b->Args({0, 90})->Args({0, 110})->Args({2, 110});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_TEMPLATE(SettingCost, canterel::platform::audio::Stretcher)->Apply(Settings);
+BENCHMARK_TEMPLATE(SettingCost, canterel::platform::audio::PhaseVocoder)->Apply(Settings);
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double LoadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    return file.readAll().split(' ').value(0).toDouble();
+}
+
+// A song as the program plays it: a WAV file through a tempo stream on the null device, whose
+// worker makes the mix ahead in real time. Each iteration plays it a while at key 0 and a while
+// at the bench's key: "key_core%" is what the key adds to the process's CPU time per second of
+// song (decoding, mixing and the device are in both and cancel out). Each key change is timed
+// on the calling thread, the window's thread in the program: "call_ms" the median,
+// "call_max_ms" the slowest; "first_call_ms" the first of the process, which makes the shifter.
+void SongKeyChange(benchmark::State& state) {
+    const double semitones = static_cast<double>(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.wav"));
+    const std::vector<float> mono = canterel::test::MelodyOverChords(Rate, 150, 0);
+    if (!canterel::test::WriteFloatWav(path, Rate, 2, static_cast<int>(mono.size()),
+                                       [&](int i, int c) { return mono[size_t(i)] * (c ? 0.8f : 1.0f); })) {
+        state.SkipWithError("cannot write the song");
+        return;
+    }
+    using namespace canterel::platform::audio;
+    using Clock = std::chrono::steady_clock;
+    if (!OpenOutput(OutputChoice::Null)) {
+        state.SkipWithError("no output");
+        return;
+    }
+    const Handle stream = CreateTempoStream(CreateFileStream(path, StreamDecode | SampleFloat),
+                                            SampleFloat | TempoFreeSource);
+    PlayChannel(stream);
+    constexpr auto Span = std::chrono::seconds(2);
+    std::vector<double> calls;
+    double first = -1, plain = 0, keyed = 0, seconds = 0;
+    auto timedSetPitch = [&](double key) {
+        const auto called = Clock::now();
+        SetPitch(stream, key);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - called).count();
+        if (first < 0)
+            first = ms;
+        else
+            calls.push_back(ms);
+    };
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        double before = CpuSeconds();
+        std::this_thread::sleep_for(Span);
+        plain += CpuSeconds() - before;
+        timedSetPitch(semitones);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        before = CpuSeconds();
+        std::this_thread::sleep_for(Span);
+        keyed += CpuSeconds() - before;
+        seconds += std::chrono::duration<double>(Span).count();
+        timedSetPitch(0);
+    }
+    CloseOutput();
+    state.counters["key_core%"] = (keyed - plain) / seconds * 100;
+    state.counters["plain_core%"] = plain / seconds * 100;
+    std::sort(calls.begin(), calls.end());
+    state.counters["first_call_ms"] = first;
+    if (!calls.empty()) {
+        state.counters["call_ms"] = calls[calls.size() / 2];
+        state.counters["call_max_ms"] = calls.back();
+    }
+    state.counters["load_avg"] = LoadAverage();
+}
+BENCHMARK(SongKeyChange)->ArgName("semitones")->Arg(5)->Arg(-5)->Iterations(4)->Unit(benchmark::kSecond);
 
 const bool Registered = [] {
     for (const Candidate& c : Candidates())

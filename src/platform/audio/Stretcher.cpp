@@ -1,123 +1,97 @@
 #include "platform/audio/Stretcher.h"
 
-#include <rubberband/RubberBandStretcher.h>
-
-#include <algorithm>
-#include <cmath>
+#include <future>
+#include <vector>
 
 namespace canterel::platform::audio {
 
 namespace {
 
-using Engine = RubberBand::RubberBandStretcher;
-
-constexpr int BlockFrames = 1024;
-
-// Real time, on the caller's thread only. The finer engine with its short window: the most
-// faithful of the engine's settings on a melody over chords, and the cheapest of its finer ones.
-constexpr Engine::Options Options = Engine::OptionProcessRealTime | Engine::OptionEngineFiner |
-                                    Engine::OptionWindowShort | Engine::OptionThreadingNever;
+// The first shifter a process makes costs tens of milliseconds more than the next ones (the
+// library's tables, its code read in): a key change would pay for it on the window's thread.
+// A shifter made and run once in the background, when the first song's stream is made, pays
+// for it there.
+void WarmUp(int rate, int channels) {
+    static const std::future<void> done = std::async(std::launch::async, [rate, channels] {
+        BandSplitShifter shifter(rate, channels);
+        shifter.setPitchSemiTones(1);
+        shifter.clear();
+        const std::vector<float> silence(4096 * static_cast<size_t>(channels));
+        shifter.putSamples(silence.data(), 4096);
+        shifter.numSamples();
+    });
+}
 
 } // namespace
 
-Stretcher::Stretcher(int rate, int channels)
-    : rate_(rate), channels_(channels),
-      planar_(static_cast<size_t>(channels), std::vector<float>(BlockFrames)),
-      pointers_(static_cast<size_t>(channels)) {
-    for (int c = 0; c < channels; ++c) pointers_[c] = planar_[c].data();
+Stretcher::Stretcher(int rate, int channels) : rate_(rate), channels_(channels) {
+    WarmUp(rate, channels);
 }
 
-Stretcher::~Stretcher() = default;
-
-// Made when the song first leaves its own tempo and key: a song played as it is never pays for
-// the engine, and opening one stays quick.
-Engine& Stretcher::engine() {
-    if (!engine_) {
-        engine_ = std::make_unique<Engine>(static_cast<size_t>(rate_),
-                                           static_cast<size_t>(channels_), Options);
-        engine_->setMaxProcessSize(BlockFrames);
-        engine_->setTimeRatio(1.0 / tempo_);
-        engine_->setPitchScale(pitchScale_);
-        prime();
+PhaseVocoder& Stretcher::wholeBand() {
+    if (!wholeBand_) {
+        wholeBand_ = std::make_unique<PhaseVocoder>(rate_, channels_);
+        wholeBand_->setTempo(tempo_);
+        wholeBand_->setPitchSemiTones(semitones_);
     }
-    return *engine_;
+    return *wholeBand_;
+}
+
+BandSplitShifter& Stretcher::split() {
+    if (!bandSplit_) {
+        bandSplit_ = std::make_unique<BandSplitShifter>(rate_, channels_);
+        bandSplit_->setPitchSemiTones(semitones_);
+        bandSplit_->clear();
+    }
+    return *bandSplit_;
+}
+
+bool Stretcher::splitting() const {
+    return BandSplitShifter::Covers(rate_, tempo_, semitones_);
 }
 
 void Stretcher::setTempo(double ratio) {
     tempo_ = ratio;
-    if (engine_) engine_->setTimeRatio(1.0 / ratio);
+    if (wholeBand_) wholeBand_->setTempo(ratio);
 }
 
 void Stretcher::setPitchSemiTones(double semitones) {
-    pitchScale_ = std::pow(2.0, semitones / 12.0);
-    if (engine_) engine_->setPitchScale(pitchScale_);
-}
-
-void Stretcher::process(int frames, bool last) {
-    engine().process(pointers_.data(), static_cast<size_t>(frames), last);
-}
-
-void Stretcher::putSilence(int frames) {
-    for (auto& channel : planar_) std::fill(channel.begin(), channel.end(), 0.0f);
-    for (; frames > 0; frames -= BlockFrames) process(std::min(frames, BlockFrames), false);
-}
-
-// The engine answers late by its window: feeding it the silence it asks for and dropping the
-// delay it reports lines its first output frame up with the first input frame.
-void Stretcher::prime() {
-    putSilence(static_cast<int>(engine_->getPreferredStartPad()));
-    toDrop_ = static_cast<int>(engine_->getStartDelay());
+    semitones_ = semitones;
+    if (wholeBand_) wholeBand_->setPitchSemiTones(semitones);
+    if (bandSplit_) bandSplit_->setPitchSemiTones(semitones);
 }
 
 void Stretcher::clear() {
-    if (!engine_) return;
-    engine_->reset();
-    prime();
+    split_ = splitting();
+    if (split_)
+        split().clear();
+    else if (wholeBand_)
+        wholeBand_->clear();
 }
 
 void Stretcher::putSamples(const float* interleaved, int frames) {
-    engine(); // made and primed before the block goes in
-    while (frames > 0) {
-        const int n = std::min(frames, BlockFrames);
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < channels_; ++c) planar_[c][i] = interleaved[i * channels_ + c];
-        process(n, false);
-        interleaved += static_cast<std::ptrdiff_t>(n) * channels_;
-        frames -= n;
-    }
+    if (split_ != splitting()) clear(); // settings changed without a clear
+    if (split_)
+        split().putSamples(interleaved, frames);
+    else
+        wholeBand().putSamples(interleaved, frames);
 }
 
-// The last input frames are still inside the window when the input ends: silence behind them
-// brings them out. What comes after them is the caller's to cut at the source's length.
 void Stretcher::flush() {
-    putSilence(2 * static_cast<int>(engine().getPreferredStartPad() + engine_->getStartDelay()));
-    process(0, true);
+    if (split_)
+        split().flush();
+    else
+        wholeBand().flush();
 }
 
 int Stretcher::numSamples() {
-    if (!engine_) return 0;
-    while (toDrop_ > 0) {
-        const int ready = std::max(0, engine_->available());
-        if (ready == 0) return 0;
-        toDrop_ -= static_cast<int>(engine_->retrieve(
-            pointers_.data(), static_cast<size_t>(std::min({ready, toDrop_, BlockFrames}))));
-    }
-    return std::max(0, engine_->available());
+    if (split_) return bandSplit_ ? bandSplit_->numSamples() : 0;
+    return wholeBand_ ? wholeBand_->numSamples() : 0;
 }
 
 int Stretcher::receiveSamples(float* interleaved, int frames) {
-    int done = 0;
-    while (done < frames) {
-        const int ready = std::min({numSamples(), frames - done, BlockFrames});
-        if (ready == 0) break;
-        const auto got = static_cast<int>(
-            engine_->retrieve(pointers_.data(), static_cast<size_t>(ready)));
-        for (int i = 0; i < got; ++i)
-            for (int c = 0; c < channels_; ++c)
-                interleaved[static_cast<std::ptrdiff_t>(done + i) * channels_ + c] = planar_[c][i];
-        done += got;
-    }
-    return done;
+    if (split_) return bandSplit_ ? bandSplit_->receiveSamples(interleaved, frames) : 0;
+    return wholeBand_ ? wholeBand_->receiveSamples(interleaved, frames) : 0;
 }
 
 } // namespace canterel::platform::audio

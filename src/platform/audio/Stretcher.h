@@ -1,27 +1,22 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "platform/audio/BandSplitShifter.h"
+#include "platform/audio/PhaseVocoder.h"
 
-namespace RubberBand {
-class RubberBandStretcher;
-}
+#include <memory>
 
 namespace canterel::platform::audio {
 
-// Tempo and key change of interleaved float sound as it plays. A phase vocoder that finds the
-// song's attacks and keeps them whole: a drum hit is neither skipped nor doubled at any shift,
-// and a shifted melody keeps its harmonics (the time-domain stretcher used before dropped whole
-// segments when it shortened the sound to lower the key).
+// Tempo and key change of interleaved float sound as it plays, by the cheapest of two ways that
+// keep the song clean: a key change at the song's own tempo splits the band
+// (BandSplitShifter); a tempo change, or a key change beyond an octave, runs the phase vocoder
+// over the whole band. Each is made when first needed, and the settings choose between them at
+// the next clear.
 //
-// The output is aligned with the input: the stretcher's own delay is fed and dropped at the
-// start and after every clear, so output frame n stands for input frame n / sourcePerOutput().
+// Output frame n stands for input frame n / sourcePerOutput().
 class Stretcher {
 public:
     Stretcher(int rate, int channels);
-    ~Stretcher();
-    Stretcher(const Stretcher&) = delete;
-    Stretcher& operator=(const Stretcher&) = delete;
 
     void setTempo(double ratio); // 1 is the original speed
     void setPitchSemiTones(double semitones);
@@ -37,21 +32,17 @@ public:
     void clear();
 
 private:
-    RubberBand::RubberBandStretcher& engine();
-    void process(int frames, bool last);
-    void putSilence(int frames);
-    void prime();
+    bool splitting() const;
+    PhaseVocoder& wholeBand();
+    BandSplitShifter& split();
 
-    std::unique_ptr<RubberBand::RubberBandStretcher> engine_;
     int rate_;
     int channels_;
     double tempo_ = 1;
-    double pitchScale_ = 1;
-    // One block per channel, and the pointers the engine takes.
-    std::vector<std::vector<float>> planar_;
-    std::vector<float*> pointers_;
-    // Output frames of the engine's own delay still to drop.
-    int toDrop_ = 0;
+    double semitones_ = 0;
+    bool split_ = false; // the way in use since the last clear
+    std::unique_ptr<PhaseVocoder> wholeBand_;
+    std::unique_ptr<BandSplitShifter> bandSplit_;
 };
 
 } // namespace canterel::platform::audio
