@@ -1,5 +1,6 @@
 #include "cdg/CdgScreenPicture.h"
 
+#include "platform/gfx/FrameMemory.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ void CdgScreenPicture::SetGeometry(float scaleX, float scaleY, int width, int he
     scaleX_ = scaleX;
     scaleY_ = scaleY;
     homeTop_ = homeTop;
-    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    image_ = platform::gfx::NewFrameImage(std::max(width, 1), std::max(height, 1));
     image_.fill(Qt::black);
     position_ = QPoint(0, homeTop);
     changed_ = image_.rect();

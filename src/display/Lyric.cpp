@@ -209,6 +209,10 @@ void Lyric::Form_Resize() {
 }
 
 void Lyric::showEvent(QShowEvent*) {
+    if (PendingRebuild && DisplayReady && LyricWindowShown) {
+        PendingRebuild = false;
+        SetBackground(false, true);
+    }
     Form_Paint();
 }
 

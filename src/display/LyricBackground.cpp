@@ -67,8 +67,14 @@ void Lyric::SetPicture() {
 }
 
 // A background built from the same pictures at the same size, and not drawn on since, is kept:
-// a song's open asks for it several times.
+// a song's open asks for it several times. A hidden window's is built when the window shows: a
+// CD+G song keeps it hidden, and at start-up the song's open asks for it before the window
+// shows.
 void Lyric::SetBackground(bool skipRepaint, bool updateBorders) {
+    if (!isVisible()) {
+        PendingRebuild = true;
+        return;
+    }
     const DrawingScope drawing(*this);
     const int w = drawWidth(), h = drawHeight();
     const qint32 back = Theme ? Theme->LyricsBackColor() : 0;

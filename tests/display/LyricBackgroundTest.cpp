@@ -325,6 +325,26 @@ TEST_F(LyricBackgroundTest, TheTitleIsDrawnOnceUntilALyricPaintingClearsTheFlag)
     EXPECT_NE(first, lyric.PresentedImage());
 }
 
+// A hidden window (a CD+G song's, or the karaoke window before a song's open shows it) builds no
+// background; it builds it, with the settings of then, when it shows, also at an unchanged size.
+TEST_F(LyricBackgroundTest, AHiddenWindowBuildsItsBackgroundWhenItShows) {
+    Lyric& lyric = form<Lyric>();
+    lyric.resize(400, 300);
+    lyric.ClearLyrics();
+    EXPECT_TRUE(lyric.Background().isNull());
+    lyric.show();
+    ASSERT_FALSE(lyric.Background().isNull());
+    EXPECT_EQ(At(lyric.Background(), 200, 100), WinRgb(Back) & 0xffffff);
+    lyric.hide();
+    constexpr qint32 Later = Rgb(9, 8, 7);
+    Theme->SetLyricsBackColor(Later);
+    lyric.ClearLyrics();
+    EXPECT_EQ(At(lyric.Background(), 200, 100), WinRgb(Back) & 0xffffff);
+    lyric.show();
+    EXPECT_EQ(At(lyric.Background(), 200, 100), WinRgb(Later) & 0xffffff);
+    EXPECT_EQ(At(lyric.PresentedImage(), 200, 150), WinRgb(Later) & 0xffffff);
+}
+
 // Without the title shown, the title screen is the bare background: also where lines were
 // shown before it, as after a seek back before the first syllable.
 TEST_F(LyricBackgroundTest, WithoutTheTitleTheTitleScreenIsTheBareBackground) {

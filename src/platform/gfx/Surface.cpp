@@ -1,5 +1,7 @@
 #include "platform/gfx/Surface.h"
 
+#include "platform/gfx/FrameMemory.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -14,14 +16,14 @@ constexpr QRgb RgbMask = 0x00ffffff;
 
 } // namespace
 
-Surface::Surface(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+Surface::Surface(int width, int height) : image_(NewFrameImage(width, height)) {
     image_.fill(Qt::black);
 }
 
 void Surface::reset(int width, int height, QRgb colour) {
     key_.reset();
     if (image_.width() != width || image_.height() != height || image_.isNull())
-        image_ = QImage(width, height, QImage::Format_RGB32);
+        image_ = NewFrameImage(width, height);
     image_.fill(0xff000000 | (colour & RgbMask));
 }
 

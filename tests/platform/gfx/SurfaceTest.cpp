@@ -20,6 +20,26 @@ TEST(Surface, AllZeroRectangleMeansTheWholeSurface) {
     EXPECT_EQ(at(target, 3, 2), 0x112233u);
 }
 
+// A surface of a full-screen frame's size (its pixels in memory of its own) is drawn, shared and
+// given back as a small one is.
+TEST(Surface, AFrameSizedSurfaceIsDrawnSharedAndFreedAsASmallOne) {
+    Surface frame(1920, 1080);
+    EXPECT_EQ(at(frame, 1919, 1079), 0u);
+    frame.reset(1920, 1080, 0x123456);
+    Surface drawnOn = frame; // shares the pixels until one of them is drawn on
+    drawnOn.fill(0x654321, {0, 0, 10, 10});
+    EXPECT_EQ(at(frame, 5, 5), 0x123456u);
+    EXPECT_EQ(at(drawnOn, 5, 5), 0x654321u);
+    Surface copy(1920, 1080);
+    EXPECT_TRUE(copy.blt({}, frame, {}));
+    const Surface kept = frame;
+    frame = Surface(); // the last holder of the pixels gives them back, not the first
+    EXPECT_EQ(at(kept, 1919, 1079), 0x123456u);
+    EXPECT_EQ(at(copy, 960, 540), 0x123456u);
+    copy.reset(3000, 2000, 0xabcdef);
+    EXPECT_EQ(at(copy, 2999, 1999), 0xabcdefu);
+}
+
 TEST(Surface, RefusedRectanglesDrawNothing) {
     Surface source(4, 4), target(4, 4);
     source.fill(0xffffff);
