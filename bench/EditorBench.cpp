@@ -31,7 +31,7 @@ void BM_RowsToSyllablesAndPush(benchmark::State& state) {
     editor.FillListFromLyrics();
     MidiMode = true; // a song is open: every edit reaches the player
     for (auto _ : state) {
-        editor.RowsToSyllables(false);
+        editor.RowsToSyllables();
         benchmark::DoNotOptimize(Syllables.UpperBound());
     }
     MidiMode = false;

@@ -9,6 +9,11 @@
 // LAME header or without any: what opening it reads (its information, its decoding and tempo
 // streams) and what its media information costs. Goal: the open well under 150 ms, whatever
 // the song's length.
+//
+// From the click to playing (BM_Play...): the two-hour MP3s, a two-hour Ogg Vorbis song (a real
+// song's pages over and over) and a two-hour WAV, opened and played as the player does, on the
+// null device. Goal: every one well under 150 ms. The songs are made just before: the system's
+// file cache holds them, as it holds a song played or listed lately.
 #include "engine/MP3Class.h"
 #include "lyrics/GraphsReader.h"
 #include "lyrics/LyricsSearch.h"
@@ -18,8 +23,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <vector>
 #include <sys/resource.h>
 
 using namespace canterel;
@@ -28,15 +35,15 @@ namespace {
 
 constexpr qint64 FileBytes = qint64(200) << 20;
 
-// A 16-bit stereo 44.1 kHz WAV header whose data chunk fills the file, then holes.
-QByteArray WavHeader() {
+// A 16-bit stereo 44.1 kHz WAV header whose data chunk fills a file of `fileBytes`.
+QByteArray WavHeader(qint64 fileBytes = FileBytes) {
     QByteArray header;
     const auto add32 = [&](quint32 v) {
         for (int i = 0; i < 4; ++i) header.append(char(v >> (8 * i)));
     };
     const auto add16 = [&](quint16 v) { header.append(char(v)).append(char(v >> 8)); };
     header.append("RIFF");
-    add32(quint32(FileBytes - 8));
+    add32(quint32(fileBytes - 8));
     header.append("WAVEfmt ");
     add32(16);
     add16(1);
@@ -46,15 +53,16 @@ QByteArray WavHeader() {
     add16(4);
     add16(16);
     header.append("data");
-    add32(quint32(FileBytes - 44));
+    add32(quint32(fileBytes - 44));
     return header;
 }
 
-QString SparseFile(const QTemporaryDir& dir, const QString& name, const QByteArray& head) {
+QString SparseFile(const QTemporaryDir& dir, const QString& name, const QByteArray& head,
+                   qint64 fileBytes = FileBytes) {
     QFile file(dir.filePath(name));
     file.open(QIODevice::WriteOnly);
     file.write(head);
-    file.resize(FileBytes);
+    file.resize(fileBytes);
     return file.fileName();
 }
 
@@ -171,6 +179,119 @@ void BM_OpenTwoHourMp3WithoutHeader(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTwoHourMp3WithoutHeader)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A 16-bit stereo WAV of `seconds` (a sparse file: silence).
+QString LongWav(const QTemporaryDir& dir, double seconds) {
+    const qint64 bytes = 44 + qint64(seconds * 44100) * 4;
+    return SparseFile(dir, QStringLiteral("long.wav"), WavHeader(bytes), bytes);
+}
+
+// The CRC of an Ogg page: polynomial 0x04c11db7, nothing reflected, the CRC field zero.
+quint32 OggCrc(QByteArrayView page) {
+    quint32 crc = 0;
+    for (const char byte : page) {
+        crc ^= quint32(quint8(byte)) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+// An Ogg Vorbis song of `seconds` made of a real one's audio pages over and over, their sample
+// counts, numbers and CRCs made anew: one logical stream, as an encoder writes it.
+QString LongOgg(const QTemporaryDir& dir, double seconds) {
+    QFile file(QStringLiteral(CANTEREL_TESTDATA "/ogg/multipage-setup.ogg"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray song = file.readAll();
+    struct Page {
+        QByteArray bytes;
+        qint64 granule;
+    };
+    std::vector<Page> pages;
+    for (qsizetype at = 0; at + 27 <= song.size();) {
+        const auto segments = quint8(song[at + 26]);
+        qsizetype body = 0;
+        for (int i = 0; i < segments; ++i) body += quint8(song[at + 27 + i]);
+        const QByteArray page = song.sliced(at, 27 + segments + body);
+        qint64 granule = 0;
+        for (int i = 7; i >= 0; --i) granule = (granule << 8) | quint8(page[6 + i]);
+        pages.push_back({page, granule});
+        at += page.size();
+    }
+    // The headers' pages end where the first page with a sample count begins.
+    const auto firstAudio = std::find_if(pages.begin(), pages.end(), [](const Page& p) { return p.granule > 0; });
+    if (firstAudio == pages.end()) return {};
+    const qint64 span = pages.back().granule;
+    const int repeats = int(std::ceil(seconds * 44100 / double(span)));
+    QFile out(dir.filePath(QStringLiteral("long.ogg")));
+    if (!out.open(QIODevice::WriteOnly)) return {};
+    quint32 sequence = 0;
+    const auto write = [&](QByteArray page, qint64 granule, bool last) {
+        const auto put = [&](int at, quint64 value, int bytes) {
+            for (int i = 0; i < bytes; ++i) page[at + i] = char(value >> (8 * i));
+        };
+        page[5] = char(last ? page[5] | 4 : page[5] & ~4);
+        put(6, quint64(granule), 8);
+        put(18, sequence++, 4);
+        put(22, 0, 4);
+        put(22, OggCrc(page), 4);
+        return out.write(page) == page.size();
+    };
+    for (auto page = pages.begin(); page != firstAudio; ++page)
+        if (!write(page->bytes, page->granule, false)) return {};
+    for (int copy = 0; copy < repeats; ++copy)
+        for (auto page = firstAudio; page != pages.end(); ++page)
+            if (!write(page->bytes, page->granule + copy * span,
+                       copy == repeats - 1 && page + 1 == pages.end()))
+                return {};
+    return out.fileName();
+}
+
+// From the click to playing, as the player does it: the song's information, its decoding and tempo
+// streams, and play, which makes the first of the mix before it returns (on the null device).
+void PlayLikeThePlayer(benchmark::State& state, const QString& path) {
+    namespace audio = platform::audio;
+    if (path.isEmpty()) {
+        state.SkipWithError("test song missing");
+        return;
+    }
+    for (auto _ : state) {
+        MP3Class song;
+        song.setFilename(path);
+        song.ReadFile();
+        const audio::Handle source = audio::CreateFileStream(path, audio::StreamDecode);
+        const audio::Handle stream = audio::CreateTempoStream(
+            source, audio::SampleFloat | audio::TempoFreeSource);
+        if (!audio::PlayChannel(stream)) state.SkipWithError("the song does not play");
+        benchmark::DoNotOptimize(song.Length());
+        audio::FreeStream(stream);
+    }
+    ReportPeakMemory(state);
+}
+
+void BM_PlayTwoHourMp3WithLameHeader(benchmark::State& state) {
+    QTemporaryDir dir;
+    PlayLikeThePlayer(state, LongMp3(dir, TwoHours, true));
+}
+BENCHMARK(BM_PlayTwoHourMp3WithLameHeader)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlayTwoHourMp3WithoutHeader(benchmark::State& state) {
+    QTemporaryDir dir;
+    PlayLikeThePlayer(state, LongMp3(dir, TwoHours, false));
+}
+BENCHMARK(BM_PlayTwoHourMp3WithoutHeader)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlayTwoHourOgg(benchmark::State& state) {
+    QTemporaryDir dir;
+    PlayLikeThePlayer(state, LongOgg(dir, TwoHours));
+}
+BENCHMARK(BM_PlayTwoHourOgg)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlayTwoHourWav(benchmark::State& state) {
+    QTemporaryDir dir;
+    PlayLikeThePlayer(state, LongWav(dir, TwoHours));
+}
+BENCHMARK(BM_PlayTwoHourWav)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The information window's reading: every tag and the MPEG text, frames counted.
 void MediaInformation(benchmark::State& state, bool withHeader) {
     QTemporaryDir dir;
@@ -203,8 +324,10 @@ BENCHMARK(BM_BlockSearchOfTwoHourMp3)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv); // the lyrics search measures its lines with the karaoke font
+    platform::audio::OpenOutput(platform::audio::OutputChoice::Null);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    platform::audio::CloseOutput();
     return 0;
 }

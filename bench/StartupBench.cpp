@@ -1,13 +1,15 @@
 // Start-up speed: from starting the program (null audio device, offscreen) to its shown player
 // window, and to a song playing in a 1920 x 1080 karaoke window when the program is started with
-// it: an audio song with LRC lyrics, and a KAR song (goal: every kind under 150 ms). The window is
-// shown and the song is opened and started just before the program's event loop starts, and the
-// first thing that loop does is answer a hand-over waiting at the program's channel; so the time
-// is taken at that answer, and with it the number of shared libraries the program has loaded
+// it: every kind of song, each with real media (an MP3 and an Ogg song with LRC lyrics beside
+// them, a KAR song with its own lyric events, a CD+G song); the goal is every kind under 150 ms.
+// The window is shown and the song opened and started (a MIDI song's synthesizer made and
+// playing) before the program's event loop starts; that loop paints the karaoke window's first
+// frame and answers a hand-over waiting at the program's channel, in that order; so the time is
+// taken at that answer, and with it the number of shared libraries the program has loaded
 // ("libraries"; "synthesizer" is 1 when the MIDI synthesizer's library is among them) and the
 // processor time all its threads have used ("cpu_ms", which a loaded machine changes less than
 // the time on the clock). The settings folder is kept between runs, as on a user's machine after
-// the first.
+// the first. CANTEREL_BENCH_PROGRAM names another build of the program to time in its place.
 #include "core/Registry.h"
 #include "core/SingleInstance.h"
 #include "display/LyricWindowPosition.h"
@@ -17,55 +19,53 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cmath>
 
 using namespace canterel;
 using namespace std::chrono_literals;
 
 namespace {
 
-// A song of ten seconds (a quiet tone) with a real song's LRC lyrics beside it.
-QString SongWithLyrics(const QTemporaryDir& dir) {
-    constexpr int Rate = 44100, Seconds = 10;
-    QByteArray pcm(Rate * Seconds * 4, '\0');
-    auto* samples = reinterpret_cast<qint16*>(pcm.data());
-    for (int i = 0; i < Rate * Seconds; ++i)
-        samples[2 * i] = samples[2 * i + 1] = qint16(1000 * std::sin(i * 0.0314));
-    QByteArray wav("RIFF");
-    const auto add32 = [&](quint32 v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
-    const auto add16 = [&](quint16 v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
-    add32(quint32(36 + pcm.size()));
-    wav.append("WAVEfmt ");
-    add32(16);
-    add16(1);
-    add16(2);
-    add32(Rate);
-    add32(Rate * 4);
-    add16(4);
-    add16(16);
-    wav.append("data");
-    add32(quint32(pcm.size()));
-    wav.append(pcm);
-    QFile song(dir.filePath(QStringLiteral("song.wav")));
-    if (!song.open(QIODevice::WriteOnly) || song.write(wav) != wav.size()) return {};
-    song.close();
-    QFile::copy(QStringLiteral(CANTEREL_TESTDATA "/lrc/meet-me-in-november.lrc"),
-                dir.filePath(QStringLiteral("song.lrc")));
-    return song.fileName();
+// A copy of a real song beside `companion` copied under the song's own name with `extension`
+// (its lyrics, or its CD+G graphics).
+QString SongWithCompanion(const QTemporaryDir& dir, const QString& song, const QString& companion,
+                          const QString& extension) {
+    const QFileInfo source(song);
+    const QString copy = dir.filePath(QStringLiteral("song.") + source.suffix());
+    const QString beside = dir.filePath(QStringLiteral("song.") + extension);
+    if (!QFile::copy(song, copy)) return {};
+    if (!companion.isEmpty() && !QFile::copy(companion, beside)) return {};
+    return copy;
 }
 
-// A real KAR song (its own lyric events).
-QString KarSong(const QTemporaryDir& dir) {
-    const QString song = dir.filePath(QStringLiteral("song.kar"));
-    return QFile::copy(QStringLiteral(CANTEREL_TESTDATA "/kar/Negra_Sombra.kar"), song) ? song
-                                                                                        : QString();
-}
+const QString Media = QStringLiteral(CANTEREL_TESTDATA);
+const QString Lrc = Media + QStringLiteral("/lrc/meet-me-in-november.lrc");
 
-enum class Song { None, AudioWithLrc, Kar };
+enum class Song { None, Mp3WithLrc, OggWithLrc, Kar, Cdg };
+
+QString SongFile(const QTemporaryDir& dir, Song kind) {
+    switch (kind) {
+    case Song::None:
+        return {};
+    case Song::Mp3WithLrc:
+        return SongWithCompanion(dir, Media + QStringLiteral("/cdg/Weatherly - Danny Boy.mp3"), Lrc,
+                                 QStringLiteral("lrc"));
+    case Song::OggWithLrc:
+        return SongWithCompanion(dir, Media + QStringLiteral("/ogg/multipage-setup.ogg"), Lrc,
+                                 QStringLiteral("lrc"));
+    case Song::Kar:
+        return SongWithCompanion(dir, Media + QStringLiteral("/kar/Negra_Sombra.kar"), {}, {});
+    case Song::Cdg:
+        return SongWithCompanion(dir, Media + QStringLiteral("/cdg/Weatherly - Danny Boy.mp3"),
+                                 Media + QStringLiteral("/cdg/Weatherly - Danny Boy.cdg"),
+                                 QStringLiteral("cdg"));
+    }
+    return {};
+}
 
 // The shared libraries mapped into the process now, and whether the synthesizer's is one.
 struct Libraries {
@@ -112,11 +112,18 @@ void StartAndAnswer(benchmark::State& state, Song kind) {
     environment.insert(QStringLiteral("CANTEREL_AUDIO_DEVICE"), QStringLiteral("null"));
     environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    const QString program =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/canterel");
+    const QString program = qEnvironmentVariableIsSet("CANTEREL_BENCH_PROGRAM")
+                                ? qEnvironmentVariable("CANTEREL_BENCH_PROGRAM")
+                                : QCoreApplication::applicationDirPath() +
+                                      QStringLiteral("/../bin/canterel");
     QStringList arguments;
     if (kind != Song::None) {
-        arguments << (kind == Song::Kar ? KarSong(media) : SongWithLyrics(media));
+        const QString song = SongFile(media, kind);
+        if (song.isEmpty()) {
+            state.SkipWithError("the song could not be copied");
+            return;
+        }
+        arguments << song;
         // The karaoke window stands at 1920 x 1080 (in twips, 15 a pixel).
         qputenv("CANTEREL_CONFIG_DIR", QFile::encodeName(config.path()));
         SetRegValue(ProgramKey, KaraokePositionValue, QStringLiteral("0,0,28800,16200"));
@@ -166,29 +173,25 @@ void StartAndAnswer(benchmark::State& state, Song kind) {
 void BM_StartToShownWindow(benchmark::State& state) {
     StartAndAnswer(state, Song::None);
 }
-BENCHMARK(BM_StartToShownWindow)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-
-void BM_StartToPlayingSongFullHd(benchmark::State& state) {
-    StartAndAnswer(state, Song::AudioWithLrc);
+void BM_StartToPlayingMp3WithLrcFullHd(benchmark::State& state) {
+    StartAndAnswer(state, Song::Mp3WithLrc);
 }
-BENCHMARK(BM_StartToPlayingSongFullHd)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-
+void BM_StartToPlayingOggWithLrcFullHd(benchmark::State& state) {
+    StartAndAnswer(state, Song::OggWithLrc);
+}
 void BM_StartToPlayingKarSongFullHd(benchmark::State& state) {
     StartAndAnswer(state, Song::Kar);
 }
-BENCHMARK(BM_StartToPlayingKarSongFullHd)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
+void BM_StartToPlayingCdgSongFullHd(benchmark::State& state) {
+    StartAndAnswer(state, Song::Cdg);
+}
+#define CANTEREL_START_BENCHMARK(name)                                                             \
+    BENCHMARK(name)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+CANTEREL_START_BENCHMARK(BM_StartToShownWindow);
+CANTEREL_START_BENCHMARK(BM_StartToPlayingMp3WithLrcFullHd);
+CANTEREL_START_BENCHMARK(BM_StartToPlayingOggWithLrcFullHd);
+CANTEREL_START_BENCHMARK(BM_StartToPlayingKarSongFullHd);
+CANTEREL_START_BENCHMARK(BM_StartToPlayingCdgSongFullHd);
 
 } // namespace
 

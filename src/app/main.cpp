@@ -56,10 +56,14 @@ QStringList givenArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // Help needs no display, so it is answered before the toolkit starts.
-    if (canterel::ParseCommandLine(givenArguments(argc, argv)).help) {
+    const canterel::CommandLine given = canterel::ParseCommandLine(givenArguments(argc, argv));
+    if (given.help) {
         std::fputs(qPrintable(canterel::CommandLineUsage()), stdout);
         return 0;
     }
+    // Begun before the toolkit starts: a MIDI song's synthesizer takes longer to make than the
+    // windows do.
+    if (given.unknownOption.isEmpty()) canterel::PrepareFirstSong(given.files);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Canterel"));
     // The user sees Qt's own dialogs for the life of the program.

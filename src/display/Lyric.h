@@ -183,6 +183,7 @@ private:
     int centredX(const QString& line, bool nearest) const;
     void newTextSurface(const Strip& strip, bool keyed);
     void backgroundUnder(const Strip& strip);
+    void showBareStrip(const Strip& strip);
     void drawRowText(const QString& text, int x, int y, qint32 colour);
     void drawCurrentRow(const QString& text, const QString& sung, int x, int y);
     void drawBall(Surface& surface, int cx, int cy, int r);

@@ -42,12 +42,16 @@ void Lyric::PaintTitle() {
     TitleShown = 1;
 
     const Strip strip = placeStrip(3); // measured at the font's own size
+    PaintWindowRect = rect();
+    const int top =
+        strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : KaraokeFrame::TopBar);
+    TextRect = {0, top, width(), top + strip.height};
+    PresentRect = strip.screen;
+    if (!Theme || !Theme->ShowLyricsTitle()) return showBareStrip(strip);
     const int h = LineHeight();
     const int entrySize = KaraokeFont.pointSize();
     ShrinkToWidth(TextWidth(first) >= TextWidth(second) ? first : second, width() / 4.0 * 3);
-    if (!Theme || !Theme->ShowLyricsTitle()) first = second = QString();
 
-    PaintWindowRect = rect();
     newTextSurface(strip, true);
     backgroundUnder(strip);
     const int y1 = static_cast<int>(platform::RoundHalfEven(h / 2.0));
@@ -63,13 +67,23 @@ void Lyric::PaintTitle() {
     }
     BackBuffer.blt({}, TextSurface, {}, Surface::Blit::KeySource);
     presenter_.present(strip.screen, BackBuffer);
-    const int top =
-        strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : KaraokeFrame::TopBar);
-    TextRect = {0, top, width(), top + strip.height};
     snapshotFromBackground();
     layIntoSnapshot(TextRect, BackBuffer);
-    PresentRect = strip.screen;
     KaraokeFont.setPointSize(entrySize);
+}
+
+// The title strip without a title: the background shows there, copied straight from it, so no
+// strip surface is made for nothing (at the song's start the window is being shown).
+void Lyric::showBareStrip(const Strip& strip) {
+    const BlitRect under{0, strip.y0, drawWidth(), strip.y0 + strip.height};
+    snapshotFromBackground();
+    if (!BackgroundSurface.holds(under) || BackgroundSurface.width() != drawWidth()) {
+        backgroundUnder(strip);
+        presenter_.present(strip.screen, BackBuffer);
+        layIntoSnapshot(TextRect, BackBuffer);
+        return;
+    }
+    presenter_.present(strip.screen, BackgroundSurface, under);
 }
 
 } // namespace canterel

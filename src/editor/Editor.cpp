@@ -220,12 +220,13 @@ void Editor::Form_Load() {
     doOff_->setToolTip(GetText(QStringLiteral("Offset")));
 
     if (IsMediaOpen()) {
-        EditSyllables = Syllables;
+        // Shared with the player until either changes.
+        rows_.Assign(Syllables);
         if (CurrentTag) EditFile = CurrentTag->Filename();
     } else {
         // The rows of an earlier opening went with it: the status bar and Save name no file the
         // editor holds nothing of.
-        EditSyllables.Clear();
+        rows_.Assign({});
         EditFile.clear();
     }
     if (FullScreen) SetWindowZOrder(this, true);

@@ -84,7 +84,9 @@ public:
     void InsertLine(const QString& text, double time, bool isBreak);
     void AddNewLine();
     void DeleteLines();
-    void RowsToSyllables(bool refreshLineColumn);
+    // The working list settled as its rows read (times to the precision shown, line texts),
+    // and handed to the player.
+    void RowsToSyllables();
     void AssignLineTexts();
     void CopyRows();
     void PasteRows();
@@ -206,12 +208,10 @@ private:
 
     // A full copy of the working list into the player's Syllables, while a song is open.
     void PushToPlayer();
-    // Entry `row` + 1 of the working list, which stands for that row.
-    Syllable& EntryOf(int row);
     void ScrollOneLine();
     void StartCorrection(bool up);
 
-    EditorRows rows_;
+    EditorRows rows_{EditSyllables};
     QWidget* client_;
     QTableView* lista_;
     QPlainTextEdit* lyrics_;

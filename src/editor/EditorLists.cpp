@@ -43,7 +43,7 @@ void Editor::SetLyricsText(const QString& text) {
 void Editor::FillEditorList() {
     {
         ListFreeze freeze(lista_);
-        rows_.Fill(Syllables);
+        rows_.Refresh();
         if (Syllables.HasItems()) {
             if (!Syllables[1].Text.isEmpty()) lText_->setText(Syllables[1].Text);
             chBreak_->setChecked(Syllables[1].LineEnd);
@@ -58,7 +58,7 @@ void Editor::FillEditorList() {
 
 void Editor::FillListFromLyrics() {
     ListFreeze freeze(lista_);
-    rows_.Fill(EditSyllables);
+    rows_.Refresh();
     if (EditSyllables.HasItems()) {
         const Syllable& first = EditSyllables[1];
         if (!first.Text.isEmpty()) lText_->setText(first.Text);
@@ -90,9 +90,9 @@ void Editor::SplitTextToLyrics() {
     const QString text = LyricsText();
     if (text.isEmpty()) return;
     SplitResult split = SplitText(text, WidestLine);
-    rows_.Append(std::move(split.rows));
+    rows_.Append(std::move(split.syllables));
     WidestLine = split.widest;
-    RowsToSyllables(false);
+    RowsToSyllables();
     if (isLoaded<Lyric>() && Theme->LyricsFitFont() && IsMediaOpen()) form<Lyric>().FitLyrics();
 }
 

@@ -1,5 +1,6 @@
 // Row editing: inserting, appending, removing and pasting rows, the line break, the inline text
-// box and the seek to a row. The rows change first; the working list is rebuilt from them.
+// box and the seek to a row. The rows are the working list's: a row edit changes its entries at
+// once, and RowsToSyllables then settles the list as its rows read.
 #include "ui/BusyPointer.h"
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
@@ -47,9 +48,7 @@ void seekStream(audio::Handle channel, double seconds) {
 
 void Editor::InsertLine(const QString& text, double time, bool isBreak) {
     if (rows_.empty()) {
-        rows_.Append({EditorRow{QString(), QStringLiteral("0"), false, QString()}});
-        EditSyllables.Resize(1);
-        EditSyllables[1] = Syllable{};
+        rows_.Append({Syllable{}});
         PushToPlayer();
         return;
     }
@@ -57,25 +56,25 @@ void Editor::InsertLine(const QString& text, double time, bool isBreak) {
     // Without a selected row the new row goes at the end.
     const int k = selected < 0 ? rows_.count() : selected;
     if (!text.isEmpty()) {
-        rows_.Insert(k, EditorRow{text, QString::number(time), isBreak, QString()});
+        rows_.Insert(k, Syllable{QString(), text, time, isBreak}, time == 0);
         return;
     }
-    EditorRow empty{QString(), QStringLiteral("0"), false, QString()};
-    if (k < rows_.count()) {
-        empty.TimeText = rows_.at(k).TimeText;
-        empty.LineText = rows_.at(k).LineText;
+    // An empty row takes the time and line of the row it is put before.
+    if (k == rows_.count()) {
+        rows_.Insert(k, Syllable{}, true);
+        return;
     }
-    rows_.Insert(k, std::move(empty));
+    const Syllable& next = rows_.entry(k);
+    rows_.Insert(k, Syllable{next.LineText, QString(), next.Time, false}, rows_.untimed(k));
 }
 
 void Editor::InsertEmptyLine() {
     InsertLine(QString(), 0, false);
-    RowsToSyllables(true);
+    RowsToSyllables();
 }
 
 void Editor::AddNewLine() {
-    EditSyllables.Append(Syllable{});
-    rows_.Append({EditorRow{QString(), QStringLiteral("0"), false, QString()}});
+    rows_.Append({Syllable{}});
     lista_->clearSelection();
     SelectRow(rows_.count() - 1);
     lista_->setFocus();
@@ -89,17 +88,16 @@ void Editor::DeleteLines() {
 
 void Editor::DeleteSelectedLines() {
     DeleteLines();
-    RowsToSyllables(false);
+    RowsToSyllables();
 }
 
-void Editor::RowsToSyllables(bool refreshLineColumn) {
-    EditSyllables = rows_.ToSyllables(EditSyllables[0]);
-    if (refreshLineColumn) rows_.ShowLineTexts(EditSyllables);
+void Editor::RowsToSyllables() {
+    rows_.Settle();
     PushToPlayer();
 }
 
 void Editor::AssignLineTexts() {
-    GiveLineTexts(EditSyllables);
+    rows_.GiveLineTexts();
 }
 
 void Editor::CopyRows() {
@@ -108,7 +106,7 @@ void Editor::CopyRows() {
     const std::vector<bool> selected = SelectedRows();
     for (int row = 0; row < rows_.count(); ++row) {
         if (!selected[size_t(row)]) continue;
-        const Syllable& entry = EntryOf(row);
+        const Syllable& entry = rows_.entry(row);
         RowClipboard.Append(Syllable{QString(), entry.Text, 0, entry.LineEnd});
     }
 }
@@ -118,21 +116,20 @@ void Editor::PasteRows() {
     if (!RowClipboard.HasItems()) return;
     if (rows_.empty()) {
         // Nothing to paste in front of: the rows make the list.
-        std::vector<EditorRow> pasted;
+        std::vector<Syllable> pasted;
         for (int i = 1; i <= RowClipboard.UpperBound(); ++i)
-            pasted.push_back(EditorRow{RowClipboard[i].Text, QStringLiteral("0"), RowClipboard[i].LineEnd, QString()});
+            pasted.push_back(Syllable{QString(), RowClipboard[i].Text, 0, RowClipboard[i].LineEnd});
         rows_.Append(std::move(pasted));
     } else {
         for (int i = 1; i <= RowClipboard.UpperBound(); ++i)
             InsertLine(RowClipboard[i].Text, 0, RowClipboard[i].LineEnd);
     }
-    RowsToSyllables(true);
+    RowsToSyllables();
 }
 
 void Editor::ClearEditorLyrics() {
-    EditSyllables.Clear();
+    rows_.Assign({});
     PushToPlayer();
-    rows_.Clear();
     correct_->setValue(0);
     chBreak_->setChecked(false);
     // The karaoke window of the edited song goes back to its title screen.
@@ -146,11 +143,10 @@ void Editor::NewLyrics() {
         if (answer != MessageAnswer::Yes) return;
     }
     lyrics_->clear();
-    EditSyllables.Clear();
+    rows_.Assign({});
     PushToPlayer();
     ClearSongLyrics();
-    EditSyllables = Syllables;
-    rows_.Clear();
+    rows_.Assign(Syllables);
     correct_->setValue(0);
     chBreak_->setChecked(false);
 }
@@ -159,7 +155,7 @@ void Editor::ShowSelectedRow() {
     const int row = SelectedRow();
     if (rows_.empty() || row < 0) return;
     correct_->setValue(ParseEditorTime(rows_.at(row).TimeText));
-    chBreak_->setChecked(EntryOf(row).LineEnd);
+    chBreak_->setChecked(rows_.entry(row).LineEnd);
     lText_->setEnabled(true);
     lText_->setText(rows_.at(row).Text);
 }
@@ -167,7 +163,7 @@ void Editor::ShowSelectedRow() {
 void Editor::SeekToRow() {
     const int row = SelectedRow();
     if (rows_.empty() || row < 0 || EditFile != CurrentFile) return;
-    const double t = EntryOf(row).Time;
+    const double t = rows_.entry(row).Time;
     if (t == 0) return;
     if (Stream != 0) {
         const double seconds = platform::RoundHalfEven(t);
@@ -186,7 +182,6 @@ void Editor::chBreak_Click() {
     if (rows_.empty() || row < 0) return;
     const bool checked = chBreak_->isChecked();
     rows_.setBreak(row, checked);
-    EntryOf(row).LineEnd = checked;
     AssignLineTexts();
     PushToPlayer();
 }
@@ -208,7 +203,6 @@ void Editor::CommitInlineEdit() {
     if (rows_.empty() || row < 0 || !lText_->isEnabled()) return;
     const QString text = withoutBrackets(lText_->text());
     rows_.setText(row, text);
-    EntryOf(row).Text = text;
     AssignLineTexts();
     lista_->setFocus();
     if (IsMediaOpen()) {

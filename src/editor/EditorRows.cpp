@@ -4,12 +4,22 @@
 #include "lyrics/EditorTime.h"
 #include "lyrics/LineTexts.h"
 
+#include <cmath>
+
 namespace canterel {
 namespace {
 
 const QString BreakMarker = QStringLiteral("break");
+const QString UntimedText = QStringLiteral("0");
+
+// The seconds a row's time text reads as.
+double shownTime(double seconds) {
+    return ParseEditorTime(FormatTimeMs(seconds));
+}
 
 } // namespace
+
+EditorRows::EditorRows(SyllableArray& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {}
 
 int EditorRows::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
@@ -20,14 +30,15 @@ int EditorRows::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant EditorRows::data(const QModelIndex& index, int role) const {
+    // The list may have changed a moment before the view is told.
     if (!index.isValid() || index.row() >= count()) return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    const EditorRow& row = at(index.row());
+    const Syllable& s = entry(index.row());
     switch (index.column()) {
-    case ItemColumn: return row.Text;
-    case TimeColumn: return row.TimeText;
-    case BreakColumn: return row.Break ? BreakMarker : QString();
-    case LineColumn: return row.LineText;
+    case ItemColumn: return s.Text;
+    case TimeColumn: return timeText(index.row());
+    case BreakColumn: return s.LineEnd ? BreakMarker : QString();
+    case LineColumn: return s.LineText;
     default: return QString();
     }
 }
@@ -38,102 +49,121 @@ QVariant EditorRows::headerData(int section, Qt::Orientation orientation, int ro
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(headers[section]) : QVariant();
 }
 
-void EditorRows::rowChanged(int row, int column) {
+EditorRow EditorRows::at(int row) const {
+    const Syllable& s = entry(row);
+    return {s.Text, timeText(row), s.LineEnd, s.LineText};
+}
+
+bool EditorRows::untimed(int row) const {
+    return row >= 0 && size_t(row) < untimed_.size() && untimed_[size_t(row)];
+}
+
+QString EditorRows::timeText(int row) const {
+    return untimed(row) ? UntimedText : FormatTimeMs(entry(row).Time);
+}
+
+void EditorRows::entryChanged(int row, int column) {
     const QModelIndex cell = index(row, column);
     emit dataChanged(cell, cell);
 }
 
-void EditorRows::setText(int row, const QString& text) {
-    rows_.at(static_cast<size_t>(row)).Text = text;
-    rowChanged(row, ItemColumn);
+void EditorRows::matchFlags() {
+    untimed_.resize(size_t(count()), false);
 }
 
-void EditorRows::setTimeText(int row, const QString& text) {
-    rows_.at(static_cast<size_t>(row)).TimeText = text;
-    rowChanged(row, TimeColumn);
+void EditorRows::setText(int row, const QString& text) {
+    list_.Writable(row + 1).Text = text;
+    entryChanged(row, ItemColumn);
+}
+
+void EditorRows::setTime(int row, double seconds) {
+    list_.Writable(row + 1).Time = seconds;
+    if (untimed(row)) untimed_[size_t(row)] = false;
+    entryChanged(row, TimeColumn);
 }
 
 void EditorRows::setBreak(int row, bool isBreak) {
-    rows_.at(static_cast<size_t>(row)).Break = isBreak;
-    rowChanged(row, BreakColumn);
+    list_.Writable(row + 1).LineEnd = isBreak;
+    entryChanged(row, BreakColumn);
 }
 
-EditorRow EditorRows::RowOf(const Syllable& syllable) {
-    return {syllable.Text, FormatTimeMs(syllable.Time), syllable.LineEnd, syllable.LineText};
-}
-
-void EditorRows::Fill(const SyllableArray& syllables) {
-    std::vector<EditorRow> rows;
-    rows.reserve(static_cast<size_t>(syllables.UpperBound()));
-    // Rows of one time share its text: untimed lyrics would otherwise hold a copy each.
-    QString timeText;
-    for (int i = 1; i <= syllables.UpperBound(); ++i) {
-        const Syllable& s = syllables[i];
-        if (timeText.isNull() || s.Time != syllables[i - 1].Time) timeText = FormatTimeMs(s.Time);
-        rows.push_back(EditorRow{s.Text, timeText, s.LineEnd, s.LineText});
-    }
-    Assign(std::move(rows));
-}
-
-void EditorRows::Assign(std::vector<EditorRow> rows) {
+void EditorRows::Refresh() {
     beginResetModel();
-    rows_ = std::move(rows);
+    untimed_.assign(size_t(count()), false);
     endResetModel();
 }
 
-void EditorRows::Clear() {
-    Assign({});
+void EditorRows::Assign(SyllableArray list) {
+    beginResetModel();
+    list_ = std::move(list);
+    untimed_.assign(size_t(count()), false);
+    endResetModel();
 }
 
-void EditorRows::Insert(int row, EditorRow item) {
+void EditorRows::Insert(int row, Syllable entry, bool untimed) {
+    matchFlags();
     row = qBound(0, row, count());
     beginInsertRows({}, row, row);
-    rows_.insert(rows_.begin() + row, std::move(item));
+    std::vector<Syllable>& all = list_.WritableElements();
+    all.insert(all.begin() + row + 1, std::move(entry));
+    untimed_.insert(untimed_.begin() + row, untimed);
     endInsertRows();
 }
 
-void EditorRows::Append(std::vector<EditorRow> items) {
-    if (items.empty()) return;
-    beginInsertRows({}, count(), count() + static_cast<int>(items.size()) - 1);
-    rows_.insert(rows_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+void EditorRows::Append(std::vector<Syllable> entries) {
+    if (entries.empty()) return;
+    matchFlags();
+    beginInsertRows({}, count(), count() + static_cast<int>(entries.size()) - 1);
+    std::vector<Syllable>& all = list_.WritableElements();
+    all.insert(all.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+    untimed_.resize(untimed_.size() + entries.size(), true);
     endInsertRows();
 }
 
 void EditorRows::DeleteLines(const std::vector<bool>& selected) {
-    std::vector<EditorRow> kept;
-    kept.reserve(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const bool remove = i < selected.size() && selected[i];
+    SyllableArray kept;
+    std::vector<Syllable>& all = kept.WritableElements();
+    all.reserve(size_t(count()) + 1);
+    all[0] = list_[0];
+    std::vector<bool> keptUntimed;
+    for (int row = 0; row < count(); ++row) {
+        const bool remove = size_t(row) < selected.size() && selected[size_t(row)];
         if (!remove) {
-            kept.push_back(std::move(rows_[i]));
-        } else if (rows_[i].Break && !kept.empty()) {
-            kept.back().Break = true;
+            all.push_back(entry(row));
+            keptUntimed.push_back(untimed(row));
+        } else if (entry(row).LineEnd && all.size() > 1) {
+            all.back().LineEnd = true;
         }
     }
-    Assign(std::move(kept));
+    beginResetModel();
+    list_ = std::move(kept);
+    untimed_ = std::move(keptUntimed);
+    endResetModel();
 }
 
-SyllableArray EditorRows::ToSyllables(const Syllable& placeholder) const {
-    SyllableArray syllables;
-    std::vector<Syllable>& all = syllables.Elements();
-    all.reserve(rows_.size() + 1);
-    all[0] = placeholder;
-    for (const EditorRow& row : rows_)
-        all.push_back(Syllable{QString(), row.Text, ParseEditorTime(row.TimeText), row.Break});
-    GiveLineTexts(syllables);
-    return syllables;
-}
-
-void EditorRows::ShowLineTexts(const SyllableArray& syllables) {
-    int lastBreak = -1;
-    for (int r = count() - 1; r >= 0; --r)
-        if (rows_[static_cast<size_t>(r)].Break) {
-            lastBreak = r;
-            break;
+void EditorRows::Settle() {
+    // Rows of one time, as untimed lyrics are, read their text once.
+    double lastTime = NAN;
+    double lastShown = 0;
+    int lastEnd = 0;
+    for (int i = 1; i <= list_.UpperBound(); ++i) {
+        const double time = list_[i].Time;
+        if (!(time == lastTime)) {
+            lastTime = time;
+            lastShown = shownTime(time);
         }
-    for (int r = 0; r <= lastBreak && r + 1 <= syllables.UpperBound(); ++r)
-        rows_[static_cast<size_t>(r)].LineText = syllables[r + 1].LineText;
-    if (lastBreak >= 0) emit dataChanged(index(0, LineColumn), index(lastBreak, LineColumn));
+        if (!(lastShown == time)) list_.Writable(i).Time = lastShown;
+        if (list_[i].LineEnd) lastEnd = i;
+    }
+    for (int i = lastEnd + 1; i <= list_.UpperBound(); ++i)
+        if (!list_[i].LineText.isEmpty()) list_.Writable(i).LineText.clear();
+    GiveLineTexts();
+    if (!empty()) emit dataChanged(index(0, 0), index(count() - 1, ColumnCount - 1));
+}
+
+void EditorRows::GiveLineTexts() {
+    canterel::GiveLineTexts(list_);
+    if (!empty()) emit dataChanged(index(0, LineColumn), index(count() - 1, LineColumn));
 }
 
 } // namespace canterel

@@ -1,5 +1,7 @@
 #include "editor/EditorText.h"
 
+#include <QStringList>
+
 namespace canterel {
 namespace {
 
@@ -22,8 +24,7 @@ SplitResult SplitText(const QString& text, const QString& widest) {
         const QStringList words = line.split(QLatin1Char(' '));
         for (qsizetype j = 0; j < words.size(); ++j) {
             const bool last = j == words.size() - 1;
-            result.rows.push_back(
-                EditorRow{last ? words[j] : words[j] + QLatin1Char(' '), QStringLiteral("0"), last, line});
+            result.syllables.push_back(Syllable{line, last ? words[j] : words[j] + QLatin1Char(' '), 0, last});
         }
     }
     return result;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editor/EditorRows.h"
 #include "lyrics/LyricsModel.h"
 
 #include <QString>
@@ -8,12 +7,12 @@
 
 namespace canterel {
 
-// Free text split into word rows: one row per word of each CR LF separated line, each word but
-// a line's last followed by one space, the last marked as the line's break, time "0", the line as
+// Free text split into word rows: one syllable per word of each CR LF separated line, each word
+// but a line's last followed by one space, the last marked as the line's end, untimed, the line as
 // typed as its line text. "[" and "]" are dropped: they would end a syllable in a saved lyrics
 // block.
 struct SplitResult {
-    std::vector<EditorRow> rows;
+    std::vector<Syllable> syllables;
     QString widest; // the longest line by characters, the first of equals; `widest` passed in
                     // when no line is longer
 };

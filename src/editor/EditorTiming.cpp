@@ -28,11 +28,6 @@ double stepOf(int ticks) {
 
 } // namespace
 
-Syllable& Editor::EntryOf(int row) {
-    if (EditSyllables.UpperBound() < row + 1) EditSyllables.Resize(row + 1);
-    return EditSyllables[row + 1];
-}
-
 void Editor::CaptureTime() {
     double t = 0;
     if (Stream != 0) t = GetAudioPosition() - CaptureLead;
@@ -40,15 +35,17 @@ void Editor::CaptureTime() {
     if (!IsMediaOpen() || rows_.empty()) return;
     int row = SelectedRow();
     if (row < 0) row = 0;
-    EntryOf(row).Time = t;
+    const bool playerShares = Syllables.SharesWith(EditSyllables);
+    rows_.setTime(row, t);
     if (CurrentFile == EditFile) {
-        if (Syllables.UpperBound() == EditSyllables.UpperBound())
-            Syllables[row + 1] = EditSyllables[row + 1];
+        // The player's copy of another list gets the one syllable; its copy of this one, this
+        // one again (which costs no copy).
+        if (Syllables.UpperBound() == EditSyllables.UpperBound() && !playerShares)
+            Syllables.Writable(row + 1) = EditSyllables[row + 1];
         else
             Syllables = EditSyllables;
         if (isLoaded<Lyric>()) form<Lyric>().ShowTimedSyllable(row + 1);
     }
-    rows_.setTimeText(row, FormatTimeMs(t));
     const int last = rows_.count() - 1;
     if (row == last) {
         correct_->setValue(t);
@@ -70,9 +67,7 @@ void Editor::ShiftSelectedTimes() {
     const std::vector<bool> selected = SelectedRows();
     for (int row = 0; row < rows_.count(); ++row) {
         if (!selected[size_t(row)]) continue;
-        Syllable& entry = EntryOf(row);
-        entry.Time += offst_->value();
-        rows_.setTimeText(row, FormatTimeMs(entry.Time));
+        rows_.setTime(row, rows_.entry(row).Time + offst_->value());
     }
     PushToPlayer();
 }
@@ -88,8 +83,7 @@ void Editor::ApplyCorrection() {
         row = SelectedRow();
     }
     if (row < 0 || row >= rows_.count()) return;
-    rows_.setTimeText(row, correct_->Text());
-    EntryOf(row).Time = correct_->value();
+    rows_.setTime(row, correct_->value());
     PushToPlayer();
 }
 

@@ -60,15 +60,16 @@ void DropBrackets(SyllableArray& list) {
     BracketRemover texts;
     BracketRemover lines;
     for (int i = 1; i <= list.UpperBound(); ++i) {
-        list[i].Text = texts(list[i].Text);
-        list[i].LineText = lines(list[i].LineText);
+        Syllable& s = list.Writable(i);
+        s.Text = texts(s.Text);
+        s.LineText = lines(s.LineText);
     }
 }
 
 bool ReadByKind(const QString& path, QString& refusal) {
     const QString kind = QFileInfo(path).suffix().toUpper();
     if (kind == QStringLiteral("LRC")) return GetLRC(path, &refusal);
-    if (kind == QStringLiteral("KOK")) return GetKOK(path);
+    if (kind == QStringLiteral("KOK")) return GetKOK(path, &refusal);
     if (LoadEditorLyrics(path)) return true;
     return (kind == QStringLiteral("MID") || kind == QStringLiteral("KAR")) && ReadMidiLyrics(path);
 }
@@ -87,9 +88,9 @@ bool GetLRC(const QString& path, QString* refusal) {
     return text && ReadLRC(*text, refusal);
 }
 
-bool GetKOK(const QString& path) {
+bool GetKOK(const QString& path, QString* refusal) {
     const std::optional<QString> text =
-        ReadLyricsFileText(CompanionPath(QFileInfo(path).absoluteFilePath(), QStringLiteral("kok")));
+        ReadLyricsFileText(CompanionPath(QFileInfo(path).absoluteFilePath(), QStringLiteral("kok")), refusal);
     if (!text) return false;
     SyllableArray ImportList;
     ReadKokText(*text, ImportList);

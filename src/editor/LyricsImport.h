@@ -23,7 +23,8 @@ bool GetLRC(const QString& path, QString* refusal = nullptr);
 bool ReadLRC(QStringView text, QString* refusal = nullptr);
 
 // The KOK file beside `path` (its name with the extension "kok") into EditSyllables; true when
-// it gave any.
-bool GetKOK(const QString& path);
+// it gave any (otherwise EditSyllables is unchanged, and `refusal` says why when the file was
+// refused).
+bool GetKOK(const QString& path, QString* refusal = nullptr);
 
 } // namespace canterel

@@ -76,6 +76,7 @@ bool MP3Class::ReadFile() {
     }
     const tags::AudioProbe probe = tags::ProbeAudioFile(path_);
     length_ = probe.seconds;
+    lengthEstimated_ = probe.mpeg && !probe.mpeg->exact;
     if (length_ == 0) return false;
     bool recognised = true;
     switch (probe.kind) {

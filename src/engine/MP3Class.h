@@ -34,7 +34,13 @@ public:
 
     QString format() const { return kind_; }
     double Length() const { return length_; }
-    void setLength(double seconds) { length_ = seconds; }
+    // A length set is the song's own, no longer an estimate.
+    void setLength(double seconds) {
+        length_ = seconds;
+        lengthEstimated_ = false;
+    }
+    // Whether Length() was estimated from part of a long MP3 (its playing stream measures it).
+    bool LengthEstimated() const { return lengthEstimated_; }
     qint32 samplerate() const { return sampleRate_; }
     qint16 Bitrate() const { return bitrate_; }
     int Channels() const { return channels_; }
@@ -93,6 +99,7 @@ private:
     QString path_;
     QString kind_;
     double length_ = -1.0;
+    bool lengthEstimated_ = false;
     QString displayName_;
     qint16 bitrate_ = 0;
     qint32 sampleRate_ = 0;

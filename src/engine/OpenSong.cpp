@@ -208,10 +208,8 @@ void SongOpening::karaokeSteps() {
     report_.step(450, [] {
         if (LoadLyrics(CurrentTag->Filename())) return;
         if (EditorOpen && EditFile == CurrentFile) {
-            const Syllable placeholder = Syllables[0];
+            EditSyllables.Writable(0) = Syllables[0];
             Syllables = EditSyllables;
-            Syllables[0] = placeholder;
-            EditSyllables[0] = placeholder;
         }
         PlaybackWindows().ChangeLyrics();
     });

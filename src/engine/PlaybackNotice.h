@@ -68,6 +68,8 @@ public:
     virtual QString EntryPath(int /*index*/) { return {}; }
     virtual void ChangeSong(int /*index*/) {}
     virtual void MarkPlaying(int /*index*/) {}
+    // A song's length measured after it opened (it was estimated): its entries show it.
+    virtual void ShowSongLength(const QString& /*path*/, double /*seconds*/) {}
 
     // The lyrics editor, and the karaoke details dialog when it is open (it shows the new
     // song's settings).

@@ -1,10 +1,12 @@
 #include "engine/PositionClock.h"
 
+#include "engine/MP3Class.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "engine/MidiPlayer.h"
+#include "platform/audio/AudioEngine.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -48,9 +50,20 @@ double StreamSeconds() {
     return std::max(0.0, GetAudioPosition());
 }
 
+// A long song's length is estimated when it opens and measured while it plays: the song's
+// information and its playlist entries take the measure once it is there.
+void FollowMeasuredLength() {
+    if (MidiMode || Stream == 0 || !CurrentTag || !CurrentTag->LengthEstimated()) return;
+    namespace audio = platform::audio;
+    if (!audio::ChannelLengthMeasured(Stream)) return;
+    CurrentTag->setLength(audio::BytesToSeconds(Stream, audio::ChannelLength(Stream)));
+    PlaybackWindows().ShowSongLength(CurrentTag->Filename(), CurrentTag->Length());
+}
+
 } // namespace
 
 void PositionTimerProc() {
+    FollowMeasuredLength();
     CurrentPosition = MidiMode ? UseMidiPlayer().MidiTime() : StreamSeconds();
     if (LyricDisplayOn && Syllables.UpperBound() > 0) PlaybackWindows().IsPlaying(CurrentPosition);
 }

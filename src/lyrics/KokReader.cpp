@@ -21,12 +21,12 @@ bool AllDigits(QStringView text) {
 
 void ReadKokLine(QStringView line, SyllableArray& list) {
     // A line's start closes the line before it.
-    if (list.HasItems()) list.Last().LineEnd = true;
+    if (list.HasItems()) list.WritableLast().LineEnd = true;
     const QList<QStringView> fields = line.split(u';');
     // What follows the last ";" is not a field.
     for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
         if (IsKokTime(fields[i]))
-            list.Last().Time = KokTime(fields[i]); // before any syllable: element 0
+            list.WritableLast().Time = KokTime(fields[i]); // before any syllable: element 0
         else
             list.Append(Syllable{{}, fields[i].toString(), 0, false});
     }

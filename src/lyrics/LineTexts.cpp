@@ -9,7 +9,7 @@ void GiveLineTexts(SyllableArray& syllables) {
         line += syllables[i].Text;
         if (!syllables[i].LineEnd) continue;
         for (int j = first; j <= i; ++j)
-            syllables[j].LineText = line;
+            syllables.Writable(j).LineText = line;
         first = i + 1;
         line.clear();
     }

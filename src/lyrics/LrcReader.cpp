@@ -105,7 +105,7 @@ bool ParseLrcLines(QStringView text) {
 }
 
 void SortByTime(SyllableArray& list) {
-    auto& all = list.Elements();
+    auto& all = list.WritableElements();
     std::stable_sort(all.begin() + 1, all.end(),
                      [](const Syllable& a, const Syllable& b) { return a.Time < b.Time; });
 }

@@ -42,7 +42,7 @@ bool ReadLyricLine(QStringView line, SyllableArray& list) {
         lineText += text;
     }
     for (int i = first; i <= list.UpperBound(); ++i)
-        list[i].LineText = lineText;
+        list.Writable(i).LineText = lineText;
     return true;
 }
 
@@ -53,7 +53,7 @@ bool ReadLyricsBlockText(QStringView block, SyllableArray& list) {
         if (IsSkippedLine(line)) continue;
         if (!ReadLyricLine(line, list)) return false;
     }
-    list.Last().LineEnd = false; // the song's last syllable ends no line
+    list.WritableLast().LineEnd = false; // the song's last syllable ends no line
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace canterel {
@@ -9,39 +11,67 @@ namespace canterel {
 // An array whose element 0 is a blank placeholder and whose items are the elements 1 to n.
 // Readers and the karaoke window walk 1..n; n = 0 means "nothing". The placeholder is always
 // there, so the "empty" array still has one element.
+//
+// A copy shares the elements until one of the two is changed: the editor hands its working list
+// to the player after every edit, and two copies of a long song's lyrics would cost twice the
+// memory. Reading never copies; every change goes through the Writable calls, which take a
+// private copy first when the elements are shared. A reference they return is good until the
+// array is copied or changed again.
 template <typename T> class OneBasedArray {
 public:
-    OneBasedArray() : elements_(1) {}
-
-    // n: the index of the last item, 0 when there are none.
-    int UpperBound() const { return static_cast<int>(elements_.size()) - 1; }
-    bool HasItems() const { return elements_.size() > 1; }
-
-    T& operator[](int index) { return elements_.at(static_cast<size_t>(index)); }
-    const T& operator[](int index) const { return elements_.at(static_cast<size_t>(index)); }
-
-    // Element n; the placeholder when there are no items.
-    T& Last() { return elements_.back(); }
-    const T& Last() const { return elements_.back(); }
-
-    void Append(T item) { elements_.push_back(std::move(item)); }
-
-    // Back to the placeholder alone, blank again.
-    void Clear() { elements_.assign(1, T{}); }
-
-    // n + 1 elements, the new ones blank; the placeholder is kept.
-    void Resize(int upperBound) {
-        elements_.resize(static_cast<size_t>(std::max(0, upperBound)) + 1);
+    OneBasedArray() : elements_(Blank()) {}
+    OneBasedArray(const OneBasedArray&) = default;
+    OneBasedArray& operator=(const OneBasedArray&) = default;
+    // The array moved from holds the placeholder alone.
+    OneBasedArray(OneBasedArray&& other) noexcept : elements_(std::exchange(other.elements_, Blank())) {}
+    OneBasedArray& operator=(OneBasedArray&& other) noexcept {
+        if (this != &other) elements_ = std::exchange(other.elements_, Blank());
+        return *this;
     }
 
-    // Every element, the placeholder included (for sorts that move it like any other).
-    std::vector<T>& Elements() { return elements_; }
-    const std::vector<T>& Elements() const { return elements_; }
+    // n: the index of the last item, 0 when there are none.
+    int UpperBound() const { return static_cast<int>(elements_->size()) - 1; }
+    bool HasItems() const { return elements_->size() > 1; }
 
-    bool operator==(const OneBasedArray&) const = default;
+    const T& operator[](int index) const { return elements_->at(static_cast<size_t>(index)); }
+    T& Writable(int index) { return Own().at(static_cast<size_t>(index)); }
+
+    // Element n; the placeholder when there are no items.
+    const T& Last() const { return elements_->back(); }
+    T& WritableLast() { return Own().back(); }
+
+    void Append(T item) { Own().push_back(std::move(item)); }
+
+    // Back to the placeholder alone, blank again (the memory of the items is given back).
+    void Clear() { elements_ = Blank(); }
+
+    // n + 1 elements, the new ones blank; the placeholder is kept.
+    void Resize(int upperBound) { Own().resize(static_cast<size_t>(std::max(0, upperBound)) + 1); }
+
+    // Every element, the placeholder included (for sorts that move it like any other).
+    const std::vector<T>& Elements() const { return *elements_; }
+    std::vector<T>& WritableElements() { return Own(); }
+
+    // The two arrays hold the same elements, not copies of them.
+    bool SharesWith(const OneBasedArray& other) const { return elements_ == other.elements_; }
+
+    bool operator==(const OneBasedArray& other) const {
+        return elements_ == other.elements_ || *elements_ == *other.elements_;
+    }
 
 private:
-    std::vector<T> elements_;
+    // The placeholder alone, shared by every array that holds nothing else.
+    static const std::shared_ptr<std::vector<T>>& Blank() {
+        static const std::shared_ptr<std::vector<T>> blank = std::make_shared<std::vector<T>>(1);
+        return blank;
+    }
+
+    std::vector<T>& Own() {
+        if (elements_.use_count() > 1) elements_ = std::make_shared<std::vector<T>>(*elements_);
+        return *elements_;
+    }
+
+    std::shared_ptr<std::vector<T>> elements_;
 };
 
 } // namespace canterel

@@ -11,9 +11,9 @@ void BuildPictureTimeline() {
     PictureTimeline.Clear();
     PictureTimeline.Resize(count);
     for (int i = 1; i <= count; ++i)
-        PictureTimeline[i] =
+        PictureTimeline.Writable(i) =
             PictureTimelineEntry{std::max(Pictures[i].Time, 0), static_cast<qint16>(i)};
-    auto& entries = PictureTimeline.Elements();
+    auto& entries = PictureTimeline.WritableElements();
     std::stable_sort(entries.begin() + 1, entries.end(),
                      [](const PictureTimelineEntry& a, const PictureTimelineEntry& b) {
                          return a.Time < b.Time;

@@ -68,7 +68,7 @@ private:
     void bareLineMark() {
         lineTexts_.append(QString());
         if (!MidiSyllables.HasItems()) return;
-        MidiSyllables.Last().LineEnd = true;
+        MidiSyllables.WritableLast().LineEnd = true;
         closeLine(MidiSyllables.UpperBound());
         lineStart_ = MidiSyllables.UpperBound() + 1;
     }
@@ -78,7 +78,7 @@ private:
         if (!isLyricTime(time) || text.isEmpty()) return;
         if (started_) {
             const int previousLast = MidiSyllables.UpperBound();
-            MidiSyllables.Last().LineEnd = true;
+            MidiSyllables.WritableLast().LineEnd = true;
             MidiSyllables.Append(Syllable{QString(), text, time - LyricLead, false});
             closeLine(previousLast);
             lineStart_ = MidiSyllables.UpperBound();
@@ -102,7 +102,7 @@ private:
     void closeLine(int last) {
         const QString& text = lineTexts_[lineTexts_.size() - 2];
         for (int i = last; i >= lineStart_ && i >= 1; --i)
-            if (!MidiSyllables[i].Text.isEmpty()) MidiSyllables[i].LineText = text;
+            if (!MidiSyllables[i].Text.isEmpty()) MidiSyllables.Writable(i).LineText = text;
     }
 
     QStringList lineTexts_{QString()};
@@ -157,7 +157,7 @@ void MidiSong::GetWords(const QByteArray& trackData) {
         scanner.add(texts[next++], time);
     }
     if (MidiSyllables.HasItems())
-        MidiSyllables.Last().LineEnd = true;
+        MidiSyllables.WritableLast().LineEnd = true;
     else
         ResetMain();
 }

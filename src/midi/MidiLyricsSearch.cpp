@@ -29,7 +29,7 @@ QString MidiLyricsOutcome::sourceName() const {
 
 void TakeOverMidiSyllables(bool showLyrics) {
     for (int i = 1; i <= MidiSyllables.UpperBound(); ++i) {
-        Syllable& syllable = MidiSyllables[i];
+        Syllable& syllable = MidiSyllables.Writable(i);
         syllable.Time = std::max(0.0, syllable.Time);
         syllable.Text = withoutLineMarks(syllable.Text);
     }

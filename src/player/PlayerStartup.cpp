@@ -15,7 +15,6 @@
 #include "controls/MidiEq.h"
 #include "engine/MidiPlayer.h"
 #include "engine/MidiPorts.h"
-#include "lyrics/IsMidiFile.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/Capture.h"
 #include "platform/mixer/NullMixer.h"
@@ -90,8 +89,6 @@ bool Player::Load() {
     if (!CheckPrevInstance(this, files.value(0),
                            [](const QString& path) { ChangeSong(path); }))
         return false;
-    // A MIDI song to start with: its synthesizer is made while the windows are.
-    if (IsMidiFile(files.value(0))) MidiPlayer::PrepareSynthesizer();
     report.step(14, [this] { LoadSkin(); });
     report.step(15, [this] { RestorePlayerPosition(*this); });
     report.step(16, [this] { RestoreListPosition(form<UserList>(), *this); });

@@ -5,6 +5,8 @@
 #include "core/SystemHelpers.h"
 #include "settings/ThemeClass.h"
 #include "player/Player.h"
+#include "engine/MidiPlayer.h"
+#include "lyrics/IsMidiFile.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -56,6 +58,10 @@ QString CommandLineUsage() {
                           "the others to the playlist.\n"
                           "\n"
                           "  -h, --help  print this help and exit\n");
+}
+
+void PrepareFirstSong(const QStringList& files) {
+    if (IsMidiFile(files.value(0))) MidiPlayer::PrepareSynthesizer();
 }
 
 QStringList ProgramFiles() {

@@ -34,6 +34,10 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 // The short usage that --help prints and an unknown option is refused with.
 QString CommandLineUsage();
 
+// Starts, on threads of their own, what the first of the files the program starts with will need
+// and takes long to make, so that it is ready when the windows are: a MIDI song's synthesizer.
+void PrepareFirstSong(const QStringList& files);
+
 // The files named on the program's command line (after the toolkit has taken its own options).
 QStringList ProgramFiles();
 

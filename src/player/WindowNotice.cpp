@@ -1,5 +1,6 @@
 #include "player/WindowNotice.h"
 
+#include "core/TimeHelpers.h"
 #include "display/CDG.h"
 #include "display/FullScreen.h"
 #include "display/KaraokeBounds.h"
@@ -205,6 +206,13 @@ void WindowNotice::ChangeSong(int index) {
 
 void WindowNotice::MarkPlaying(int index) {
     playlist().SetCurrentPlaying(index);
+}
+
+void WindowNotice::ShowSongLength(const QString& path, double seconds) {
+    if (!isLoaded<UserList>()) return;
+    FlatList& list = playlist();
+    for (int row = 0; row < list.ListCount(); ++row)
+        if (list.ListPath(row) == path) list.SetListTime(row, FormatTime(seconds));
 }
 
 bool WindowNotice::EditorLoaded() {

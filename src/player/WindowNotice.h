@@ -53,6 +53,7 @@ public:
     QString EntryPath(int index) override;
     void ChangeSong(int index) override;
     void MarkPlaying(int index) override;
+    void ShowSongLength(const QString& path, double seconds) override;
 
     bool EditorLoaded() override;
     void EnableEditor() override;

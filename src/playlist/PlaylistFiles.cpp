@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace canterel {
@@ -119,6 +120,12 @@ QString ResolveListPath(const QString& path, const QString& folder) {
     resolved.replace(u'\\', u'/');
     if (QDir::isAbsolutePath(resolved) || folder.isEmpty()) return resolved;
     return QDir::cleanPath(QDir(folder).filePath(resolved));
+}
+
+bool HoldsM3u(const QStringList& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return IsExtInf(line) || line.trimmed().startsWith(QStringLiteral("#EXTM3U"));
+    });
 }
 
 PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder) {

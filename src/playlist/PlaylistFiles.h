@@ -39,6 +39,9 @@ QStringList PlaylistLines(const QByteArray& bytes, bool utf8 = false);
 // path ends at a NUL character.
 QString ResolveListPath(const QString& path, const QString& folder);
 
+// Whether the lines are an extended M3U list: its "#EXTM3U" header or an "#EXTINF" entry.
+bool HoldsM3u(const QStringList& lines);
+
 // The entries of the saved list: every "#EXTINF" entry whose file exists, with the list's text
 // and time. A malformed entry is passed over.
 PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder);

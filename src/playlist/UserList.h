@@ -50,6 +50,9 @@ public:
     void SaveState();
     // One wheel step over the list while it has the focus; only the sign of `delta` counts.
     void WheelMoved(int delta, int x, int y);
+    // The list file `path` was refused at start-up (unreadable, far too large, or no list at
+    // all): while it is there, the rows are not saved over it.
+    void KeepListFile(const QString& path) { keptListFile_ = path; }
 
     // The hit rectangle of strip button 1 to 7, in strip pixels.
     static QRect StripButtonRect(int index);
@@ -106,13 +109,15 @@ private:
     int litButton_ = 0;
     bool listFocused_ = false;
     std::unique_ptr<cFileDialog> AddDialog;
+    QString keptListFile_;
 };
 
 // The saved playlist, written when the playlist window unloads and read at start-up: an extended
 // M3U file in the program's data folder.
 QString SavedPlaylistPath();
 
-// Reads the saved list into the playlist at start-up: the entries whose files exist.
+// Reads the saved list into the playlist at start-up: the entries whose files exist. A file that
+// cannot be read, is far too large or holds no list is told and kept as it is.
 void LoadM3u(const QString& fileName);
 // Reads an M3U or PLS file the user chose into the playlist, missing files included.
 void LoadM3uList(const QString& fileName);

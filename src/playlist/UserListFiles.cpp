@@ -10,6 +10,7 @@
 #include "core/SystemHelpers.h"
 #include "settings/ThemeClass.h"
 #include "ui/cFileDialog.h"
+#include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "playlist/MouseHook.h"
 #include "playlist/PlaylistFiles.h"
@@ -75,24 +76,38 @@ void SaveRows(QWidget* parent, const QString& path, const PlaylistEntries& entri
     if (written.ok) TellLeftOut(parent, entries);
 }
 
+// A saved list that was not read stays as it was: the user learns why, and that the playlist
+// will not be saved over it at the end (its songs would be lost with it).
+void KeepSavedList(const QString& fileName, const QString& why) {
+    form<UserList>().KeepListFile(fileName);
+    CurrentDialogs().messageBox(isLoaded<Player>() ? &form<Player>() : nullptr, AppName,
+                                QStringLiteral("The saved playlist was not read.\n%1\nThe file is "
+                                               "left as it is: the playlist is not saved over it.")
+                                    .arg(why),
+                                MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 } // namespace
 
 QString SavedPlaylistPath() {
     return ProgramDataDir() + QStringLiteral("/Canterel.ini");
 }
 
-// The saved list at start-up: one that cannot be read (or is far too large to be a list) is
-// passed over, and the playlist starts empty.
+// The saved list at start-up: one that cannot be read, is far too large or holds no list at all
+// is passed over and kept, and the playlist starts empty.
 void LoadM3u(const QString& fileName) {
     QString why;
     const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &why);
-    if (!bytes) {
-        std::fprintf(stderr, "canterel: the saved playlist was not read: %s\n", qPrintable(why));
+    if (bytes && bytes->trimmed().isEmpty()) return; // nothing to read, nothing to keep
+    const QStringList lines = bytes ? PlaylistLines(*bytes) : QStringList();
+    if (bytes && !HoldsM3u(lines))
+        why = fileName + QStringLiteral(": it holds no playlist (no \"#EXTM3U\" or \"#EXTINF\" line)");
+    if (!why.isEmpty()) {
+        KeepSavedList(fileName, why);
         return;
     }
-    if (bytes->isEmpty()) return;
     const QString folder = QFileInfo(fileName).absolutePath();
-    FillList(form<UserList>().MMLISTA(), ReadSavedM3u(PlaylistLines(*bytes), folder));
+    FillList(form<UserList>().MMLISTA(), ReadSavedM3u(lines, folder));
 }
 
 // A list the user chose: one that cannot be read leaves the playlist as it was, and says why.
@@ -126,6 +141,11 @@ void UserList::SaveState() {
     report.step(2, [this] { SetRegValue(ProgramKey, UserListPositionValue, ListPositionText(*this)); });
     report.step(3, [this] {
         if (list_->ListCount() < 1) return;
+        if (keptListFile_ == SavedPlaylistPath() && QFileInfo::exists(keptListFile_)) {
+            std::fprintf(stderr, "canterel: the playlist was not saved: %s was not read at the start "
+                                 "and is left as it is\n", qPrintable(keptListFile_));
+            return;
+        }
         QDir().mkpath(ProgramDataDir());
         SaveRows(this, SavedPlaylistPath(), Entries(*list_));
     });

@@ -325,6 +325,23 @@ TEST_F(LyricBackgroundTest, TheTitleIsDrawnOnceUntilALyricPaintingClearsTheFlag)
     EXPECT_NE(first, lyric.PresentedImage());
 }
 
+// Without the title shown, the title screen is the bare background: also where lines were
+// shown before it, as after a seek back before the first syllable.
+TEST_F(LyricBackgroundTest, WithoutTheTitleTheTitleScreenIsTheBareBackground) {
+    Theme->SetShowLyricsTitle(false);
+    for (const char* text : {"Alpha line", "Beta line", "Gamma line"})
+        Syllables.Append(Syllable{text, text, 30.0 + Syllables.UpperBound(), true});
+    Graphs.Artist = "Alpha";
+    Graphs.Title = "Beta";
+    Lyric& lyric = window(640, 300);
+    const QImage bare = lyric.PresentedImage();
+    lyric.PaintProgress(1, false);
+    ASSERT_NE(lyric.PresentedImage(), bare);
+    lyric.PaintTitle();
+    EXPECT_EQ(SongTitle, "Alpha|Beta");
+    EXPECT_EQ(lyric.PresentedImage(), bare);
+}
+
 TEST_F(LyricBackgroundTest, ALongTitleShrinksBelowThreeQuartersOfTheWidth) {
     Theme->SetShowLyricsTitle(true);
     Syllables.Append(Syllable{"la", "la", 30, true});

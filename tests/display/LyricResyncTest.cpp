@@ -109,7 +109,7 @@ TEST_F(LyricResyncTest, ARepaintKeepsTheLinesEightSecondsAfterTheLastSyllable) {
 TEST_F(LyricResyncTest, ARepaintKeepsTheLinesWhileTheLastSyllableIsUntimed) {
     seek(2.5);
     lyric().GetLastPos();
-    Syllables[6].Time = 0;
+    Syllables.Writable(6).Time = 0;
     CurrentPosition = 30;
     lyric().Restore();
     lyric().Repaint(false);

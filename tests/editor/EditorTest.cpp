@@ -80,7 +80,10 @@ protected:
 
     std::vector<QString> texts() {
         std::vector<QString> all;
-        for (const EditorRow& row : rows().rows()) all.push_back(row.Text + (row.Break ? QStringLiteral("|") : QString()));
+        for (int r = 0; r < rows().count(); ++r) {
+            const EditorRow row = rows().at(r);
+            all.push_back(row.Text + (row.Break ? QStringLiteral("|") : QString()));
+        }
         return all;
     }
 
@@ -134,17 +137,24 @@ TEST_F(EditorTest, TheStatusBarNamesTheOpenSongOrNone) {
     }
 }
 
-// Empty syllables (a KOK file of empty fields) cost the editor a row each and nothing more: the
-// free text is one line break, not a block per syllable, and the rows share their time text.
-TEST_F(EditorTest, ManyEmptySyllablesCostARowEachAndOneLineOfText) {
+// Empty syllables (a KOK file of empty fields) cost the editor nothing of its own: its rows are
+// its working list's, which shares the player's lyrics until either changes, and the free text is
+// one line break, not a block per syllable. An edit hands the player the list to share again.
+TEST_F(EditorTest, ManyEmptySyllablesCostTheEditorNoCopyOfThem) {
     const QString path = song(QStringLiteral("song.wav"));
     ASSERT_TRUE(OpenName(path, false));
     Syllables.Resize(50000);
     ASSERT_EQ(rows().count(), 50000);
     EXPECT_EQ(editor().Lyrics()->document()->blockCount(), 2);
-    for (int r = 1; r < rows().count(); ++r)
-        ASSERT_EQ(rows().at(r).TimeText.constData(), rows().at(0).TimeText.constData()) << r;
+    EXPECT_TRUE(EditSyllables.SharesWith(Syllables));
     EXPECT_EQ(timeText(0), QStringLiteral("00:00,000"));
+    editor().SelectRow(2);
+    editor().InsertEmptyLine();
+    editor().SelectRow(3);
+    editor().chBreak()->click();
+    ASSERT_EQ(rows().count(), 50001);
+    EXPECT_TRUE(rows().at(3).Break);
+    EXPECT_TRUE(EditSyllables.SharesWith(Syllables));
 }
 
 TEST_F(EditorTest, OpeningOverASongFillsOneRowPerSyllableTimeFirst) {
@@ -169,8 +179,8 @@ TEST_F(EditorTest, TappingFromRowOneStampsEachRowAQuarterSecondEarly) {
     ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
     split(QStringLiteral("one two\r\nthree"));
     ASSERT_EQ(Syllables.UpperBound(), 3);
-    rows().setTimeText(1, QStringLiteral("00:09,000")); // an old time the tap replaces
-    editor().RowsToSyllables(false);
+    rows().setTime(1, 9); // an old time the tap replaces
+    editor().RowsToSyllables();
     editor().SelectRow(0);
     PlaySong();
     const double taps[] = {1.0, 2.5, 4.0, 5.0};
@@ -263,8 +273,8 @@ TEST_F(EditorTest, CaptureWithoutASongOrRowsDoesNothing) {
 TEST_F(EditorTest, TheOffsetShiftsOnlyTheSelectedRowsEachPress) {
     ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
     split(QStringLiteral("a b c d e"));
-    for (int r = 0; r < 5; ++r) rows().setTimeText(r, FormatTimeMs(10 + r));
-    editor().RowsToSyllables(false);
+    for (int r = 0; r < 5; ++r) rows().setTime(r, 10 + r);
+    editor().RowsToSyllables();
     selectRows({1, 3});
     editor().Offst()->setValue(-0.5);
     editor().DoOff()->click();
@@ -278,8 +288,8 @@ TEST_F(EditorTest, TheOffsetShiftsOnlyTheSelectedRowsEachPress) {
 TEST_F(EditorTest, HoldingKeypadPlusStepsTheRowAndReleaseStops) {
     ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
     split(QStringLiteral("a b"));
-    rows().setTimeText(0, QStringLiteral("00:12,330"));
-    editor().RowsToSyllables(false);
+    rows().setTime(0, 12.33);
+    editor().RowsToSyllables();
     editor().SelectRow(0);
     editor().ShowSelectedRow();
     keyPress(editor().LISTA(), Qt::Key_Plus, Qt::KeypadModifier);
@@ -347,8 +357,8 @@ TEST_F(EditorTest, DeletingALineEndMovesTheBreakUp) {
 
 TEST_F(EditorTest, TwoCopiedRowsPasteBeforeRowFive) {
     split(QStringLiteral("a b\r\nc d e f g"));
-    for (int r = 0; r < rows().count(); ++r) rows().setTimeText(r, FormatTimeMs(r + 1));
-    editor().RowsToSyllables(false);
+    for (int r = 0; r < rows().count(); ++r) rows().setTime(r, r + 1);
+    editor().RowsToSyllables();
     selectRows({1, 2}); // "b" (break) and "c "
     keyClick(editor().LISTA(), Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(RowClipboard.UpperBound(), 2);
@@ -414,9 +424,9 @@ TEST_F(EditorTest, InlineEnterCommitsAndEscapeRestores) {
 TEST_F(EditorTest, SeekingToARowRoundsToWholeSeconds) {
     ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav"), 30), false));
     split(QStringLiteral("a b c"));
-    rows().setTimeText(0, QStringLiteral("00:12,500"));
-    rows().setTimeText(1, QStringLiteral("00:13,500"));
-    editor().RowsToSyllables(false);
+    rows().setTime(0, 12.5);
+    rows().setTime(1, 13.5);
+    editor().RowsToSyllables();
     const struct {
         int row;
         double seconds;

@@ -10,9 +10,9 @@ struct Word {
     bool isBreak;
 };
 
-SyllableArray syllablesOf(const std::vector<EditorRow>& rows) {
+SyllableArray syllablesOf(const std::vector<Syllable>& split) {
     SyllableArray syllables;
-    for (const EditorRow& row : rows) syllables.Append(Syllable{row.LineText, row.Text, 0, row.Break});
+    for (const Syllable& s : split) syllables.Append(s);
     return syllables;
 }
 
@@ -36,20 +36,20 @@ TEST(EditorText, SplitsLinesIntoWordsAndMergesThemBack) {
     };
     for (const auto& c : cases) {
         const SplitResult split = SplitText(QString::fromLatin1(c.text), QString());
-        ASSERT_EQ(split.rows.size(), c.words.size()) << c.text;
+        ASSERT_EQ(split.syllables.size(), c.words.size()) << c.text;
         for (size_t i = 0; i < c.words.size(); ++i) {
-            EXPECT_EQ(split.rows[i].Text, QString::fromLatin1(c.words[i].text)) << c.text << " word " << i;
-            EXPECT_EQ(split.rows[i].Break, c.words[i].isBreak) << c.text << " word " << i;
-            EXPECT_EQ(split.rows[i].TimeText, QStringLiteral("0"));
+            EXPECT_EQ(split.syllables[i].Text, QString::fromLatin1(c.words[i].text)) << c.text << " word " << i;
+            EXPECT_EQ(split.syllables[i].LineEnd, c.words[i].isBreak) << c.text << " word " << i;
+            EXPECT_EQ(split.syllables[i].Time, 0);
         }
-        EXPECT_EQ(MergeText(syllablesOf(split.rows)), QString::fromLatin1(c.merged)) << c.text;
+        EXPECT_EQ(MergeText(syllablesOf(split.syllables)), QString::fromLatin1(c.merged)) << c.text;
     }
 }
 
 TEST(EditorText, EachRowCarriesTheTypedLine) {
     const SplitResult split = SplitText(QStringLiteral("Hello world\r\nla la"), QString());
-    EXPECT_EQ(split.rows[1].LineText, QStringLiteral("Hello world"));
-    EXPECT_EQ(split.rows[2].LineText, QStringLiteral("la la"));
+    EXPECT_EQ(split.syllables[1].LineText, QStringLiteral("Hello world"));
+    EXPECT_EQ(split.syllables[2].LineText, QStringLiteral("la la"));
 }
 
 TEST(EditorText, TheWidestLineCountsCharacters) {

@@ -5,6 +5,7 @@
 #include "ui/RecordingDialogs.h"
 #include "ui/cFileDialog.h"
 #include "lyrics/LrcReader.h"
+#include "lyrics/LyricsFileText.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/SongFileBytes.h"
 #include "support/TestData.h"
@@ -177,15 +178,34 @@ TEST_F(LyricsImportTest, NothingFoundRestoresTheList) {
     EXPECT_EQ(Syllables.UpperBound(), 1);
 }
 
-TEST_F(LyricsImportTest, AnLrcFileTooLargeInLyricsIsRefusedWithAMessage) {
+// A file refused for its size is named to the user with the reason; the list stays as it was.
+// (Sparse files: their size costs no disk.)
+TEST_F(LyricsImportTest, AFileTooLargeForLyricsIsRefusedWithAMessage) {
     QByteArray line;
     for (int i = 0; i < 2000; ++i) line += "[00:01.00]";
-    const QString path = write("huge.lrc", line + QByteArray(1000, 'x') + "\r\n");
-    const SyllableArray before = EditSyllables;
-    EXPECT_EQ(import(path), QString());
-    EXPECT_EQ(EditSyllables, before);
-    ASSERT_FALSE(dialogs.calls.empty());
-    EXPECT_EQ(dialogs.calls.back().text, path + ": the lyrics would hold more than 1021002 characters");
+    const QString tooLarge = QStringLiteral("the file holds 16.0 MB, far more than any lyrics (at most 16.0 MB are read)");
+    const struct {
+        const char* name;
+        QByteArray text; // empty: a sparse file one byte over the limit
+        QString reason;
+    } cases[] = {
+        {"huge.lrc", line + QByteArray(1000, 'x') + "\r\n",
+         QStringLiteral("the lyrics would hold more than 1021002 characters")},
+        {"sparse.lrc", {}, tooLarge},
+        {"sparse.kok", {}, tooLarge},
+    };
+    for (const auto& c : cases) {
+        const QString path = write(c.name, c.text);
+        if (c.text.isEmpty()) {
+            ASSERT_TRUE(QFile(path).resize(MostLyricsFileBytes + 1));
+        }
+        const SyllableArray before = EditSyllables;
+        dialogs.calls.clear();
+        EXPECT_EQ(import(path), QString()) << c.name;
+        EXPECT_EQ(EditSyllables, before) << c.name;
+        ASSERT_FALSE(dialogs.calls.empty()) << c.name;
+        EXPECT_EQ(dialogs.calls.back().text, path + ": " + c.reason) << c.name;
+    }
 }
 
 TEST_F(LyricsImportTest, MarkersAloneGiveAnEmptyList) {

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(LyricsModelTest, ClearedSyllablesKeepTheBlankPlaceholder) {
     Syllables.Append(syl("a", "a", 1));
-    Syllables[0].Time = 7; // only the KOK reader writes here; Clear makes it blank again
+    Syllables.Writable(0).Time = 7; // only the KOK reader writes here; Clear makes it blank again
     SongTitle = "x";
     ClearSongLyrics();
     EXPECT_EQ(Syllables.UpperBound(), 0);
@@ -38,6 +38,32 @@ TEST_F(LyricsModelTest, ClearedSyllablesKeepTheBlankPlaceholder) {
     EXPECT_EQ(Syllables[0], Syllable{});
     EXPECT_TRUE(SongTitle.isEmpty());
     EXPECT_TRUE(FindWidestLine().isEmpty());
+}
+
+// A copy of the lyrics shares them until one of the two changes: the editor hands its list to
+// the player after every edit, and a copy each would double a long song's memory.
+TEST_F(LyricsModelTest, ACopySharesTheSyllablesUntilEitherChanges) {
+    SyllableArray list;
+    list.Append(syl("a b", "a ", 1));
+    list.Append(syl("a b", "b", 2, true));
+    SyllableArray copy = list;
+    EXPECT_TRUE(copy.SharesWith(list));
+    EXPECT_EQ(copy[2].Text, QStringLiteral("b")); // reading takes no copy
+    EXPECT_TRUE(copy.SharesWith(list));
+
+    copy.Writable(2).Text = QStringLiteral("c");
+    EXPECT_FALSE(copy.SharesWith(list));
+    EXPECT_EQ(list[2].Text, QStringLiteral("b"));
+    EXPECT_EQ(copy[2].Text, QStringLiteral("c"));
+    list.Append(syl({}, "d", 3));
+    EXPECT_EQ(copy.UpperBound(), 2);
+
+    const SyllableArray moved = std::move(list);
+    EXPECT_EQ(moved.UpperBound(), 3);
+    EXPECT_EQ(list.UpperBound(), 0); // NOLINT(bugprone-use-after-move): the placeholder alone
+    list.Append(syl({}, "e", 4));
+    EXPECT_EQ(SyllableArray()[0], Syllable{}) << "the blank placeholder is never written";
+    EXPECT_EQ(moved.UpperBound(), 3);
 }
 
 TEST_F(LyricsModelTest, ResetGraphsLeavesLyricsAlone) {

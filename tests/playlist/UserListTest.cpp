@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <functional>
+#include <sys/stat.h>
 
 namespace canterel {
 namespace {
@@ -251,20 +252,19 @@ TEST_F(UserListTest, ListsThatAreNotRegularFilesAreReadAsUnreadableAtOnce) {
 }
 
 // A list far larger than any playlist (a sparse file: its size costs no disk) is refused as
-// unreadable before it is read: the rows stay, and a list the user chose says why.
+// unreadable before it is read: the rows stay, and the user is told why.
 TEST_F(UserListTest, AListFarLargerThanAnyPlaylistIsRefusedUnread) {
     const QString a = song(QStringLiteral("a.wav"), 3);
     const struct {
         const char* way;
         std::function<void(const QString&)> load;
-        int told;
     } ways[] = {
         {"Load Playlist", [this](const QString& path) {
              dialogs.fileAnswers.push_back({path});
              window().fnListLoad();
-         }, 1},
-        {"the saved list", [](const QString& path) { LoadM3u(path); }, 0},
-        {"a list by its name", [](const QString& path) { LoadM3uList(path); }, 1},
+         }},
+        {"the saved list", [](const QString& path) { LoadM3u(path); }},
+        {"a list by its name", [](const QString& path) { LoadM3uList(path); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
@@ -280,10 +280,9 @@ TEST_F(UserListTest, AListFarLargerThanAnyPlaylistIsRefusedUnread) {
         way.load(path);
         EXPECT_EQ(list().ListCount(), 1);
         EXPECT_EQ(list().ListPath(0), QStringLiteral("/k.mp3"));
-        ASSERT_EQ(dialogs.messageCount(), way.told);
-        if (way.told)
-            EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("far more than any playlist")))
-                << dialogs.calls.back().text.toStdString();
+        ASSERT_EQ(dialogs.messageCount(), 1);
+        EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("far more than any playlist")))
+            << dialogs.calls.back().text.toStdString();
         file.resize(0); // at its real size the same list is read
         file.open(QIODevice::WriteOnly);
         file.write(("#EXTM3U\r\n#EXTINF:3,A song\r\n" + a + "\r\n").toUtf8());
@@ -292,6 +291,65 @@ TEST_F(UserListTest, AListFarLargerThanAnyPlaylistIsRefusedUnread) {
         ASSERT_EQ(list().ListCount(), 1);
         EXPECT_EQ(list().ListPath(0), a);
     }
+}
+
+// What is at a path, as far as a save over it would change it: its kind, size and first bytes.
+QByteArray FileFingerprint(const QString& path) {
+    struct stat facts {};
+    if (::lstat(QFile::encodeName(path).constData(), &facts) != 0) return "missing";
+    QByteArray print = QByteArray::number(facts.st_mode & S_IFMT) + ' ' + QByteArray::number(qint64(facts.st_size));
+    QFile file(path);
+    if (S_ISREG(facts.st_mode) && file.open(QIODevice::ReadOnly)) print += ' ' + file.read(64);
+    return print;
+}
+
+// A saved list the start cannot read (a named pipe), far larger than any playlist, or holding no
+// list at all is told, and the rows of the session are not saved over it at the end; once it is
+// gone, they are.
+TEST_F(UserListTest, ASavedListThatWasNotReadIsToldAndNeverWrittenOver) {
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    const QString saved = SavedPlaylistPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(saved).absolutePath()));
+    const struct {
+        const char* kind;
+        std::function<void()> make;
+        const char* why;
+    } refused[] = {
+        {"a named pipe", [&] { ::mkfifo(QFile::encodeName(saved).constData(), 0600); }, "named pipe"},
+        {"far larger than any playlist", [&] {
+             QFile file(saved);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(("#EXTM3U\r\n#EXTINF:3,A song\r\n" + a + "\r\n").toUtf8());
+             ASSERT_TRUE(file.resize(MostPlaylistFileBytes + 1));
+         }, "far more than any playlist"},
+        {"no list at all", [&] {
+             ASSERT_TRUE(test::WriteText(saved, "[Options]\r\nvolume=3\r\n" + a.toUtf8() + "\r\n"));
+         }, "holds no playlist"},
+    };
+    for (const auto& file : refused) {
+        SCOPED_TRACE(file.kind);
+        QFile::remove(saved);
+        file.make();
+        const QByteArray before = FileFingerprint(saved);
+        dialogs.calls.clear();
+        LoadM3u(saved);
+        ASSERT_EQ(dialogs.messageCount(), 1);
+        const QString told = dialogs.calls.back().text;
+        EXPECT_TRUE(told.contains(QStringLiteral("saved playlist was not read")) && told.contains(file.why) &&
+                    told.contains(QStringLiteral("not saved over it")))
+            << told.toStdString();
+        EXPECT_EQ(list().ListCount(), 0);
+        list().AddItem(QStringLiteral("A song"), QStringLiteral("00:03"), a);
+        unload<UserList>();
+        EXPECT_EQ(FileFingerprint(saved), before);
+    }
+    LoadM3u(saved);
+    QFile::remove(saved);
+    list().AddItem(QStringLiteral("A song"), QStringLiteral("00:03"), a);
+    unload<UserList>();
+    LoadM3u(saved);
+    ASSERT_EQ(list().ListCount(), 1) << "the refused file gone, the rows are saved";
+    EXPECT_EQ(list().ListPath(0), a);
 }
 
 TEST_F(UserListTest, TheSavedListIsWrittenAtUnloadAndReadBackAtTheNextStart) {

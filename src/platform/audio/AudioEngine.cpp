@@ -177,6 +177,13 @@ qint64 ChannelLength(Handle channel) {
     return stream ? stream->lengthFrames() * stream->bytesPerFrame() : -1;
 }
 
+bool ChannelLengthMeasured(Handle channel) {
+    Mixer& e = engine();
+    std::lock_guard guard(e.structure);
+    const Stream* stream = e.find(channel);
+    return stream && stream->lengthMeasured();
+}
+
 qint64 ChannelPosition(Handle channel) {
     Mixer& e = engine();
     std::lock_guard guard(e.structure);

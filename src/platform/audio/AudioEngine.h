@@ -86,8 +86,11 @@ bool PlayChannel(Handle channel);
 bool StopChannel(Handle channel);
 bool ChannelPlaying(Handle channel);
 
-// Positions and lengths in bytes of decoded data; -1 on failure.
+// Positions and lengths in bytes of decoded data; -1 on failure. A long song's length is
+// estimated when it opens and measured while it plays (see Mp3Decoder): ChannelLength gives the
+// estimate until ChannelLengthMeasured says the measure replaced it.
 qint64 ChannelLength(Handle channel);
+bool ChannelLengthMeasured(Handle channel);
 qint64 ChannelPosition(Handle channel);
 // Seconds of the channel heard at an output mix frame (see HeardOutputFrame), on the line its
 // clock draws now, for frames a little in the past or ahead: negative before the channel began

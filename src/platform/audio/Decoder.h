@@ -13,9 +13,18 @@ public:
     virtual ~Decoder() = default;
     virtual int sampleRate() const = 0;
     virtual int channels() const = 0;
+    // Read from any thread. A length first estimated (a long song measured while it plays)
+    // changes once, to the measured one.
     virtual qint64 lengthFrames() const = 0;
-    // Moves to `frame` exactly; false when the position cannot be reached.
+    // Whether lengthFrames() is measured, not an estimate; any thread.
+    virtual bool lengthMeasured() const { return true; }
+    // Moves to `frame` exactly; false when the position cannot be reached. A seek may be taken
+    // now and carried out at the next read (see ready()).
     virtual bool seek(qint64 frame) = 0;
+    // Whether read() returns without waiting: false while a seek waits for something the decoder
+    // is still finding out (where a long song's frames lie), so that a mix can wait for it
+    // without its reader being held.
+    virtual bool ready() const { return true; }
     // Reads up to `frames` frames; fewer only at the end of the stream (or when the rest of the
     // file cannot be decoded).
     virtual int read(float* interleaved, int frames) = 0;

@@ -81,7 +81,7 @@ void MixRing::push(const float* stereo, int frames) {
     write_.store(written, std::memory_order_release);
     // Only now is the new mix there to jump to.
     const quint64 flushAt = flushAt_.load(std::memory_order_relaxed);
-    if (written - flushAt >= static_cast<quint64>(lead_))
+    if (written - flushAt >= static_cast<quint64>(lead_.load(std::memory_order_relaxed)))
         skipTo_.store(flushAt, std::memory_order_release);
 }
 

@@ -23,6 +23,11 @@ public:
     // `target`.
     MixRing(int capacity, int target, int lead, int fade);
 
+    // The frames of a new mix there before the consumer jumps to it, at most the target. A device
+    // may take its whole buffer in one go (a sink that wakes once a period): with less than that
+    // made, the jump would be followed by silence.
+    void setLead(int lead) { lead_.store(lead, std::memory_order_relaxed); }
+
     // Consumer. Copies `frames` frames to `stereo`, or, when fewer are there, writes silence
     // and counts an underrun. Never waits, never allocates.
     void pull(float* stereo, int frames);
@@ -47,7 +52,7 @@ private:
 
     const quint64 mask_;
     const int target_;
-    const int lead_;
+    std::atomic<int> lead_;
     std::vector<float> frames_;
     std::atomic<quint64> write_{0};
     std::atomic<quint64> read_{0};

@@ -20,6 +20,14 @@ constexpr int RingLead = 1024;
 std::unique_ptr<MixRing> NewRing() {
     return std::make_unique<MixRing>(RingCapacity, RingTarget, RingLead, SpliceFrames);
 }
+
+// A device that takes its whole buffer at once right after the jump (a sink woken once a
+// period) would find only the lead there: the jump also waits for a buffer's worth, which the
+// worker makes right after the lead.
+int LeadFor(qint64 latencyFrames) {
+    const qint64 blocks = (latencyFrames + DeviceBlockFrames - 1) / DeviceBlockFrames;
+    return static_cast<int>(std::clamp<qint64>(blocks * DeviceBlockFrames, RingLead, RingTarget / 2));
+}
 } // namespace
 
 Mixer& Mixer::instance() {
@@ -65,6 +73,7 @@ bool Mixer::open(bool manual, double manualLatency, const DeviceOpener& openDevi
         return false;
     }
     latencyFrames_ = std::llround(device_->latency() * OutputRate);
+    ring_->setLead(LeadFor(latencyFrames_));
     return true;
 }
 
@@ -101,6 +110,7 @@ bool Mixer::move(const DeviceOpener& openDevice, int card) {
         heardFloor_ = heardFrame();
         std::swap(device_, device);
         latencyFrames_ = std::llround(device_->latency() * OutputRate);
+        ring_->setLead(LeadFor(latencyFrames_));
         card_ = card;
     }
     device.reset(); // the old device plays out what it holds and stops
@@ -177,9 +187,19 @@ void Mixer::fill() {
     for (;;) {
         std::lock_guard guard(render);
         const int frames = std::min(ring_->wanted(), DeviceBlockFrames);
-        if (frames < DeviceBlockFrames) return;
+        if (frames < DeviceBlockFrames || !readyToMix()) return;
         mixBlock(frames);
     }
+}
+
+// A channel that plays but cannot be read without waiting (a long song's seek waiting for its
+// index) holds the whole mix, so that every channel stays where the others are: the device plays
+// out what was made and then silence, and the worker looks again at its next beat.
+bool Mixer::readyToMix() const {
+    return std::ranges::all_of(streams_, [](const auto& entry) {
+        const Stream& stream = *entry.second;
+        return stream.decoding() || !stream.playing || stream.ready();
+    });
 }
 
 // A channel whose speed changed (tempo, pitch, frequency) starts a new line at this block.
@@ -234,10 +254,11 @@ quint64 Mixer::remix(const Stream* except) {
     return at;
 }
 
-// Made on the caller's thread, so that the device takes the change at its next block however
-// long the worker waits to be scheduled on a busy machine; the worker makes the rest.
+// Made on the caller's thread, so that the device takes the change soon however long the worker
+// waits to be scheduled on a busy machine; the worker makes the rest (with a device of a large
+// buffer, the rest of the lead too: the caller does not pay for the buffer's size).
 void Mixer::makeLead() {
-    for (int made = 0; made < RingLead && ring_->wanted() >= DeviceBlockFrames;
+    for (int made = 0; made < RingLead && ring_->wanted() >= DeviceBlockFrames && readyToMix();
          made += DeviceBlockFrames)
         mixBlock(DeviceBlockFrames);
     if (worker_) worker_->wake();

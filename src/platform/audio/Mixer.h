@@ -86,6 +86,7 @@ private:
     // What device `output` hands each block: the mix while it is the active output, else
     // silence, so that two devices never take the same frames.
     RenderFunction pullFor(int output);
+    bool readyToMix() const;
     void mixBlock(int frames);
     void renderSources(float* stereo, int frames);
     double handedPosition(const Stream& stream) const;

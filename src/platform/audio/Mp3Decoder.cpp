@@ -4,8 +4,10 @@
 #include "platform/tags/MpegFileBytes.h"
 
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 #include <mpg123.h>
 
 namespace canterel::platform::audio {
@@ -36,8 +38,8 @@ constexpr qint64 LibraryScanBytes = qint64(8) << 20;
 // The frame index holds where every 32nd frame begins (under a second of audio): a seek reads
 // at most that many frame headers past its entry.
 constexpr int IndexStep = 32;
-// A seek this far (in samples) from the decoder's place waits for the index; a nearer one reads
-// its way there.
+// A seek this far (in samples) from the decoder's place is carried out once the index is there; a
+// nearer one reads its way there.
 constexpr qint64 NearSeek = 10 * 48000;
 
 // The bytes of the file, or none once `stop` is set: a walk then ends at its next read.
@@ -55,8 +57,13 @@ private:
     const std::atomic<bool>& stop_;
 };
 
-// Every frame of the stream, walked; the offsets of every IndexStep-th kept.
-std::optional<tags::MpegStream> walkFrames(const QString& path, const std::atomic<bool>& stop) {
+std::vector<off_t> offsetsOf(const tags::MpegStream& stream) {
+    return {stream.frameOffsets.begin(), stream.frameOffsets.end()};
+}
+
+} // namespace
+
+std::optional<tags::MpegStream> WalkFrameIndex(const QString& path, const std::atomic<bool>& stop) {
     QFile file;
     if (!OpenUserFile(file, path)) return std::nullopt;
     tags::MpegFileBytes bytes(file);
@@ -64,18 +71,12 @@ std::optional<tags::MpegStream> walkFrames(const QString& path, const std::atomi
     return tags::ScanMpegStream(stoppable, tags::MpegWalk::Whole, IndexStep);
 }
 
-std::vector<off_t> offsetsOf(const tags::MpegStream& stream) {
-    return {stream.frameOffsets.begin(), stream.frameOffsets.end()};
-}
-
-} // namespace
-
-std::unique_ptr<Decoder> Mp3Decoder::open(const QString& path) {
+std::unique_ptr<Decoder> Mp3Decoder::open(const QString& path, FrameIndexWalk walk) {
     if (!libraryReady()) return nullptr;
     mpg123_handle* handle = mpg123_new(nullptr, nullptr);
     if (!handle) return nullptr;
     std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(handle));
-    if (!decoder->start(path)) return nullptr;
+    if (!decoder->start(path, std::move(walk))) return nullptr;
     return decoder;
 }
 
@@ -86,7 +87,7 @@ Mp3Decoder::~Mp3Decoder() {
     mpg123_delete(handle_);
 }
 
-bool Mp3Decoder::start(const QString& path) {
+bool Mp3Decoder::start(const QString& path, FrameIndexWalk walk) {
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
     // Frames decoded ahead of a seek target, so that it gives the samples of a decode from the
     // start: the bit reservoir (511 bytes, several of the smallest frames), overlap, synthesis.
@@ -109,20 +110,19 @@ bool Mp3Decoder::start(const QString& path) {
     mpg123_format_none(handle_);
     if (mpg123_format(handle_, rate, channels, MPG123_ENC_FLOAT_32) != MPG123_OK) return false;
     skip_ = untaggedDelay(handle_);
-    const qint64 length = measure(path);
-    if (length <= 0) return false;
     rate_ = static_cast<int>(rate);
     channels_ = channels;
-    length_ = length;
+    if (measure(path, std::move(walk)) <= 0) return false;
     return seek(0);
 }
 
-qint64 Mp3Decoder::measure(const QString& path) {
+qint64 Mp3Decoder::measure(const QString& path, FrameIndexWalk walk) {
     QFile file;
     if (!OpenUserFile(file, path)) return 0;
     if (file.size() <= LibraryScanBytes) {
         if (mpg123_scan(handle_) != MPG123_OK) return 0;
-        return mpg123_length(handle_) - skip_;
+        length_ = mpg123_length(handle_) - skip_;
+        return length_;
     }
     tags::MpegFileBytes bytes(file);
     const auto quick = tags::ScanMpegStream(bytes, tags::MpegWalk::Quick);
@@ -131,43 +131,74 @@ qint64 Mp3Decoder::measure(const QString& path) {
     double unused = 0;
     const bool lameTag = mpg123_getstate(handle_, MPG123_ENC_DELAY, &encoderDelay, &unused) ==
                              MPG123_OK && encoderDelay >= 0;
-    if (lameTag && quick->fromHeader) {
-        // The library takes the same header's length, less the encoder's delay and padding.
-        index_ = std::async(std::launch::async, [path, this] {
-            const auto walked = walkFrames(path, stopWalk_);
-            return walked ? offsetsOf(*walked) : std::vector<off_t>();
-        });
-        return mpg123_length(handle_) - skip_;
-    }
-    const auto walked = walkFrames(path, stopWalk_);
-    if (!walked) return 0;
-    indexOffsets_ = offsetsOf(*walked);
-    mpg123_set_index(handle_, indexOffsets_.data(), IndexStep, indexOffsets_.size());
-    return walked->frames * walked->first.samplesPerFrame() - skip_;
+    // With a LAME header the file agrees with, the library takes the header's length, less the
+    // encoder's delay and padding: as after a scan. Any other length is the walk's to give.
+    const bool trusted = lameTag && quick->fromHeader;
+    length_ = trusted ? mpg123_length(handle_) - skip_
+                      : quick->frames * quick->first.samplesPerFrame() - skip_;
+    measured_ = trusted;
+    index_ = std::async(std::launch::async, [this, path, walk = std::move(walk), trusted,
+                                             skip = skip_] {
+        const auto walked = walk(path, stopWalk_);
+        if (stopWalk_) return std::vector<off_t>();
+        if (!trusted) {
+            if (walked && walked->frames > 0)
+                length_.store(walked->frames * walked->first.samplesPerFrame() - skip,
+                              std::memory_order_release);
+            measured_.store(true, std::memory_order_release);
+        }
+        return walked ? offsetsOf(*walked) : std::vector<off_t>();
+    });
+    return length_;
 }
 
-void Mp3Decoder::takeIndex(qint64 frame) {
-    if (!index_.valid()) return;
-    const bool far = std::abs(frame - position_) > NearSeek;
-    if (!far && index_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+bool Mp3Decoder::indexWalking() const {
+    return index_.valid() && index_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+void Mp3Decoder::takeIndex(bool wait) {
+    if (!index_.valid() || (!wait && indexWalking())) return;
     indexOffsets_ = index_.get();
     if (!indexOffsets_.empty())
         mpg123_set_index(handle_, indexOffsets_.data(), IndexStep, indexOffsets_.size());
 }
 
+// Without the index the library reads every frame header up to a far place (seconds on a song of
+// hours): such a seek waits for the index, the decoder standing at the place asked for.
 bool Mp3Decoder::seek(qint64 frame) {
-    if (frame < 0 || frame > length_) return false;
-    takeIndex(frame);
+    if (frame < 0 || frame > lengthFrames()) return false;
+    if (indexWalking() && (pending_ >= 0 || std::abs(frame - position_) > NearSeek)) {
+        pending_ = frame;
+        position_ = frame;
+        return true;
+    }
+    pending_ = -1;
+    takeIndex(false);
+    return seekNow(frame);
+}
+
+bool Mp3Decoder::seekNow(qint64 frame) {
     const off_t reached = mpg123_seek(handle_, static_cast<off_t>(frame + skip_), SEEK_SET);
     if (reached < 0) return false;
     position_ = reached - skip_;
     return position_ == frame;
 }
 
+bool Mp3Decoder::ready() const {
+    return pending_ < 0 || !indexWalking();
+}
+
 int Mp3Decoder::read(float* interleaved, int frames) {
+    if (pending_ >= 0) {
+        takeIndex(true);
+        // A place past the measured end has nothing to give.
+        if (!seekNow(std::exchange(pending_, -1))) return 0;
+    }
     const int frameBytes = channels_ * static_cast<int>(sizeof(float));
     auto* out = reinterpret_cast<unsigned char*>(interleaved);
-    qint64 wanted = qMin<qint64>(frames, length_ - position_);
+    // An estimated length does not end the song: the file does.
+    const qint64 wanted =
+        lengthMeasured() ? std::clamp<qint64>(lengthFrames() - position_, 0, frames) : frames;
     size_t total = 0;
     while (static_cast<qint64>(total) < wanted * frameBytes) {
         size_t done = 0;

@@ -6,16 +6,14 @@
 namespace canterel::platform::audio {
 
 Stream::Stream(Handle handle, quint32 flags, std::unique_ptr<Decoder> decoder)
-    : handle_(handle), flags_(flags), decoder_(std::move(decoder)),
-      length_(decoder_->lengthFrames()) {
+    : handle_(handle), flags_(flags), decoder_(std::move(decoder)) {
     frequency = rate();
     resetResampler();
     markStill();
 }
 
 Stream::Stream(Handle handle, quint32 flags, Stream& source)
-    : handle_(handle), flags_(flags), tempo_(std::make_unique<TempoStage>(source)),
-      length_(source.lengthFrames()) {
+    : handle_(handle), flags_(flags), tempo_(std::make_unique<TempoStage>(source)) {
     frequency = rate();
     resetResampler();
     markStill();
@@ -27,6 +25,18 @@ int Stream::rate() const {
 
 int Stream::channels() const {
     return tempo_ ? tempo_->source().channels() : decoder_->channels();
+}
+
+qint64 Stream::lengthFrames() const {
+    return tempo_ ? tempo_->source().lengthFrames() : decoder_->lengthFrames();
+}
+
+bool Stream::lengthMeasured() const {
+    return tempo_ ? tempo_->source().lengthMeasured() : decoder_->lengthMeasured();
+}
+
+bool Stream::ready() const {
+    return tempo_ ? tempo_->source().ready() : decoder_->ready();
 }
 
 int Stream::bytesPerFrame() const {

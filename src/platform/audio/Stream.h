@@ -16,7 +16,8 @@ namespace canterel::platform::audio {
 // file stream. Byte counts are those of the decoded data (2 bytes a sample, 4 with the float
 // flag); a tempo stream counts in its source's frames and bytes, so song time stays song time
 // at any tempo. Changed only under the engine's render lock; its format, length, play flag and
-// clock may be read from any thread.
+// clock may be read from any thread. Its length is its decoder's: an estimate of a long song's
+// changes once, when the song is measured.
 class Stream {
 public:
     Stream(Handle handle, quint32 flags, std::unique_ptr<Decoder> decoder);
@@ -35,7 +36,10 @@ public:
     int rate() const;
     int channels() const;
     int bytesPerFrame() const;
-    qint64 lengthFrames() const { return length_; }
+    qint64 lengthFrames() const;
+    bool lengthMeasured() const;
+    // Whether a read returns without waiting (see Decoder::ready).
+    bool ready() const;
     qint64 positionFrames() const { return static_cast<qint64>(position()); }
     // With the fraction a tempo stream's position carries.
     double position() const;
@@ -70,7 +74,6 @@ private:
     quint32 flags_;
     std::unique_ptr<Decoder> decoder_;
     std::unique_ptr<TempoStage> tempo_;
-    const qint64 length_;
     ProcessingChain chain_;
     PlaybackClock clock_;
     qint64 position_ = 0;

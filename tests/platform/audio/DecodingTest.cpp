@@ -1,7 +1,6 @@
 // Lengths and seeking of the decoders, seen through the engine's decoding streams.
 #include "GeneratedAudio.h"
 #include "platform/audio/AudioEngine.h"
-#include "platform/tags/MpegFrames.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -12,7 +11,6 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
-#include <mpg123.h>
 #include <vector>
 
 namespace canterel::platform::audio {
@@ -129,83 +127,6 @@ TEST_F(DecodingTest, CompressedSeekingIsSampleExact) {
             for (int i = 0; i < 64; ++i)
                 ASSERT_FLOAT_EQ(data[i], all[size_t(frame) * 2 + i]) << "sample " << i;
         }
-    }
-}
-
-// A song of ten minutes made of a real song's frames four times over: with the song's LAME header
-// (its counts made to match) or with none.
-QByteArray LongSong(bool withHeader) {
-    QFile file(test::testData(QStringLiteral("cdg/Weatherly - Danny Boy.mp3")));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray song = file.readAll();
-    const auto frames = tags::ScanMpegStream(song);
-    tags::MpegMemoryBytes bytes(song);
-    const auto indexed = tags::ScanMpegStream(bytes, tags::MpegWalk::Whole, 1);
-    if (!frames || !indexed) return {};
-    const qint64 audioStart = indexed->frameOffsets.front();
-    const qint64 last = indexed->frameOffsets.back();
-    const qint64 audioEnd = last + tags::ParseMpegFrameHeader(song.sliced(last, 4))->frameBytes();
-    const QByteArray audio = song.sliced(audioStart, audioEnd - audioStart).repeated(4);
-    if (!withHeader) return audio;
-    QByteArray info = song.sliced(frames->firstFrameOffset, audioStart - frames->firstFrameOffset);
-    const qsizetype xing = info.indexOf("Xing");
-    const auto put = [&](qsizetype at, quint32 value) {
-        for (int i = 0; i < 4; ++i) info[at + i] = char(value >> (24 - 8 * i));
-    };
-    put(xing + 8, quint32(indexed->frames * 4));
-    put(xing + 12, quint32(info.size() + audio.size()));
-    return info + audio;
-}
-
-// A long song is not scanned whole when it opens; its length and every seek into it are those
-// of a decoder that scanned it.
-TEST_F(DecodingTest, LongSongsSeekAsIfScannedWhole) {
-    CANTEREL_REQUIRE_TESTDATA(test::testData(QStringLiteral("cdg/Weatherly - Danny Boy.mp3")));
-    QTemporaryDir dir;
-    for (const bool withHeader : {true, false}) {
-        SCOPED_TRACE(withHeader ? "LAME header" : "no header");
-        const QString path = dir.filePath(withHeader ? "tagged.mp3" : "bare.mp3");
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ASSERT_GT(out.write(LongSong(withHeader)), 8 << 20);
-        out.close();
-
-        // What a decoder that scans every frame first gives.
-        mpg123_init();
-        mpg123_handle* scanned = mpg123_new(nullptr, nullptr);
-        mpg123_param(scanned, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
-        mpg123_param(scanned, MPG123_PREFRAMES, 10, 0);
-        mpg123_format_none(scanned);
-        mpg123_format(scanned, 44100, MPG123_STEREO, MPG123_ENC_FLOAT_32);
-        ASSERT_EQ(mpg123_open(scanned, QFile::encodeName(path).constData()), MPG123_OK);
-        ASSERT_EQ(mpg123_scan(scanned), MPG123_OK);
-        const qint64 delay = withHeader ? 0 : DecoderDelay;
-        const qint64 frames = mpg123_length(scanned) - delay;
-
-        const Handle stream = CreateFileStream(path, StreamDecode | SampleFloat);
-        ASSERT_NE(stream, 0u);
-        EXPECT_EQ(ChannelLength(stream), frames * 8);
-        for (const qint64 frame : {frames - 5000, qint64(1000), frames / 2 + 77, frames - 32}) {
-            SCOPED_TRACE(frame);
-            ASSERT_TRUE(SeekChannel(stream, frame * 8));
-            float data[64] = {};
-            ASSERT_EQ(ReadChannelData(stream, data, 32), 32);
-            float expected[64] = {};
-            ASSERT_GE(mpg123_seek(scanned, off_t(frame + delay), SEEK_SET), 0);
-            auto* into = reinterpret_cast<unsigned char*>(expected);
-            size_t total = 0;
-            for (int tries = 0; total < sizeof expected && tries < 4; ++tries) {
-                size_t done = 0; // the first read after the open says the format
-                mpg123_read(scanned, into + total, sizeof expected - total, &done);
-                total += done;
-            }
-            ASSERT_EQ(total, sizeof expected);
-            for (int i = 0; i < 64; ++i)
-                ASSERT_FLOAT_EQ(data[i], expected[i]) << "sample " << i;
-        }
-        FreeStream(stream);
-        mpg123_close(scanned);
-        mpg123_delete(scanned);
     }
 }
 
