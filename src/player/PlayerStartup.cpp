@@ -129,6 +129,8 @@ void Player::FormShow() {
     report.step(10, [] {
         if (Theme->OnTop()) Theme->SetOnTop(true);
     });
+    // The settings were read first, so they are told of before the start's files open.
+    TellUnreadSettings(this);
     OpenStartFiles(CommandLineFiles);
     CommandLineFiles.clear();
 }

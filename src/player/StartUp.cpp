@@ -1,9 +1,12 @@
 #include "player/StartUp.h"
 
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
 #include "core/FontChoice.h"
 #include "ui/Forms.h"
 #include "core/SystemHelpers.h"
 #include "settings/ThemeClass.h"
+#include "settings/UnreadSettings.h"
 #include "player/Player.h"
 #include "engine/MidiPlayer.h"
 #include "lyrics/IsMidiFile.h"
@@ -66,6 +69,13 @@ void PrepareFirstSong(const QStringList& files) {
 
 QStringList ProgramFiles() {
     return ParseCommandLine(QCoreApplication::arguments().mid(1)).files;
+}
+
+void TellUnreadSettings(QWidget* owner) {
+    const QString report = UnreadSettingsReport();
+    if (!report.isEmpty())
+        CurrentDialogs().messageBox(owner, AppName, report, MessageIcon::Exclamation,
+                                    MessageButtons::Ok);
 }
 
 void AbandonStartUp() {

@@ -41,6 +41,10 @@ void PrepareFirstSong(const QStringList& files);
 // The files named on the program's command line (after the toolkit has taken its own options).
 QStringList ProgramFiles();
 
+// Tells the user, in one box over `owner`, of the settings files that were there but were not
+// read: the program runs on its defaults. Nothing when every one was read.
+void TellUnreadSettings(QWidget* owner);
+
 // Ends start-up of an instance that is not to run (another one runs): the player window goes and
 // no setting is written back.
 void AbandonStartUp();

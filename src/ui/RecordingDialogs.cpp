@@ -25,9 +25,9 @@ QStringList RecordingDialogs::nextFiles() {
     return takeFront(fileAnswers).value_or(QStringList());
 }
 
-MessageAnswer RecordingDialogs::messageBox(QWidget*, const QString& title, const QString& text,
+MessageAnswer RecordingDialogs::messageBox(QWidget* parent, const QString& title, const QString& text,
                                            MessageIcon icon, MessageButtons buttons) {
-    calls.push_back({Kind::Message, title, text, icon, buttons});
+    calls.push_back({Kind::Message, title, text, icon, buttons, parent});
     return takeFront(messageAnswers).value_or(MessageAnswer::Ok);
 }
 

@@ -19,6 +19,7 @@ public:
         QString text; // message text, or the folder, path or filter the dialog was opened with
         MessageIcon icon = MessageIcon::None;
         MessageButtons buttons = MessageButtons::Ok;
+        const QWidget* parent = nullptr; // the window a message box stands over
     };
 
     std::vector<Call> calls;

@@ -21,6 +21,7 @@
 #include "player/SessionEnd.h"
 #include "playlist/FlatList.h"
 #include "playlist/UserList.h"
+#include "support/SpecialFiles.h"
 #include "support/TestData.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace canterel {
 namespace {
@@ -180,6 +183,70 @@ void expectSessionWritten(const QString& row) {
 void forgetSession() {
     QFile::remove(platform::HiveFilePath(Hive::CurrentUser));
     QFile::remove(SavedPlaylistPath());
+}
+
+// A settings file the start did not read is told in one box over the player: why, and what
+// became of it. One that cannot be read (a named pipe stands for any) is left as it is and the
+// end writes no setting over it; one that holds no settings, or far too much to be settings, is
+// moved aside and the end saves the settings anew.
+TEST_F(PlayerLifeTest, ASettingsFileThatWasNotReadIsToldAndNeverWrittenOver) {
+    const QString path = platform::HiveFilePath(Hive::CurrentUser);
+    const QString aside = path + QStringLiteral(".bad");
+    const auto write = [&path](const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const struct {
+        const char* kind;
+        std::function<void()> make;
+        const char* why;
+        bool movedAside;
+    } refused[] = {
+        {"a named pipe", [&] { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+         "(is a named pipe, not a file)", false},
+        {"no settings", [&] { ASSERT_TRUE(write("[Options]\r\nvolume=3\r\n")); },
+         "(line 1: ", true},
+        {"far larger than any settings", [&] {
+             ASSERT_TRUE(write("REGEDIT4\n\n"));
+             ASSERT_TRUE(QFile::resize(path, 16 * 1024 * 1024 + 1));
+         }, "(it is too large)", true},
+    };
+    for (const auto& file : refused) {
+        SCOPED_TRACE(file.kind);
+        forgetSession();
+        QFile::remove(aside);
+        ASSERT_TRUE(QDir().mkpath(platform::RegistryFolder()));
+        file.make();
+        const QByteArray before = test::FileFingerprint(path);
+        dialogs_.calls.clear();
+        start();
+        ASSERT_EQ(dialogs_.messageCount(), 1);
+        EXPECT_EQ(dialogs_.calls.back().parent, &form<Player>());
+        const QString told = dialogs_.calls.back().text;
+        const QString kept = file.movedAside ? QStringLiteral("it was moved to ") + aside + '.'
+                                             : QStringLiteral("it is left as it is, and no setting is written over it");
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The settings were not read.\n") + path + " cannot be read ") &&
+                    told.contains(file.why) && told.contains(kept) &&
+                    told.endsWith(QStringLiteral("\nThe program runs on its default settings.")))
+            << told.toStdString();
+        EXPECT_TRUE(Theme->AutoPlay());
+        Theme->SetAutoPlay(false);
+        close();
+        if (file.movedAside) {
+            EXPECT_EQ(test::FileFingerprint(aside), before);
+            EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("auto play")), QStringLiteral("0"));
+        } else {
+            EXPECT_EQ(test::FileFingerprint(path), before);
+        }
+    }
+    // Once the unread file is gone, nothing is told and the settings are written as ever.
+    forgetSession();
+    dialogs_.calls.clear();
+    start();
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+    Theme->SetAutoPlay(false);
+    close();
+    EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("auto play")), QStringLiteral("0"));
 }
 
 // A log-out, a shutdown or kill (SIGTERM), SIGINT and SIGHUP end the program as its close button

@@ -293,16 +293,6 @@ TEST_F(UserListTest, AListFarLargerThanAnyPlaylistIsRefusedUnread) {
     }
 }
 
-// What is at a path, as far as a save over it would change it: its kind, size and first bytes.
-QByteArray FileFingerprint(const QString& path) {
-    struct stat facts {};
-    if (::lstat(QFile::encodeName(path).constData(), &facts) != 0) return "missing";
-    QByteArray print = QByteArray::number(facts.st_mode & S_IFMT) + ' ' + QByteArray::number(qint64(facts.st_size));
-    QFile file(path);
-    if (S_ISREG(facts.st_mode) && file.open(QIODevice::ReadOnly)) print += ' ' + file.read(64);
-    return print;
-}
-
 // A saved list the start cannot read (a named pipe), far larger than any playlist, or holding no
 // list at all is told, and the rows of the session are not saved over it at the end; once it is
 // gone, they are.
@@ -330,7 +320,7 @@ TEST_F(UserListTest, ASavedListThatWasNotReadIsToldAndNeverWrittenOver) {
         SCOPED_TRACE(file.kind);
         QFile::remove(saved);
         file.make();
-        const QByteArray before = FileFingerprint(saved);
+        const QByteArray before = test::FileFingerprint(saved);
         dialogs.calls.clear();
         LoadM3u(saved);
         ASSERT_EQ(dialogs.messageCount(), 1);
@@ -341,7 +331,7 @@ TEST_F(UserListTest, ASavedListThatWasNotReadIsToldAndNeverWrittenOver) {
         EXPECT_EQ(list().ListCount(), 0);
         list().AddItem(QStringLiteral("A song"), QStringLiteral("00:03"), a);
         unload<UserList>();
-        EXPECT_EQ(FileFingerprint(saved), before);
+        EXPECT_EQ(test::FileFingerprint(saved), before);
     }
     LoadM3u(saved);
     QFile::remove(saved);

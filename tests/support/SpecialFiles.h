@@ -26,6 +26,16 @@ inline std::vector<QString> MakeSpecialFiles(const QString& folder, const QStrin
     return {fifo, directory, zero, QStringLiteral("/dev/null")};
 }
 
+// What is at a path, as far as a save over it would change it: its kind, size and first bytes.
+inline QByteArray FileFingerprint(const QString& path) {
+    struct stat facts {};
+    if (::lstat(QFile::encodeName(path).constData(), &facts) != 0) return "missing";
+    QByteArray print = QByteArray::number(facts.st_mode & S_IFMT) + ' ' + QByteArray::number(qint64(facts.st_size));
+    QFile file(path);
+    if (S_ISREG(facts.st_mode) && file.open(QIODevice::ReadOnly)) print += ' ' + file.read(64);
+    return print;
+}
+
 // Runs `work`; ends the test program with a failure when it has not returned within `limit`,
 // so a read that blocks fails the test instead of hanging it.
 template <class Work>

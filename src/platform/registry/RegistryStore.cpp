@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -31,32 +32,43 @@ void warn(const QString& message) {
     std::fprintf(stderr, "canterel: %s\n", message.toLocal8Bit().constData());
 }
 
-// The store file is kept, renamed, so the user can still look at it; the program goes on with
-// defaults rather than overwrite it.
-void moveAside(const QString& path, const QString& reason) {
-    const QString aside = asideName(path);
-    if (QFile::rename(path, aside))
-        warn(QStringLiteral("settings file %1 cannot be read (%2); it was moved to %3 and the "
-                            "defaults are used")
-                 .arg(path, reason, aside));
-    else
-        warn(QStringLiteral("settings file %1 cannot be read (%2) nor moved aside; the defaults "
-                            "are used")
-                 .arg(path, reason));
-}
-
-// Store files that exist but could not be read: the program goes on with the defaults and never
-// writes over one of them while it runs, as a write would replace every setting it holds.
+// Store files that exist but cannot be read: the program goes on with the defaults and never
+// writes over one of them while it stays unreadable, as a write would replace every setting it
+// holds.
 std::set<QString>& unreadFiles() {
     static std::set<QString> files;
     return files;
 }
 
+// The refusals the user has not been told of yet.
+std::vector<UnreadStoreFile>& untold() {
+    static std::vector<UnreadStoreFile> files;
+    return files;
+}
+
 void keepUnread(const QString& path, const QString& reason) {
-    unreadFiles().insert(path);
+    // Told once: the store reads the file again at every read outside a batch.
+    if (!unreadFiles().insert(path).second) return;
+    untold().push_back({path, reason, QString()});
     warn(QStringLiteral("settings file %1 cannot be read (%2); it is left as it is, the defaults "
                         "are used and no setting is written to it")
              .arg(path, reason));
+}
+
+// The store file is kept, renamed, so the user can still look at it; the program goes on with
+// defaults rather than overwrite it. One that cannot be renamed stays in its place as a file
+// that cannot be read (nothing is answered then).
+std::optional<HiveData> setAside(const QString& path, const QString& reason) {
+    const QString aside = asideName(path);
+    if (!QFile::rename(path, aside)) {
+        keepUnread(path, reason + QStringLiteral(", and it cannot be moved aside"));
+        return std::nullopt;
+    }
+    untold().push_back({path, reason, aside});
+    warn(QStringLiteral("settings file %1 cannot be read (%2); it was moved to %3 and the "
+                        "defaults are used")
+             .arg(path, reason, aside));
+    return HiveData{};
 }
 
 struct Batch {
@@ -72,33 +84,39 @@ Batch& batch() {
     return current;
 }
 
-HiveData readHive(Hive hive) {
-    const QString path = HiveFilePath(hive);
+// The hive's settings: none when there is no file or it was moved aside; nothing at all when the
+// file is left unread in its place.
+std::optional<HiveData> readStoreFile(Hive hive, const QString& path) {
     // Nothing there (a link to a missing file included): no settings stored yet.
-    if (!QFileInfo::exists(path)) return {};
+    if (!QFileInfo::exists(path)) return HiveData{};
     QFile file;
     QString why;
     if (!OpenUserFile(file, path, &why)) {
         keepUnread(path, why);
-        return {};
+        return std::nullopt;
     }
     if (file.size() > maximumFileSize) {
         file.close();
-        moveAside(path, QStringLiteral("it is too large"));
-        return {};
+        return setAside(path, QStringLiteral("it is too large"));
     }
     const QByteArray bytes = file.read(maximumFileSize);
     if (file.error() != QFileDevice::NoError) {
         keepUnread(path, file.errorString());
-        return {};
+        return std::nullopt;
     }
     file.close();
     QString error;
     std::optional<HiveData> data = ParseRegFile(bytes, hive, &error);
-    if (!data) {
-        moveAside(path, error);
-        return {};
-    }
+    if (!data) return setAside(path, error);
+    return data;
+}
+
+HiveData readHive(Hive hive) {
+    const QString path = HiveFilePath(hive);
+    std::optional<HiveData> data = readStoreFile(hive, path);
+    if (!data) return {};
+    // Gone, read or moved aside: it is written as any other.
+    unreadFiles().erase(path);
     return std::move(*data);
 }
 
@@ -170,6 +188,18 @@ RegistryScratch::RegistryScratch() {
 }
 
 RegistryScratch::~RegistryScratch() = default;
+
+std::vector<UnreadStoreFile> TakeUnreadStoreFiles() {
+    const QString folder = QDir(RegistryFolder()).absolutePath();
+    std::vector<UnreadStoreFile> taken;
+    auto& files = untold();
+    const auto others = std::stable_partition(files.begin(), files.end(), [&folder](const UnreadStoreFile& file) {
+        return QFileInfo(file.path).absolutePath() == folder;
+    });
+    taken.assign(files.begin(), others);
+    files.erase(files.begin(), others);
+    return taken;
+}
 
 QString RegistryFolder() {
     const QString own = qEnvironmentVariable("CANTEREL_CONFIG_DIR");

@@ -2,6 +2,8 @@
 
 #include "platform/registry/RegistryTypes.h"
 
+#include <vector>
+
 namespace canterel::platform {
 
 // The folder of the store files: $CANTEREL_CONFIG_DIR, else $XDG_CONFIG_HOME/canterel (or
@@ -10,6 +12,20 @@ QString RegistryFolder();
 
 // The store file of a hive, e.g. ".../HKEY_CURRENT_USER.reg".
 QString HiveFilePath(Hive hive);
+
+// A store file that exists but was not read, so the program went on with the defaults. One that
+// held no settings (or far too much to be settings) was moved to `keptAt`; one that could not be
+// read, or not be moved, stays in its place (`keptAt` empty) and is not written over while it
+// stays so.
+struct UnreadStoreFile {
+    QString path;
+    QString reason;
+    QString keptAt;
+};
+
+// The store files of the current folder that were not read since the last call, each once, in the
+// order they were met: for telling the user.
+std::vector<UnreadStoreFile> TakeUnreadStoreFiles();
 
 // An open key of the store. Every read and write goes to the hive's file, so several keys (and
 // several running programs) see one another's writes.

@@ -117,6 +117,9 @@ TEST_F(RegistryStoreTest, CorruptFileIsMovedAsideAndDefaultsUsed) {
         EXPECT_EQ(kept.readAll(), text);
         ++n;
     }
+    const std::vector<UnreadStoreFile> unread = TakeUnreadStoreFiles();
+    ASSERT_EQ(unread.size(), std::size(corrupt));
+    EXPECT_EQ(unread.back().keptAt, HiveFilePath(Hive::CurrentUser) + QStringLiteral(".bad.6"));
     // The program goes on with an empty store and can write again.
     const auto key = CreateKey(Hive::CurrentUser, u"x");
     ASSERT_TRUE(key);
@@ -142,6 +145,18 @@ TEST_F(RegistryStoreTest, UnreadableFileIsLeftAsItIs) {
     ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bad")));
+    // Met at every read, it is left to be told once; once it is gone, the store is written again.
+    const std::vector<UnreadStoreFile> unread = TakeUnreadStoreFiles();
+    ASSERT_EQ(unread.size(), 1u);
+    EXPECT_EQ(unread[0].path, path);
+    EXPECT_EQ(unread[0].reason, QStringLiteral("is a named pipe, not a file"));
+    EXPECT_TRUE(unread[0].keptAt.isEmpty());
+    EXPECT_TRUE(TakeUnreadStoreFiles().empty());
+    ASSERT_TRUE(QFile::remove(path));
+    const auto key = CreateKey(Hive::CurrentUser, u"software\\orvane\\canterel");
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->set(QStringLiteral("auto play"), {RegSz, "1"}));
+    EXPECT_TRUE(TakeUnreadStoreFiles().empty());
 }
 
 // The same for a file its owner may write but not read (mode 200). The administrator reads every
