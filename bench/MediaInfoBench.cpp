@@ -10,11 +10,22 @@
 // streams) and what its media information costs. Goal: the open well under 150 ms, whatever
 // the song's length.
 //
-// From the click to playing (BM_Play...): the two-hour MP3s, a two-hour Ogg Vorbis song (a real
-// song's pages over and over) and a two-hour WAV, opened and played as the player does, on the
-// null device. Goal: every one well under 150 ms. The songs are made just before: the system's
-// file cache holds them, as it holds a song played or listed lately.
+// From the click to playing (BM_Play...) in the running program, its windows made: a short MP3,
+// the two-hour MP3s, a two-hour Ogg Vorbis song (a real song's pages over and over) and a
+// two-hour WAV, opened and played as a double click on a playlist row does, on the null device.
+// Goal: every one well under 150 ms. The songs are made just before: the system's file cache
+// holds them, as it holds a song played or listed lately.
+#include "core/LanguageTexts.h"
+#include "engine/AudioStartup.h"
 #include "engine/MP3Class.h"
+#include "engine/OpenSong.h"
+#include "engine/PlaybackState.h"
+#include "engine/Transport.h"
+#include "engine/clsVolume.h"
+#include "platform/registry/RegistryStore.h"
+#include "player/Player.h"
+#include "settings/ThemeClass.h"
+#include "ui/Forms.h"
 #include "lyrics/GraphsReader.h"
 #include "lyrics/LyricsSearch.h"
 #include "platform/audio/AudioEngine.h"
@@ -246,27 +257,48 @@ QString LongOgg(const QTemporaryDir& dir, double seconds) {
     return out.fileName();
 }
 
-// From the click to playing, as the player does it: the song's information, its decoding and tempo
-// streams, and play, which makes the first of the mix before it returns (on the null device).
+// The program as it stands once it played a song: settings (not written back), language texts,
+// the null output, the player window and the karaoke window.
+class RunningProgram {
+public:
+    RunningProgram() {
+        Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
+        LoadLanguage();
+        platform::audio::OpenOutput(platform::audio::OutputChoice::Null);
+        ProbeFloatSamples();
+        form<Player>();
+        OpenName(QStringLiteral(CANTEREL_TESTDATA "/mp3/xing.mp3"), true);
+    }
+    ~RunningProgram() {
+        ResetPlayback();
+        UnloadAllForms();
+        platform::audio::CloseOutput();
+        Theme.reset();
+    }
+
+private:
+    platform::RegistryScratch lookOnly_;
+};
+
+// From the click to playing in the running program: what a double click on the song's playlist
+// row does (the song before closed, the song's information, its streams, its lyrics searched
+// beside it and in it, the karaoke window made ready, play).
 void PlayLikeThePlayer(benchmark::State& state, const QString& path) {
-    namespace audio = platform::audio;
     if (path.isEmpty()) {
         state.SkipWithError("test song missing");
         return;
     }
+    const RunningProgram program;
     for (auto _ : state) {
-        MP3Class song;
-        song.setFilename(path);
-        song.ReadFile();
-        const audio::Handle source = audio::CreateFileStream(path, audio::StreamDecode);
-        const audio::Handle stream = audio::CreateTempoStream(
-            source, audio::SampleFloat | audio::TempoFreeSource);
-        if (!audio::PlayChannel(stream)) state.SkipWithError("the song does not play");
-        benchmark::DoNotOptimize(song.Length());
-        audio::FreeStream(stream);
+        if (!OpenName(path, true) || PlayState != StatePlaying) state.SkipWithError("the song does not play");
     }
     ReportPeakMemory(state);
 }
+
+void BM_PlayShortMp3(benchmark::State& state) {
+    PlayLikeThePlayer(state, QStringLiteral(CANTEREL_TESTDATA "/mp3/xing.mp3"));
+}
+BENCHMARK(BM_PlayShortMp3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PlayTwoHourMp3WithLameHeader(benchmark::State& state) {
     QTemporaryDir dir;
@@ -324,10 +356,8 @@ BENCHMARK(BM_BlockSearchOfTwoHourMp3)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv); // the lyrics search measures its lines with the karaoke font
-    platform::audio::OpenOutput(platform::audio::OutputChoice::Null);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    platform::audio::CloseOutput();
     return 0;
 }

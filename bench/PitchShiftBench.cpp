@@ -295,6 +295,12 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double LoadAverage() {
     QFile file(QStringLiteral("/proc/loadavg"));
     if (!file.open(QIODevice::ReadOnly)) return 0;
@@ -306,7 +312,9 @@ double LoadAverage() {
 // at the bench's key: "key_core%" is what the key adds to the process's CPU time per second of
 // song (decoding, mixing and the device are in both and cancel out). Each key change is timed
 // on the calling thread, the window's thread in the program: "call_ms" the median,
-// "call_max_ms" the slowest; "first_call_ms" the first of the process, which makes the shifter.
+// "call_max_ms" the slowest; "first_call_ms" the first of the process, which makes the shifter;
+// "call_cpu_ms" and "first_call_cpu_ms" the same calls' CPU time on that thread (the wall time
+// also counts the thread waiting for a core on a busy machine).
 void SongKeyChange(benchmark::State& state) {
     const double semitones = static_cast<double>(state.range(0));
     QTemporaryDir dir;
@@ -326,17 +334,22 @@ void SongKeyChange(benchmark::State& state) {
     const Handle stream = CreateTempoStream(CreateFileStream(path, StreamDecode | SampleFloat),
                                             SampleFloat | TempoFreeSource);
     PlayChannel(stream);
-    constexpr auto Span = std::chrono::seconds(2);
-    std::vector<double> calls;
-    double first = -1, plain = 0, keyed = 0, seconds = 0;
+    constexpr auto Span = std::chrono::seconds(3);
+    std::vector<double> calls, callsCpu;
+    double first = -1, firstCpu = -1, plain = 0, keyed = 0, seconds = 0;
     auto timedSetPitch = [&](double key) {
+        const double cpuBefore = ThreadCpuSeconds();
         const auto called = Clock::now();
         SetPitch(stream, key);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - called).count();
-        if (first < 0)
+        const double cpuMs = (ThreadCpuSeconds() - cpuBefore) * 1000;
+        if (first < 0) {
             first = ms;
-        else
+            firstCpu = cpuMs;
+        } else {
             calls.push_back(ms);
+            callsCpu.push_back(cpuMs);
+        }
     };
     for (auto _ : state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -355,14 +368,17 @@ void SongKeyChange(benchmark::State& state) {
     state.counters["key_core%"] = (keyed - plain) / seconds * 100;
     state.counters["plain_core%"] = plain / seconds * 100;
     std::sort(calls.begin(), calls.end());
+    std::sort(callsCpu.begin(), callsCpu.end());
     state.counters["first_call_ms"] = first;
+    state.counters["first_call_cpu_ms"] = firstCpu;
     if (!calls.empty()) {
         state.counters["call_ms"] = calls[calls.size() / 2];
         state.counters["call_max_ms"] = calls.back();
+        state.counters["call_cpu_ms"] = callsCpu[callsCpu.size() / 2];
     }
     state.counters["load_avg"] = LoadAverage();
 }
-BENCHMARK(SongKeyChange)->ArgName("semitones")->Arg(5)->Arg(-5)->Iterations(4)->Unit(benchmark::kSecond);
+BENCHMARK(SongKeyChange)->ArgName("semitones")->Arg(5)->Arg(-5)->Iterations(6)->Unit(benchmark::kSecond);
 
 const bool Registered = [] {
     for (const Candidate& c : Candidates())

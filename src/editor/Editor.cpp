@@ -362,6 +362,10 @@ void Editor::PushToPlayer() {
     if (IsMediaOpen()) Syllables = EditSyllables;
 }
 
+void Editor::LetGoOfPlayersCopy() {
+    if (IsMediaOpen() && Syllables.SharesWith(EditSyllables)) Syllables.Clear();
+}
+
 void ShowEditor() {
     Editor& editor = form<Editor>();
     editor.show();

@@ -208,6 +208,9 @@ private:
 
     // A full copy of the working list into the player's Syllables, while a song is open.
     void PushToPlayer();
+    // Before a row edit that ends in PushToPlayer: the player's copy, which the push replaces, is
+    // let go, so that a list the two share is changed in place and not copied first.
+    void LetGoOfPlayersCopy();
     void ScrollOneLine();
     void StartCorrection(bool up);
 

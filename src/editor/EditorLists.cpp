@@ -90,6 +90,7 @@ void Editor::SplitTextToLyrics() {
     const QString text = LyricsText();
     if (text.isEmpty()) return;
     SplitResult split = SplitText(text, WidestLine);
+    LetGoOfPlayersCopy();
     rows_.Append(std::move(split.syllables));
     WidestLine = split.widest;
     RowsToSyllables();

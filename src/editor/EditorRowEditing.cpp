@@ -47,6 +47,7 @@ void seekStream(audio::Handle channel, double seconds) {
 } // namespace
 
 void Editor::InsertLine(const QString& text, double time, bool isBreak) {
+    LetGoOfPlayersCopy(); // every caller ends in the push
     if (rows_.empty()) {
         rows_.Append({Syllable{}});
         PushToPlayer();
@@ -74,6 +75,7 @@ void Editor::InsertEmptyLine() {
 }
 
 void Editor::AddNewLine() {
+    LetGoOfPlayersCopy();
     rows_.Append({Syllable{}});
     lista_->clearSelection();
     SelectRow(rows_.count() - 1);
@@ -83,6 +85,7 @@ void Editor::AddNewLine() {
 
 void Editor::DeleteLines() {
     if (rows_.empty()) return;
+    LetGoOfPlayersCopy(); // every caller ends in the push
     rows_.DeleteLines(SelectedRows());
 }
 
@@ -116,6 +119,7 @@ void Editor::PasteRows() {
     if (!RowClipboard.HasItems()) return;
     if (rows_.empty()) {
         // Nothing to paste in front of: the rows make the list.
+        LetGoOfPlayersCopy();
         std::vector<Syllable> pasted;
         for (int i = 1; i <= RowClipboard.UpperBound(); ++i)
             pasted.push_back(Syllable{QString(), RowClipboard[i].Text, 0, RowClipboard[i].LineEnd});

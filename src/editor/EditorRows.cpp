@@ -76,8 +76,14 @@ void EditorRows::setText(int row, const QString& text) {
     entryChanged(row, ItemColumn);
 }
 
-void EditorRows::setTime(int row, double seconds) {
-    list_.Writable(row + 1).Time = seconds;
+void EditorRows::setTime(int row, double seconds, SyllableArray* alike) {
+    if (alike) {
+        Syllable timed = entry(row);
+        timed.Time = seconds;
+        list_.SetBoth(*alike, row + 1, timed);
+    } else {
+        list_.Writable(row + 1).Time = seconds;
+    }
     if (untimed(row)) untimed_[size_t(row)] = false;
     entryChanged(row, TimeColumn);
 }
@@ -104,8 +110,7 @@ void EditorRows::Insert(int row, Syllable entry, bool untimed) {
     matchFlags();
     row = qBound(0, row, count());
     beginInsertRows({}, row, row);
-    std::vector<Syllable>& all = list_.WritableElements();
-    all.insert(all.begin() + row + 1, std::move(entry));
+    list_.Insert(row + 1, std::move(entry));
     untimed_.insert(untimed_.begin() + row, untimed);
     endInsertRows();
 }
@@ -121,23 +126,25 @@ void EditorRows::Append(std::vector<Syllable> entries) {
 }
 
 void EditorRows::DeleteLines(const std::vector<bool>& selected) {
-    SyllableArray kept;
-    std::vector<Syllable>& all = kept.WritableElements();
-    all.reserve(size_t(count()) + 1);
-    all[0] = list_[0];
-    std::vector<bool> keptUntimed;
-    for (int row = 0; row < count(); ++row) {
-        const bool remove = size_t(row) < selected.size() && selected[size_t(row)];
+    beginResetModel();
+    matchFlags();
+    // In place: the kept rows move up over the removed ones.
+    std::vector<Syllable>& all = list_.WritableElements();
+    size_t kept = 0;
+    for (size_t row = 0; row + 1 < all.size(); ++row) {
+        const bool remove = row < selected.size() && selected[row];
         if (!remove) {
-            all.push_back(entry(row));
-            keptUntimed.push_back(untimed(row));
-        } else if (entry(row).LineEnd && all.size() > 1) {
-            all.back().LineEnd = true;
+            if (kept != row) {
+                all[kept + 1] = std::move(all[row + 1]);
+                untimed_[kept] = untimed_[row];
+            }
+            ++kept;
+        } else if (all[row + 1].LineEnd && kept > 0) {
+            all[kept].LineEnd = true;
         }
     }
-    beginResetModel();
-    list_ = std::move(kept);
-    untimed_ = std::move(keptUntimed);
+    all.resize(kept + 1);
+    untimed_.resize(kept);
     endResetModel();
 }
 

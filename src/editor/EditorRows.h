@@ -47,7 +47,8 @@ public:
 
     // One entry changed, its row with it.
     void setText(int row, const QString& text);
-    void setTime(int row, double seconds);
+    // `alike`, a copy of the list (the player's lyrics), gets the same entry.
+    void setTime(int row, double seconds, SyllableArray* alike = nullptr);
     void setBreak(int row, bool isBreak);
 
     // The list was given its entries elsewhere (read from a file, copied from the player): every

@@ -35,16 +35,18 @@ void Editor::CaptureTime() {
     if (!IsMediaOpen() || rows_.empty()) return;
     int row = SelectedRow();
     if (row < 0) row = 0;
-    const bool playerShares = Syllables.SharesWith(EditSyllables);
-    rows_.setTime(row, t);
     if (CurrentFile == EditFile) {
-        // The player's copy of another list gets the one syllable; its copy of this one, this
-        // one again (which costs no copy).
-        if (Syllables.UpperBound() == EditSyllables.UpperBound() && !playerShares)
-            Syllables.Writable(row + 1) = EditSyllables[row + 1];
-        else
+        // The player's lyrics of as many syllables get the timed one (shared with the working
+        // list, no copy of either is taken); others, the whole list.
+        if (Syllables.UpperBound() == EditSyllables.UpperBound()) {
+            rows_.setTime(row, t, &Syllables);
+        } else {
+            rows_.setTime(row, t);
             Syllables = EditSyllables;
+        }
         if (isLoaded<Lyric>()) form<Lyric>().ShowTimedSyllable(row + 1);
+    } else {
+        rows_.setTime(row, t);
     }
     const int last = rows_.count() - 1;
     if (row == last) {

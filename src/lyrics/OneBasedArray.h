@@ -42,6 +42,33 @@ public:
 
     void Append(T item) { Own().push_back(std::move(item)); }
 
+    // `item` becomes element `index` and the ones from there move up by one.
+    void Insert(int index, T item) {
+        const auto at = static_cast<std::ptrdiff_t>(index);
+        if (elements_.use_count() == 1) {
+            elements_->insert(elements_->begin() + at, std::move(item));
+            return;
+        }
+        // One copy with the item in place, not a copy that then grows.
+        auto copy = std::make_shared<std::vector<T>>();
+        copy->reserve(elements_->size() + 1);
+        copy->insert(copy->end(), elements_->begin(), elements_->begin() + at);
+        copy->push_back(std::move(item));
+        copy->insert(copy->end(), elements_->begin() + at, elements_->end());
+        elements_ = std::move(copy);
+    }
+
+    // Element `index` of this array and of `other` becomes `item`. Two arrays that share their
+    // elements with no third one keep sharing them: the element is written in place.
+    void SetBoth(OneBasedArray& other, int index, const T& item) {
+        if (elements_ == other.elements_ && elements_.use_count() == 2) {
+            elements_->at(static_cast<size_t>(index)) = item;
+            return;
+        }
+        Writable(index) = item;
+        other.Writable(index) = item;
+    }
+
     // Back to the placeholder alone, blank again (the memory of the items is given back).
     void Clear() { elements_ = Blank(); }
 

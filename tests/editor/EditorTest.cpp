@@ -148,12 +148,27 @@ TEST_F(EditorTest, ManyEmptySyllablesCostTheEditorNoCopyOfThem) {
     EXPECT_EQ(editor().Lyrics()->document()->blockCount(), 2);
     EXPECT_TRUE(EditSyllables.SharesWith(Syllables));
     EXPECT_EQ(timeText(0), QStringLiteral("00:00,000"));
+    PlaySong();
+    advance(1);
+    editor().SelectRow(1);
+    const Syllable* const shared = &Syllables[1];
+    editor().CaptureTime(); // a tap writes the one syllable into both, where they are
+    EXPECT_EQ(&Syllables[1], shared);
+    EXPECT_TRUE(EditSyllables.SharesWith(Syllables));
+    EXPECT_NEAR(Syllables[2].Time, 0.75, 0.01);
     editor().SelectRow(2);
     editor().InsertEmptyLine();
     editor().SelectRow(3);
     editor().chBreak()->click();
     ASSERT_EQ(rows().count(), 50001);
     EXPECT_TRUE(rows().at(3).Break);
+    EXPECT_TRUE(EditSyllables.SharesWith(Syllables));
+    const Syllable* const list = &EditSyllables[1];
+    editor().SelectRow(3);
+    editor().DeleteSelectedLines(); // in place: the player's copy is let go, the push replaces it
+    ASSERT_EQ(rows().count(), 50000);
+    EXPECT_EQ(&EditSyllables[1], list);
+    EXPECT_TRUE(rows().at(2).Break) << "the removed line end's break moved up";
     EXPECT_TRUE(EditSyllables.SharesWith(Syllables));
 }
 

@@ -66,6 +66,32 @@ TEST_F(LyricsModelTest, ACopySharesTheSyllablesUntilEitherChanges) {
     EXPECT_EQ(moved.UpperBound(), 3);
 }
 
+// The editor's tap writes one syllable into its list and the player's alike: two arrays that
+// share their syllables keep sharing them, a third copy keeps what it had.
+TEST_F(LyricsModelTest, SettingASyllableInTwoSharingCopiesTakesNoCopy) {
+    SyllableArray list;
+    for (const char* text : {"a", "b", "c"}) list.Append(syl({}, text, 0));
+    SyllableArray player = list;
+    list.SetBoth(player, 2, syl({}, "B", 1.5));
+    EXPECT_TRUE(list.SharesWith(player));
+    EXPECT_EQ(player[2], syl({}, "B", 1.5));
+
+    const SyllableArray third = list;
+    list.SetBoth(player, 3, syl({}, "C", 2));
+    EXPECT_FALSE(list.SharesWith(third));
+    EXPECT_EQ(list[3], syl({}, "C", 2));
+    EXPECT_EQ(player[3], syl({}, "C", 2));
+    EXPECT_EQ(third[3], syl({}, "c", 0));
+
+    player = list;
+    list.Insert(1, syl({}, "x", 0));
+    EXPECT_EQ(list.UpperBound(), 4);
+    EXPECT_EQ(list[1].Text, QStringLiteral("x"));
+    EXPECT_EQ(list[2].Text, QStringLiteral("a"));
+    EXPECT_EQ(player.UpperBound(), 3);
+    EXPECT_EQ(player[1].Text, QStringLiteral("a"));
+}
+
 TEST_F(LyricsModelTest, ResetGraphsLeavesLyricsAlone) {
     Syllables.Append(syl("a", "a", 1));
     SongTitle = "t";

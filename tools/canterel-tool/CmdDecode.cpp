@@ -1,15 +1,24 @@
 // decode FILE [--scan]: the format and length of a file as the audio engine decodes it, and the
-// frames it decoded, every sample of them ("decoded: N frames"). With --scan only the length
-// found when the file is opened (for MP3, a scan of the frame headers) is printed.
+// frames it decoded, every sample of them ("decoded: N frames"). With --scan only the length is
+// printed. The length is the measured one (for MP3, from a scan of the frame headers; a long
+// song's is measured on a thread of its own after the open, and waited for here).
 #include "platform/audio/AudioEngine.h"
 
 #include <QStringList>
 #include <QTextStream>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace canterel::tool {
 
 namespace {
+
+qint64 measuredLength(platform::audio::Handle stream) {
+    while (!platform::audio::ChannelLengthMeasured(stream) && platform::audio::ChannelLength(stream) >= 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return platform::audio::ChannelLength(stream);
+}
 
 qint64 decodeAll(platform::audio::Handle stream, int channels) {
     constexpr int BlockFrames = 4096;
@@ -38,7 +47,7 @@ int cmdDecode(const QStringList& args) {
     }
     audio::ChannelInfo info;
     audio::GetChannelInfo(stream, info);
-    const qint64 bytes = audio::ChannelLength(stream);
+    const qint64 bytes = measuredLength(stream);
     out << "sample rate: " << info.sampleRate << '\n'
         << "channels: " << info.channels << '\n'
         << "length: " << bytes << " bytes, "
