@@ -144,8 +144,9 @@ void Lyric::savePosition() const {
     SetRegValue(ProgramKey, KaraokePositionValue, LyricWindowPositionText(bounds));
 }
 
+// The presented picture is made when the window first shows, at its size (Form_Resize): a window
+// that never shows (a start without a song, or with a CD+G song) makes none.
 void Lyric::DirectInit() {
-    presenter_.resize(width(), height());
     SetPicture();
 }
 
