@@ -53,7 +53,8 @@ public:
     }
 
     // Starts the server on a free display it chooses itself, then openbox; false when either
-    // does not come up.
+    // does not come up. A whole suite run at once on a busy machine can hold either back for
+    // many seconds: each is given as long as the tests give the program's windows.
     bool Start() {
         server_.start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -66,7 +67,7 @@ public:
                 number += server_.readAllStandardOutput();
                 return number.contains('\n') || server_.state() == QProcess::NotRunning;
             },
-            std::chrono::seconds(20));
+            std::chrono::seconds(60));
         if (!named || !number.contains('\n')) return false;
         name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
         windowManager_.setProcessEnvironment(Environment());
@@ -77,7 +78,7 @@ public:
                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                     .contains(QStringLiteral("window id"));
             },
-            std::chrono::seconds(20));
+            std::chrono::seconds(60));
     }
 
     // This process's environment with DISPLAY naming the display and the programs drawing on X.
