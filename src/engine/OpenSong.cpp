@@ -18,6 +18,7 @@
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"
 #include "lyrics/LyricsText.h"
+#include "lyrics/SongFileBytes.h"
 #include "engine/ControlsNotice.h"
 #include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
@@ -123,6 +124,9 @@ bool SongOpening::run() {
         StopPositionClock();
     });
     VocalCutAvailable = false;
+    // The lyrics and display settings are searched for at the song's end once its streams are
+    // made: a song not in the file cache has that end read meanwhile.
+    ReadSongTailAhead(path_);
     report_.step(100, [&] {
         CurrentTag = std::make_unique<MP3Class>();
         CurrentTag->setFilename(path_);

@@ -4,9 +4,29 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace canterel {
+
+namespace {
+
+// The system reads the part of the file from `from` to its end ahead, in large pieces: the
+// search reads it backwards, which the system's own read-ahead does not follow.
+void AskForTail(int handle, qint64 from, qint64 size) {
+    ::posix_fadvise(handle, from, size - from, POSIX_FADV_WILLNEED);
+}
+
+qint64 TailStart(qint64 size) {
+    return std::max<qint64>(0, size - TailSearchBytes);
+}
+
+} // namespace
+
+void ReadSongTailAhead(const QString& path) {
+    QFile file;
+    if (platform::OpenUserFile(file, path)) AskForTail(file.handle(), TailStart(file.size()), file.size());
+}
 
 SongFileBytes::SongFileBytes(const QString& path) {
     if (!platform::OpenUserFile(file_, path)) return;
@@ -28,10 +48,12 @@ SongFileBytes::~SongFileBytes() {
 }
 
 std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayView> needles) const {
-    // A chunk of a megabyte keeps the reads few and the memory small.
-    constexpr qint64 Chunk = qint64(1) << 20;
+    // A chunk of 64 KiB keeps the reads few (one per 64 KiB) and comes from memory the process
+    // already touched: a fresh megabyte costs hundreds of page faults at every search.
+    constexpr qint64 Chunk = 64 * 1024;
     const int handle = readable_ ? file_.handle() : -1;
-    const qint64 from = std::max<qint64>(0, bytes_.size() - TailSearchBytes);
+    const qint64 from = TailStart(bytes_.size());
+    if (handle >= 0) AskForTail(handle, from, bytes_.size());
     const ReadAt read = [handle, from](qint64 offset, char* into, qint64 length) {
         offset += from;
         while (length > 0) {

@@ -42,6 +42,11 @@ private:
 // any lyrics, display settings and the tags other programs append after them.
 inline constexpr qint64 TailSearchBytes = qint64(16) << 20;
 
+// Asks the system to read, in the background, the end of the song at `path` that the search for
+// its blocks reads (the last TailSearchBytes): a song not in the file cache is read from the disk
+// while it opens, not when its blocks are searched.
+void ReadSongTailAhead(const QString& path);
+
 // Where the last occurrence of `needle` in `bytes` begins; -1 when there is none.
 qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle);
 

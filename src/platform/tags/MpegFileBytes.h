@@ -7,7 +7,7 @@
 
 namespace canterel::platform::tags {
 
-// The bytes of an open file for an MPEG frame walk, read a window of a megabyte at a time: a
+// The bytes of an open file for an MPEG frame walk, read a window (MpegBytesWindow) at a time: a
 // walk over a song of hundreds of megabytes holds one window, and maps nothing.
 class MpegFileBytes final : public MpegBytes {
 public:

@@ -73,7 +73,7 @@ std::optional<qint64> findFrame(MpegBytes& bytes, qint64 from, qint64 limit) {
     const qint64 last = std::min<qint64>(bytes.size() - 4, from + limit);
     for (qint64 at = from; at <= last; ++at) {
         // The sync byte is looked for a run at a time.
-        const QByteArrayView run = bytes.at(at, std::min<qint64>(last - at + 1, 64 * 1024));
+        const QByteArrayView run = bytes.at(at, std::min<qint64>(last - at + 1, MpegBytesWindow));
         if (run.isEmpty()) return std::nullopt;
         const void* sync = std::memchr(run.data(), 0xFF, static_cast<size_t>(run.size()));
         if (!sync) {

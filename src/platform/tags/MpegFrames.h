@@ -45,8 +45,10 @@ public:
     virtual QByteArrayView at(qint64 offset, qint64 length) = 0;
 };
 
-// The longest run of bytes a walk asks for at once.
-inline constexpr qint64 MpegBytesWindow = qint64(1) << 20;
+// The longest run of bytes a walk asks for at once; a file is read a window of this size at a
+// time (a window under the allocator's threshold for a mapping of its own comes from memory the
+// process already touched, where a fresh megabyte costs hundreds of page faults at every open).
+inline constexpr qint64 MpegBytesWindow = 64 * 1024;
 
 class MpegMemoryBytes final : public MpegBytes {
 public:
