@@ -112,9 +112,13 @@ private:
     void chaseLocked(std::uint32_t tick);
     void dropPlayerLocked();
     std::vector<PresetNumber> soundFontPresets() const;
-    void readSamples(const std::vector<PresetNumber>& presets) const;
+    void readSamplesLocked(const std::vector<PresetNumber>& presets) const;
+    void readAllSamples(const std::vector<PresetNumber>& presets) const;
+    // The lock, counted among those waiting for it meanwhile.
+    std::unique_lock<std::mutex> hold() const;
 
     mutable std::mutex lock_;
+    mutable std::atomic<int> waiting_{0};
     const FluidSynth* fluid_ = nullptr;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
