@@ -21,14 +21,75 @@ qint64 TailStart(qint64 size) {
     return std::max<qint64>(0, size - TailSearchBytes);
 }
 
+HeldSongEndSearch* HeldSearch = nullptr;
+
+QString AbsolutePath(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// Each needle's last occurrence in `bytes`, for those not found yet (`at` below 0): one backward
+// sweep for each byte the needles begin with, every needle beginning with it tried at each of
+// its places.
+void FindLast(QByteArrayView bytes, const std::vector<QByteArrayView>& needles, std::vector<qsizetype>& at) {
+    const char* base = bytes.data();
+    for (size_t lead = 0; lead < needles.size(); ++lead) {
+        if (at[lead] >= 0 || needles[lead].isEmpty()) continue;
+        const char first = needles[lead].front();
+        // The needles of this sweep: those not yet found that begin with `first`, none before
+        // `lead` (a needle before it with this first byte had its own sweep already).
+        std::vector<size_t> sweep;
+        for (size_t i = lead; i < needles.size(); ++i)
+            if (at[i] < 0 && !needles[i].isEmpty() && needles[i].front() == first) sweep.push_back(i);
+        size_t left = sweep.size();
+        for (qsizetype end = bytes.size(); end > 0 && left > 0;) {
+            const void* hit = ::memrchr(base, first, static_cast<size_t>(end));
+            if (!hit) break;
+            const qsizetype place = static_cast<const char*>(hit) - base;
+            for (const size_t i : sweep) {
+                const QByteArrayView needle = needles[i];
+                if (at[i] < 0 && place + needle.size() <= bytes.size() &&
+                    std::memcmp(base + place, needle.data(), static_cast<size_t>(needle.size())) == 0) {
+                    at[i] = place;
+                    --left;
+                }
+            }
+            end = place;
+        }
+    }
+}
+
 } // namespace
+
+HeldSongEndSearch::HeldSongEndSearch(const QString& songPath,
+                                     std::initializer_list<QByteArrayView> needles)
+    : path_(AbsolutePath(songPath)), outer_(HeldSearch) {
+    for (const QByteArrayView needle : needles) needles_.push_back(needle.toByteArray());
+    found_ = SongFileBytes(path_).LastIndexes(needles);
+    HeldSearch = this;
+}
+
+HeldSongEndSearch::~HeldSongEndSearch() {
+    HeldSearch = outer_;
+}
+
+std::vector<qint64> HeldSongEndSearch::Answer(const QString& path,
+                                              std::initializer_list<QByteArrayView> needles) const {
+    if (found_.size() != needles_.size() || AbsolutePath(path) != path_) return {};
+    std::vector<qint64> answer;
+    for (const QByteArrayView needle : needles) {
+        const auto held = std::find(needles_.begin(), needles_.end(), needle);
+        if (held == needles_.end()) return {};
+        answer.push_back(found_[size_t(held - needles_.begin())]);
+    }
+    return answer;
+}
 
 void ReadSongTailAhead(const QString& path) {
     QFile file;
     if (platform::OpenUserFile(file, path)) AskForTail(file.handle(), TailStart(file.size()), file.size());
 }
 
-SongFileBytes::SongFileBytes(const QString& path) {
+SongFileBytes::SongFileBytes(const QString& path) : path_(path) {
     if (!platform::OpenUserFile(file_, path)) return;
     const qint64 size = file_.size();
     readable_ = true;
@@ -48,6 +109,10 @@ SongFileBytes::~SongFileBytes() {
 }
 
 std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayView> needles) const {
+    if (HeldSearch && readable_) {
+        std::vector<qint64> held = HeldSearch->Answer(path_, needles);
+        if (!held.empty()) return held;
+    }
     // A chunk of 64 KiB keeps the reads few (one per 64 KiB) and comes from memory the process
     // already touched: a fresh megabyte costs hundreds of page faults at every search.
     constexpr qint64 Chunk = 64 * 1024;
@@ -73,26 +138,9 @@ std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayV
 }
 
 qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle) {
-    if (needle.isEmpty() || needle.size() > bytes.size()) return -1;
-    const char* base = bytes.data();
-    const char first = needle.front();
-    const size_t rest = static_cast<size_t>(needle.size() - 1);
-    // memrchr skips the runs without the first byte, a window at a time: a song of hundreds of
-    // megabytes is searched several times when it opens.
-    constexpr qsizetype Window = 64 * 1024;
-    for (qsizetype at = bytes.size() - needle.size(); at >= 0; --at) {
-        if (base[at] != first) {
-            const qsizetype from = std::max<qsizetype>(0, at - Window + 1);
-            const void* hit = ::memrchr(base + from, first, static_cast<size_t>(at - from + 1));
-            if (!hit) {
-                at = from; // the loop steps on from the window's start
-                continue;
-            }
-            at = static_cast<const char*>(hit) - base;
-        }
-        if (std::memcmp(base + at + 1, needle.data() + 1, rest) == 0) return at;
-    }
-    return -1;
+    std::vector<qsizetype> at{-1};
+    FindLast(bytes, {needle}, at);
+    return at[0];
 }
 
 std::vector<qint64> LastIndexes(qint64 size, qint64 chunk, const ReadAt& read,
@@ -102,6 +150,7 @@ std::vector<qint64> LastIndexes(qint64 size, qint64 chunk, const ReadAt& read,
     for (QByteArrayView needle : needles)
         longest = std::max(longest, needle.size());
     if (longest == 0 || chunk <= 0) return found;
+    const std::vector<QByteArrayView> wanted(needles);
     size_t missing = needles.size();
     QByteArray buffer;
     for (qint64 to = size; to > 0 && missing > 0;) {
@@ -111,16 +160,15 @@ std::vector<qint64> LastIndexes(qint64 size, qint64 chunk, const ReadAt& read,
         if (!read(from, buffer.data(), length)) break;
         // A needle beginning at or after `to` was in the chunk before: what is found here is
         // the last occurrence.
-        size_t i = 0;
-        for (QByteArrayView needle : needles) {
-            if (found[i] < 0) {
-                const qsizetype at = LastIndexOf(buffer, needle);
-                if (at >= 0) {
-                    found[i] = from + at;
-                    --missing;
-                }
+        std::vector<qsizetype> at(wanted.size(), -1);
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (found[i] >= 0) at[i] = 0; // found in a later chunk: not looked for again
+        FindLast(buffer, wanted, at);
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (found[i] < 0 && at[i] >= 0) {
+                found[i] = from + at[i];
+                --missing;
             }
-            ++i;
         }
         to = from;
     }
