@@ -71,6 +71,32 @@ TEST(LastIndexes, FindsEachNeedleAcrossChunkBoundaries) {
     }
 }
 
+// Every block marker at once over bytes made of their own letters (near misses everywhere),
+// against a plain search for each.
+TEST(LastIndexes, FindsWhatAPlainSearchFinds) {
+    const QByteArray needles[] = {"#CTRGraphs", "\r\n#End CTRGraphs", "#Canterel", "#End Canterel",
+                                  "LYRICSBEGIN", "LYRICS200", "LYRICSEND"};
+    const QByteArray letters = "#CTRGaphsEndLYICSBEGN20\r\n antel";
+    quint32 seed = 7;
+    for (int round = 0; round < 40; ++round) {
+        QByteArray bytes;
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 16) % 97 == 0) bytes += needles[(seed >> 8) % std::size(needles)];
+            else bytes += letters[int((seed >> 16) % letters.size())];
+        }
+        std::vector<qint64> plain;
+        for (const QByteArray& needle : needles) plain.push_back(bytes.lastIndexOf(needle));
+        for (const qint64 chunk : {1, 13, 256, 4096}) {
+            EXPECT_EQ(SearchInChunks(bytes, chunk,
+                                     {needles[0], needles[1], needles[2], needles[3], needles[4],
+                                      needles[5], needles[6]}),
+                      plain)
+                << "round " << round << ", chunk " << chunk;
+        }
+    }
+}
+
 TEST(LastIndexes, AFailedReadLeavesTheRestUnfound) {
     const QByteArray bytes = "#Canterel" + QByteArray(100, 'x') + "#End Canterel";
     const ReadAt read = [&bytes](qint64 offset, char* into, qint64 length) {
