@@ -15,6 +15,7 @@
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
 #include "lyrics/GraphsReader.h"
+#include "lyrics/Lyrics3Reader.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"
 #include "lyrics/LyricsText.h"
@@ -208,6 +209,12 @@ void SongOpening::karaokeSteps() {
         PlaybackWindows().ClearLyrics();
         PlaybackWindows().ClearNewLyrics();
     });
+    // The display settings, the lyrics block and the Lyrics3 block are searched for in the
+    // song's end in one pass.
+    const HeldSongEndSearch endSearch(path_,
+                                      {GraphsStartMarker, GraphsEndMarker, LyricsStartMarker,
+                                       LyricsEndMarker, Lyrics3BeginMark, Lyrics3Version2End,
+                                       Lyrics3Version1End});
     report_.step(440, [] { LoadGraphs(CurrentTag->Filename()); });
     report_.step(450, [] {
         if (LoadLyrics(CurrentTag->Filename())) return;

@@ -16,9 +16,6 @@
 namespace canterel {
 namespace {
 
-constexpr QByteArrayView StartMarker = "#CTRGraphs";
-constexpr QByteArrayView EndMarker = "\r\n#End CTRGraphs";
-
 // The timeline names its pictures by a 16-bit index: pictures beyond it cannot be shown.
 constexpr int MostPictures = std::numeric_limits<qint16>::max();
 
@@ -147,10 +144,10 @@ void LoadGraphs(const QString& songPath) {
         return;
     }
     const QByteArrayView bytes = file.Bytes();
-    const std::vector<qint64> at = file.LastIndexes({StartMarker, EndMarker});
+    const std::vector<qint64> at = file.LastIndexes({GraphsStartMarker, GraphsEndMarker});
     const qint64 start = at[0];
     const qint64 end = start < 0 ? -1 : at[1];
-    const qint64 stop = end + EndMarker.size();
+    const qint64 stop = end + GraphsEndMarker.size();
     if (end < 0 || stop < start) {
         // No block: a MIDI song's whole file stands in its place, for the MIDI player's own
         // block; other songs, which can be hundreds of megabytes, keep nothing. An end before

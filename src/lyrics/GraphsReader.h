@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -10,6 +11,10 @@ namespace canterel {
 // without one, the whole file (one character per byte) for a MIDI song and nothing for others.
 // A block that cannot be read leaves the settings reset.
 void LoadGraphs(const QString& songPath);
+
+// What the block's start and end are found by (the end at the start of a line).
+inline constexpr QByteArrayView GraphsStartMarker = "#CTRGraphs";
+inline constexpr QByteArrayView GraphsEndMarker = "\r\n#End CTRGraphs";
 
 // Reads a display-settings block; relative picture paths are taken against `folder`. The first
 // malformed line drops what was read so far and reading goes on; a second one ends the reading

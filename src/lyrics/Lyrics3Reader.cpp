@@ -12,10 +12,6 @@
 namespace canterel {
 namespace {
 
-constexpr QByteArrayView BeginMark = "LYRICSBEGIN";
-constexpr QByteArrayView Version2End = "LYRICS200";
-constexpr QByteArrayView Version1End = "LYRICSEND";
-
 enum class Outcome { Read, NotRead, Failed };
 
 // The text from `begin`, the last "LYRICSBEGIN", up to `end`, the last of an end mark, read by
@@ -28,7 +24,7 @@ Outcome ReadBlock(QByteArrayView bytes, qint64 begin, qint64 end, bool endBefore
 }
 
 Outcome ReadLyrics3(const SongFileBytes& file) {
-    const std::vector<qint64> at = file.LastIndexes({BeginMark, Version2End, Version1End});
+    const std::vector<qint64> at = file.LastIndexes({Lyrics3BeginMark, Lyrics3Version2End, Lyrics3Version1End});
     // A version 2 end mark before the begin mark belongs to some older block; version 1 may
     // still be there.
     if (ReadBlock(file.Bytes(), at[0], at[1], false) == Outcome::Read) return Outcome::Read;

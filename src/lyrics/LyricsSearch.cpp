@@ -14,15 +14,12 @@
 namespace canterel {
 namespace {
 
-constexpr QByteArrayView StartMarker = "#Canterel";
-constexpr QByteArrayView EndMarker = "#End Canterel";
-
 enum class BlockResult { Read, NotRead, Broken };
 
 // The last "#Canterel" up to the last "#End Canterel", read by ParseLrs. Broken when the end
 // marker stands before the start marker.
 BlockResult ReadLyricsBlock(const SongFileBytes& file) {
-    const std::vector<qint64> at = file.LastIndexes({StartMarker, EndMarker});
+    const std::vector<qint64> at = file.LastIndexes({LyricsStartMarker, LyricsEndMarker});
     const qint64 start = at[0];
     const qint64 end = at[1];
     if (start < 0 || end < 0) return BlockResult::NotRead;

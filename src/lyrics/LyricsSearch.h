@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace canterel {
@@ -15,6 +16,10 @@ QString LyricsSourceName(LyricsSource source);
 // file, its KOK file, a Lyrics3 block in the song file. The MIDI player runs this same search
 // first and reads a MIDI song's own lyric events only when it finds nothing.
 LyricsSource FindLyrics(const QString& songPath);
+
+// What a lyrics block's start and end are found by.
+inline constexpr QByteArrayView LyricsStartMarker = "#Canterel";
+inline constexpr QByteArrayView LyricsEndMarker = "#End Canterel";
 
 // FindLyrics answered with a source.
 bool LoadLyrics(const QString& songPath);

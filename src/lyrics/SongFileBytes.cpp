@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,14 +22,84 @@ qint64 TailStart(qint64 size) {
     return std::max<qint64>(0, size - TailSearchBytes);
 }
 
+HeldSongEndSearch* HeldSearch = nullptr;
+
+QString AbsolutePath(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// Each needle's last occurrence in `bytes`, for those not found yet (`at` below 0), in one
+// backward sweep for all of them: at each place every needle is tried, and the sweep then moves
+// down by as much as the byte at the place allows (a byte none of the needles holds past its
+// first moves it by the shortest needle's length), so a megabyte of audio is crossed in steps of
+// several bytes.
+void FindLast(QByteArrayView bytes, const std::vector<QByteArrayView>& needles, std::vector<qsizetype>& at) {
+    std::vector<size_t> left;
+    qsizetype shortest = 0;
+    for (size_t i = 0; i < needles.size(); ++i) {
+        if (at[i] >= 0 || needles[i].isEmpty()) continue;
+        left.push_back(i);
+        shortest = shortest == 0 ? needles[i].size() : std::min(shortest, needles[i].size());
+    }
+    if (left.empty() || shortest > bytes.size()) return;
+    // How far down the next place a needle can begin is, by the byte at the place: the nearest
+    // position past the first that holds it, in the first `shortest` bytes of any needle.
+    std::array<qsizetype, 256> step;
+    step.fill(shortest);
+    for (const size_t i : left)
+        for (qsizetype j = shortest - 1; j >= 1; --j) {
+            qsizetype& s = step[static_cast<unsigned char>(needles[i][j])];
+            s = std::min(s, j);
+        }
+    const char* base = bytes.data();
+    for (qsizetype place = bytes.size() - shortest; place >= 0 && !left.empty();) {
+        const char first = base[place];
+        for (auto i = left.begin(); i != left.end();) {
+            const QByteArrayView needle = needles[*i];
+            if (needle.front() == first && place + needle.size() <= bytes.size() &&
+                std::memcmp(base + place, needle.data(), static_cast<size_t>(needle.size())) == 0) {
+                at[*i] = place;
+                i = left.erase(i);
+            } else {
+                ++i;
+            }
+        }
+        place -= step[static_cast<unsigned char>(first)];
+    }
+}
+
 } // namespace
+
+HeldSongEndSearch::HeldSongEndSearch(const QString& songPath,
+                                     std::initializer_list<QByteArrayView> needles)
+    : path_(AbsolutePath(songPath)), outer_(HeldSearch) {
+    for (const QByteArrayView needle : needles) needles_.push_back(needle.toByteArray());
+    found_ = SongFileBytes(path_).LastIndexes(needles);
+    HeldSearch = this;
+}
+
+HeldSongEndSearch::~HeldSongEndSearch() {
+    HeldSearch = outer_;
+}
+
+std::vector<qint64> HeldSongEndSearch::Answer(const QString& path,
+                                              std::initializer_list<QByteArrayView> needles) const {
+    if (found_.size() != needles_.size() || AbsolutePath(path) != path_) return {};
+    std::vector<qint64> answer;
+    for (const QByteArrayView needle : needles) {
+        const auto held = std::find(needles_.begin(), needles_.end(), needle);
+        if (held == needles_.end()) return {};
+        answer.push_back(found_[size_t(held - needles_.begin())]);
+    }
+    return answer;
+}
 
 void ReadSongTailAhead(const QString& path) {
     QFile file;
     if (platform::OpenUserFile(file, path)) AskForTail(file.handle(), TailStart(file.size()), file.size());
 }
 
-SongFileBytes::SongFileBytes(const QString& path) {
+SongFileBytes::SongFileBytes(const QString& path) : path_(path) {
     if (!platform::OpenUserFile(file_, path)) return;
     const qint64 size = file_.size();
     readable_ = true;
@@ -48,6 +119,10 @@ SongFileBytes::~SongFileBytes() {
 }
 
 std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayView> needles) const {
+    if (HeldSearch && readable_) {
+        std::vector<qint64> held = HeldSearch->Answer(path_, needles);
+        if (!held.empty()) return held;
+    }
     // A chunk of 64 KiB keeps the reads few (one per 64 KiB) and comes from memory the process
     // already touched: a fresh megabyte costs hundreds of page faults at every search.
     constexpr qint64 Chunk = 64 * 1024;
@@ -73,26 +148,9 @@ std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayV
 }
 
 qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle) {
-    if (needle.isEmpty() || needle.size() > bytes.size()) return -1;
-    const char* base = bytes.data();
-    const char first = needle.front();
-    const size_t rest = static_cast<size_t>(needle.size() - 1);
-    // memrchr skips the runs without the first byte, a window at a time: a song of hundreds of
-    // megabytes is searched several times when it opens.
-    constexpr qsizetype Window = 64 * 1024;
-    for (qsizetype at = bytes.size() - needle.size(); at >= 0; --at) {
-        if (base[at] != first) {
-            const qsizetype from = std::max<qsizetype>(0, at - Window + 1);
-            const void* hit = ::memrchr(base + from, first, static_cast<size_t>(at - from + 1));
-            if (!hit) {
-                at = from; // the loop steps on from the window's start
-                continue;
-            }
-            at = static_cast<const char*>(hit) - base;
-        }
-        if (std::memcmp(base + at + 1, needle.data() + 1, rest) == 0) return at;
-    }
-    return -1;
+    std::vector<qsizetype> at{-1};
+    FindLast(bytes, {needle}, at);
+    return at[0];
 }
 
 std::vector<qint64> LastIndexes(qint64 size, qint64 chunk, const ReadAt& read,
@@ -102,6 +160,7 @@ std::vector<qint64> LastIndexes(qint64 size, qint64 chunk, const ReadAt& read,
     for (QByteArrayView needle : needles)
         longest = std::max(longest, needle.size());
     if (longest == 0 || chunk <= 0) return found;
+    const std::vector<QByteArrayView> wanted(needles);
     size_t missing = needles.size();
     QByteArray buffer;
     for (qint64 to = size; to > 0 && missing > 0;) {
@@ -111,16 +170,15 @@ std::vector<qint64> LastIndexes(qint64 size, qint64 chunk, const ReadAt& read,
         if (!read(from, buffer.data(), length)) break;
         // A needle beginning at or after `to` was in the chunk before: what is found here is
         // the last occurrence.
-        size_t i = 0;
-        for (QByteArrayView needle : needles) {
-            if (found[i] < 0) {
-                const qsizetype at = LastIndexOf(buffer, needle);
-                if (at >= 0) {
-                    found[i] = from + at;
-                    --missing;
-                }
+        std::vector<qsizetype> at(wanted.size(), -1);
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (found[i] >= 0) at[i] = 0; // found in a later chunk: not looked for again
+        FindLast(buffer, wanted, at);
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (found[i] < 0 && at[i] >= 0) {
+                found[i] = from + at[i];
+                --missing;
             }
-            ++i;
         }
         to = from;
     }

@@ -31,6 +31,7 @@ public:
     std::vector<qint64> LastIndexes(std::initializer_list<QByteArrayView> needles) const;
 
 private:
+    QString path_;
     QFile file_;
     uchar* map_ = nullptr;
     QByteArray copy_; // used when the file cannot be mapped
@@ -41,6 +42,28 @@ private:
 // How far from its end a file is searched for the blocks that follow its audio: far more than
 // any lyrics, display settings and the tags other programs append after them.
 inline constexpr qint64 TailSearchBytes = qint64(16) << 20;
+
+// One search of a song's end for the needles of several readers: while one is held for a song,
+// each reader's search of that song's end for needles among them answers from it, so an open
+// that reads the display settings, the lyrics and the Lyrics3 block reads the song's end once.
+// Held on the stack, one thread; the innermost holds.
+class HeldSongEndSearch {
+public:
+    HeldSongEndSearch(const QString& songPath, std::initializer_list<QByteArrayView> needles);
+    ~HeldSongEndSearch();
+    HeldSongEndSearch(const HeldSongEndSearch&) = delete;
+    HeldSongEndSearch& operator=(const HeldSongEndSearch&) = delete;
+
+    // Where each needle's last occurrence begins in the song at `path`; empty when this search
+    // is for another file or did not look for every one of them.
+    std::vector<qint64> Answer(const QString& path, std::initializer_list<QByteArrayView> needles) const;
+
+private:
+    QString path_;
+    std::vector<QByteArray> needles_;
+    std::vector<qint64> found_;
+    HeldSongEndSearch* outer_;
+};
 
 // Asks the system to read, in the background, the end of the song at `path` that the search for
 // its blocks reads (the last TailSearchBytes): a song not in the file cache is read from the disk
@@ -54,7 +77,8 @@ qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle);
 using ReadAt = std::function<bool(qint64 offset, char* into, qint64 length)>;
 
 // Where the last occurrence of each needle begins in `size` bytes read through `read`, -1 for
-// those absent. The bytes are read backwards `chunk` at a time, each read reaching into the
+// those absent. Every needle is looked for in one sweep of each chunk. The bytes are read
+// backwards `chunk` at a time, each read reaching into the
 // one after it by the longest needle less one byte so that a needle split between two chunks
 // is found; the search ends once every needle is found. A failed read ends it as well,
 // leaving the needles not yet found at -1.

@@ -1,5 +1,6 @@
 #include "lyrics/SongFileBytes.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,32 @@ TEST(LastIndexes, FindsEachNeedleAcrossChunkBoundaries) {
     }
 }
 
+// Every block marker at once over bytes made of their own letters (near misses everywhere),
+// against a plain search for each.
+TEST(LastIndexes, FindsWhatAPlainSearchFinds) {
+    const QByteArray needles[] = {"#CTRGraphs", "\r\n#End CTRGraphs", "#Canterel", "#End Canterel",
+                                  "LYRICSBEGIN", "LYRICS200", "LYRICSEND"};
+    const QByteArray letters = "#CTRGaphsEndLYICSBEGN20\r\n antel";
+    quint32 seed = 7;
+    for (int round = 0; round < 40; ++round) {
+        QByteArray bytes;
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 16) % 97 == 0) bytes += needles[(seed >> 8) % std::size(needles)];
+            else bytes += letters[int((seed >> 16) % letters.size())];
+        }
+        std::vector<qint64> plain;
+        for (const QByteArray& needle : needles) plain.push_back(bytes.lastIndexOf(needle));
+        for (const qint64 chunk : {1, 13, 256, 4096}) {
+            EXPECT_EQ(SearchInChunks(bytes, chunk,
+                                     {needles[0], needles[1], needles[2], needles[3], needles[4],
+                                      needles[5], needles[6]}),
+                      plain)
+                << "round " << round << ", chunk " << chunk;
+        }
+    }
+}
+
 TEST(LastIndexes, AFailedReadLeavesTheRestUnfound) {
     const QByteArray bytes = "#Canterel" + QByteArray(100, 'x') + "#End Canterel";
     const ReadAt read = [&bytes](qint64 offset, char* into, qint64 length) {
@@ -100,6 +127,65 @@ TEST(LastIndexes, AFileIsSearchedWithoutBeingLoaded) {
                                    (megabytes << 20) - 18, -1}));
     EXPECT_EQ(SongFileBytes(dir.filePath("missing")).LastIndexes({"#Canterel"}),
               std::vector<qint64>{-1});
+}
+
+// The read system calls this process made so far (the kernel's count, every thread).
+qint64 ReadCalls() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("syscr:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// Held for a song, one search answers each reader as the reader's own search of the song would,
+// and reads the song's end once; a reader asking for another file, or for a needle the search
+// did not look for, searches for itself.
+TEST(HeldSongEndSearch, AnswersEveryReaderFromOneRead) {
+    QTemporaryDir dir;
+    const QByteArray audio(3 << 20, '\xff'); // every byte an MPEG sync byte: no needle's first
+    const struct {
+        const char* name;
+        QByteArray tail;
+    } cases[] = {
+        {"no block", ""},
+        {"every block", "#CTRGraphs\r\n#Artist=a\r\n#End CTRGraphs\r\nLYRICSBEGIN[00:01]la"
+                        "000020LYRICS200#Canterel\r\n[1]a\r\n#End Canterel\r\n"},
+        {"an old Lyrics3 after a lyrics block", "#Canterel x #End Canterel LYRICSBEGIN x LYRICSEND"},
+        {"markers cut off at the end", "#End Canterel LYRICS2"},
+    };
+    const std::initializer_list<QByteArrayView> all = {"#CTRGraphs", "\r\n#End CTRGraphs", "#Canterel",
+                                                       "#End Canterel", "LYRICSBEGIN", "LYRICS200",
+                                                       "LYRICSEND"};
+    const std::initializer_list<QByteArrayView> readers[] = {
+        {"#CTRGraphs", "\r\n#End CTRGraphs"},
+        {"#Canterel", "#End Canterel"},
+        {"LYRICSBEGIN", "LYRICS200", "LYRICSEND"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("song.mp3"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(audio + c.tail);
+        out.close();
+        std::vector<std::vector<qint64>> alone;
+        for (const auto& needles : readers)
+            alone.push_back(SongFileBytes(path).LastIndexes(needles));
+
+        const qint64 before = ReadCalls();
+        const HeldSongEndSearch held(path, all);
+        const qint64 searched = ReadCalls();
+        for (size_t i = 0; i < std::size(readers); ++i)
+            EXPECT_EQ(SongFileBytes(path).LastIndexes(readers[i]), alone[i]) << i;
+        // Answered without reading the song (reading the count itself takes a few reads).
+        const qint64 answered = ReadCalls();
+        EXPECT_LE(answered - searched, 4);
+        EXPECT_LE(searched - before, (qint64(audio.size()) >> 16) + 6);
+
+        EXPECT_EQ(SongFileBytes(path).LastIndexes({"#Canterel", "TAG"})[1], -1);
+        EXPECT_GT(ReadCalls() - answered, 20); // not held: the song's end read again
+    }
 }
 
 } // namespace
