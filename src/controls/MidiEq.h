@@ -100,6 +100,7 @@ private:
     void showThumbs(qint16 keyOffset, qint16 tempoOffset);
     bool thumbAllowed(const QLabel* thumb) const;
     void thumbDragged(QLabel* thumb, int x);
+    void tellNoTempoOrKey();
 
     QPixmap background_;
     equalizer* equ_;
@@ -117,6 +118,7 @@ private:
     bool dragging_ = false;
     int pressX_ = 0;
     bool shown_ = false;
+    bool toldNoTempoOrKey_ = false;
     DockDrag dock_{*this};
 };
 

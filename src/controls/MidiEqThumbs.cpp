@@ -2,6 +2,8 @@
 // page's moves: the MIDI song's channels, transposition and tempo, or the audio song's pitch,
 // tempo and pan.
 #include "controls/MidiEq.h"
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
 #include "engine/MidiPlayer.h"
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
@@ -103,8 +105,10 @@ void MidiEq::MoveTranspose(int left) {
         player.TransposeOffset = qint16(k);
     if (Stream != 0) {
         const int semitones = audioSemitones(k);
-        platform::audio::SetPitch(Stream, semitones);
-        labTone_->setText(QString::number(semitones));
+        if (platform::audio::SetPitch(Stream, semitones))
+            labTone_->setText(QString::number(semitones));
+        else
+            tellNoTempoOrKey();
     }
 }
 
@@ -118,7 +122,18 @@ void MidiEq::MoveTempo(int left) {
     MidiPlayer& player = UseMidiPlayer();
     player.TempoOffset = qint16(k);
     if (player.DeviceOpen && MidiMode) player.SetMasterTempo(MidiTempoFactor(l));
-    if (Stream != 0) platform::audio::SetTempo(Stream, 100 + audioTempoPercent(k));
+    if (Stream != 0 && !platform::audio::SetTempo(Stream, 100 + audioTempoPercent(k)))
+        tellNoTempoOrKey();
+}
+
+// Once: a thumb dragged on would ask again at every step.
+void MidiEq::tellNoTempoOrKey() {
+    if (toldNoTempoOrKey_) return;
+    toldNoTempoOrKey_ = true;
+    CurrentDialogs().messageBox(this, AppName,
+                                QStringLiteral("The song's tempo and key cannot change: %1")
+                                    .arg(platform::audio::TempoAndKeyProblem()),
+                                MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 void MidiEq::BalanceChanged(double value) {

@@ -2,6 +2,7 @@
 
 #include "platform/audio/CaptureInput.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/Stretcher.h"
 #include "platform/audio/effects/Effect.h"
 
 #include <algorithm>
@@ -134,6 +135,12 @@ bool SetPitch(Handle tempoStream, double semitones) {
     if (!stream->tempo()->setPitch(semitones)) return false;
     e.changed(*stream);
     return true;
+}
+
+QString TempoAndKeyProblem() {
+    QString why;
+    Stretcher::Available(&why);
+    return why;
 }
 
 bool GetTempo(Handle tempoStream, double& percent) {

@@ -81,6 +81,8 @@ bool GetChannelInfo(Handle channel, ChannelInfo& info);
 // and key change cannot be loaded (which is told once on stderr).
 bool SetTempo(Handle tempoStream, double percent);
 bool SetPitch(Handle tempoStream, double semitones);
+// Why the tempo and key cannot change; empty when they can.
+QString TempoAndKeyProblem();
 bool GetTempo(Handle tempoStream, double& percent);
 
 // Playback: play goes on from the position; stop keeps the position.
