@@ -81,8 +81,15 @@ midi::SynthSettings synthSettings() {
 
 } // namespace
 
-void MidiPlayer::PrepareSynthesizer() {
-    midi::Performance::Prepare(synthSettings());
+// The song is read for its instruments as the player will play it: its MIDI data only, as one
+// track (the same channel messages in the same order).
+void MidiPlayer::PrepareSynthesizer(const QString& path) {
+    midi::Performance::Prepare(synthSettings(), [path] {
+        QByteArray file;
+        if (!ReadMidiFileBytes(path, file)) return std::vector<midi::PresetNumber>();
+        const std::optional<midi::SmfFile> song = midi::readSmf(MidiDataBeforeSettings(file)).file;
+        return song ? midi::SongPresets(song->mergedEvents()) : std::vector<midi::PresetNumber>();
+    });
 }
 
 void MidiPlayer::Initialize() {

@@ -46,9 +46,10 @@ public:
     // SoundFont the song runs silent, said once; without a synthesizer nothing plays, said at
     // every song.
     void Initialize();
-    // For a MIDI song about to be opened (the one the program starts with): the synthesizer is
-    // made meanwhile, off the window's thread, and the song's Initialize takes it.
-    static void PrepareSynthesizer();
+    // For the MIDI song `path` about to be opened (the one the program starts with): the
+    // synthesizer is made meanwhile, off the window's thread, with the samples of the song's
+    // instruments read, and the song's Initialize takes it.
+    static void PrepareSynthesizer(const QString& path);
     // Stops and forgets the song (when one is open); the strips and knobs back to neutral.
     void CloseDevice();
     // The lyric reader's lists emptied, the channel values back to zero and the centre.

@@ -64,7 +64,7 @@ QString CommandLineUsage() {
 }
 
 void PrepareFirstSong(const QStringList& files) {
-    if (IsMidiFile(files.value(0))) MidiPlayer::PrepareSynthesizer();
+    if (IsMidiFile(files.value(0))) MidiPlayer::PrepareSynthesizer(files.value(0));
 }
 
 QStringList ProgramFiles() {

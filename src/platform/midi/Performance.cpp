@@ -126,11 +126,17 @@ std::optional<Prepared>& prepared() {
 
 } // namespace
 
-void Performance::Prepare(const SynthSettings& settings) {
+void Performance::Prepare(const SynthSettings& settings,
+                          std::function<std::vector<PresetNumber>()> songPresets) {
     if (prepared()) return;
-    prepared() = Prepared{settings, std::async(std::launch::async, [settings] {
+    prepared() = Prepared{settings, std::async(std::launch::async, [settings, songPresets] {
                               QString error;
                               std::shared_ptr<Performance> p = make(settings, error);
+                              if (p && songPresets) {
+                                  const std::vector<PresetNumber> presets = songPresets();
+                                  const auto guard = p->hold();
+                                  p->readSamplesLocked(presets);
+                              }
                               return std::make_pair(std::move(p), error);
                           })};
 }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <fluidsynth/types.h>
 #include <memory>
 #include <mutex>
@@ -49,8 +50,11 @@ public:
     static std::shared_ptr<Performance> Create(const SynthSettings& settings, QString& error);
     // Starts making that synthesizer on a thread of its own (its library loaded, its SoundFont
     // read), for a MIDI song about to be opened: the next Create with the same settings takes
-    // it, waiting only for what is left. Once a program; later calls change nothing.
-    static void Prepare(const SynthSettings& settings);
+    // it, waiting only for what is left. The samples of the presets `songPresets` gives (called
+    // on that thread) are read there too, so that the song's load finds them. Once a program;
+    // later calls change nothing.
+    static void Prepare(const SynthSettings& settings,
+                        std::function<std::vector<PresetNumber>()> songPresets = {});
     ~Performance() override;
     Performance(const Performance&) = delete;
     Performance& operator=(const Performance&) = delete;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace canterel::platform::midi {
 namespace {
@@ -172,16 +173,31 @@ TEST_F(PerformanceTest, TranspositionMovesNotesAndReleasesThemAtTheirOwnKey) {
 }
 
 // A synthesizer made ahead on a thread of its own is the one the next Create with its settings
-// gives, and it sounds as one made on the spot; it is made once a program.
+// gives, and it sounds as one made on the spot; the song it was made for has its instruments'
+// samples read there, so that its load reads nothing. It is made once a program.
 TEST_F(PerformanceTest, ASynthesizerMadeAheadIsTakenByTheNextCreateAndSounds) {
     const SynthSettings settings{FindSoundFont(), false};
-    Performance::Prepare(settings);
+    const QByteArray song = test::SongBuilder(480)
+                                .channel(0, {0xB0, ControllerBank, 8})
+                                .channel(0, {0xC0, Trumpet})
+                                .note(0, 960, 60)
+                                .end(960)
+                                .bytes();
+    std::thread::id askedOn;
+    Performance::Prepare(settings, [&] {
+        askedOn = std::this_thread::get_id();
+        return SongPresets(readSmf(song).file->mergedEvents());
+    });
     QString error;
     const std::shared_ptr<Performance> ahead = Performance::Create(settings, error);
     ASSERT_TRUE(ahead) << error.toStdString();
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_NE(askedOn, std::this_thread::get_id());
     ASSERT_NE(audio::AddRenderSource(ahead), 0u);
-    ASSERT_TRUE(ahead->load(test::SongBuilder(480).note(0, 960, 60).end(960).bytes()));
+    const qint64 counting = ReadsByThisThread();
+    const qint64 before = ReadsByThisThread();
+    ASSERT_TRUE(ahead->load(song));
+    EXPECT_EQ(ReadsByThisThread() - before, before - counting) << "samples read at the load";
     ahead->play(0);
     advance(0.5);
     EXPECT_GT(PeakDb(heard_, 0, framesHeard()), -50) << "the note sounds";
