@@ -6,6 +6,7 @@
 #include "display/KaraokeFrame.h"
 #include "cdg/CdgScreen.h"
 #include "cdg/CdgScreenPicture.h"
+#include "platform/gfx/BackingStoreAhead.h"
 
 #include <QString>
 #include <QWidget>
@@ -81,6 +82,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -100,6 +102,7 @@ private:
     void LogInformation(const QString& text) override;
 
     void RestoreWindowPosition();
+    void prepareBackingStore();
     void SetMenuCaptions();
     void LayoutFrame();
     void layoutWindowed();
@@ -117,6 +120,7 @@ private:
     CdgReplay replay_{file_, screen_, *this};
     QWidget* cover_;
     KaraokeFrame frame_;
+    platform::gfx::BackingStoreAhead backingStoreAhead_;
     QTimer* recTimer_;
     QTimer* tickTimer_;
     std::function<std::int64_t()> clock_;

@@ -75,8 +75,21 @@ QRect CDG::ScreenRect() const {
     return QRect(0, KaraokeFrame::TopBar, width(), height() - bars);
 }
 
+// The backing store is made at the window's size when it shows or resizes, its memory handed out
+// on a worker while the song goes on opening, not first touched in the paint (see Lyric).
+void CDG::prepareBackingStore() {
+    if (isVisible() && backingStoreAhead_.Prepare(*this, windowHandle(), backingStore(), size()))
+        update();
+}
+
+void CDG::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    prepareBackingStore();
+}
+
 void CDG::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    prepareBackingStore();
     if (FullScreen)
         layoutFullScreen();
     else

@@ -172,6 +172,7 @@ void Lyric::ResizeMe() {
 }
 
 void Lyric::resizeEvent(QResizeEvent*) {
+    prepareBackingStore();
     CancelTransition();
     Form_Resize();
 }
@@ -209,7 +210,17 @@ void Lyric::Form_Resize() {
     rememberBounds();
 }
 
+// The toolkit makes the window's backing store at the first paint after a show or a resize, and
+// that paint was the first to touch its memory (at full HD some 2000 fresh pages, 25-35 ms of this
+// thread). It is made now, and its pages are handed out on a worker while this thread builds the
+// frame and the song goes on opening. The whole window is painted into the new store.
+void Lyric::prepareBackingStore() {
+    if (isVisible() && backingStoreAhead_.Prepare(*this, windowHandle(), backingStore(), size()))
+        update();
+}
+
 void Lyric::showEvent(QShowEvent*) {
+    prepareBackingStore();
     if (PendingRebuild && DisplayReady && LyricWindowShown) {
         PendingRebuild = false;
         SetBackground(false, true);

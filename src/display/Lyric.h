@@ -7,6 +7,7 @@
 #include "display/PictureAhead.h"
 #include "display/Transition.h"
 #include "lyrics/LyricNotice.h"
+#include "platform/gfx/BackingStoreAhead.h"
 #include "platform/gfx/Presenter.h"
 #include "platform/gfx/Surface.h"
 
@@ -214,6 +215,7 @@ private:
     void closeByKey();
 
     void DirectInit();
+    void prepareBackingStore();
     void Form_Resize();
     void SwitchClock(const QString& mode);
     void advanceSyllable(int current, double position);
@@ -232,6 +234,7 @@ private:
     void CancelTransition();
 
     platform::gfx::Presenter presenter_;
+    platform::gfx::BackingStoreAhead backingStoreAhead_;
     Surface PictureSurface;
     Surface BackgroundSurface;
     Surface TextSurface;

@@ -15,6 +15,7 @@
 #include "support/ProgramFixture.h"
 #include "support/TestData.h"
 
+#include <QBackingStore>
 #include <QAction>
 #include <QFile>
 #include <QImage>
@@ -80,6 +81,9 @@ TEST_F(CDGTest, LoadShowsTheWindowInPlaceOfTheLyrics) {
     EXPECT_FALSE(CdgWindowOpen);
     EXPECT_TRUE(CdgMode);
     EXPECT_TRUE(window.isVisible());
+    // Its backing store is made at its size as it shows, before any paint.
+    ASSERT_NE(window.backingStore(), nullptr);
+    EXPECT_EQ(window.backingStore()->size(), window.size());
     EXPECT_FALSE(form<Lyric>().isVisible());
     EXPECT_TRUE(window.bPic()->isVisible());
     EXPECT_EQ(window.CurrentPacket(), 0);

@@ -10,6 +10,7 @@
 #include "platform/text/LeadingNumber.h"
 #include "support/ProgramFixture.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -73,6 +74,27 @@ TEST_F(LyricTest, ShownFlagFollowsLoadAndUnload) {
     EXPECT_TRUE(LyricWindowShown);
     unload<Lyric>();
     EXPECT_FALSE(LyricWindowShown);
+}
+
+// The toolkit made the window's backing store only in its first paint after a show or a resize;
+// the window has it made at its size at once (its pages handed out on a worker meanwhile), and
+// the paint that follows shows the presented frame in it.
+TEST_F(LyricTest, TheBackingStoreIsMadeAtTheWindowsSizeWhenItShowsAndResizes) {
+    Lyric& lyric = form<Lyric>();
+    lyric.resize(800, 600);
+    lyric.show();
+    ASSERT_NE(lyric.backingStore(), nullptr);
+    EXPECT_EQ(lyric.backingStore()->size(), QSize(800, 600));
+    lyric.resize(900, 640);
+    EXPECT_EQ(lyric.backingStore()->size(), QSize(900, 640));
+
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents();
+    const QPaintDevice* device = lyric.backingStore()->paintDevice();
+    ASSERT_EQ(device->devType(), QInternal::Image);
+    const auto& shown = *static_cast<const QImage*>(device);
+    EXPECT_EQ(shown.pixel(450, 320) & 0xffffff, WinRgb(Back) & 0xffffff);
+    EXPECT_EQ(shown.pixel(899, 600) & 0xffffff, lyric.PresentedImage().pixel(899, 600) & 0xffffff);
 }
 
 TEST_F(LyricTest, FramesLeaveTheSkinBarsOutsideFullScreen) {

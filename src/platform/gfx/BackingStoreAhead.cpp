@@ -1,0 +1,44 @@
+#include "platform/gfx/BackingStoreAhead.h"
+
+#include <QBackingStore>
+#include <QEvent>
+#include <QImage>
+#include <QWindow>
+
+namespace canterel::platform::gfx {
+
+bool BackingStoreAhead::Prepare(QObject& widget, QWindow* window, QBackingStore* store,
+                                QSize size) {
+    if (window == nullptr || store == nullptr || store->size() == size) return false;
+    Wait(); // the store's old memory goes
+    if (watchedWidget_ != &widget) {
+        widget.installEventFilter(this);
+        watchedWidget_ = &widget;
+    }
+    if (watchedWindow_ != window) {
+        window->installEventFilter(this);
+        watchedWindow_ = window;
+    }
+    store->resize(size);
+    QPaintDevice* device = store->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return false;
+    const auto* image = static_cast<const QImage*>(device);
+    if (image->isNull()) return false;
+    pages_.Prepare(image->constBits(), static_cast<std::size_t>(image->sizeInBytes()));
+    return true;
+}
+
+bool BackingStoreAhead::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::UpdateRequest:
+    case QEvent::Expose:
+    case QEvent::Paint:
+        Wait();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace canterel::platform::gfx

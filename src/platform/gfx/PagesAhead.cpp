@@ -1,0 +1,52 @@
+#include "platform/gfx/PagesAhead.h"
+
+#include <chrono>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace canterel::platform::gfx {
+
+namespace {
+
+constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
+
+// Huge pages for the whole ones inside the range (the system may refuse), then a write of each
+// page's first byte as it stands: only a thread's own access maps a page for every thread (the
+// kernel's populating calls leave a virtual machine's page tables to the first access).
+void MapPages(std::uintptr_t start, std::uintptr_t end, std::uintptr_t page) {
+    const std::uintptr_t hugeStart = (start + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t hugeEnd = end & ~(HugePage - 1);
+    if (hugeEnd > hugeStart)
+        madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
+    const auto touch = [](std::uintptr_t at) {
+        volatile auto* byte = reinterpret_cast<volatile unsigned char*>(at);
+        *byte = *byte;
+    };
+    for (std::uintptr_t at = start; at < end; at += page)
+        touch(at);
+    touch(end - 1);
+}
+
+} // namespace
+
+PagesAhead::~PagesAhead() {
+    Wait();
+}
+
+void PagesAhead::Prepare(const void* start, std::size_t bytes) {
+    std::erase_if(running_, [](const std::future<void>& request) {
+        return request.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (start == nullptr || bytes == 0) return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(start);
+    const auto end = first + bytes;
+    running_.push_back(std::async(std::launch::async, MapPages, first, end, page));
+}
+
+void PagesAhead::Wait() {
+    running_.clear(); // a future of std::async waits for its thread as it goes
+}
+
+} // namespace canterel::platform::gfx

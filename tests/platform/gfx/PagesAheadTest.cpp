@@ -1,0 +1,108 @@
+// Memory handed out ahead on a worker: the thread that then writes it takes (almost) no page
+// faults, and what the memory held is still there.
+#include "platform/gfx/BackingStoreAhead.h"
+#include "platform/gfx/PagesAhead.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QTemporaryFile>
+#include <QWindow>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+
+using namespace canterel::platform::gfx;
+
+namespace {
+
+constexpr std::size_t Page = 4096;
+constexpr std::size_t Bytes = std::size_t(8) << 20;
+
+long ThreadFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The faults this thread takes writing one byte of each page.
+long FaultsWriting(unsigned char* bytes, std::size_t size) {
+    const long before = ThreadFaults();
+    for (std::size_t at = 0; at < size; at += Page)
+        bytes[at] = static_cast<unsigned char>(at / Page);
+    return ThreadFaults() - before;
+}
+
+// A mapping given back at the end of the test.
+struct Mapping {
+    void* start = MAP_FAILED;
+    std::size_t size = 0;
+    ~Mapping() {
+        if (start != MAP_FAILED) munmap(start, size);
+    }
+    unsigned char* bytes() const { return static_cast<unsigned char*>(start); }
+};
+
+} // namespace
+
+// Fresh memory and memory mapped from a file whose pages were never read: after Prepare and
+// Wait this thread's writes cost it few faults (without: one a page, 2048 for 8 MiB), and the
+// file's bytes are still in the memory.
+TEST(PagesAhead, WritesAfterThePagesWereHandedOutCostTheThreadNoFaults) {
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    QByteArray pattern(Bytes, Qt::Uninitialized);
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<char>(i * 7 + i / 4096);
+    ASSERT_EQ(file.write(pattern), pattern.size());
+    ASSERT_TRUE(file.flush());
+
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "a file's private mapping" : "fresh anonymous memory");
+        Mapping mapping;
+        mapping.size = Bytes;
+        mapping.start = fromFile ? mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE,
+                                        static_cast<int>(file.handle()), 0)
+                                 : mmap(nullptr, Bytes, PROT_READ | PROT_WRITE,
+                                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(mapping.start, MAP_FAILED);
+        {
+            PagesAhead ahead;
+            ahead.Prepare(mapping.bytes() + 100, Bytes - 200); // pages partly asked for too
+            ahead.Wait();
+        }
+        if (fromFile)
+            EXPECT_EQ(std::memcmp(mapping.bytes(), pattern.constData(), Bytes), 0);
+        EXPECT_LT(FaultsWriting(mapping.bytes(), Bytes), long(Bytes / Page / 20));
+    }
+}
+
+// A shown window's store is made at the window's size at once, and the worker is done before
+// the window's update request reaches it: the paint that follows takes few faults.
+TEST(BackingStoreAhead, TheStoreIsMadeAtTheWindowsSizeAndReadyBeforeItsPaint) {
+    QWindow window;
+    window.setSurfaceType(QSurface::RasterSurface);
+    window.resize(1920, 1080);
+    window.show();
+    QBackingStore store(&window);
+    BackingStoreAhead ahead;
+    ASSERT_TRUE(ahead.Prepare(window, &window, &store, window.size()));
+    EXPECT_EQ(store.size(), QSize(1920, 1080));
+    EXPECT_FALSE(ahead.Prepare(window, &window, &store, window.size())); // made already
+
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&window, &request); // the filter waits for the worker here
+    const long before = ThreadFaults();
+    const QRect whole(QPoint(0, 0), window.size());
+    store.beginPaint(whole);
+    {
+        QPainter painter(store.paintDevice());
+        painter.fillRect(whole, QColor(20, 40, 60));
+    }
+    store.endPaint();
+    EXPECT_LT(ThreadFaults() - before, 200);
+    const auto* image = static_cast<const QImage*>(store.paintDevice());
+    EXPECT_EQ(image->pixel(1919, 1079) & 0xffffff, 0x14283cu);
+}
