@@ -51,10 +51,12 @@ void FindLast(QByteArrayView bytes, const std::vector<QByteArrayView>& needles, 
             qsizetype& s = step[static_cast<unsigned char>(needles[i][j])];
             s = std::min(s, j);
         }
+    std::array<bool, 256> begins{};
+    for (const size_t i : left) begins[static_cast<unsigned char>(needles[i].front())] = true;
     const char* base = bytes.data();
     for (qsizetype place = bytes.size() - shortest; place >= 0 && !left.empty();) {
         const char first = base[place];
-        for (auto i = left.begin(); i != left.end();) {
+        for (auto i = left.begin(); begins[static_cast<unsigned char>(first)] && i != left.end();) {
             const QByteArrayView needle = needles[*i];
             if (needle.front() == first && place + needle.size() <= bytes.size() &&
                 std::memcmp(base + place, needle.data(), static_cast<size_t>(needle.size())) == 0) {
