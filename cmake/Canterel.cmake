@@ -101,3 +101,18 @@ function(canterel_test name dir)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
+
+# Builds `target` against the headers of the pkg-config package found as `prefix` without linking
+# its library, and tells the code the library's name as the loader knows it, as
+# CANTEREL_<prefix>_SONAME, for dlopen.
+function(canterel_open_on_demand target prefix)
+    target_include_directories(${target} PUBLIC ${${prefix}_INCLUDE_DIRS})
+    list(GET ${prefix}_LINK_LIBRARIES 0 file)
+    get_filename_component(file "${file}" REALPATH)
+    get_filename_component(file "${file}" NAME)
+    string(REGEX MATCH "^lib[^.]+\\.so\\.[0-9]+" soname "${file}")
+    if(NOT soname)
+        message(FATAL_ERROR "no library name found for ${prefix} in ${${prefix}_LINK_LIBRARIES}")
+    endif()
+    target_compile_definitions(${target} PRIVATE CANTEREL_${prefix}_SONAME="${soname}")
+endfunction()

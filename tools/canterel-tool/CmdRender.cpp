@@ -118,7 +118,7 @@ int cmdRender(const QStringList& args) {
     }
     if (!SetTempo(stream, options->tempo) || !SetPitch(stream, options->pitch)) {
         FreeStream(stream);
-        err << "tempo or pitch out of range\n";
+        err << "tempo or pitch cannot be set (out of range, or not available)\n";
         return 2;
     }
     AddBand(stream, 125, options->bassDb);

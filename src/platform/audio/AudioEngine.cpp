@@ -120,7 +120,7 @@ bool SetTempo(Handle tempoStream, double percent) {
     Stream* stream = e.find(tempoStream);
     if (!stream || !stream->tempo() || !(percent >= 5 && percent <= 1000)) return false;
     if (percent == stream->tempo()->tempo()) return true;
-    stream->tempo()->setTempo(percent);
+    if (!stream->tempo()->setTempo(percent)) return false;
     e.changed(*stream);
     return true;
 }
@@ -131,7 +131,7 @@ bool SetPitch(Handle tempoStream, double semitones) {
     Stream* stream = e.find(tempoStream);
     if (!stream || !stream->tempo() || !(semitones >= -60 && semitones <= 60)) return false;
     if (semitones == stream->tempo()->pitch()) return true;
-    stream->tempo()->setPitch(semitones);
+    if (!stream->tempo()->setPitch(semitones)) return false;
     e.changed(*stream);
     return true;
 }

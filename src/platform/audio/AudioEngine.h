@@ -77,8 +77,10 @@ Handle CreateTempoStream(Handle source, quint32 flags);
 // Frees the stream with its effects and DSP (and its source when made with TempoFreeSource).
 bool FreeStream(Handle stream);
 bool GetChannelInfo(Handle channel, ChannelInfo& info);
-bool SetTempo(Handle tempoStream, double percent);   // 100 is the original speed
-bool SetPitch(Handle tempoStream, double semitones); // 0 is the original key
+// 100 is the original speed, 0 the original key. Another fails where the library of the tempo
+// and key change cannot be loaded (which is told once on stderr).
+bool SetTempo(Handle tempoStream, double percent);
+bool SetPitch(Handle tempoStream, double semitones);
 bool GetTempo(Handle tempoStream, double& percent);
 
 // Playback: play goes on from the position; stop keeps the position.

@@ -1,6 +1,6 @@
 #include "platform/audio/PhaseVocoder.h"
 
-#include <rubberband/RubberBandStretcher.h>
+#include "platform/audio/RubberBandLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,19 +9,22 @@ namespace canterel::platform::audio {
 
 namespace {
 
-using Engine = RubberBand::RubberBandStretcher;
-
 constexpr int BlockFrames = 1024;
 
 // Real time, on the caller's thread only. The finer engine with its short window: the most
 // faithful of the engine's settings on a melody over chords, and the cheapest of its finer ones.
-constexpr Engine::Options Options = Engine::OptionProcessRealTime | Engine::OptionEngineFiner |
-                                    Engine::OptionWindowShort | Engine::OptionThreadingNever;
+constexpr RubberBandOptions Options = RubberBandOptionProcessRealTime | RubberBandOptionEngineFiner |
+                                      RubberBandOptionWindowShort | RubberBandOptionThreadingNever;
 
 } // namespace
 
+void PhaseVocoder::Delete::operator()(RubberBandState_* engine) const {
+    library->rubberband_delete(engine);
+}
+
 PhaseVocoder::PhaseVocoder(int rate, int channels)
-    : rate_(rate), channels_(channels),
+    : library_(*OpenRubberBand()), engine_(nullptr, Delete{&library_}), rate_(rate),
+      channels_(channels),
       planar_(static_cast<size_t>(channels), std::vector<float>(BlockFrames)),
       pointers_(static_cast<size_t>(channels)) {
     for (int c = 0; c < channels; ++c) pointers_[c] = planar_[c].data();
@@ -31,30 +34,30 @@ PhaseVocoder::~PhaseVocoder() = default;
 
 // Made when the song first leaves its own tempo and key: a song played as it is never pays for
 // the engine, and opening one stays quick.
-Engine& PhaseVocoder::engine() {
+RubberBandState_* PhaseVocoder::engine() {
     if (!engine_) {
-        engine_ = std::make_unique<Engine>(static_cast<size_t>(rate_),
-                                           static_cast<size_t>(channels_), Options);
-        engine_->setMaxProcessSize(BlockFrames);
-        engine_->setTimeRatio(1.0 / tempo_);
-        engine_->setPitchScale(pitchScale_);
+        engine_.reset(library_.rubberband_new(static_cast<unsigned>(rate_),
+                                              static_cast<unsigned>(channels_), Options,
+                                              1.0 / tempo_, pitchScale_));
+        library_.rubberband_set_max_process_size(engine_.get(), BlockFrames);
         prime();
     }
-    return *engine_;
+    return engine_.get();
 }
 
 void PhaseVocoder::setTempo(double ratio) {
     tempo_ = ratio;
-    if (engine_) engine_->setTimeRatio(1.0 / ratio);
+    if (engine_) library_.rubberband_set_time_ratio(engine_.get(), 1.0 / ratio);
 }
 
 void PhaseVocoder::setPitchSemiTones(double semitones) {
     pitchScale_ = std::pow(2.0, semitones / 12.0);
-    if (engine_) engine_->setPitchScale(pitchScale_);
+    if (engine_) library_.rubberband_set_pitch_scale(engine_.get(), pitchScale_);
 }
 
 void PhaseVocoder::process(int frames, bool last) {
-    engine().process(pointers_.data(), static_cast<size_t>(frames), last);
+    library_.rubberband_process(engine(), pointers_.data(), static_cast<unsigned>(frames),
+                                last ? 1 : 0);
 }
 
 void PhaseVocoder::putSilence(int frames) {
@@ -65,13 +68,13 @@ void PhaseVocoder::putSilence(int frames) {
 // The engine answers late by its window: feeding it the silence it asks for and dropping the
 // delay it reports lines its first output frame up with the first input frame.
 void PhaseVocoder::prime() {
-    putSilence(static_cast<int>(engine_->getPreferredStartPad()));
-    toDrop_ = static_cast<int>(engine_->getStartDelay());
+    putSilence(static_cast<int>(library_.rubberband_get_preferred_start_pad(engine_.get())));
+    toDrop_ = static_cast<int>(library_.rubberband_get_start_delay(engine_.get()));
 }
 
 void PhaseVocoder::clear() {
     if (!engine_) return;
-    engine_->reset();
+    library_.rubberband_reset(engine_.get());
     prime();
 }
 
@@ -90,19 +93,22 @@ void PhaseVocoder::putSamples(const float* interleaved, int frames) {
 // The last input frames are still inside the window when the input ends: silence behind them
 // brings them out. What comes after them is the caller's to cut at the source's length.
 void PhaseVocoder::flush() {
-    putSilence(2 * static_cast<int>(engine().getPreferredStartPad() + engine_->getStartDelay()));
+    RubberBandState_* engine = this->engine();
+    putSilence(2 * static_cast<int>(library_.rubberband_get_preferred_start_pad(engine) +
+                                    library_.rubberband_get_start_delay(engine)));
     process(0, true);
 }
 
 int PhaseVocoder::numSamples() {
     if (!engine_) return 0;
     while (toDrop_ > 0) {
-        const int ready = std::max(0, engine_->available());
+        const int ready = std::max(0, library_.rubberband_available(engine_.get()));
         if (ready == 0) return 0;
-        toDrop_ -= static_cast<int>(engine_->retrieve(
-            pointers_.data(), static_cast<size_t>(std::min({ready, toDrop_, BlockFrames}))));
+        toDrop_ -= static_cast<int>(library_.rubberband_retrieve(
+            engine_.get(), pointers_.data(),
+            static_cast<unsigned>(std::min({ready, toDrop_, BlockFrames}))));
     }
-    return std::max(0, engine_->available());
+    return std::max(0, library_.rubberband_available(engine_.get()));
 }
 
 int PhaseVocoder::receiveSamples(float* interleaved, int frames) {
@@ -110,8 +116,8 @@ int PhaseVocoder::receiveSamples(float* interleaved, int frames) {
     while (done < frames) {
         const int ready = std::min({numSamples(), frames - done, BlockFrames});
         if (ready == 0) break;
-        const auto got = static_cast<int>(
-            engine_->retrieve(pointers_.data(), static_cast<size_t>(ready)));
+        const auto got = static_cast<int>(library_.rubberband_retrieve(
+            engine_.get(), pointers_.data(), static_cast<unsigned>(ready)));
         for (int i = 0; i < got; ++i)
             for (int c = 0; c < channels_; ++c)
                 interleaved[static_cast<std::ptrdiff_t>(done + i) * channels_ + c] = planar_[c][i];

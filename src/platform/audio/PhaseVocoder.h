@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-namespace RubberBand {
-class RubberBandStretcher;
-}
+struct RubberBandState_;
 
 namespace canterel::platform::audio {
+
+struct RubberBand;
 
 // Tempo and key change of interleaved float sound as it plays, over the whole band. A phase
 // vocoder that finds the song's attacks and keeps them whole: a drum hit is neither skipped nor
@@ -16,6 +16,7 @@ namespace canterel::platform::audio {
 //
 // The output is aligned with the input: the stretcher's own delay is fed and dropped at the
 // start and after every clear, so output frame n stands for input frame n / sourcePerOutput().
+// Made only where its library is loaded (OpenRubberBand).
 class PhaseVocoder {
 public:
     PhaseVocoder(int rate, int channels);
@@ -37,12 +38,18 @@ public:
     void clear();
 
 private:
-    RubberBand::RubberBandStretcher& engine();
+    struct Delete {
+        const RubberBand* library;
+        void operator()(RubberBandState_* engine) const;
+    };
+
+    RubberBandState_* engine();
     void process(int frames, bool last);
     void putSilence(int frames);
     void prime();
 
-    std::unique_ptr<RubberBand::RubberBandStretcher> engine_;
+    const RubberBand& library_;
+    std::unique_ptr<RubberBandState_, Delete> engine_;
     int rate_;
     int channels_;
     double tempo_ = 1;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/audio/Decoder.h"
-
-#include <sndfile.h>
+#include "platform/audio/SndfileLibrary.h"
 
 namespace canterel::platform::audio {
 
-// WAV (and the other containers libsndfile reads) as float frames.
+// WAV (and the other containers libsndfile reads) as float frames; none opens without the
+// library.
 class SndfileDecoder final : public Decoder {
 public:
     static std::unique_ptr<Decoder> open(const QString& path);
@@ -19,8 +19,9 @@ public:
     int read(float* interleaved, int frames) override;
 
 private:
-    SndfileDecoder() = default;
+    explicit SndfileDecoder(const Sndfile& library) : library_(library) {}
 
+    const Sndfile& library_;
     SNDFILE* file_ = nullptr;
     SF_INFO info_{};
 };

@@ -1,31 +1,71 @@
 #include "platform/audio/Stretcher.h"
 
-#include <future>
+#include "platform/audio/RubberBandLibrary.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace canterel::platform::audio {
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// Past the start: the program's windows shown and the first song playing.
+constexpr auto WarmUpDelay = 2s;
+
 // The first shifter a process makes costs tens of milliseconds more than the next ones (the
-// library's tables, its code read in): a key change would pay for it on the window's thread.
-// A shifter made and run once in the background, when the first song's stream is made, pays
-// for it there.
-void WarmUp(int rate, int channels) {
-    static const std::future<void> done = std::async(std::launch::async, [rate, channels] {
+// library loaded, its tables, its code read in): a key change would pay for it on the window's
+// thread. A shifter made and run once in the background pays for it there, after the start so
+// that it takes nothing from it; a process that ends before then does not wait for it.
+class WarmUp {
+public:
+    WarmUp(int rate, int channels) : thread_([this, rate, channels] { run(rate, channels); }) {}
+    ~WarmUp() {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        endingChanged_.notify_all();
+        thread_.join();
+    }
+    WarmUp(const WarmUp&) = delete;
+    WarmUp& operator=(const WarmUp&) = delete;
+
+private:
+    void run(int rate, int channels) {
+        {
+            std::unique_lock lock(mutex_);
+            if (endingChanged_.wait_for(lock, WarmUpDelay, [this] { return ending_; })) return;
+        }
+        if (!Stretcher::Available()) return;
         BandSplitShifter shifter(rate, channels);
         shifter.setPitchSemiTones(1);
         shifter.clear();
         const std::vector<float> silence(4096 * static_cast<size_t>(channels));
         shifter.putSamples(silence.data(), 4096);
         shifter.numSamples();
-    });
-}
+    }
+
+    std::mutex mutex_;
+    std::condition_variable endingChanged_;
+    bool ending_ = false;
+    std::thread thread_; // last: it runs once the rest is made
+};
 
 } // namespace
 
-Stretcher::Stretcher(int rate, int channels) : rate_(rate), channels_(channels) {
-    WarmUp(rate, channels);
+Stretcher::Stretcher(int rate, int channels) : rate_(rate), channels_(channels) {}
+
+bool Stretcher::Available(QString* why) {
+    return OpenRubberBand(why) != nullptr;
+}
+
+void Stretcher::WarmUpLater(int rate, int channels) {
+    static WarmUp warmUp(rate, channels);
 }
 
 PhaseVocoder& Stretcher::wholeBand() {

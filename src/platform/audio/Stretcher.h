@@ -3,6 +3,7 @@
 #include "platform/audio/BandSplitShifter.h"
 #include "platform/audio/PhaseVocoder.h"
 
+#include <QString>
 #include <memory>
 
 namespace canterel::platform::audio {
@@ -16,7 +17,15 @@ namespace canterel::platform::audio {
 // Output frame n stands for input frame n / sourcePerOutput().
 class Stretcher {
 public:
+    // Only where Available(): both ways stand on the phase vocoder's library.
     Stretcher(int rate, int channels);
+
+    // Whether a stretcher can be made, loading its library at the first call; `why` (when given)
+    // says why not.
+    static bool Available(QString* why = nullptr);
+    // Makes the first stretcher's cost (see Stretcher.cpp) paid in the background, a while after
+    // the first call; calls after the first do nothing.
+    static void WarmUpLater(int rate, int channels);
 
     void setTempo(double ratio); // 1 is the original speed
     void setPitchSemiTones(double semitones);

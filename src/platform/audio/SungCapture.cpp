@@ -1,6 +1,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/CaptureInput.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/SndfileLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
-#include <sndfile.h>
 #include <thread>
 
 namespace canterel::platform::audio {
@@ -21,10 +21,15 @@ using Clock = std::chrono::steady_clock;
 class SungFile {
 public:
     bool load(const QString& path, QString& error) {
+        const Sndfile* library = OpenSndfile(&error);
+        if (!library) {
+            error = QStringLiteral("%1: %2").arg(path, error);
+            return false;
+        }
         SF_INFO info{};
-        SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+        SNDFILE* file = library->sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
         if (!file) {
-            error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr)));
+            error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(library->sf_strerror(nullptr)));
             return false;
         }
         const int subtype = info.format & SF_FORMAT_SUBMASK;
@@ -40,9 +45,9 @@ public:
             rate_ = info.samplerate;
             channels_ = info.channels;
             samples_.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(channels_));
-            frames_ = sf_readf_short(file, samples_.data(), info.frames);
+            frames_ = library->sf_readf_short(file, samples_.data(), info.frames);
         }
-        sf_close(file);
+        library->sf_close(file);
         return error.isEmpty();
     }
 

@@ -3,6 +3,7 @@
 #include "platform/audio/Stretcher.h"
 
 #include <QtGlobal>
+#include <memory>
 #include <vector>
 
 namespace canterel::platform::audio {
@@ -13,9 +14,11 @@ class Stream;
 // source: every output frame stands for (input/output ratio) source frames at the settings it
 // was made with, so frames still buffered inside the stretcher are not yet counted as heard.
 //
-// At 100 % and no pitch change the source passes straight through, sample for sample, and the
-// stretcher does no work. Moving into or out of the stretcher crossfades the two paths over a
-// few milliseconds, so the change makes no click and leaves no gap.
+// At 100 % and no pitch change the source passes straight through, sample for sample, and there
+// is no stretcher: it is made when the settings first leave those, so opening a song made for no
+// change costs nothing of it. Moving into or out of the stretcher crossfades the two paths over a
+// few milliseconds, so the change makes no click and leaves no gap. Where the stretcher's library
+// cannot be loaded the source stays at its own tempo and key.
 class TempoStage {
 public:
     explicit TempoStage(Stream& source);
@@ -24,15 +27,19 @@ public:
     double position() const { return position_; }
     bool seek(qint64 frame);
     int read(float* interleaved, int frames);
-    void setTempo(double percent);
-    void setPitch(double semitones);
+    // False, and nothing changes, when the setting needs the stretcher and its library cannot
+    // be loaded.
+    bool setTempo(double percent);
+    bool setPitch(double semitones);
     // Source frames one output frame stands for at the present settings.
-    double sourcePerOutput() const { return bypass_ ? 1.0 : stretcher_.sourcePerOutput(); }
+    double sourcePerOutput() const { return bypass_ ? 1.0 : stretcher_->sourcePerOutput(); }
     double tempo() const { return tempo_; }
     double pitch() const { return pitch_; }
 
 private:
     bool neutral() const { return tempo_ == 100 && pitch_ == 0; }
+    // The stretcher, made when the settings first leave the neutral ones.
+    Stretcher& stretcher();
     bool feed();
     int readStretched(float* interleaved, int frames);
     int readDirect(float* interleaved, int frames);
@@ -41,7 +48,7 @@ private:
     void crossfade(float* interleaved, int frames);
 
     Stream& source_;
-    Stretcher stretcher_;
+    std::unique_ptr<Stretcher> stretcher_;
     std::vector<float> feedBuffer_;
     double position_ = 0;
     double tempo_ = 100;

@@ -160,6 +160,8 @@ std::shared_ptr<Performance> Performance::make(const SynthSettings& settings, QS
                                  settings.reverbAndChorus ? 1 : 0);
     fluid->fluid_settings_setint(p->settings_, "synth.cpu-cores", 1);
     fluid->fluid_settings_setint(p->settings_, "synth.lock-memory", 0);
+    // The samples are read when a preset is pinned or chosen (see the class's comment).
+    fluid->fluid_settings_setint(p->settings_, "synth.dynamic-sample-loading", 1);
     p->effectTails_ = settings.reverbAndChorus;
     p->synth_ = fluid->new_fluid_synth(p->settings_);
     if (!p->synth_) {
@@ -167,22 +169,31 @@ std::shared_ptr<Performance> Performance::make(const SynthSettings& settings, QS
         return nullptr;
     }
     p->synthOutput_ = std::make_unique<SynthOutput>(*fluid, p->synth_);
-    if (settings.soundFont.isEmpty())
+    if (settings.soundFont.isEmpty()) {
         error = QStringLiteral("no General MIDI SoundFont was found");
-    else if (fluid->fluid_synth_sfload(p->synth_, settings.soundFont.toLocal8Bit().constData(),
-                                       1) == FLUID_FAILED)
-        error = QStringLiteral("the SoundFont %1 cannot be loaded").arg(settings.soundFont);
+    } else {
+        p->soundFont_ =
+            fluid->fluid_synth_sfload(p->synth_, settings.soundFont.toLocal8Bit().constData(), 1);
+        if (p->soundFont_ == FLUID_FAILED)
+            error = QStringLiteral("the SoundFont %1 cannot be loaded").arg(settings.soundFont);
+        else
+            p->sampleReader_ = std::thread([p = p.get(), presets = p->soundFontPresets()] {
+                p->readAllSamples(presets);
+            });
+    }
     return p;
 }
 
 Performance::~Performance() {
+    closing_ = true;
+    if (sampleReader_.joinable()) sampleReader_.join();
     dropPlayerLocked();
     if (synth_) fluid_->delete_fluid_synth(synth_);
     if (settings_) fluid_->delete_fluid_settings(settings_);
 }
 
 bool Performance::load(const QByteArray& smf) {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     dropPlayerLocked();
     releaseAllLocked();
     rules_ = ChannelRules();
@@ -200,21 +211,22 @@ bool Performance::load(const QByteArray& smf) {
     division_ = read.file->division;
     length_ = read.file->lastTick();
     tempoMap_ = read.file->tempoMap();
+    readSamplesLocked(SongPresets(events_));
     return true;
 }
 
 int Performance::division() const {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     return division_;
 }
 
 std::uint32_t Performance::lengthTicks() const {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     return length_;
 }
 
 void Performance::play(std::uint32_t tick) {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     dropPlayerLocked();
     releaseAllLocked();
     if (song_.isEmpty()) return;
@@ -234,13 +246,13 @@ void Performance::play(std::uint32_t tick) {
 }
 
 void Performance::stop() {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     dropPlayerLocked();
     releaseAllLocked();
 }
 
 bool Performance::playing() const {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     return player_ != nullptr;
 }
 
@@ -250,70 +262,70 @@ double Performance::heardSecondsLocked() const {
 }
 
 double Performance::songSeconds() const {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     return heardSecondsLocked();
 }
 
 std::uint32_t Performance::position() const {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     return static_cast<std::uint32_t>(tempoMap_.tickAt(heardSecondsLocked()) + 1e-6);
 }
 
 void Performance::setOutputLatency(double seconds) {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     latency_ = std::max(0.0, seconds);
 }
 
 void Performance::setTempoFactor(double factor) {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     if (!(factor > 0)) return;
     tempo_ = factor;
     if (player_) fluid_->fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempo_);
 }
 
 double Performance::tempoFactor() const {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     return tempo_;
 }
 
 void Performance::setGain(double gain) {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     gain_ = static_cast<float>(std::max(0.0, gain));
 }
 
 void Performance::send(const MidiMessage& message) {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     deliver(message);
 }
 
 void Performance::setTransposition(int channel, int semitones) {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     rules_.setTransposition(channel, semitones);
 }
 
 void Performance::fix(int channel, ChannelRules::Fixed what, int value) {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     rules_.fix(channel, what, value);
 }
 
 void Performance::unfixAll() {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     rules_.unfixAll();
 }
 
 void Performance::releaseAll() {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     releaseAllLocked();
 }
 
 void Performance::setOutput(std::unique_ptr<MidiOutput> output) {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     releaseAllLocked();
     portOutput_ = std::move(output);
 }
 
 int Performance::program(int channel) const {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     int font = 0, bank = 0, preset = 0;
     if (fluid_->fluid_synth_get_program(synth_, channel, &font, &bank, &preset) != FLUID_OK)
         return -1;
@@ -321,24 +333,24 @@ int Performance::program(int channel) const {
 }
 
 int Performance::controller(int channel, int number) const {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     int value = -1;
     fluid_->fluid_synth_get_cc(synth_, channel, number, &value);
     return value;
 }
 
 int Performance::transposition(int channel) const {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     return rules_.transposition(channel);
 }
 
 int Performance::activeVoices() const {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     return fluid_->fluid_synth_get_active_voice_count(synth_);
 }
 
 void Performance::render(float* stereo, int frames) {
-    std::lock_guard guard(lock_);
+    const auto guard = hold();
     // Nothing playing, no note sounding and no effect tail: the synthesizer would only make
     // silence, so the device thread leaves it idle.
     if (!player_ && !effectTails_ && fluid_->fluid_synth_get_active_voice_count(synth_) == 0)
@@ -403,6 +415,43 @@ void Performance::chaseLocked(std::uint32_t tick) {
             deliverRaw(MidiMessage::controller(c, ControllerVolume, *v));
         if (const auto b = rules_.fixed(c, ChannelRules::Fixed::Balance))
             deliverRaw(MidiMessage::controller(c, ControllerBalance, *b));
+    }
+}
+
+std::vector<PresetNumber> Performance::soundFontPresets() const {
+    std::vector<PresetNumber> presets;
+    fluid_sfont_t* font = fluid_->fluid_synth_get_sfont_by_id(synth_, soundFont_);
+    if (!font) return presets;
+    fluid_->fluid_sfont_iteration_start(font);
+    while (fluid_preset_t* preset = fluid_->fluid_sfont_iteration_next(font))
+        presets.push_back({fluid_->fluid_preset_get_banknum(preset),
+                           fluid_->fluid_preset_get_num(preset)});
+    return presets;
+}
+
+std::unique_lock<std::mutex> Performance::hold() const {
+    ++waiting_;
+    std::unique_lock guard(lock_);
+    --waiting_;
+    return guard;
+}
+
+// A pinned preset's samples are read once and kept. Presets the SoundFont lacks are passed over.
+void Performance::readSamplesLocked(const std::vector<PresetNumber>& presets) const {
+    if (soundFont_ < 0) return;
+    for (const PresetNumber& preset : presets)
+        fluid_->fluid_synth_pin_preset(synth_, soundFont_, preset.bank, preset.program);
+}
+
+// One preset at a time, and none while a caller waits for the lock: a thread that takes a lock
+// again at once would keep the song's open and the device thread waiting until the last.
+void Performance::readAllSamples(const std::vector<PresetNumber>& presets) const {
+    for (const PresetNumber& preset : presets) {
+        while (waiting_ > 0 && !closing_)
+            std::this_thread::yield();
+        if (closing_) return;
+        const std::lock_guard guard(lock_);
+        readSamplesLocked({preset});
     }
 }
 
