@@ -3,7 +3,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,43 +27,34 @@ QString AbsolutePath(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
 }
 
-// Each needle's last occurrence in `bytes`, for those not found yet (`at` below 0), in one
-// backward sweep for all of them: at each place every needle is tried, and the sweep then moves
-// down by as much as the byte at the place allows (a byte none of the needles holds past its
-// first moves it by the shortest needle's length), so a megabyte of audio is crossed in steps of
-// several bytes.
+// Each needle's last occurrence in `bytes`, for those not found yet (`at` below 0): one backward
+// sweep for each byte the needles begin with, every needle beginning with it tried at each of
+// its places.
 void FindLast(QByteArrayView bytes, const std::vector<QByteArrayView>& needles, std::vector<qsizetype>& at) {
-    std::vector<size_t> left;
-    qsizetype shortest = 0;
-    for (size_t i = 0; i < needles.size(); ++i) {
-        if (at[i] >= 0 || needles[i].isEmpty()) continue;
-        left.push_back(i);
-        shortest = shortest == 0 ? needles[i].size() : std::min(shortest, needles[i].size());
-    }
-    if (left.empty() || shortest > bytes.size()) return;
-    // How far down the next place a needle can begin is, by the byte at the place: the nearest
-    // position past the first that holds it, in the first `shortest` bytes of any needle.
-    std::array<qsizetype, 256> step;
-    step.fill(shortest);
-    for (const size_t i : left)
-        for (qsizetype j = shortest - 1; j >= 1; --j) {
-            qsizetype& s = step[static_cast<unsigned char>(needles[i][j])];
-            s = std::min(s, j);
-        }
     const char* base = bytes.data();
-    for (qsizetype place = bytes.size() - shortest; place >= 0 && !left.empty();) {
-        const char first = base[place];
-        for (auto i = left.begin(); i != left.end();) {
-            const QByteArrayView needle = needles[*i];
-            if (needle.front() == first && place + needle.size() <= bytes.size() &&
-                std::memcmp(base + place, needle.data(), static_cast<size_t>(needle.size())) == 0) {
-                at[*i] = place;
-                i = left.erase(i);
-            } else {
-                ++i;
+    for (size_t lead = 0; lead < needles.size(); ++lead) {
+        if (at[lead] >= 0 || needles[lead].isEmpty()) continue;
+        const char first = needles[lead].front();
+        // The needles of this sweep: those not yet found that begin with `first`, none before
+        // `lead` (a needle before it with this first byte had its own sweep already).
+        std::vector<size_t> sweep;
+        for (size_t i = lead; i < needles.size(); ++i)
+            if (at[i] < 0 && !needles[i].isEmpty() && needles[i].front() == first) sweep.push_back(i);
+        size_t left = sweep.size();
+        for (qsizetype end = bytes.size(); end > 0 && left > 0;) {
+            const void* hit = ::memrchr(base, first, static_cast<size_t>(end));
+            if (!hit) break;
+            const qsizetype place = static_cast<const char*>(hit) - base;
+            for (const size_t i : sweep) {
+                const QByteArrayView needle = needles[i];
+                if (at[i] < 0 && place + needle.size() <= bytes.size() &&
+                    std::memcmp(base + place, needle.data(), static_cast<size_t>(needle.size())) == 0) {
+                    at[i] = place;
+                    --left;
+                }
             }
+            end = place;
         }
-        place -= step[static_cast<unsigned char>(first)];
     }
 }
 

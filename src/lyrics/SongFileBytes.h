@@ -77,8 +77,8 @@ qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle);
 using ReadAt = std::function<bool(qint64 offset, char* into, qint64 length)>;
 
 // Where the last occurrence of each needle begins in `size` bytes read through `read`, -1 for
-// those absent. Every needle is looked for in one sweep of each chunk. The bytes are read
-// backwards `chunk` at a time, each read reaching into the
+// those absent. The needles that begin with the same byte are looked for in one sweep. The bytes
+// are read backwards `chunk` at a time, each read reaching into the
 // one after it by the longest needle less one byte so that a needle split between two chunks
 // is found; the search ends once every needle is found. A failed read ends it as well,
 // leaving the needles not yet found at -1.

@@ -1,4 +1,5 @@
 #include "lyrics/SongFileBytes.h"
+#include "support/ReadCalls.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -129,15 +130,6 @@ TEST(LastIndexes, AFileIsSearchedWithoutBeingLoaded) {
               std::vector<qint64>{-1});
 }
 
-// The read system calls this process made so far (the kernel's count, every thread).
-qint64 ReadCalls() {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("syscr:")) return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
 // Held for a song, one search answers each reader as the reader's own search of the song would,
 // and reads the song's end once; a reader asking for another file, or for a needle the search
 // did not look for, searches for itself.
@@ -173,18 +165,18 @@ TEST(HeldSongEndSearch, AnswersEveryReaderFromOneRead) {
         for (const auto& needles : readers)
             alone.push_back(SongFileBytes(path).LastIndexes(needles));
 
-        const qint64 before = ReadCalls();
+        const qint64 before = test::ReadCalls();
         const HeldSongEndSearch held(path, all);
-        const qint64 searched = ReadCalls();
+        const qint64 searched = test::ReadCalls();
         for (size_t i = 0; i < std::size(readers); ++i)
             EXPECT_EQ(SongFileBytes(path).LastIndexes(readers[i]), alone[i]) << i;
         // Answered without reading the song (reading the count itself takes a few reads).
-        const qint64 answered = ReadCalls();
+        const qint64 answered = test::ReadCalls();
         EXPECT_LE(answered - searched, 4);
         EXPECT_LE(searched - before, (qint64(audio.size()) >> 16) + 6);
 
         EXPECT_EQ(SongFileBytes(path).LastIndexes({"#Canterel", "TAG"})[1], -1);
-        EXPECT_GT(ReadCalls() - answered, 20); // not held: the song's end read again
+        EXPECT_GT(test::ReadCalls() - answered, 20); // not held: the song's end read again
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/ReadAheadFile.h"
 #include "support/SpecialFiles.h"
+#include "support/ReadCalls.h"
 #include "support/TestData.h"
 
 #include <QFile>
@@ -18,15 +19,6 @@ QByteArray Pattern(qint64 bytes) {
     QByteArray data(bytes, Qt::Uninitialized);
     for (qint64 i = 0; i < bytes; ++i) data[i] = char(i * 7 % 251);
     return data;
-}
-
-// The read system calls this process made so far (the kernel's count, every thread).
-qint64 ReadCalls() {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("syscr:")) return line.mid(6).trimmed().toLongLong();
-    return -1;
 }
 
 TEST(ReadAheadFileTest, ReadsAndSeeksAsTheFileItself) {
@@ -90,16 +82,16 @@ TEST(ReadAheadFileTest, AnMp3IsReadInLargePieces) {
     CANTEREL_REQUIRE_TESTDATA(path);
     ASSERT_TRUE(OpenOutput(OutputChoice::Manual));
     const qint64 pieces = QFile(path).size() / (64 * 1024) + 1;
-    const qint64 before = ReadCalls();
+    const qint64 before = test::ReadCalls();
     ASSERT_GE(before, 0);
     const Handle stream = CreateFileStream(path, StreamDecode | SampleFloat);
     ASSERT_NE(stream, 0u);
-    const qint64 opened = ReadCalls();
+    const qint64 opened = test::ReadCalls();
     std::vector<float> block(2 * 65536);
     qint64 frames = 0;
     for (int got; (got = ReadChannelData(stream, block.data(), 65536)) > 0;)
         frames += got;
-    const qint64 decoded = ReadCalls();
+    const qint64 decoded = test::ReadCalls();
     EXPECT_EQ(frames, 9642240);
     // The open scans the file once and goes back to its start; a few reads of tags and headers.
     EXPECT_LE(opened - before, pieces + 20);
