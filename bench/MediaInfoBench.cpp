@@ -11,7 +11,7 @@
 // the song's length.
 //
 // From the click to playing (BM_Play...) in the running program, its windows made: a short MP3,
-// the two-hour MP3s, a two-hour Ogg Vorbis song (a real song's pages over and over) and a
+// the start-up's songs (an MP3 and an Ogg song with LRC lyrics, a CD+G song's MP3), the two-hour MP3s, a two-hour Ogg Vorbis song (a real song's pages over and over) and a
 // two-hour WAV, opened and played as a double click on a playlist row does, on the null device.
 // Goal: every one well under 150 ms. The songs are made just before: the system's file cache
 // holds them, as it holds a song played or listed lately.
@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -290,7 +291,9 @@ void PlayLikeThePlayer(benchmark::State& state, const QString& path) {
     }
     const RunningProgram program;
     for (auto _ : state) {
-        if (!OpenName(path, true) || PlayState != StatePlaying) state.SkipWithError("the song does not play");
+        // A CD+G song's open ends with its window ready; its replay starts it playing.
+        if (!OpenName(path, true) || (PlayState != StatePlaying && !CdgMode))
+            state.SkipWithError("the song does not play");
     }
     ReportPeakMemory(state);
 }
@@ -299,6 +302,40 @@ void BM_PlayShortMp3(benchmark::State& state) {
     PlayLikeThePlayer(state, QStringLiteral(CANTEREL_TESTDATA "/mp3/xing.mp3"));
 }
 BENCHMARK(BM_PlayShortMp3)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The start-up's songs: a real song with an LRC file beside it (MP3, Ogg), and the same MP3
+// with a CD+G file beside it (opened to its window's first frame).
+QString SongBeside(const QTemporaryDir& dir, const QString& song, const QString& companion,
+                   const QString& extension) {
+    const QString copy = dir.filePath(QStringLiteral("song.") + QFileInfo(song).suffix());
+    if (!QFile::copy(song, copy)) return {};
+    if (!QFile::copy(companion, dir.filePath(QStringLiteral("song.") + extension))) return {};
+    return copy;
+}
+
+const QString DannyBoy = QStringLiteral(CANTEREL_TESTDATA "/cdg/Weatherly - Danny Boy.mp3");
+const QString LrcLyrics = QStringLiteral(CANTEREL_TESTDATA "/lrc/meet-me-in-november.lrc");
+
+void BM_PlayMp3WithLrc(benchmark::State& state) {
+    QTemporaryDir dir;
+    PlayLikeThePlayer(state, SongBeside(dir, DannyBoy, LrcLyrics, QStringLiteral("lrc")));
+}
+BENCHMARK(BM_PlayMp3WithLrc)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PlayOggWithLrc(benchmark::State& state) {
+    QTemporaryDir dir;
+    PlayLikeThePlayer(state, SongBeside(dir, QStringLiteral(CANTEREL_TESTDATA "/ogg/multipage-setup.ogg"),
+                                        LrcLyrics, QStringLiteral("lrc")));
+}
+BENCHMARK(BM_PlayOggWithLrc)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PlayCdgSongMp3(benchmark::State& state) {
+    QTemporaryDir dir;
+    PlayLikeThePlayer(state, SongBeside(dir, DannyBoy,
+                                        QStringLiteral(CANTEREL_TESTDATA "/cdg/Weatherly - Danny Boy.cdg"),
+                                        QStringLiteral("cdg")));
+}
+BENCHMARK(BM_PlayCdgSongMp3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_PlayTwoHourMp3WithLameHeader(benchmark::State& state) {
     QTemporaryDir dir;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QTimer>
 #include <QtEndian>
 #include <cstdio>
@@ -47,7 +46,7 @@ Progress recordProgress(const QByteArray& bytes) {
 
 // One connection to the running instance: a complete record from this user is answered and its
 // path received; anything else is dropped unanswered.
-void serve(QLocalSocket* socket, qint64 peerUser, HandOverQueue* queue) {
+void serve(platform::LocalChannelConnection* socket, qint64 peerUser, HandOverQueue* queue) {
     if (peerUser != platform::CurrentUserId()) {
         socket->abort();
         return;
@@ -67,10 +66,9 @@ void serve(QLocalSocket* socket, qint64 peerUser, HandOverQueue* queue) {
         received->clear();
         QByteArray answer(answerSize, '\0');
         socket->write(answer);
-        socket->flush();
         queue->Add(*path);
     };
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, read);
+    QObject::connect(socket, &platform::LocalChannelConnection::readyRead, socket, read);
     if (socket->bytesAvailable() > 0) read();
 }
 
@@ -159,7 +157,7 @@ bool CheckPrevInstance(QObject* owner, const QString& commandLine, PathReceiver 
     auto* queue = new HandOverQueue(std::move(receive), channel);
     QObject::connect(
         channel, &platform::LocalChannelServer::connected, channel,
-        [queue](QLocalSocket* socket, qint64 peerUser) { serve(socket, peerUser, queue); });
+        [queue](platform::LocalChannelConnection* socket, qint64 peerUser) { serve(socket, peerUser, queue); });
     if (!channel->listen(InstanceChannelName(self))) {
         QString why;
         const QString folder = platform::LocalChannelFolder(&why);

@@ -8,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <functional>
@@ -120,7 +119,7 @@ TEST_F(SingleInstanceTest, ConnectionsOfOtherUsersAreDropped) {
     platform::LocalChannelServer relay;
     ASSERT_TRUE(relay.listen(QStringLiteral("relay-%1").arg(platform::CurrentUserId())));
     QObject::connect(&relay, &platform::LocalChannelServer::connected, channel,
-                     [channel](QLocalSocket* socket, qint64 user) {
+                     [channel](platform::LocalChannelConnection* socket, qint64 user) {
                          emit channel->connected(socket, user + 1);
                      });
     bool done = false;

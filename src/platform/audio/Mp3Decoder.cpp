@@ -61,6 +61,15 @@ std::vector<off_t> offsetsOf(const tags::MpegStream& stream) {
     return {stream.frameOffsets.begin(), stream.frameOffsets.end()};
 }
 
+// The library reads and seeks the song through its ReadAheadFile.
+mpg123_ssize_t readSong(void* file, void* to, size_t bytes) {
+    return static_cast<ReadAheadFile*>(file)->read(to, bytes);
+}
+
+off_t seekSong(void* file, off_t offset, int whence) {
+    return static_cast<ReadAheadFile*>(file)->seek(offset, whence);
+}
+
 } // namespace
 
 std::optional<tags::MpegStream> WalkFrameIndex(const QString& path, const std::atomic<bool>& stop) {
@@ -99,7 +108,10 @@ bool Mp3Decoder::start(const QString& path, FrameIndexWalk walk) {
     mpg123_rates(&rates, &rateCount);
     for (size_t i = 0; i < rateCount; ++i)
         mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-    if (mpg123_open(handle_, QFile::encodeName(path).constData()) != MPG123_OK) return false;
+    file_ = ReadAheadFile::open(path);
+    if (!file_ || mpg123_replace_reader_handle(handle_, readSong, seekSong, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle_, file_.get()) != MPG123_OK)
+        return false;
     long rate = 0;
     int channels = 0;
     int encoding = 0;
@@ -117,13 +129,13 @@ bool Mp3Decoder::start(const QString& path, FrameIndexWalk walk) {
 }
 
 qint64 Mp3Decoder::measure(const QString& path, FrameIndexWalk walk) {
-    QFile file;
-    if (!OpenUserFile(file, path)) return 0;
-    if (file.size() <= LibraryScanBytes) {
+    if (file_->size() <= LibraryScanBytes) {
         if (mpg123_scan(handle_) != MPG123_OK) return 0;
         length_ = mpg123_length(handle_) - skip_;
         return length_;
     }
+    QFile file;
+    if (!OpenUserFile(file, path)) return 0;
     tags::MpegFileBytes bytes(file);
     const auto quick = tags::ScanMpegStream(bytes, tags::MpegWalk::Quick);
     if (!quick) return 0;

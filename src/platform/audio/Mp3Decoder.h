@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/Decoder.h"
+#include "platform/audio/ReadAheadFile.h"
 #include "platform/tags/MpegFrames.h"
 
 #include <atomic>
@@ -52,6 +53,7 @@ private:
     void takeIndex(bool wait);
     bool seekNow(qint64 frame);
 
+    std::unique_ptr<ReadAheadFile> file_; // read by the library until it is closed
     mpg123_handle_struct* handle_;
     int rate_ = 0;
     int channels_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/midi/FluidSynth.h"
 
+#include "platform/midi/LibraryLoad.h"
+
 #include <dlfcn.h>
 #include <memory>
 
@@ -20,6 +22,8 @@ struct Opened {
 // The handle is never closed: the synthesizer's threads and the functions taken stay valid.
 Opened open() {
     const QByteArray name = libraryName();
+    // The synthesizer is made while the toolkit loads its plugins (see LoadNeededOneByOne).
+    LoadNeededOneByOne(name);
     void* handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return {nullptr, QStringLiteral("the synthesizer library %1 cannot be loaded (%2)")

@@ -16,6 +16,12 @@ namespace canterel::platform::midi {
     X(new_fluid_synth)                                                                             \
     X(delete_fluid_synth)                                                                          \
     X(fluid_synth_sfload)                                                                          \
+    X(fluid_synth_get_sfont_by_id)                                                                 \
+    X(fluid_sfont_iteration_start)                                                                 \
+    X(fluid_sfont_iteration_next)                                                                  \
+    X(fluid_preset_get_banknum)                                                                    \
+    X(fluid_preset_get_num)                                                                        \
+    X(fluid_synth_pin_preset)                                                                      \
     X(fluid_synth_noteon)                                                                          \
     X(fluid_synth_noteoff)                                                                         \
     X(fluid_synth_key_pressure)                                                                    \

@@ -160,6 +160,8 @@ std::shared_ptr<Performance> Performance::make(const SynthSettings& settings, QS
                                  settings.reverbAndChorus ? 1 : 0);
     fluid->fluid_settings_setint(p->settings_, "synth.cpu-cores", 1);
     fluid->fluid_settings_setint(p->settings_, "synth.lock-memory", 0);
+    // The samples are read when a preset is pinned or chosen (see the class's comment).
+    fluid->fluid_settings_setint(p->settings_, "synth.dynamic-sample-loading", 1);
     p->effectTails_ = settings.reverbAndChorus;
     p->synth_ = fluid->new_fluid_synth(p->settings_);
     if (!p->synth_) {
@@ -167,15 +169,24 @@ std::shared_ptr<Performance> Performance::make(const SynthSettings& settings, QS
         return nullptr;
     }
     p->synthOutput_ = std::make_unique<SynthOutput>(*fluid, p->synth_);
-    if (settings.soundFont.isEmpty())
+    if (settings.soundFont.isEmpty()) {
         error = QStringLiteral("no General MIDI SoundFont was found");
-    else if (fluid->fluid_synth_sfload(p->synth_, settings.soundFont.toLocal8Bit().constData(),
-                                       1) == FLUID_FAILED)
-        error = QStringLiteral("the SoundFont %1 cannot be loaded").arg(settings.soundFont);
+    } else {
+        p->soundFont_ =
+            fluid->fluid_synth_sfload(p->synth_, settings.soundFont.toLocal8Bit().constData(), 1);
+        if (p->soundFont_ == FLUID_FAILED)
+            error = QStringLiteral("the SoundFont %1 cannot be loaded").arg(settings.soundFont);
+        else
+            p->sampleReader_ = std::thread([p = p.get(), presets = p->soundFontPresets()] {
+                p->readSamples(presets);
+            });
+    }
     return p;
 }
 
 Performance::~Performance() {
+    closing_ = true;
+    if (sampleReader_.joinable()) sampleReader_.join();
     dropPlayerLocked();
     if (synth_) fluid_->delete_fluid_synth(synth_);
     if (settings_) fluid_->delete_fluid_settings(settings_);
@@ -200,6 +211,7 @@ bool Performance::load(const QByteArray& smf) {
     division_ = read.file->division;
     length_ = read.file->lastTick();
     tempoMap_ = read.file->tempoMap();
+    readSamples(SongPresets(events_));
     return true;
 }
 
@@ -403,6 +415,27 @@ void Performance::chaseLocked(std::uint32_t tick) {
             deliverRaw(MidiMessage::controller(c, ControllerVolume, *v));
         if (const auto b = rules_.fixed(c, ChannelRules::Fixed::Balance))
             deliverRaw(MidiMessage::controller(c, ControllerBalance, *b));
+    }
+}
+
+std::vector<PresetNumber> Performance::soundFontPresets() const {
+    std::vector<PresetNumber> presets;
+    fluid_sfont_t* font = fluid_->fluid_synth_get_sfont_by_id(synth_, soundFont_);
+    if (!font) return presets;
+    fluid_->fluid_sfont_iteration_start(font);
+    while (fluid_preset_t* preset = fluid_->fluid_sfont_iteration_next(font))
+        presets.push_back({fluid_->fluid_preset_get_banknum(preset),
+                           fluid_->fluid_preset_get_num(preset)});
+    return presets;
+}
+
+// A pinned preset's samples are read once and kept; the synthesizer's own lock keeps this apart
+// from the rendering. Presets the SoundFont lacks are passed over.
+void Performance::readSamples(const std::vector<PresetNumber>& presets) const {
+    if (soundFont_ < 0) return;
+    for (const PresetNumber& preset : presets) {
+        if (closing_) return;
+        fluid_->fluid_synth_pin_preset(synth_, soundFont_, preset.bank, preset.program);
     }
 }
 

@@ -4,12 +4,15 @@
 #include "platform/midi/ChannelRules.h"
 #include "platform/midi/MidiMessage.h"
 #include "platform/midi/SmfFile.h"
+#include "platform/midi/SongPresets.h"
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <fluidsynth/types.h>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace canterel::platform::midi {
@@ -32,9 +35,14 @@ struct SynthSettings {
 //
 // Positions are ticks of the loaded file. Every member may be called from the GUI thread
 // while the device thread renders; one lock keeps them apart.
+//
+// The SoundFont's samples are read preset by preset, so that the synthesizer is ready sooner: a
+// song's load reads those of every preset it may select, on the caller's thread, and a thread of
+// the performance's own reads all the others meanwhile; no sample is then read while the device
+// thread renders a song. Once read, they stay for the performance's life.
 class Performance final : public audio::RenderSource {
 public:
-    // A synthesizer with the SoundFont loaded; nullptr when no synthesizer can be made (its
+    // A synthesizer with the SoundFont's presets loaded (their samples being read); nullptr when no synthesizer can be made (its
     // library, opened here at the first call, cannot be loaded, or it will not start), and
     // `error` says why. Without its SoundFont it plays silently, keeping the song's time, and
     // `error` says why too.
@@ -47,9 +55,9 @@ public:
     Performance(const Performance&) = delete;
     Performance& operator=(const Performance&) = delete;
 
-    // Takes a standard MIDI file (the player gives it a single track) as the song; stops and
-    // forgets the previous one with its channel rules. False (and no song) when it cannot be
-    // read.
+    // Takes a standard MIDI file (the player gives it a single track) as the song, with the
+    // samples of every preset it may select read; stops and forgets the previous one with its
+    // channel rules. False (and no song) when it cannot be read.
     bool load(const QByteArray& smf);
     int division() const;
     std::uint32_t lengthTicks() const;
@@ -103,11 +111,16 @@ private:
     void releaseAllLocked();
     void chaseLocked(std::uint32_t tick);
     void dropPlayerLocked();
+    std::vector<PresetNumber> soundFontPresets() const;
+    void readSamples(const std::vector<PresetNumber>& presets) const;
 
     mutable std::mutex lock_;
     const FluidSynth* fluid_ = nullptr;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
+    int soundFont_ = -1; // the SoundFont's id in the synthesizer; -1 without one
+    std::atomic<bool> closing_{false};
+    std::thread sampleReader_; // reads the samples of every preset of the SoundFont
     bool effectTails_ = false; // reverb and chorus ring on after the last note
     fluid_player_t* player_ = nullptr;
     std::unique_ptr<MidiOutput> synthOutput_;

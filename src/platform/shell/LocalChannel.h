@@ -6,8 +6,7 @@
 #include <chrono>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace canterel::platform {
 
@@ -24,6 +23,40 @@ QString LocalChannelFolder(QString* why = nullptr);
 // The socket path of the local channel `name` in that folder; empty when there is no folder.
 QString LocalChannelPath(const QString& name);
 
+// One connection a LocalChannelServer accepted, read and written as the event loop runs.
+class LocalChannelConnection : public QObject {
+    Q_OBJECT
+public:
+    LocalChannelConnection(int descriptor, QObject* parent);
+    ~LocalChannelConnection() override;
+    LocalChannelConnection(const LocalChannelConnection&) = delete;
+    LocalChannelConnection& operator=(const LocalChannelConnection&) = delete;
+
+    qsizetype bytesAvailable() const { return received_.size(); }
+    // Everything received and not read yet.
+    QByteArray readAll();
+    // Sends `bytes`; what the socket cannot take at once goes when it can.
+    void write(const QByteArray& bytes);
+    // Closes the connection at once, unsent bytes dropped; `disconnected` follows.
+    void abort();
+
+signals:
+    void readyRead();
+    // The peer closed the connection, or it was aborted.
+    void disconnected();
+
+private:
+    void receive();
+    void send();
+    void close();
+
+    int descriptor_;
+    QSocketNotifier* readable_;
+    QSocketNotifier* writable_;
+    QByteArray received_;
+    QByteArray unsent_;
+};
+
 // One end of a local channel that other processes of the same machine connect to. The socket
 // can be opened by its owner only; each connection also comes with the peer's user id, as the
 // kernel tells it, for the receiver to check.
@@ -31,19 +64,26 @@ class LocalChannelServer : public QObject {
     Q_OBJECT
 public:
     explicit LocalChannelServer(QObject* parent = nullptr);
+    // Stops listening and removes the socket file.
+    ~LocalChannelServer() override;
+    LocalChannelServer(const LocalChannelServer&) = delete;
+    LocalChannelServer& operator=(const LocalChannelServer&) = delete;
 
     // Starts listening at LocalChannelPath(name), replacing a socket file no one listens at.
     bool listen(const QString& name);
 
 signals:
-    // A peer connected. The socket is a child of the server; the receiver reads, answers and
-    // closes it. `peerUser` is -1 when the kernel does not tell it.
-    void connected(QLocalSocket* socket, qint64 peerUser);
+    // A peer connected. The connection is a child of the server and deletes itself once closed;
+    // the receiver reads, answers and closes it. `peerUser` is -1 when the kernel does not tell
+    // it.
+    void connected(canterel::platform::LocalChannelConnection* connection, qint64 peerUser);
 
 private:
     void accept();
 
-    QLocalServer* server_;
+    int descriptor_ = -1;
+    QByteArray path_;
+    QSocketNotifier* pending_ = nullptr;
 };
 
 // Connects to the channel `name`, writes `message` and waits for `answerSize` bytes of answer.

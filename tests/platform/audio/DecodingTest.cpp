@@ -111,7 +111,17 @@ TEST_F(DecodingTest, SeekingThenReadingGivesTheSamplesAtThatPlace) {
 
 // Compressed formats: a seek lands on exactly the sample a continuous decode gives there.
 TEST_F(DecodingTest, CompressedSeekingIsSampleExact) {
-    for (const char* file : {"mp3/xing.mp3", "ogg/multipage-setup.ogg"}) {
+    struct SeekCase {
+        const char* file;
+        std::vector<int> frames;
+    };
+    // The long song's places lie pieces of the file apart, forwards and back.
+    const SeekCase cases[] = {
+        {"mp3/xing.mp3", {0, 1151, 1152, 30000, 77777}},
+        {"ogg/multipage-setup.ogg", {0, 1151, 1152, 30000, 77777}},
+        {"cdg/Weatherly - Danny Boy.mp3", {9'000'000, 0, 4'321'987, 4'300'000, 9'642'208, 1152}},
+    };
+    for (const auto& [file, frames] : cases) {
         SCOPED_TRACE(file);
         const QString path = test::testData(QString::fromUtf8(file));
         CANTEREL_REQUIRE_TESTDATA(path);
@@ -119,7 +129,7 @@ TEST_F(DecodingTest, CompressedSeekingIsSampleExact) {
         ASSERT_NE(stream, 0u);
         const std::vector<float> all = readAll(stream, 2);
         ASSERT_EQ(qint64(all.size()) * 4, ChannelLength(stream));
-        for (const int frame : {0, 1151, 1152, 30000, 77777}) {
+        for (const int frame : frames) {
             SCOPED_TRACE(frame);
             ASSERT_TRUE(SeekChannel(stream, qint64(frame) * 8));
             float data[64] = {};

@@ -4,8 +4,10 @@
 #include "SongBuilder.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/midi/Performance.h"
+#include "platform/midi/SongPresets.h"
 #include "platform/midi/SoundFont.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace canterel::platform::midi {
@@ -17,6 +19,16 @@ using test::Semitones;
 using Fixed = ChannelRules::Fixed;
 constexpr int Rate = audio::OutputRate;
 constexpr int Flute = 73;
+constexpr int Trumpet = 56;
+
+// Reads the calling thread has made so far (this count's own reads among them).
+qint64 ReadsByThisThread() {
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("syscr:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 class PerformanceTest : public ::testing::Test {
 protected:
@@ -177,6 +189,65 @@ TEST_F(PerformanceTest, ASynthesizerMadeAheadIsTakenByTheNextCreateAndSounds) {
     const std::shared_ptr<Performance> later = Performance::Create(settings, error);
     ASSERT_TRUE(later);
     EXPECT_NE(later, ahead) << "a second one is made on the spot";
+}
+
+// The SoundFont's samples are read preset by preset: a song's load reads those its instruments
+// need, so that rendering it (on the device's thread) reads nothing from the disk, even while the
+// synthesizer is just made; and every instrument sounds, the ones it changes to midway too.
+TEST_F(PerformanceTest, RenderingASongReadsNoFileAndEveryInstrumentSounds) {
+    ASSERT_TRUE(performance_->load(test::SongBuilder()
+                                       .channel(0, {0xC0, Flute})
+                                       .note(0, 480, 69)
+                                       .channel(960, {0xB0, ControllerBank, 8})
+                                       .channel(960, {0xC0, Trumpet})
+                                       .note(960, 1440, 69)
+                                       .channel(1920, {0xC9, 16})
+                                       .note(1920, 2400, 38, DrumChannel)
+                                       .end(2880)
+                                       .bytes()));
+    performance_->play(0);
+    const qint64 counting = ReadsByThisThread();
+    const qint64 before = ReadsByThisThread();
+    ASSERT_GE(counting, 0);
+    advance(3.0);
+    EXPECT_EQ(ReadsByThisThread() - before, before - counting) << "samples read while rendering";
+    for (double second : {0.0, 1.0, 2.0}) {
+        SCOPED_TRACE(second);
+        const auto at = static_cast<size_t>(second * Rate);
+        EXPECT_GT(PeakDb(heard_, at, at + Rate / 2), -40) << "the instrument sounds";
+    }
+}
+
+TEST(SongPresets, EveryProgramInEveryBankTheSongSelectsWithTheDefaults) {
+    using Presets = std::vector<PresetNumber>;
+    const auto event = [](std::initializer_list<int> bytes) {
+        SmfEvent e;
+        auto it = bytes.begin();
+        e.status = static_cast<std::uint8_t>(*it++);
+        for (; it != bytes.end(); ++it)
+            e.data.append(static_cast<char>(*it));
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<SmfEvent> events;
+        Presets presets;
+    };
+    const Case cases[] = {
+        {"no event: the defaults", {}, {{0, 0}, {128, 0}}},
+        {"notes and other controllers choose nothing",
+         {event({0x90, 60, 100}), event({0xB0, 7, 100}), event({0xB0, 32, 5})},
+         {{0, 0}, {128, 0}}},
+        {"programs on any channel, in both banks",
+         {event({0xC3, 40}), event({0xC9, 25}), event({0xC0, 40})},
+         {{0, 0}, {0, 25}, {0, 40}, {128, 0}, {128, 25}, {128, 40}}},
+        {"a bank chosen adds its own",
+         {event({0xB1, 0, 8}), event({0xC1, 20})},
+         {{0, 0}, {0, 20}, {8, 0}, {8, 20}, {128, 0}, {128, 20}}},
+        {"values keep to seven bits", {event({0xC0, 0xFF})}, {{0, 0}, {0, 127}, {128, 0}, {128, 127}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SongPresets(c.events), c.presets) << c.what;
 }
 
 TEST(ChannelRules, NotesOutsideTheKeyboardAreDroppedWithTheirNoteOff) {
