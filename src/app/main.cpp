@@ -1,6 +1,7 @@
 // Canterel's entry point.
 #include "core/ErrorReport.h"
 #include "core/FileType.h"
+#include "core/FontChoice.h"
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "player/StartUp.h"
@@ -11,6 +12,7 @@
 #include "player/Player.h"
 #include "player/SessionEnd.h"
 #include "platform/shell/EndSignals.h"
+#include "platform/text/FontConfigLoad.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
@@ -30,9 +32,11 @@ void Main() {
     VolumeMixer = std::make_unique<clsVolume>();
     LoadLanguage();
     TempMidiPath = GetTempDir() + QStringLiteral("/ctr.mid");
-    UiFontName = ChooseUiFont();
     RegisterFileType(QStringLiteral(".lrs"), QStringLiteral("Canterel file"));
     UiCharset = PolishUI ? 238 : 0;
+    // The first user of fonts, so it waits for the font configuration's load; the windows measure
+    // their texts from their making on.
+    UiFontName = ChooseUiFont();
     if (!form<Player>().Load()) {
         AbandonStartUp();
         return;
@@ -61,6 +65,8 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(canterel::CommandLineUsage()), stdout);
         return 0;
     }
+    // Begun before the toolkit starts, which takes as long as the font configuration's load.
+    canterel::platform::BeginFontConfigLoad();
     // Begun before the toolkit starts: a MIDI song's synthesizer takes longer to make than the
     // windows do.
     if (given.unknownOption.isEmpty()) canterel::PrepareFirstSong(given.files);
@@ -76,6 +82,7 @@ int main(int argc, char** argv) {
                    stderr);
         return 2;
     }
+    const canterel::FontListAhead fonts;
     // A log-out, a shutdown or kill ends the program as its close button does; a session
     // manager's save request saves what the end would.
     const canterel::platform::EndSignals endSignals;

@@ -1,5 +1,7 @@
 #include "core/FontChoice.h"
 
+#include "platform/text/FontConfigLoad.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -13,7 +15,7 @@ namespace {
 // The font database lists a family by its name, or as "Family [Foundry]" when several foundries
 // make it.
 bool FamilyListed(const QString& family) {
-    const QStringList listed = QFontDatabase::families();
+    const QStringList listed = InstalledFamilies();
     return std::any_of(listed.begin(), listed.end(), [&](const QString& name) {
         return name.startsWith(family) &&
                (name.size() == family.size() || name.mid(family.size()).startsWith(u" ["));
@@ -21,6 +23,19 @@ bool FamilyListed(const QString& family) {
 }
 
 } // namespace
+
+QStringList InstalledFamilies() {
+    platform::WaitFontConfigLoad();
+    return QFontDatabase::families();
+}
+
+FontListAhead::FontListAhead() {
+    platform::AfterFontConfigLoad([] { QFontDatabase::families(); });
+}
+
+FontListAhead::~FontListAhead() {
+    platform::WaitFontConfigLoad();
+}
 
 // A family that is not listed cannot be the face given; asking for its face anyway makes the
 // font system rank its fallbacks, which costs milliseconds at every start.

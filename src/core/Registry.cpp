@@ -21,11 +21,15 @@ QString QueryStringValue(const std::optional<platform::RegKey>& key, const QStri
     return QString();
 }
 
+// The key and its value come from one read of the store file (and go to it in one write), not
+// one read for the key and another for the value.
 QString ReadHiveValue(Hive hive, const QString& key, const QString& name) {
+    const platform::RegistryBatch once;
     return QueryStringValue(platform::OpenKey(hive, key), name);
 }
 
 void WriteHiveValue(Hive hive, const QString& key, const QString& name, const QString& data) {
+    const platform::RegistryBatch once;
     if (const auto opened = platform::CreateKey(hive, key))
         opened->set(name, {platform::RegSz, data.toUtf8()});
 }

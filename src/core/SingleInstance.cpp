@@ -1,13 +1,13 @@
 #include "core/SingleInstance.h"
 
 #include "platform/registry/RegistryStore.h"
+#include "platform/shell/FileLock.h"
 #include "platform/shell/LocalChannel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QTimer>
 #include <QtEndian>
 #include <cstdio>
@@ -140,9 +140,7 @@ bool NamesFile(const QString& commandLine) {
 }
 
 bool CheckPrevInstance(QObject* owner, const QString& commandLine, PathReceiver receive) {
-    QLockFile lock(lockPath());
-    (void)lock.tryLock(
-        std::chrono::duration_cast<std::chrono::milliseconds>(handOverLimit).count());
+    const platform::FileLock lock(lockPath(), handOverLimit);
     const qint64 self = QCoreApplication::applicationPid();
     const qint64 recorded = RecordedInstance();
     if (recorded != 0 && recorded != self &&

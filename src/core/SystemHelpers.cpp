@@ -1,11 +1,12 @@
 #include "core/SystemHelpers.h"
 
+#include "core/FontChoice.h"
+
 #include "platform/shell/ProcessRunner.h"
 #include "platform/shell/ProcessTempFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QStandardPaths>
 #include <dlfcn.h>
 #include <stdio.h>
@@ -37,7 +38,7 @@ QString GetSystemDir() {
 }
 
 bool FontExists(const QString& name) {
-    return QFontDatabase::families().contains(name);
+    return InstalledFamilies().contains(name);
 }
 
 QString TrimTrailingNulls(QString& text) {

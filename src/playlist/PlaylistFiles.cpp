@@ -226,7 +226,7 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
         return std::nullopt;
     }
     // A file that grows while it is read is still read no further than the bound.
-    QByteArray bytes = file.read(MostPlaylistFileBytes);
+    QByteArray bytes = platform::ReadUpTo(file, MostPlaylistFileBytes);
     if (file.error() != QFileDevice::NoError) {
         if (why) *why = path + QStringLiteral(": ") + file.errorString();
         return std::nullopt;

@@ -20,9 +20,7 @@ namespace {
 const QString defaultDspOut = QStringLiteral("0,50,0,50,0,50,0,50");
 
 // The karaoke background the program brings along.
-QImage DefaultLyricsPicture() {
-    return QImage(QStringLiteral(":/skin/BACK/105"));
-}
+const QString DefaultLyricsPicture = QStringLiteral(":/skin/BACK/105");
 
 QString stored(const QString& name) {
     return GetRegString(ProgramKey, name);
@@ -226,26 +224,24 @@ public:
         theme.LyricsOutlineColor4_ = values[3];
     }
 
+    // The fallback for a font the machine lacks is looked for at the first read.
     static void loadFont(ThemeClass& theme) {
         const QString name = stored(QStringLiteral("karaoke font name"));
         theme.LyricsFont_ = name.isEmpty() ? QStringLiteral("Impact") : name;
-        for (const char* fallback : KaraokeFontFallbacks) {
-            if (FontExists(theme.LyricsFont_)) break;
-            theme.LyricsFont_ = QString::fromLatin1(fallback);
-        }
+        theme.lyricsFontFound_ = false;
     }
 
     static void loadPicture(ThemeClass& theme) {
         const QString path = stored(QStringLiteral("karaoke background picture"));
         if (FileExists(path)) {
-            theme.LyricsPicture_ = QImage(path);
+            theme.LyricsPicture_ = PendingPicture::Decode(path);
             theme.LyricsPicPath_ = path;
         } else if (path == QStringLiteral("empty")) {
-            theme.LyricsPicture_ = QImage();
+            theme.LyricsPicture_ = PendingPicture(QImage());
             theme.LyricsPicPath_ = path;
         } else {
             theme.LyricsPicPath_ = QStringLiteral("default");
-            theme.LyricsPicture_ = DefaultLyricsPicture();
+            theme.LyricsPicture_ = PendingPicture::Decode(DefaultLyricsPicture);
         }
     }
 
@@ -286,7 +282,7 @@ public:
             {QStringLiteral("music files path"), theme.MusicPath_},
             {QStringLiteral("dsp out"), theme.DspOut_},
             {QStringLiteral("karaoke outline color"), outline},
-            {QStringLiteral("karaoke font name"), theme.LyricsFont_},
+            {QStringLiteral("karaoke font name"), theme.LyricsFont()},
             {QStringLiteral("karaoke background picture"), theme.LyricsPicPath_},
             {QStringLiteral("editor font charset"), QString::number(theme.EditorFontCharset_)},
             {QStringLiteral("karaoke font charset"), QString::number(theme.LyricsFontCharset_)},

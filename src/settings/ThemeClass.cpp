@@ -1,5 +1,6 @@
 #include "settings/ThemeClass.h"
 
+#include "core/SystemHelpers.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <algorithm>
@@ -11,6 +12,17 @@ std::unique_ptr<ThemeClass> Theme;
 void ThemeClass::SetOnTop(bool value) {
     OnTop_ = value;
     emit onTopChanged(value);
+}
+
+QString ThemeClass::LyricsFont() const {
+    if (!lyricsFontFound_) {
+        lyricsFontFound_ = true;
+        for (const char* fallback : KaraokeFontFallbacks) {
+            if (FontExists(LyricsFont_)) break;
+            LyricsFont_ = QString::fromLatin1(fallback);
+        }
+    }
+    return LyricsFont_;
 }
 
 void ThemeClass::SetLyricsFontSize(qint16& size) {

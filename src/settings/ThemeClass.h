@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/PendingPicture.h"
 #include "settings/ToneLevels.h"
 
 #include <QImage>
@@ -123,14 +124,25 @@ public:
     CANTEREL_SETTING(qint32, LyricsOutlineColor3) = 0;
     CANTEREL_SETTING(qint32, LyricsOutlineColor4) = 0;
     CANTEREL_SETTING(qint32, LyricsBackColor) = Rgb(65, 78, 123);
-    CANTEREL_SETTING(QString, LyricsFont) = QStringLiteral("Impact");
     CANTEREL_SETTING(bool, LyricsFontBold) = false;
     CANTEREL_SETTING(bool, LyricsFontItalic) = false;
-    CANTEREL_SETTING(QImage, LyricsPicture);
     CANTEREL_SETTING(qint16, LyricsOutlineWidth) = 2;
     CANTEREL_SETTING(bool, ShowLyricsTitle) = false;
 
 public:
+    // The karaoke font's family: the one stored, or, when the machine lacks it, the first of the
+    // fallbacks that it has. Looked for at the first read, when the machine's font list is made.
+    QString LyricsFont() const;
+    void SetLyricsFont(QString value) {
+        LyricsFont_ = std::move(value);
+        lyricsFontFound_ = true;
+    }
+
+    // The karaoke background picture (null for none). The settings' own is decoded on a thread of
+    // its own from their load on; its first reader waits for the rest of the decode.
+    QImage LyricsPicture() const { return LyricsPicture_.Image(); }
+    void SetLyricsPicture(QImage value) { LyricsPicture_ = PendingPicture(std::move(value)); }
+
     // Stores the value and announces it (onTopChanged), also when unchanged: the playlist and
     // player windows keep above other windows (or not) and the options menu ticks "On top".
     bool OnTop() const { return OnTop_; }
@@ -156,6 +168,9 @@ private:
     QString save() const;
 
     bool OnTop_ = false;
+    mutable QString LyricsFont_ = QStringLiteral("Impact");
+    mutable bool lyricsFontFound_ = false;
+    PendingPicture LyricsPicture_;
     qint16 LyricsFontSize_ = 20;
     double LyricsOffset_ = 0;
     ThemeRelease release_;

@@ -221,6 +221,16 @@ TEST_F(ThemeTest, PictureFontLanguageAndMonitor) {
         EXPECT_EQ(theme.LyricsFontCharset(), 238);
         EXPECT_EQ(theme.Monitor(), MonitorList[1].Name);
     }
+    {
+        // The fallback is looked for when the font is first asked for, the save's asking too;
+        // a picture set while the settings' own is decoding replaces it.
+        ThemeClass theme;
+        theme.SetLyricsPicture(QImage(2, 2, QImage::Format_RGB32));
+        EXPECT_EQ(theme.LyricsPicture().size(), QSize(2, 2));
+    }
+    EXPECT_TRUE(QStringList({QStringLiteral("Arial"), QStringLiteral("Tahoma"),
+                             QStringLiteral("Times New Roman")})
+                    .contains(stored("karaoke font name")));
     QFile::remove(picture);
     ThemeClass deleted(ThemeRelease::Discard);
     EXPECT_EQ(deleted.LyricsPicPath(), QStringLiteral("default"));

@@ -99,7 +99,7 @@ std::optional<HiveData> readStoreFile(Hive hive, const QString& path) {
         file.close();
         return setAside(path, QStringLiteral("it is too large"));
     }
-    const QByteArray bytes = file.read(maximumFileSize);
+    const QByteArray bytes = ReadUpTo(file, maximumFileSize);
     if (file.error() != QFileDevice::NoError) {
         keepUnread(path, file.errorString());
         return std::nullopt;

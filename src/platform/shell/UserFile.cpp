@@ -1,5 +1,6 @@
 #include "platform/shell/UserFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,6 +54,19 @@ bool OpenUserFile(QFile& file, const QString& path, QString* why) {
     if (fd >= 0) reason = file.errorString();
     if (why) *why = reason;
     return false;
+}
+
+QByteArray ReadUpTo(QFile& file, qint64 limit) {
+    // The size the file has now, and one block more for one that grows while it is read.
+    constexpr qint64 block = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() < limit) {
+        const qint64 want = std::min(limit - bytes.size(), std::max(file.bytesAvailable(), block));
+        const QByteArray more = file.read(want);
+        if (more.isEmpty()) break;
+        bytes += more;
+    }
+    return bytes;
 }
 
 QString UserFileRefusal(const QString& path) {

@@ -14,6 +14,11 @@ namespace canterel::platform {
 // opened; `why` (when given) then says why ("is a named pipe, not a file", ...).
 bool OpenUserFile(QFile& file, const QString& path, QString* why = nullptr);
 
+// What the open `file` holds from where it stands, at most `limit` bytes; memory is taken in
+// proportion to what it holds (a plain read of `limit` bytes takes all of `limit` first). The
+// file's error() tells whether the read failed.
+QByteArray ReadUpTo(QFile& file, qint64 limit);
+
 // Why `path` cannot be read as a user's file; empty when it can. For libraries that open the
 // file by its name themselves.
 QString UserFileRefusal(const QString& path);
