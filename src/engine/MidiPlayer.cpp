@@ -175,7 +175,10 @@ void MidiPlayer::openmusic(const QString& path) {
     // The synthesizer plays that parse of the MIDI data as one track, so that it, the clock and
     // the lyrics count the same ticks; the settings block never reaches it.
     const std::optional<midi::SmfFile>& song = song_.SongFile;
-    if (performance_) performance_->load(song ? midi::writeSmfFormat0(*song) : QByteArray());
+    if (performance_ && song)
+        performance_->load(*song);
+    else if (performance_)
+        performance_->load(QByteArray());
     // The strips show the song's channels; then the settings kept in the song file apply.
     showSongChannels();
     ReadMidi();

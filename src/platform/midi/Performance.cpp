@@ -199,7 +199,18 @@ Performance::~Performance() {
 }
 
 bool Performance::load(const QByteArray& smf) {
+    const SmfReadResult read = readSmf(smf);
     const auto guard = hold();
+    return takeLocked(read.file ? &*read.file : nullptr, smf);
+}
+
+bool Performance::load(const SmfFile& song) {
+    const QByteArray bytes = writeSmfFormat0(song);
+    const auto guard = hold();
+    return takeLocked(&song, bytes);
+}
+
+bool Performance::takeLocked(const SmfFile* song, const QByteArray& bytes) {
     dropPlayerLocked();
     releaseAllLocked();
     rules_ = ChannelRules();
@@ -209,14 +220,13 @@ bool Performance::load(const QByteArray& smf) {
     length_ = 0;
     tempoMap_ = TempoMap();
     songSeconds_ = playStartSeconds_ = 0;
-    const SmfReadResult read = readSmf(smf);
-    if (!read.file) return false;
-    song_ = smf;
-    for (SmfEvent& event : read.file->mergedEvents())
+    if (!song) return false;
+    song_ = bytes;
+    for (SmfEvent& event : song->mergedEvents())
         if (event.isChannel() && !isNote(event)) events_.push_back(std::move(event));
-    division_ = read.file->division;
-    length_ = read.file->lastTick();
-    tempoMap_ = read.file->tempoMap();
+    division_ = song->division;
+    length_ = song->lastTick();
+    tempoMap_ = song->tempoMap();
     readSamplesLocked(SongPresets(events_));
     return true;
 }

@@ -63,6 +63,9 @@ public:
     // samples of every preset it may select read; stops and forgets the previous one with its
     // channel rules. False (and no song) when it cannot be read.
     bool load(const QByteArray& smf);
+    // The same for a song already read: it plays as one track of its events (see
+    // writeSmfFormat0), without reading it again.
+    bool load(const SmfFile& song);
     int division() const;
     std::uint32_t lengthTicks() const;
 
@@ -115,6 +118,7 @@ private:
     void releaseAllLocked();
     void chaseLocked(std::uint32_t tick);
     void dropPlayerLocked();
+    bool takeLocked(const SmfFile* song, const QByteArray& bytes);
     std::vector<PresetNumber> soundFontPresets() const;
     void readSamplesLocked(const std::vector<PresetNumber>& presets) const;
     void readAllSamples(const std::vector<PresetNumber>& presets) const;

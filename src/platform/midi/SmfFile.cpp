@@ -299,9 +299,14 @@ QByteArray encodeVarLen(std::uint32_t value) {
 }
 
 QByteArray writeSmfFormat0(const SmfFile& file) {
+    const std::vector<SmfEvent> events = file.mergedEvents();
     QByteArray track;
+    qsizetype size = 8;
+    for (const SmfEvent& e : events)
+        size += 10 + e.data.size(); // time, status, meta type, length and data at most
+    track.reserve(size);
     std::uint32_t previous = 0;
-    for (const SmfEvent& e : file.mergedEvents()) {
+    for (const SmfEvent& e : events) {
         if (e.isMeta(MetaEndOfTrack)) continue;
         track += encodeVarLen(e.tick - previous);
         previous = e.tick;

@@ -207,6 +207,42 @@ TEST_F(PerformanceTest, ASynthesizerMadeAheadIsTakenByTheNextCreateAndSounds) {
     EXPECT_NE(later, ahead) << "a second one is made on the spot";
 }
 
+// A song already read plays as its one-track copy does: the same ticks, tempo and programs.
+TEST_F(PerformanceTest, AReadSongPlaysAsItsOneTrackCopy) {
+    const auto event = [](std::uint32_t tick, int track, std::initializer_list<int> bytes) {
+        SmfEvent e;
+        e.tick = tick;
+        e.track = track;
+        auto it = bytes.begin();
+        e.status = static_cast<std::uint8_t>(*it++);
+        if (e.status == 0xFF) e.metaType = static_cast<std::uint8_t>(*it++);
+        for (; it != bytes.end(); ++it)
+            e.data.append(static_cast<char>(*it));
+        return e;
+    };
+    SmfFile song;
+    song.format = 1;
+    song.declaredTracks = 2;
+    song.division = 480;
+    song.tracks = {{event(960, 0, {0xFF, MetaTempo, 0x03, 0xD0, 0x90}), // 250000 us: 240 bpm
+                    event(3840, 0, {0xFF, MetaEndOfTrack})},
+                   {event(0, 1, {0xC0, Flute}), event(0, 1, {0x90, 69, 100}),
+                    event(1920, 1, {0xC0, Trumpet}), event(2880, 1, {0x80, 69, 0}),
+                    event(2880, 1, {0xFF, MetaEndOfTrack})}};
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "read" : "copy");
+        ASSERT_TRUE(read ? performance_->load(song) : performance_->load(writeSmfFormat0(song)));
+        EXPECT_EQ(performance_->division(), 480);
+        EXPECT_EQ(performance_->lengthTicks(), 3840u);
+        performance_->play(0);
+        EXPECT_EQ(performance_->program(0), Flute);
+        advance(1.75); // 960 ticks in the first second at 120 bpm, then 1920 a second
+        EXPECT_EQ(performance_->position(), 960u + 1440u);
+        EXPECT_EQ(performance_->program(0), Trumpet);
+        performance_->stop();
+    }
+}
+
 // The SoundFont's samples are read preset by preset: a song's load reads those its instruments
 // need, so that rendering it (on the device's thread) reads nothing from the disk, even while the
 // synthesizer is just made; and every instrument sounds, the ones it changes to midway too.
