@@ -109,8 +109,10 @@ Lyric::Lyric(QWidget* parent)
     placement.playerLeft = player.x();
     placement.playerTop = player.y();
     placement.defaultHeight = StackedHeightTwips();
-    placement.printedWidth = ToTwips(
-        QFontMetrics(KaraokeFont).horizontalAdvance(QStringLiteral("Karaoke Lyrics Window")));
+    placement.printedWidth = [] {
+        return ToTwips(
+            QFontMetrics(KaraokeFont).horizontalAdvance(QStringLiteral("Karaoke Lyrics Window")));
+    };
     placement.desktop = DesktopTwips();
     const TwipBounds bounds = LyricWindowPosition(placement);
 

@@ -49,7 +49,8 @@ TwipBounds LyricWindowPosition(const LyricPlacement& placement) {
         bounds.Left = placement.playerLeft - DefaultWidth;
         bounds.Top = placement.playerTop;
     }
-    if (bounds.Width < NarrowestWidth) bounds.Width = placement.printedWidth;
+    if (bounds.Width < NarrowestWidth)
+        bounds.Width = placement.printedWidth ? placement.printedWidth() : 0;
     return bounds;
 }
 

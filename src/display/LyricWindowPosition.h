@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace canterel {
 
@@ -26,7 +27,9 @@ struct LyricPlacement {
     qint32 playerLeft = 0; // the player window, in twips
     qint32 playerTop = 0;
     qint32 defaultHeight = 0; // the player's and the playlist's heights together
-    qint32 printedWidth = 0;  // "Karaoke Lyrics Window" in the window's font, in twips
+    // "Karaoke Lyrics Window" in the window's font, in twips: asked only for a stored width too
+    // narrow to keep, as measuring is the font's first use, which loads it.
+    std::function<qint32()> printedWidth;
     QRect desktop;            // the whole desktop, in twips
 };
 

@@ -5,7 +5,6 @@
 #include "core/SingleInstance.h"
 #include "player/StartUp.h"
 #include "settings/ThemeClass.h"
-#include "display/CDG.h"
 #include "display/Lyric.h"
 #include "engine/AudioStartup.h"
 #include "engine/PlaybackState.h"
@@ -113,10 +112,8 @@ void Player::FormShow() {
     });
     report.step(3, [] { ChooseRecordingInput(); });
     report.step(6, [] { ListMidiPorts(); });
-    report.step(7, [] {
-        form<Lyric>();
-        form<CDG>();
-    });
+    // The CD+G window is made by the first CD+G song.
+    report.step(7, [] { form<Lyric>(); });
     report.step(8, [] {
         if (ListShown) form<UserList>().show();
         // The controls window is made when it is first shown: the recorder takes the captured

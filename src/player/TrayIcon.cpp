@@ -54,7 +54,7 @@ void HideToTray() {
     hide(openWindow<MidiEq>(true), TrayRemembered.Controls);
     hide(openWindow<UserList>(true), TrayRemembered.Playlist);
     form<Lyric>().hide();
-    form<CDG>().hide();
+    if (isLoaded<CDG>()) form<CDG>().hide();
     TrayRemembered.Karaoke = TrayRemembered.Cdg = true;
     hide(openWindow<Editor>(false), TrayRemembered.Editor);
 }

@@ -158,7 +158,7 @@ void WindowNotice::PlayCDG() {
 }
 
 void WindowNotice::PauseCDG() {
-    form<CDG>().PauseCDG();
+    if (isLoaded<CDG>()) form<CDG>().PauseCDG();
 }
 
 void WindowNotice::StopCDG() {

@@ -14,7 +14,10 @@
 #include "engine/clsVolume.h"
 #include "platform/registry/RegistryStore.h"
 #include "player/Player.h"
+#include "display/CDG.h"
 #include "display/Lyric.h"
+#include "engine/OpenSong.h"
+#include "player/TrayIcon.h"
 #include "platform/shell/EndSignals.h"
 #include "player/PlayerPosition.h"
 #include "player/PlayerShutdown.h"
@@ -109,6 +112,26 @@ TEST_F(PlayerLifeTest, TheControlsWindowIsMadeWhenFirstShown) {
         EXPECT_TRUE(form<MidiEq>().isVisible()) << shown;
         close();
     }
+}
+
+// The karaoke window is made at every start; the CD+G window only by the first CD+G song (or
+// full screen, which places both windows), and going to the tray before it makes none.
+TEST_F(PlayerLifeTest, TheCdgWindowIsMadeByTheFirstCdgSong) {
+    start();
+    EXPECT_TRUE(isLoaded<Lyric>());
+    EXPECT_FALSE(isLoaded<CDG>());
+    HideToTray();
+    RestoreFromTray(false);
+    EXPECT_FALSE(isLoaded<CDG>());
+
+    const QString path = song(QStringLiteral("cdg/Weatherly - Danny Boy.mp3"), QStringLiteral("song.mp3"));
+    ASSERT_TRUE(QFile::copy(test::testData(QStringLiteral("cdg/Weatherly - Danny Boy.cdg")),
+                            songs_.filePath(QStringLiteral("song.cdg"))));
+    ASSERT_TRUE(OpenName(path, false));
+    ASSERT_TRUE(isLoaded<CDG>());
+    EXPECT_TRUE(form<CDG>().isVisible());
+    EXPECT_FALSE(form<Lyric>().isVisible());
+    EXPECT_TRUE(CdgMode);
 }
 
 TEST_F(PlayerLifeTest, ASecondStartsFileBecomesTheOnlyEntryAndPlays) {

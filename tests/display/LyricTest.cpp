@@ -288,9 +288,11 @@ TEST(LyricWindowPosition, PlacesTheWindowFromTheStoredValue) {
         placement.playerLeft = 9000;
         placement.playerTop = 600;
         placement.defaultHeight = 4800;
-        placement.printedWidth = 1234;
+        int measured = 0; // the font is measured only for a width too narrow to keep
+        placement.printedWidth = [&measured] { return ++measured, 1234; };
         placement.desktop = desk;
         EXPECT_EQ(LyricWindowPosition(placement), c.expected) << c.stored.toStdString();
+        EXPECT_EQ(measured, c.expected.Width == 1234 ? 1 : 0) << c.stored.toStdString();
     }
     EXPECT_EQ(LyricWindowPositionText({1, 2, 3, 4}), "1,2,3,4");
 }

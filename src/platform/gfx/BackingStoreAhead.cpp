@@ -28,11 +28,16 @@ bool BackingStoreAhead::Prepare(QObject& widget, QWindow* window, QBackingStore*
     return true;
 }
 
+// An update request paints only a window on screen: one asked for while the window is still
+// being shown (an open repainting its window before the event loop runs) waits for nothing.
 bool BackingStoreAhead::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::UpdateRequest:
+        if (watchedWindow_ != nullptr && watchedWindow_->isExposed()) Wait();
+        break;
     case QEvent::Expose:
     case QEvent::Paint:
+    case QEvent::ScreenChangeInternal: // a new pixel ratio makes the store again
         Wait();
         break;
     default:

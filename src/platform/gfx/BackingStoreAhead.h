@@ -13,8 +13,8 @@ namespace canterel::platform::gfx {
 // A window's backing store made at the window's size as soon as it is shown or resized, its
 // pages handed out on a worker (PagesAhead) while the window's thread goes on, where the toolkit
 // would make it and touch it for the first time only in the paint. The worker is waited for
-// before the toolkit paints, resizes or flushes the store: at the window's first update request
-// or exposure, and before the store is made again.
+// before the toolkit paints, resizes or flushes the store: at the window's exposure, an update
+// request while it is exposed, a paint, a change of screen, and before the store is made again.
 class BackingStoreAhead : public QObject {
 public:
     explicit BackingStoreAhead(QObject* parent = nullptr) : QObject(parent) {}

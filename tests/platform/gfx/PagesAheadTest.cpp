@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QTemporaryFile>
+#include <QTest>
 #include <QWindow>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -80,12 +81,13 @@ TEST(PagesAhead, WritesAfterThePagesWereHandedOutCostTheThreadNoFaults) {
 }
 
 // A shown window's store is made at the window's size at once, and the worker is done before
-// the window's update request reaches it: the paint that follows takes few faults.
+// an update request reaches the exposed window: the paint that follows takes few faults.
 TEST(BackingStoreAhead, TheStoreIsMadeAtTheWindowsSizeAndReadyBeforeItsPaint) {
     QWindow window;
     window.setSurfaceType(QSurface::RasterSurface);
     window.resize(1920, 1080);
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QBackingStore store(&window);
     BackingStoreAhead ahead;
     ASSERT_TRUE(ahead.Prepare(window, &window, &store, window.size()));
