@@ -173,6 +173,9 @@ protected:
 private:
     void placeControls();
     void copyToFace(const QImage& source, const QRect& from, const QPoint& to);
+    // The skin in a button look: 0 normal, 1 lit, 2 pressed. The lit and pressed pictures are
+    // decoded when a button first shows them, after the first paint.
+    const QImage& skinLook(int look);
     void pointerOverButtons(const QPoint& at);
     void ProgressUpdate(float value);
     void VolumeUpdate(float value);

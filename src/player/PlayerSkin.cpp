@@ -63,8 +63,7 @@ void Player::LoadSkin() {
     setFixedSize(SkinNormal.size());
     face_ = SkinNormal;
     copyToFace(state_pic[0], QRect(QPoint(0, 0), StatusStripSize), StatusStripAt);
-    SkinLit = skinPicture(Skin::PlayerLit);
-    SkinPressed = skinPicture(Skin::PlayerPressed);
+    SkinLit = SkinPressed = QImage();
     SetWindowRegion(this, LoadRegionFromResource(109));
     placeControls();
     LightOut(2);
@@ -93,6 +92,12 @@ void Player::copyToFace(const QImage& source, const QRect& from, const QPoint& t
     update(QRect(to, from.size()));
 }
 
+const QImage& Player::skinLook(int look) {
+    if (look == 1 && SkinLit.isNull()) SkinLit = skinPicture(Skin::PlayerLit);
+    if (look == 2 && SkinPressed.isNull()) SkinPressed = skinPicture(Skin::PlayerPressed);
+    return look == 2 ? SkinPressed : look == 1 ? SkinLit : SkinNormal;
+}
+
 QRect Player::ButtonBox(qint16 id) const {
     if (id < 1 || id > SkinButtonCount) return {};
     return ButtonRegions[size_t(id)].boundingRect();
@@ -114,11 +119,10 @@ void Player::SetButton(qint16 look, qint16 id) {
     if (id == qint16(PlayerButton::Record) && !MicrophoneOn) return;
     if (id == qint16(PlayerButton::YourVoice) && IsRecording) return;
     if (id < 1 || id > SkinButtonCount) return;
-    const QImage* source = look == 2 ? &SkinPressed : look == 1 ? &SkinLit : &SkinNormal;
     if (id == qint16(PlayerButton::Mute) || id == qint16(PlayerButton::Record))
-        source = latched(id) ? &SkinPressed : look == 2 ? &SkinNormal : source;
+        look = latched(id) ? 2 : look == 2 ? 0 : look;
     const QRect box = ButtonBox(id);
-    copyToFace(*source, box, box.topLeft());
+    copyToFace(skinLook(look), box, box.topLeft());
     LitSkinButton = id;
 }
 
