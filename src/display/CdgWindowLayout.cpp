@@ -4,6 +4,7 @@
 #include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
 #include "core/Registry.h"
+#include "platform/registry/RegistryStore.h"
 #include "ui/WindowShapes.h"
 #include "display/CDG.h"
 #include "display/KaraokeBounds.h"
@@ -32,6 +33,7 @@ int heightTwips(const QWidget& window) {
 } // namespace
 
 void CDG::RestoreWindowPosition() {
+    const platform::RegistryBatch batch; // the settings file read once for its values
     const bool player = isLoaded<Player>();
     qint32 width = DefaultWidthTwips;
     qint32 height = (player ? heightTwips(form<Player>()) : 0) +

@@ -3,6 +3,7 @@
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
 #include "core/Registry.h"
+#include "platform/registry/RegistryStore.h"
 #include "settings/ThemeClass.h"
 #include "display/Indicator.h"
 #include "display/KaraokeBounds.h"
@@ -103,9 +104,12 @@ Lyric::Lyric(QWidget* parent)
 
     const QPoint player = PlayerTopLeftTwips();
     LyricPlacement placement;
-    placement.stored = GetRegString(ProgramKey, KaraokePositionValue);
-    placement.firstRun = GetRegString(ProgramKey, UserListPositionValue).isEmpty() &&
-                         GetRegString(ProgramKey, PlayerPositionValue).isEmpty();
+    {
+        const platform::RegistryBatch batch; // the settings file read once for the three values
+        placement.stored = GetRegString(ProgramKey, KaraokePositionValue);
+        placement.firstRun = GetRegString(ProgramKey, UserListPositionValue).isEmpty() &&
+                             GetRegString(ProgramKey, PlayerPositionValue).isEmpty();
+    }
     placement.playerLeft = player.x();
     placement.playerTop = player.y();
     placement.defaultHeight = StackedHeightTwips();
