@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gfx/PagesAhead.h"
+#include "platform/memory/PagesAhead.h"
 
 #include <QObject>
 #include <QSize>
@@ -31,7 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PagesAhead pages_;
+    memory::PagesAhead pages_;
     QObject* watchedWidget_ = nullptr;
     QWindow* watchedWindow_ = nullptr;
 };

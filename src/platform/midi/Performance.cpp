@@ -1,8 +1,11 @@
 #include "platform/midi/Performance.h"
 
 #include "platform/midi/FluidSynth.h"
+#include "platform/midi/SoundFont.h"
+#include "platform/memory/HeapAhead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <optional>
 #include <utility>
@@ -62,6 +65,16 @@ private:
     const FluidSynth& fluid_;
     fluid_synth_t* synth_;
 };
+
+// What the synthesizer and its SoundFont's instruments take of the heap in small allocations:
+// the synthesizer with its 256 voices some 2.5 MB, the instruments about 40 times their list in
+// the file (8 MB for the 200 KB list of timgm6mb's SoundFont).
+std::size_t SynthesizerHeapBytes(const QString& soundFont) {
+    constexpr std::size_t SynthBytes = std::size_t(3) << 20;
+    constexpr std::size_t ListFactor = 40;
+    constexpr std::size_t Most = std::size_t(64) << 20;
+    return std::min<std::size_t>(SynthBytes + ListFactor * SoundFontListBytes(soundFont), Most);
+}
 
 std::optional<MidiMessage> channelMessage(const FluidSynth& fluid, fluid_midi_event_t* event) {
     const int type = fluid.fluid_midi_event_get_type(event);
@@ -152,7 +165,11 @@ std::shared_ptr<Performance> Performance::Create(const SynthSettings& settings, 
 }
 
 std::shared_ptr<Performance> Performance::make(const SynthSettings& settings, QString& error) {
+    // The heap the synthesizer and its SoundFont take is touched on workers while the library
+    // loads.
+    memory::HeapAhead heap(SynthesizerHeapBytes(settings.soundFont));
     const FluidSynth* fluid = OpenFluidSynth(error);
+    heap.Release();
     if (!fluid) return nullptr;
     quietFluidSynth(*fluid);
     std::shared_ptr<Performance> p(new Performance);
@@ -191,7 +208,11 @@ std::shared_ptr<Performance> Performance::make(const SynthSettings& settings, QS
 }
 
 Performance::~Performance() {
-    closing_ = true;
+    {
+        const std::lock_guard wait(readerWait_);
+        closing_ = true;
+    }
+    readerWake_.notify_all();
     if (sampleReader_.joinable()) sampleReader_.join();
     dropPlayerLocked();
     if (synth_) fluid_->delete_fluid_synth(synth_);
@@ -459,9 +480,15 @@ void Performance::readSamplesLocked(const std::vector<PresetNumber>& presets) co
         fluid_->fluid_synth_pin_preset(synth_, soundFont_, preset.bank, preset.program);
 }
 
-// One preset at a time, and none while a caller waits for the lock: a thread that takes a lock
-// again at once would keep the song's open and the device thread waiting until the last.
+// After the start, one preset at a time, and none while a caller waits for the lock: a thread that
+// takes a lock again at once would keep the song's open and the device thread waiting until the
+// last.
 void Performance::readAllSamples(const std::vector<PresetNumber>& presets) const {
+    {
+        constexpr auto StartOver = std::chrono::seconds(1);
+        std::unique_lock wait(readerWait_);
+        if (readerWake_.wait_for(wait, StartOver, [this] { return closing_.load(); })) return;
+    }
     for (const PresetNumber& preset : presets) {
         while (waiting_ > 0 && !closing_)
             std::this_thread::yield();

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <fluidsynth/types.h>
 #include <memory>
@@ -131,8 +132,12 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int soundFont_ = -1; // the SoundFont's id in the synthesizer; -1 without one
+    // The samples of every preset of the SoundFont are read on a thread once the song's start is
+    // over (the song's own are read before it plays), so they do not slow that start.
+    mutable std::mutex readerWait_;
+    mutable std::condition_variable readerWake_;
     std::atomic<bool> closing_{false};
-    std::thread sampleReader_; // reads the samples of every preset of the SoundFont
+    std::thread sampleReader_;
     bool effectTails_ = false; // reverb and chorus ring on after the last note
     fluid_player_t* player_ = nullptr;
     std::unique_ptr<MidiOutput> synthOutput_;

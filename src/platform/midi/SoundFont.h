@@ -9,4 +9,8 @@ namespace canterel::platform::midi {
 // SoundFonts that exists (timgm6mb-soundfont's first). "" when there is none.
 QString FindSoundFont();
 
+// The size in bytes of the SoundFont file's instrument list (its "pdta" list), 0 when the file
+// is not a readable SoundFont.
+quint64 SoundFontListBytes(const QString& path);
+
 } // namespace canterel::platform::midi

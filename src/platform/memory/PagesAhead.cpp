@@ -1,11 +1,11 @@
-#include "platform/gfx/PagesAhead.h"
+#include "platform/memory/PagesAhead.h"
 
 #include <chrono>
 #include <cstdint>
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace canterel::platform::gfx {
+namespace canterel::platform::memory {
 
 namespace {
 
@@ -34,19 +34,23 @@ PagesAhead::~PagesAhead() {
     Wait();
 }
 
-void PagesAhead::Prepare(const void* start, std::size_t bytes) {
+void PagesAhead::Prepare(std::vector<Range> ranges) {
     std::erase_if(running_, [](const std::future<void>& request) {
         return request.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
-    if (start == nullptr || bytes == 0) return;
+    std::erase_if(ranges, [](const Range& range) { return !range.start || range.bytes == 0; });
+    if (ranges.empty()) return;
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto first = reinterpret_cast<std::uintptr_t>(start);
-    const auto end = first + bytes;
-    running_.push_back(std::async(std::launch::async, MapPages, first, end, page));
+    running_.push_back(std::async(std::launch::async, [ranges = std::move(ranges), page] {
+        for (const Range& range : ranges) {
+            const auto first = reinterpret_cast<std::uintptr_t>(range.start);
+            MapPages(first, first + range.bytes, page);
+        }
+    }));
 }
 
 void PagesAhead::Wait() {
     running_.clear(); // a future of std::async waits for its thread as it goes
 }
 
-} // namespace canterel::platform::gfx
+} // namespace canterel::platform::memory

@@ -4,7 +4,7 @@
 #include <future>
 #include <vector>
 
-namespace canterel::platform::gfx {
+namespace canterel::platform::memory {
 
 // Memory a thread touches for the first time costs it a page fault for every 4 KiB page: a
 // window's full-HD backing store holds some 2000 of them, which made the first paint of a large
@@ -19,9 +19,16 @@ public:
     PagesAhead& operator=(const PagesAhead&) = delete;
     ~PagesAhead();
 
+    struct Range {
+        const void* start;
+        std::size_t bytes;
+    };
+
     // Maps the pages of [start, start + bytes) writable, on a worker; earlier requests still
     // running go on beside it.
-    void Prepare(const void* start, std::size_t bytes);
+    void Prepare(const void* start, std::size_t bytes) { Prepare({Range{start, bytes}}); }
+    // The same for several ranges, one after another on one worker.
+    void Prepare(std::vector<Range> ranges);
     // Until every page asked for is mapped.
     void Wait();
 
@@ -29,4 +36,4 @@ private:
     std::vector<std::future<void>> running_;
 };
 
-} // namespace canterel::platform::gfx
+} // namespace canterel::platform::memory
