@@ -157,9 +157,9 @@ void MidiPlayer::openmusic(const QString& path) {
     for (MidiChannelSettings& record : song_.ChannelSettings)
         record.Absent = -1;
     GetCustomMidi(path);
-    Initialize();
     // The lyrics search reads and parses the song once, through the model; an error there
-    // ends only the lyrics.
+    // ends only the lyrics. It comes before the synthesizer is taken, which may still be in the
+    // making for the first song.
     ErrorReport lyrics(QStringLiteral("MidiEq->openmusic"));
     lyrics.step(0, [&] {
         // The song's open tells the karaoke window of the lyrics once, after the whole search.
@@ -172,6 +172,7 @@ void MidiPlayer::openmusic(const QString& path) {
         CurrentSyllable = 0;
     });
     if (lyrics.failures() > 0) ResetMain();
+    Initialize();
     // The synthesizer plays that parse of the MIDI data as one track, so that it, the clock and
     // the lyrics count the same ticks; the settings block never reaches it.
     const std::optional<midi::SmfFile>& song = song_.SongFile;

@@ -2,6 +2,7 @@
 
 #include "platform/midi/FluidSynth.h"
 #include "platform/midi/SoundFont.h"
+#include "platform/midi/SoundFontReader.h"
 #include "platform/memory/HeapAhead.h"
 
 #include <algorithm>
@@ -195,6 +196,7 @@ std::shared_ptr<Performance> Performance::make(const SynthSettings& settings, QS
     if (settings.soundFont.isEmpty()) {
         error = QStringLiteral("no General MIDI SoundFont was found");
     } else {
+        UseSoundFontReader(*fluid, p->settings_, p->synth_);
         p->soundFont_ =
             fluid->fluid_synth_sfload(p->synth_, settings.soundFont.toLocal8Bit().constData(), 1);
         if (p->soundFont_ == FLUID_FAILED)

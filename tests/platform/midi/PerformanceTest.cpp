@@ -207,6 +207,18 @@ TEST_F(PerformanceTest, ASynthesizerMadeAheadIsTakenByTheNextCreateAndSounds) {
     EXPECT_NE(later, ahead) << "a second one is made on the spot";
 }
 
+// The SoundFont's instrument list is read in large pieces: the synthesizer library's own reader
+// made some 150 reads of it, and as many more system calls for its place.
+TEST_F(PerformanceTest, TheSoundFontIsReadInLargePieces) {
+    const qint64 counting = ReadsByThisThread();
+    const qint64 before = ReadsByThisThread();
+    QString error;
+    const std::shared_ptr<Performance> made = Performance::Create({FindSoundFont(), false}, error);
+    ASSERT_TRUE(made) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_LT(ReadsByThisThread() - before - (before - counting), 20);
+}
+
 // A song already read plays as its one-track copy does: the same ticks, tempo and programs.
 TEST_F(PerformanceTest, AReadSongPlaysAsItsOneTrackCopy) {
     const auto event = [](std::uint32_t tick, int track, std::initializer_list<int> bytes) {
