@@ -67,10 +67,11 @@ int main(int argc, char** argv) {
     }
     // Begun before the toolkit starts, which takes as long as the font configuration's load.
     canterel::platform::BeginFontConfigLoad();
-    // Begun before the toolkit starts: a MIDI song's synthesizer takes longer to make than the
-    // windows do.
-    if (given.unknownOption.isEmpty()) canterel::PrepareFirstSong(given.files);
     QApplication app(argc, argv);
+    // A MIDI song's synthesizer takes longer to make than the windows do, so it is begun at once:
+    // after the toolkit's start, whose plugin loads would otherwise wait at the loader's lock for
+    // the synthesizer's forty libraries.
+    if (given.unknownOption.isEmpty()) canterel::PrepareFirstSong(given.files);
     QApplication::setApplicationName(QStringLiteral("Canterel"));
     // The user sees Qt's own dialogs for the life of the program.
     canterel::QtDialogs dialogs;
