@@ -1,6 +1,8 @@
 // A window's backing store made ahead: ready, at the window's size, before the window's paint.
 #include "platform/gfx/BackingStoreAhead.h"
 
+#include "support/ThreadFaults.h"
+
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,19 +10,9 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
+using canterel::test::ThreadFaults;
 using namespace canterel::platform::gfx;
-
-namespace {
-
-long ThreadFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
-}
-
-} // namespace
 
 // A shown window's store is made at the window's size at once, and the worker is done before
 // an update request reaches the exposed window: the paint that follows takes few faults.

@@ -2,21 +2,17 @@
 // already touched.
 #include "platform/memory/HeapAhead.h"
 
+#include "support/ThreadFaults.h"
+
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
+using canterel::test::ThreadFaults;
 using namespace canterel::platform::memory;
 
 namespace {
-
-long ThreadFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
-}
 
 constexpr std::size_t Bytes = std::size_t(8) << 20;
 constexpr std::size_t Small = 100;

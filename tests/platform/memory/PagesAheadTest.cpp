@@ -2,24 +2,20 @@
 // faults, and what the memory held is still there.
 #include "platform/memory/PagesAhead.h"
 
+#include "support/ThreadFaults.h"
+
 #include <QTemporaryFile>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 
+using canterel::test::ThreadFaults;
 using namespace canterel::platform::memory;
 
 namespace {
 
 constexpr std::size_t Page = 4096;
 constexpr std::size_t Bytes = std::size_t(8) << 20;
-
-long ThreadFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
-}
 
 // The faults this thread takes writing one byte of each page.
 long FaultsWriting(unsigned char* bytes, std::size_t size) {
