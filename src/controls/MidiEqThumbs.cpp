@@ -130,6 +130,8 @@ void MidiEq::MoveTempo(int left) {
 void MidiEq::tellNoTempoOrKey() {
     if (toldNoTempoOrKey_) return;
     toldNoTempoOrKey_ = true;
+    // The box takes the mouse: the thumb would never see its button's release.
+    dragging_ = false;
     CurrentDialogs().messageBox(this, AppName,
                                 QStringLiteral("The song's tempo and key cannot change: %1")
                                     .arg(platform::audio::TempoAndKeyProblem()),
