@@ -69,7 +69,6 @@ void serve(platform::LocalChannelConnection* socket, qint64 peerUser, HandOverQu
         queue->Add(*path);
     };
     QObject::connect(socket, &platform::LocalChannelConnection::readyRead, socket, read);
-    if (socket->bytesAvailable() > 0) read();
 }
 
 // Start-ups of this settings folder take turns at the check, so two that start together do not

@@ -32,14 +32,18 @@ QString AbsolutePath(const QString& path) {
 // its places.
 void FindLast(QByteArrayView bytes, const std::vector<QByteArrayView>& needles, std::vector<qsizetype>& at) {
     const char* base = bytes.data();
+    std::vector<bool> swept(needles.size()); // looked for in this piece, found or not
     for (size_t lead = 0; lead < needles.size(); ++lead) {
-        if (at[lead] >= 0 || needles[lead].isEmpty()) continue;
+        if (swept[lead] || at[lead] >= 0 || needles[lead].isEmpty()) continue;
         const char first = needles[lead].front();
         // The needles of this sweep: those not yet found that begin with `first`, none before
         // `lead` (a needle before it with this first byte had its own sweep already).
         std::vector<size_t> sweep;
         for (size_t i = lead; i < needles.size(); ++i)
-            if (at[i] < 0 && !needles[i].isEmpty() && needles[i].front() == first) sweep.push_back(i);
+            if (at[i] < 0 && !needles[i].isEmpty() && needles[i].front() == first) {
+                sweep.push_back(i);
+                swept[i] = true;
+            }
         size_t left = sweep.size();
         for (qsizetype end = bytes.size(); end > 0 && left > 0;) {
             const void* hit = ::memrchr(base, first, static_cast<size_t>(end));

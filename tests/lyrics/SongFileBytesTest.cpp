@@ -165,18 +165,18 @@ TEST(HeldSongEndSearch, AnswersEveryReaderFromOneRead) {
         for (const auto& needles : readers)
             alone.push_back(SongFileBytes(path).LastIndexes(needles));
 
-        const qint64 before = test::ReadCalls();
+        const qint64 before = test::ThreadReadCalls();
         const HeldSongEndSearch held(path, all);
-        const qint64 searched = test::ReadCalls();
+        const qint64 searched = test::ThreadReadCalls();
         for (size_t i = 0; i < std::size(readers); ++i)
             EXPECT_EQ(SongFileBytes(path).LastIndexes(readers[i]), alone[i]) << i;
         // Answered without reading the song (reading the count itself takes a few reads).
-        const qint64 answered = test::ReadCalls();
+        const qint64 answered = test::ThreadReadCalls();
         EXPECT_LE(answered - searched, 4);
         EXPECT_LE(searched - before, (qint64(audio.size()) >> 16) + 6);
 
         EXPECT_EQ(SongFileBytes(path).LastIndexes({"#Canterel", "TAG"})[1], -1);
-        EXPECT_GT(test::ReadCalls() - answered, 20); // not held: the song's end read again
+        EXPECT_GT(test::ThreadReadCalls() - answered, 20); // not held: the song's end read again
     }
 }
 

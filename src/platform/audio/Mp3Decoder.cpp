@@ -134,9 +134,7 @@ qint64 Mp3Decoder::measure(const QString& path, FrameIndexWalk walk) {
         length_ = mpg123_length(handle_) - skip_;
         return length_;
     }
-    QFile file;
-    if (!OpenUserFile(file, path)) return 0;
-    tags::MpegFileBytes bytes(file);
+    tags::MpegFileBytes bytes(file_->file());
     const auto quick = tags::ScanMpegStream(bytes, tags::MpegWalk::Quick);
     if (!quick) return 0;
     long encoderDelay = -1;

@@ -18,6 +18,8 @@ public:
     static std::unique_ptr<ReadAheadFile> open(const QString& path);
 
     qint64 size() const { return size_; }
+    // The open file, for reads at a place of their own (pread) beside this one's.
+    const QFile& file() const { return file_; }
     // Up to `bytes` bytes from the place, fewer only at the file's end; -1 on a read error.
     ssize_t read(void* to, size_t bytes);
     // The new place, or -1 (the place kept) for a place before the file's start or an unknown

@@ -14,7 +14,8 @@ constexpr int FadeFrames = 512;
 } // namespace
 
 TempoStage::TempoStage(Stream& source)
-    : source_(source), feedBuffer_(static_cast<size_t>(FeedFrames * source.channels())),
+    : source_(source), stretcher_(source.rate(), source.channels()),
+      feedBuffer_(static_cast<size_t>(FeedFrames * source.channels())),
       position_(static_cast<double>(source.positionFrames())),
       fade_(static_cast<size_t>(FadeFrames * source.channels())) {
     Stretcher::WarmUpLater(source.rate(), source.channels());
@@ -23,7 +24,7 @@ TempoStage::TempoStage(Stream& source)
 bool TempoStage::seek(qint64 frame) {
     if (!source_.seek(frame)) return false;
     bypass_ = neutral();
-    if (!bypass_) stretcher().clear();
+    if (!bypass_) stretcher_.clear();
     position_ = static_cast<double>(frame);
     sourceEnded_ = false;
     fadeFrames_ = fadeDone_ = 0;
@@ -33,24 +34,15 @@ bool TempoStage::seek(qint64 frame) {
 bool TempoStage::setTempo(double percent) {
     if (percent != 100 && !Stretcher::Available()) return false;
     tempo_ = percent;
-    if (stretcher_) stretcher_->setTempo(percent / 100.0);
+    stretcher_.setTempo(percent / 100.0);
     return true;
 }
 
 bool TempoStage::setPitch(double semitones) {
     if (semitones != 0 && !Stretcher::Available()) return false;
     pitch_ = semitones;
-    if (stretcher_) stretcher_->setPitchSemiTones(semitones);
+    stretcher_.setPitchSemiTones(semitones);
     return true;
-}
-
-Stretcher& TempoStage::stretcher() {
-    if (!stretcher_) {
-        stretcher_ = std::make_unique<Stretcher>(source_.rate(), source_.channels());
-        stretcher_->setTempo(tempo_ / 100.0);
-        stretcher_->setPitchSemiTones(pitch_);
-    }
-    return *stretcher_;
 }
 
 // Hands the stretcher the next block of the source; at the source's end it flushes what the
@@ -58,9 +50,9 @@ Stretcher& TempoStage::stretcher() {
 bool TempoStage::feed() {
     if (sourceEnded_) return false;
     const int got = source_.read(feedBuffer_.data(), FeedFrames);
-    if (got > 0) stretcher_->putSamples(feedBuffer_.data(), got);
+    if (got > 0) stretcher_.putSamples(feedBuffer_.data(), got);
     if (got < FeedFrames) {
-        stretcher_->flush();
+        stretcher_.flush();
         sourceEnded_ = true;
     }
     return true;
@@ -87,7 +79,7 @@ void TempoStage::enterStretcher() {
     fadeFrames_ = std::max(0, source_.read(fade_.data(), FadeFrames));
     fadeDone_ = 0;
     if (!source_.seek(from)) fadeFrames_ = 0;
-    stretcher().clear();
+    stretcher_.clear();
     sourceEnded_ = false;
     position_ = static_cast<double>(from);
     bypass_ = false;
@@ -96,13 +88,13 @@ void TempoStage::enterStretcher() {
 // The stretcher's next output is kept to fade out; the source goes on straight from the place
 // being played.
 void TempoStage::leaveStretcher() {
-    while (stretcher_->numSamples() < FadeFrames && feed()) {
+    while (stretcher_.numSamples() < FadeFrames && feed()) {
     }
-    fadeFrames_ = stretcher_->receiveSamples(fade_.data(), FadeFrames);
+    fadeFrames_ = stretcher_.receiveSamples(fade_.data(), FadeFrames);
     fadeDone_ = 0;
     const auto from = static_cast<qint64>(std::llround(position_));
     if (!source_.seek(from)) fadeFrames_ = 0;
-    stretcher_->clear();
+    stretcher_.clear();
     sourceEnded_ = false;
     position_ = static_cast<double>(from);
     bypass_ = true;
@@ -120,7 +112,7 @@ void TempoStage::crossfade(float* interleaved, int frames) {
 }
 
 int TempoStage::readStretched(float* interleaved, int frames) {
-    const double sourcePerOutput = stretcher_->sourcePerOutput();
+    const double sourcePerOutput = stretcher_.sourcePerOutput();
     // Flushing pads the stretcher with silence: the source's end bounds the output.
     const double sourceLeft = static_cast<double>(source_.lengthFrames()) - position_;
     const auto outputLeft = static_cast<qint64>(std::ceil(sourceLeft / sourcePerOutput));
@@ -128,11 +120,11 @@ int TempoStage::readStretched(float* interleaved, int frames) {
     const int channels = source_.channels();
     int got = 0;
     while (got < wanted) {
-        if (stretcher_->numSamples() == 0) {
+        if (stretcher_.numSamples() == 0) {
             if (!feed()) break;
             continue;
         }
-        got += stretcher_->receiveSamples(interleaved + static_cast<qint64>(got) * channels,
+        got += stretcher_.receiveSamples(interleaved + static_cast<qint64>(got) * channels,
                                          wanted - got);
     }
     position_ =

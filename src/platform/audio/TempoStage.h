@@ -3,7 +3,6 @@
 #include "platform/audio/Stretcher.h"
 
 #include <QtGlobal>
-#include <memory>
 #include <vector>
 
 namespace canterel::platform::audio {
@@ -14,9 +13,9 @@ class Stream;
 // source: every output frame stands for (input/output ratio) source frames at the settings it
 // was made with, so frames still buffered inside the stretcher are not yet counted as heard.
 //
-// At 100 % and no pitch change the source passes straight through, sample for sample, and there
-// is no stretcher: it is made when the settings first leave those, so opening a song made for no
-// change costs nothing of it. Moving into or out of the stretcher crossfades the two paths over a
+// At 100 % and no pitch change the source passes straight through, sample for sample, and the
+// stretcher's engines are not made: they are made when the settings first leave those, so opening
+// a song made for no change costs nothing of them. Moving into or out of the stretcher crossfades the two paths over a
 // few milliseconds, so the change makes no click and leaves no gap. Where the stretcher's library
 // cannot be loaded the source stays at its own tempo and key.
 class TempoStage {
@@ -32,14 +31,12 @@ public:
     bool setTempo(double percent);
     bool setPitch(double semitones);
     // Source frames one output frame stands for at the present settings.
-    double sourcePerOutput() const { return bypass_ ? 1.0 : stretcher_->sourcePerOutput(); }
+    double sourcePerOutput() const { return bypass_ ? 1.0 : stretcher_.sourcePerOutput(); }
     double tempo() const { return tempo_; }
     double pitch() const { return pitch_; }
 
 private:
     bool neutral() const { return tempo_ == 100 && pitch_ == 0; }
-    // The stretcher, made when the settings first leave the neutral ones.
-    Stretcher& stretcher();
     bool feed();
     int readStretched(float* interleaved, int frames);
     int readDirect(float* interleaved, int frames);
@@ -48,7 +45,7 @@ private:
     void crossfade(float* interleaved, int frames);
 
     Stream& source_;
-    std::unique_ptr<Stretcher> stretcher_;
+    Stretcher stretcher_;
     std::vector<float> feedBuffer_;
     double position_ = 0;
     double tempo_ = 100;

@@ -11,14 +11,10 @@ bool BackingStoreAhead::Prepare(QObject& widget, QWindow* window, QBackingStore*
                                 QSize size) {
     if (window == nullptr || store == nullptr || store->size() == size) return false;
     Wait(); // the store's old memory goes
-    if (watchedWidget_ != &widget) {
-        widget.installEventFilter(this);
-        watchedWidget_ = &widget;
-    }
-    if (watchedWindow_ != window) {
-        window->installEventFilter(this);
-        watchedWindow_ = window;
-    }
+    // Installing a filter again only moves it to the front.
+    widget.installEventFilter(this);
+    window->installEventFilter(this);
+    watchedWindow_ = window;
     store->resize(size);
     QPaintDevice* device = store->paintDevice();
     if (device == nullptr || device->devType() != QInternal::Image) return false;

@@ -3,6 +3,7 @@
 #include "platform/memory/PagesAhead.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 
 class QBackingStore;
@@ -32,8 +33,7 @@ protected:
 
 private:
     memory::PagesAhead pages_;
-    QObject* watchedWidget_ = nullptr;
-    QWindow* watchedWindow_ = nullptr;
+    QPointer<QWindow> watchedWindow_; // a native window made again leaves no dangling pointer
 };
 
 } // namespace canterel::platform::gfx

@@ -492,8 +492,9 @@ void Performance::readAllSamples(const std::vector<PresetNumber>& presets) const
         if (readerWake_.wait_for(wait, StartOver, [this] { return closing_.load(); })) return;
     }
     for (const PresetNumber& preset : presets) {
+        // Asleep rather than spinning: a caller may hold the lock a while (a song's samples).
         while (waiting_ > 0 && !closing_)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (closing_) return;
         const std::lock_guard guard(lock_);
         readSamplesLocked({preset});

@@ -1,5 +1,7 @@
 #include "platform/midi/SoundFont.h"
 
+#include "platform/shell/UserFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -49,8 +51,8 @@ bool readChunk(QFile& file, Chunk& chunk) {
 
 // A SoundFont is "RIFF" "sfbk" holding the lists "INFO", "sdta" (the samples) and "pdta".
 quint64 SoundFontListBytes(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return 0;
+    QFile file;
+    if (!OpenUserFile(file, path)) return 0;
     Chunk chunk;
     if (!readChunk(file, chunk) || chunk.id != "RIFF" || chunk.listType != "sfbk") return 0;
     // A SoundFont has three lists; a few more chunks are skipped before giving up.

@@ -32,7 +32,6 @@ public:
     LocalChannelConnection(const LocalChannelConnection&) = delete;
     LocalChannelConnection& operator=(const LocalChannelConnection&) = delete;
 
-    qsizetype bytesAvailable() const { return received_.size(); }
     // Everything received and not read yet.
     QByteArray readAll();
     // Sends `bytes`; what the socket cannot take at once goes when it can.

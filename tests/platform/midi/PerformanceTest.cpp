@@ -6,8 +6,8 @@
 #include "platform/midi/Performance.h"
 #include "platform/midi/SongPresets.h"
 #include "platform/midi/SoundFont.h"
+#include "support/ReadCalls.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -21,15 +21,6 @@ using Fixed = ChannelRules::Fixed;
 constexpr int Rate = audio::OutputRate;
 constexpr int Flute = 73;
 constexpr int Trumpet = 56;
-
-// Reads the calling thread has made so far (this count's own reads among them).
-qint64 ReadsByThisThread() {
-    QFile io(QStringLiteral("/proc/thread-self/io"));
-    if (!io.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("syscr:")) return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
 
 class PerformanceTest : public ::testing::Test {
 protected:
@@ -194,10 +185,10 @@ TEST_F(PerformanceTest, ASynthesizerMadeAheadIsTakenByTheNextCreateAndSounds) {
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_NE(askedOn, std::this_thread::get_id());
     ASSERT_NE(audio::AddRenderSource(ahead), 0u);
-    const qint64 counting = ReadsByThisThread();
-    const qint64 before = ReadsByThisThread();
+    const qint64 counting = canterel::test::ThreadReadCalls();
+    const qint64 before = canterel::test::ThreadReadCalls();
     ASSERT_TRUE(ahead->load(song));
-    EXPECT_EQ(ReadsByThisThread() - before, before - counting) << "samples read at the load";
+    EXPECT_EQ(canterel::test::ThreadReadCalls() - before, before - counting) << "samples read at the load";
     ahead->play(0);
     advance(0.5);
     EXPECT_GT(PeakDb(heard_, 0, framesHeard()), -50) << "the note sounds";
@@ -210,13 +201,13 @@ TEST_F(PerformanceTest, ASynthesizerMadeAheadIsTakenByTheNextCreateAndSounds) {
 // The SoundFont's instrument list is read in large pieces: the synthesizer library's own reader
 // made some 150 reads of it, and as many more system calls for its place.
 TEST_F(PerformanceTest, TheSoundFontIsReadInLargePieces) {
-    const qint64 counting = ReadsByThisThread();
-    const qint64 before = ReadsByThisThread();
+    const qint64 counting = canterel::test::ThreadReadCalls();
+    const qint64 before = canterel::test::ThreadReadCalls();
     QString error;
     const std::shared_ptr<Performance> made = Performance::Create({FindSoundFont(), false}, error);
     ASSERT_TRUE(made) << error.toStdString();
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_LT(ReadsByThisThread() - before - (before - counting), 20);
+    EXPECT_LT(canterel::test::ThreadReadCalls() - before - (before - counting), 20);
 }
 
 // A song already read plays as its one-track copy does: the same ticks, tempo and programs.
@@ -270,11 +261,11 @@ TEST_F(PerformanceTest, RenderingASongReadsNoFileAndEveryInstrumentSounds) {
                                        .end(2880)
                                        .bytes()));
     performance_->play(0);
-    const qint64 counting = ReadsByThisThread();
-    const qint64 before = ReadsByThisThread();
+    const qint64 counting = canterel::test::ThreadReadCalls();
+    const qint64 before = canterel::test::ThreadReadCalls();
     ASSERT_GE(counting, 0);
     advance(3.0);
-    EXPECT_EQ(ReadsByThisThread() - before, before - counting) << "samples read while rendering";
+    EXPECT_EQ(canterel::test::ThreadReadCalls() - before, before - counting) << "samples read while rendering";
     for (double second : {0.0, 1.0, 2.0}) {
         SCOPED_TRACE(second);
         const auto at = static_cast<size_t>(second * Rate);
