@@ -9,16 +9,25 @@ namespace canterel::platform::memory {
 
 namespace {
 
-constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
+constexpr std::uintptr_t HugePage = PagesAhead::HugePage;
+#ifdef MADV_COLLAPSE
+constexpr int Collapse = MADV_COLLAPSE;
+#else
+constexpr int Collapse = 25; // Linux 6.1's value; older systems refuse it
+#endif
 
-// Huge pages for the whole ones inside the range (the system may refuse), then a write of each
-// page's first byte as it stands: only a thread's own access maps a page for every thread (the
-// kernel's populating calls leave a virtual machine's page tables to the first access).
+// Huge pages for the whole ones inside the range (the system may refuse), made at once where some
+// of their pages are mapped already (an allocator's headers), then a write of each page's first
+// byte as it stands: only a thread's own access maps a page for every thread (the kernel's
+// populating calls leave a virtual machine's page tables to the first access).
 void MapPages(std::uintptr_t start, std::uintptr_t end, std::uintptr_t page) {
     const std::uintptr_t hugeStart = (start + HugePage - 1) & ~(HugePage - 1);
     const std::uintptr_t hugeEnd = end & ~(HugePage - 1);
-    if (hugeEnd > hugeStart)
-        madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
+    if (hugeEnd > hugeStart) {
+        void* huge = reinterpret_cast<void*>(hugeStart);
+        madvise(huge, hugeEnd - hugeStart, MADV_HUGEPAGE);
+        madvise(huge, hugeEnd - hugeStart, Collapse);
+    }
     const auto touch = [](std::uintptr_t at) {
         volatile auto* byte = reinterpret_cast<volatile unsigned char*>(at);
         *byte = *byte;

@@ -14,6 +14,9 @@ namespace canterel::platform::memory {
 // until Wait() returns nothing else may write it or give it back.
 class PagesAhead {
 public:
+    // The size of the pages a range's whole aligned ones are asked to be mapped in.
+    static constexpr std::size_t HugePage = std::size_t(2) << 20;
+
     PagesAhead() = default;
     PagesAhead(const PagesAhead&) = delete;
     PagesAhead& operator=(const PagesAhead&) = delete;
