@@ -12,12 +12,14 @@
 #include "player/Player.h"
 #include "player/SessionEnd.h"
 #include "platform/shell/EndSignals.h"
+#include "platform/memory/HeapAhead.h"
 #include "platform/text/FontConfigLoad.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QSessionManager>
 #include <QStringList>
+#include <cstddef>
 #include <cstdio>
 
 namespace canterel {
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
     }
     // Begun before the toolkit starts, which takes as long as the font configuration's load.
     canterel::platform::BeginFontConfigLoad();
+    // The start's own allocations on this thread, some 3 MB, would each first touch a fresh page
+    // (a fault each: 600-700 of them); its heap made ahead in huge pages spares it most.
+    canterel::platform::memory::HeapAhead startHeap(std::size_t(4) << 20);
+    startHeap.Release();
     QApplication app(argc, argv);
     // A MIDI song's synthesizer takes longer to make than the windows do, so it is begun at once:
     // after the toolkit's start, whose plugin loads would otherwise wait at the loader's lock for
