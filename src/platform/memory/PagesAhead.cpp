@@ -15,11 +15,17 @@ constexpr int Collapse = MADV_COLLAPSE;
 #else
 constexpr int Collapse = 25; // Linux 6.1's value; older systems refuse it
 #endif
+#ifdef MADV_POPULATE_WRITE
+constexpr int PopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int PopulateWrite = 23; // Linux 5.14's value; older systems refuse it
+#endif
 
 // Huge pages for the whole ones inside the range (the system may refuse), made at once where some
-// of their pages are mapped already (an allocator's headers), then a write of each page's first
-// byte as it stands: only a thread's own access maps a page for every thread (the kernel's
-// populating calls leave a virtual machine's page tables to the first access).
+// of their pages are mapped already (an allocator's headers); the other pages made in one call,
+// then a write of each page's first byte as it stands: only a thread's own access maps a page for
+// every thread (the kernel's populating call leaves a virtual machine's page tables to the first
+// access, which then costs half a fault).
 void MapPages(std::uintptr_t start, std::uintptr_t end, std::uintptr_t page) {
     const std::uintptr_t hugeStart = (start + HugePage - 1) & ~(HugePage - 1);
     const std::uintptr_t hugeEnd = end & ~(HugePage - 1);
@@ -28,6 +34,8 @@ void MapPages(std::uintptr_t start, std::uintptr_t end, std::uintptr_t page) {
         madvise(huge, hugeEnd - hugeStart, MADV_HUGEPAGE);
         madvise(huge, hugeEnd - hugeStart, Collapse);
     }
+    const std::uintptr_t first = start & ~(page - 1);
+    madvise(reinterpret_cast<void*>(first), end - first, PopulateWrite);
     const auto touch = [](std::uintptr_t at) {
         volatile auto* byte = reinterpret_cast<volatile unsigned char*>(at);
         *byte = *byte;
