@@ -13,7 +13,7 @@ constexpr std::uintptr_t HugePage = PagesAhead::HugePage;
 #ifdef MADV_COLLAPSE
 constexpr int Collapse = MADV_COLLAPSE;
 #else
-constexpr int Collapse = 25; // Linux 6.1's value; older systems refuse it
+constexpr int Collapse = 25;      // Linux 6.1's value; older systems refuse it
 #endif
 #ifdef MADV_POPULATE_WRITE
 constexpr int PopulateWrite = MADV_POPULATE_WRITE;

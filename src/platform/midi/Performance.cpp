@@ -1,9 +1,9 @@
 #include "platform/midi/Performance.h"
 
+#include "platform/memory/HeapAhead.h"
 #include "platform/midi/FluidSynth.h"
 #include "platform/midi/SoundFont.h"
 #include "platform/midi/SoundFontReader.h"
-#include "platform/memory/HeapAhead.h"
 
 #include <algorithm>
 #include <chrono>
@@ -145,7 +145,10 @@ void Performance::Prepare(const SynthSettings& settings,
     if (prepared()) return;
     prepared() = Prepared{settings, std::async(std::launch::async, [settings, songPresets] {
                               QString error;
-                              std::shared_ptr<Performance> p = make(settings, error);
+                              // Held until the song's samples are read: the memory around
+                              // the heap made ahead stays out of the allocator's choice.
+                              memory::HeapAhead heap(SynthesizerHeapBytes(settings.soundFont));
+                              std::shared_ptr<Performance> p = make(settings, error, heap);
                               if (p && songPresets) {
                                   const std::vector<PresetNumber> presets = songPresets();
                                   const auto guard = p->hold();
@@ -162,13 +165,14 @@ std::shared_ptr<Performance> Performance::Create(const SynthSettings& settings, 
         error = said;
         return performance;
     }
-    return make(settings, error);
+    memory::HeapAhead heap(SynthesizerHeapBytes(settings.soundFont));
+    return make(settings, error, heap);
 }
 
-std::shared_ptr<Performance> Performance::make(const SynthSettings& settings, QString& error) {
-    // The heap the synthesizer and its SoundFont take is touched on workers while the library
-    // loads.
-    memory::HeapAhead heap(SynthesizerHeapBytes(settings.soundFont));
+// The heap the synthesizer and its SoundFont take, grown on this thread, is mapped by a worker
+// while the library loads.
+std::shared_ptr<Performance> Performance::make(const SynthSettings& settings, QString& error,
+                                               memory::HeapAhead& heap) {
     const FluidSynth* fluid = OpenFluidSynth(error);
     heap.Release();
     if (!fluid) return nullptr;
@@ -202,9 +206,8 @@ std::shared_ptr<Performance> Performance::make(const SynthSettings& settings, QS
         if (p->soundFont_ == FLUID_FAILED)
             error = QStringLiteral("the SoundFont %1 cannot be loaded").arg(settings.soundFont);
         else
-            p->sampleReader_ = std::thread([p = p.get(), presets = p->soundFontPresets()] {
-                p->readAllSamples(presets);
-            });
+            p->sampleReader_ = std::thread(
+                [p = p.get(), presets = p->soundFontPresets()] { p->readAllSamples(presets); });
     }
     return p;
 }
@@ -463,8 +466,8 @@ std::vector<PresetNumber> Performance::soundFontPresets() const {
     if (!font) return presets;
     fluid_->fluid_sfont_iteration_start(font);
     while (fluid_preset_t* preset = fluid_->fluid_sfont_iteration_next(font))
-        presets.push_back({fluid_->fluid_preset_get_banknum(preset),
-                           fluid_->fluid_preset_get_num(preset)});
+        presets.push_back(
+            {fluid_->fluid_preset_get_banknum(preset), fluid_->fluid_preset_get_num(preset)});
     return presets;
 }
 

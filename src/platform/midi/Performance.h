@@ -10,12 +10,16 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
-#include <functional>
 #include <fluidsynth/types.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+namespace canterel::platform::memory {
+class HeapAhead;
+}
 
 namespace canterel::platform::midi {
 
@@ -44,10 +48,10 @@ struct SynthSettings {
 // thread renders a song. Once read, they stay for the performance's life.
 class Performance final : public audio::RenderSource {
 public:
-    // A synthesizer with the SoundFont's presets loaded (their samples being read); nullptr when no synthesizer can be made (its
-    // library, opened here at the first call, cannot be loaded, or it will not start), and
-    // `error` says why. Without its SoundFont it plays silently, keeping the song's time, and
-    // `error` says why too.
+    // A synthesizer with the SoundFont's presets loaded (their samples being read); nullptr when no
+    // synthesizer can be made (its library, opened here at the first call, cannot be loaded, or it
+    // will not start), and `error` says why. Without its SoundFont it plays silently, keeping the
+    // song's time, and `error` says why too.
     static std::shared_ptr<Performance> Create(const SynthSettings& settings, QString& error);
     // Starts making that synthesizer on a thread of its own (its library loaded, its SoundFont
     // read), for a MIDI song about to be opened: the next Create with the same settings takes
@@ -112,7 +116,8 @@ public:
 
 private:
     Performance() = default;
-    static std::shared_ptr<Performance> make(const SynthSettings& settings, QString& error);
+    static std::shared_ptr<Performance> make(const SynthSettings& settings, QString& error,
+                                             memory::HeapAhead& heap);
     static int onSongEvent(void* data, fluid_midi_event_t* event);
     void deliver(MidiMessage message);
     void deliverRaw(const MidiMessage& message);
