@@ -63,8 +63,9 @@ TEST(PagesAhead, WritesAfterThePagesWereHandedOutCostTheThreadNoFaults) {
             ahead.Prepare(mapping.bytes() + 100, Bytes - 200); // pages partly asked for too
             ahead.Wait();
         }
-        if (fromFile)
+        if (fromFile) {
             EXPECT_EQ(std::memcmp(mapping.bytes(), pattern.constData(), Bytes), 0);
+        }
         EXPECT_LT(FaultsWriting(mapping.bytes(), Bytes), long(Bytes / Page / 20));
     }
 }
