@@ -11,8 +11,8 @@
 #include "player/OnTopWindows.h"
 #include "player/Player.h"
 #include "player/SessionEnd.h"
-#include "platform/shell/EndSignals.h"
 #include "platform/memory/HeapAhead.h"
+#include "platform/shell/EndSignals.h"
 #include "platform/text/FontConfigLoad.h"
 #include "ui/QtDialogs.h"
 
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     // Begun before the toolkit starts, which takes as long as the font configuration's load.
     canterel::platform::BeginFontConfigLoad();
     // The start's own allocations on this thread, some 3 MB, would each first touch a fresh page
-    // (a fault each: 600-700 of them); its heap made ahead in huge pages spares it most.
+    // (a fault each: 600-700 of them); its heap made ahead in huge pages spares it most. What is
+    // kept around that memory is never touched and goes at the end.
     canterel::platform::memory::HeapAhead startHeap(std::size_t(4) << 20);
     startHeap.Release();
     QApplication app(argc, argv);
