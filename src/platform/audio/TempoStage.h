@@ -15,9 +15,9 @@ class Stream;
 //
 // At 100 % and no pitch change the source passes straight through, sample for sample, and the
 // stretcher's engines are not made: they are made when the settings first leave those, so opening
-// a song made for no change costs nothing of them. Moving into or out of the stretcher crossfades the two paths over a
-// few milliseconds, so the change makes no click and leaves no gap. Where the stretcher's library
-// cannot be loaded the source stays at its own tempo and key.
+// a song made for no change costs nothing of them. Moving into or out of the stretcher crossfades
+// the two paths over a few milliseconds, so the change makes no click and leaves no gap. Where the
+// stretcher's library cannot be loaded the source stays at its own tempo and key.
 class TempoStage {
 public:
     explicit TempoStage(Stream& source);

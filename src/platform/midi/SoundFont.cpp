@@ -25,10 +25,6 @@ QString FindSoundFont() {
     return QString();
 }
 
-} // namespace canterel::platform::midi
-
-namespace canterel::platform::midi {
-
 namespace {
 
 struct Chunk {
