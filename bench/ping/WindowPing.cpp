@@ -34,7 +34,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name),
                                         nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
 }
@@ -98,7 +98,7 @@ int Measure(int argc, char** argv) {
         if (arg == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (arg == "--interval-ms" && i + 1 < argc) intervalMs = std::atof(argv[++i]);
         else if (arg == "--log" && i + 1 < argc) logPath = argv[++i];
-        else targets.push_back({arg});
+        else targets.push_back(Target{arg, 0, {}, 0});
     }
     if (targets.empty()) {
         std::fprintf(stderr, "WindowPing measure: name at least one window title\n");

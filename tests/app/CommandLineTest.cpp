@@ -45,7 +45,9 @@ TEST(CommandLineTest, HelpPrintsTheUsageAndAnUnknownOptionIsRefusedWithIt) {
         EXPECT_EQ(run.exitCode, c.exitCode) << label;
         const QString& usage = c.onStandardOutput ? run.out : run.err;
         EXPECT_TRUE(usage.contains(QStringLiteral("Usage: canterel"))) << label;
-        if (!c.onStandardOutput) EXPECT_TRUE(run.err.contains(c.arguments.last())) << label;
+        if (!c.onStandardOutput) {
+            EXPECT_TRUE(run.err.contains(c.arguments.last())) << label;
+        }
     }
 }
 

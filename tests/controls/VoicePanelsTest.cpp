@@ -453,7 +453,9 @@ TEST_F(VoicePanelsTest, OnMidiSongsBassMovesTheCardsToneOnlyWhereItHasOne) {
         dragTo(panel.bass_tmb(), panel.bass_tmb()->x(), 30);
         EXPECT_EQ(panel.bass_tmb()->y(), tone ? 30 : 59) << tone;
         EXPECT_EQ(Theme->CustomBass(), tone ? 100 : 50);
-        if (tone) EXPECT_EQ(UseVolumeMixer().VolumeLevelBass(), 100);
+        if (tone) {
+            EXPECT_EQ(UseVolumeMixer().VolumeLevelBass(), 100);
+        }
         ResetPlayback();
         unload<MidiEq>();
         VolumeMixer.reset();

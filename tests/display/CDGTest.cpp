@@ -46,7 +46,7 @@ protected:
     void TearDown() override {
         if (FullScreen) ToggleFullScreen();
         ProgramFixture::TearDown();
-        for (const QString& name : {"karaoke window position", "player position", "userlist position"})
+        for (const char* name : {"karaoke window position", "player position", "userlist position"})
             SetRegValue(ProgramKey, name, QString());
     }
 

@@ -68,8 +68,12 @@ TEST_F(LyricResyncTest, GetLastPosShowsTheSyllableReachedAtThePosition) {
         seek(c.at);
         lyric().GetLastPos();
         EXPECT_EQ(CurrentSyllable, c.current);
-        if (c.sung) EXPECT_EQ(lyric().Lines().SungPart, c.sung);
-        if (c.line) EXPECT_EQ(lyric().Lines().CurrentLine, c.line);
+        if (c.sung) {
+            EXPECT_EQ(lyric().Lines().SungPart, c.sung);
+        }
+        if (c.line) {
+            EXPECT_EQ(lyric().Lines().CurrentLine, c.line);
+        }
         EXPECT_TRUE(PositionClockRunning()) << "the clock runs again";
     }
 }

@@ -206,7 +206,9 @@ TEST_F(EditorTest, TappingFromRowOneStampsEachRowAQuarterSecondEarly) {
         keyClick(editor().LISTA(), Qt::Key_Space);
         EXPECT_EQ(timeText(row), FormatTimeMs(at - 0.25)) << i;
         EXPECT_NEAR(Syllables[row + 1].Time, at - 0.25, 1e-9) << i;
-        if (i == 0) EXPECT_EQ(editor().Correct()->value(), 9.0); // the next row's old time
+        if (i == 0) {
+            EXPECT_EQ(editor().Correct()->value(), 9.0);
+        } // the next row's old time
     }
     // On the last row the selection stays and the box shows the tap.
     EXPECT_EQ(editor().SelectedRow(), 2);

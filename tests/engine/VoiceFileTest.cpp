@@ -108,7 +108,9 @@ TEST_F(VoiceFileTest, ANewVoiceFileHoldsTheTakeAtItsFrame) {
         EXPECT_EQ(qFromLittleEndian<quint16>(voice.constData() + 22), c.channels);
         EXPECT_EQ(qFromLittleEndian<quint32>(voice.constData() + 24), quint32(c.rate));
         for (int ch = 0; ch < c.channels; ++ch) {
-            if (start > 0) EXPECT_EQ(SampleAt(voice, (start - 1) * c.channels + ch), 0);
+            if (start > 0) {
+                EXPECT_EQ(SampleAt(voice, (start - 1) * c.channels + ch), 0);
+            }
             EXPECT_EQ(SampleAt(voice, start * c.channels + ch), 1000);
             EXPECT_EQ(SampleAt(voice, (start + c.frames - 1) * c.channels + ch), 999 + c.frames);
         }

@@ -55,7 +55,9 @@ TEST_F(KokReaderTest, TimeFields) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsKokTime(QString::fromLatin1(c.field)), c.isTime) << c.field;
-        if (c.isTime) EXPECT_DOUBLE_EQ(KokTime(QString::fromLatin1(c.field)), c.seconds) << c.field;
+        if (c.isTime) {
+            EXPECT_DOUBLE_EQ(KokTime(QString::fromLatin1(c.field)), c.seconds) << c.field;
+        }
     }
 }
 

@@ -76,7 +76,9 @@ TEST_F(LrcReaderTest, TimeTagShapes) {
     for (const Case& c : cases) {
         const QString tag = QString::fromUtf8(c.tag);
         EXPECT_EQ(IsTimeTag(tag), c.isTag) << c.tag;
-        if (c.isTag) EXPECT_NEAR(ParseTimeTag(tag), c.seconds, 1e-9) << c.tag;
+        if (c.isTag) {
+            EXPECT_NEAR(ParseTimeTag(tag), c.seconds, 1e-9) << c.tag;
+        }
     }
     EXPECT_EQ(ParseTimeTag(u"abc"), 0);
     EXPECT_EQ(ParseTimeTag(u"123456"), 0);

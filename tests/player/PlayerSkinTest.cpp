@@ -192,8 +192,9 @@ TEST_F(PlayerSkinTest, StreamDetailsAreWrittenWholeWithinTheDisplay) {
                 << line->text().toStdString();
             EXPECT_LE(line->x() + line->Room(), 303) << line->text().toStdString();
         }
-        if (!rate->text().isEmpty())
+        if (!rate->text().isEmpty()) {
             EXPECT_LE(bits->x() + bits->Room(), rate->x()) << "the two texts overlap";
+        }
         EXPECT_GE(bits->FittedFont().pointSizeF(), 5.0) << "written too small to read: " << c.bits;
     }
 }

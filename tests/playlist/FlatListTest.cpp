@@ -356,7 +356,9 @@ TEST_F(FlatListTest, ADroppedLyricsOrGraphicsFileBecomesItsSongsRow) {
         const QString dropped = dir.filePath(QString::fromLatin1(c.dropped));
         QFile(dropped).open(QIODevice::WriteOnly);
         const QString song = *c.song ? dir.filePath(QString::fromLatin1(c.song)) : QString();
-        if (!song.isEmpty()) ASSERT_TRUE(QFile::copy(media, song));
+        if (!song.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(media, song));
+        }
         list.Clear();
         list.DropFiles({dropped});
         ASSERT_EQ(list.ListCount(), 1);

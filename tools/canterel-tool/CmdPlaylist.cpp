@@ -18,7 +18,7 @@ int cmdPlaylist(const QStringList& args) {
         output = rest.at(write + 1);
         rest.remove(write, 2);
     }
-    if (rest.size() != 1 || write >= 0 && output.isEmpty()) {
+    if (rest.size() != 1 || (write >= 0 && output.isEmpty())) {
         err << "usage: canterel-tool playlist FILE [--write OUT.m3u]\n";
         return 2;
     }

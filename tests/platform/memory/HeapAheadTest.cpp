@@ -16,6 +16,8 @@
 using canterel::test::ThreadFaults;
 using namespace canterel::platform::memory;
 
+// The sanitizer's allocator keeps no heap per thread: there is nothing to measure under it.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 constexpr std::size_t Bytes = std::size_t(8) << 20;
@@ -101,6 +103,7 @@ long HugeKilobytesAround(const void* address) {
 }
 
 } // namespace
+#endif
 
 TEST(HeapAhead, TheThreadsSmallAllocationsFindTheirPagesTouched) {
 #if defined(__SANITIZE_ADDRESS__)

@@ -72,7 +72,9 @@ TEST(Id3v2Tag, AbsurdFrameSizesReadAsNoFrames) {
                QByteArray(19, '\0') + QByteArrayLiteral("\xFF\xFB\x90\x64") + QByteArray(413, 0));
     file.close();
     const auto read = ReadId3v2(path);
-    if (read) EXPECT_TRUE(read->fields.title.isEmpty());
+    if (read) {
+        EXPECT_TRUE(read->fields.title.isEmpty());
+    }
 }
 
 TEST(Id3v2Tag, ReadsRealTags) {
