@@ -17,12 +17,11 @@ constexpr QRgb Key = 0x000001;
 // The line rendered on a keyed stamp exactly as the text or a stamp of the outline is drawn
 // (same size, same place: glyph edges depend on where the text lies), so that the cover matches
 // them pixel for pixel.
-Surface Stamp(const QString& text, const QFont& font, int width, int height, QPoint at) {
-    Surface stamp;
+void Stamp(Surface& stamp, const QString& text, const QFont& font, int width, int height,
+           QPoint at) {
     stamp.reset(width, height, Key);
     stamp.setColorKey(Key);
     stamp.drawText(at.x(), at.y(), text, font, 0xffffff);
-    return stamp;
 }
 
 bool Ink(QRgb pixel) {
@@ -56,7 +55,7 @@ std::vector<Surface::Span> GlyphRuns(const Surface& stamp) {
 // The glyphs' cover is the stamp's own runs. The union of the outline's stamps is the glyph mask
 // widened by the grid's span along x, then along y: a pixel is covered when a glyph pixel lies
 // at most `span` before it on that axis.
-LineCover::LineCover(Key key) : key_(std::move(key)) {
+LineCover::LineCover(Key key, Surface& scratch) : key_(std::move(key)) {
     const QFontMetrics metrics(key_.font);
     const OutlineRange columns = key_.columns, rows = key_.rows;
     if (key_.glyphs) origin_ = key_.at;
@@ -64,11 +63,13 @@ LineCover::LineCover(Key key) : key_(std::move(key)) {
     const int th = key_.glyphs ? key_.area.height() : metrics.height();
     if (tw <= 0 || th <= 0 || key_.text.isEmpty() || columns.stamps() == 0 || rows.stamps() == 0)
         return;
-    const Surface stamp = Stamp(key_.text, key_.font, tw, th, origin_);
     if (key_.glyphs) {
-        runs_ = GlyphRuns(stamp);
+        Stamp(scratch, key_.text, key_.font, tw, th, origin_);
+        runs_ = GlyphRuns(scratch);
         return;
     }
+    Surface stamp;
+    Stamp(stamp, key_.text, key_.font, tw, th, origin_);
     std::vector<std::uint8_t> mask(size_t(tw) * size_t(th));
     for (int y = 0; y < th; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(stamp.image().constScanLine(y));

@@ -29,7 +29,9 @@ public:
         bool operator==(const Key&) const = default;
     };
 
-    explicit LineCover(Key key);
+    // A glyph cover renders its line on `scratch`, a surface the size of the whole area: the
+    // caller keeps it from one line to the next, so that no line touches fresh memory for it.
+    LineCover(Key key, platform::gfx::Surface& scratch);
     const Key& key() const { return key_; }
     // Fills the cover in `colour`, with the text cell's top-left corner (offset (0, 0) of the
     // grid) at (x, y), cut at the target's edges.

@@ -212,6 +212,7 @@ void Lyric::Form_Resize() {
     }
     // The next timed picture comes stretched over the new area too, so its tick stays short.
     prepareNextPicture();
+    if (songOpen()) expectStrip();
     frame_.PlaceIndicators(FullScreen);
     rememberBounds();
 }

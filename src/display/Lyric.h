@@ -10,10 +10,12 @@
 #include "platform/gfx/BackingStoreAhead.h"
 #include "platform/gfx/Presenter.h"
 #include "platform/gfx/Surface.h"
+#include "platform/memory/PagesAhead.h"
 
 #include <QDateTime>
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -183,6 +185,14 @@ private:
     Strip placeStrip(int rows);
     int centredX(const QString& line, bool nearest) const;
     void newTextSurface(const Strip& strip, bool keyed);
+    // Readies `surface` for composing a strip in it, trading places with `spare` where that
+    // spares a copy or fresh memory; a strip of a new size has its surfaces made ahead.
+    void stripSurface(Surface& surface, Surface& spare, const Strip& strip);
+    // The strip the lyrics will be sung in, at the window's size and font, has its surfaces made
+    // ahead when its size is new.
+    void expectStrip();
+    void stripSurfacesAheadFor(QSize size);
+    void makeStripSurfacesAhead();
     void backgroundUnder(const Strip& strip);
     void showBareStrip(const Strip& strip);
     void drawRowText(const QString& text, int x, int y, qint32 colour);
@@ -239,6 +249,7 @@ private:
     Surface BackgroundSurface;
     Surface TextSurface;
     Surface BackBuffer;
+    Surface spareText_, spareBack_; // the two above as the last frame but one left them
     Surface NextPictureSurface;
     Surface NextPictureOverArea; // the same stretched over the drawing area, when made ahead
     qint64 nextOverAreaOf_ = 0;  // the picture it was made from
@@ -286,6 +297,10 @@ private:
     bool hasSnapshot_ = false;
     std::vector<SnapshotPart> snapshotParts_; // laid over the background in this order
     std::vector<LineCover> covers_; // the lines last drawn, the last used at the back
+    Surface coverScratch_;          // where a line is rendered to find its cover
+    QSize stripSize_;               // the strip's size the surfaces above are made ahead for
+    // Hands out the pages of the surfaces made ahead; waited for before any of them is written.
+    platform::memory::PagesAhead stripPages_;
     PictureAhead pictureAhead_;
     TransitionScratch aheadScratch_; // made with the next picture while the window had none
 

@@ -60,7 +60,10 @@ void Lyric::IsPlaying(double& position) {
         return;
     }
     if (Syllables[c + 1].Time > position) {
-        if (position < Syllables[1].Time) PaintTitle();
+        if (position < Syllables[1].Time) {
+            PaintTitle();
+            expectStrip();
+        }
         return;
     }
     if (!songOpen()) return;

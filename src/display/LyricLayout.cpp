@@ -88,6 +88,7 @@ int Lyric::centredX(const QString& line, bool nearest) const {
 // The back buffer holds the background under the strip; where the strip reaches past the
 // drawing area it is black.
 void Lyric::backgroundUnder(const Strip& strip) {
+    stripSurface(BackBuffer, spareBack_, strip);
     const BlitRect under{0, strip.y0, drawWidth(), strip.y0 + strip.height};
     const bool covered = BackgroundSurface.width() == drawWidth() && strip.y0 >= 0 &&
                          under.bottom <= BackgroundSurface.height();
@@ -101,6 +102,7 @@ void Lyric::backgroundUnder(const Strip& strip) {
 // The strip's surface with the background under it copied in (Repaint: opaque), or filled with
 // the key colour so that only what is drawn shows (the progress painting).
 void Lyric::newTextSurface(const Strip& strip, bool keyed) {
+    stripSurface(TextSurface, spareText_, strip);
     if (keyed) {
         TextSurface.reset(drawWidth(), strip.height, WinRgb(TextColorKey));
         TextSurface.setColorKey(WinRgb(TextColorKey));

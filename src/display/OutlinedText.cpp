@@ -57,7 +57,8 @@ const LineCover& Lyric::coverOf(LineCover::Key key) {
         return covers_.back();
     }
     if (covers_.size() >= KeptCovers) covers_.erase(covers_.begin());
-    return covers_.emplace_back(std::move(key));
+    stripPages_.Wait();
+    return covers_.emplace_back(std::move(key), coverScratch_);
 }
 
 } // namespace canterel

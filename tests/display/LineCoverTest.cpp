@@ -61,7 +61,9 @@ TEST(LineCoverTest, OutlineCoversWhatEveryStampCovers) {
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         Surface filled = Ground(200, 60);
-        LineCover({text, font, c.columns, c.rows, false, {}, {}}).paint(filled, c.x, c.y, Outline);
+        Surface scratch;
+        LineCover({text, font, c.columns, c.rows, false, {}, {}}, scratch)
+            .paint(filled, c.x, c.y, Outline);
         EXPECT_EQ(filled.image(), Stamped(text, font, c.columns, c.rows, c.x, c.y).image())
             << c.text << " at " << c.x << "," << c.y;
     }
@@ -85,10 +87,11 @@ TEST(LineCoverTest, GlyphsAreTheLineAsDrawn) {
         {"fff", slanted, -5, -9},
         {"over the right and bottom edges", font, 90, 40},
     };
+    Surface scratch; // one for every line, as the window keeps it
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         Surface filled = Ground(200, 60);
-        LineCover({text, c.font, {0, 0}, {0, 0}, true, {c.x, c.y}, {200, 60}})
+        LineCover({text, c.font, {0, 0}, {0, 0}, true, {c.x, c.y}, {200, 60}}, scratch)
             .paint(filled, c.x, c.y, Outline);
         Surface drawn = Ground(200, 60);
         drawn.drawText(c.x, c.y, text, c.font, Outline);

@@ -7,15 +7,20 @@
 #include "lyrics/LyricsModel.h"
 #include "settings/ThemeClass.h"
 #include "support/ProgramFixture.h"
+#include "support/ThreadFaults.h"
 #include "ui/Forms.h"
 
 #include <QFontDatabase>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/prctl.h>
 
 namespace canterel {
 namespace {
+
+using test::ThreadFaults;
 
 constexpr qint32 Back = Rgb(0, 0, 0);
 constexpr qint32 Text = Rgb(255, 0, 0);
@@ -280,6 +285,26 @@ TEST_F(LyricPaintingTest, TheKeptFrameIsTheFrameOnScreen) {
         unload<Lyric>();
         Theme->SetLyricsAlignment(1);
     }
+}
+
+// A full-HD strip's surfaces (the background under it, the spares of both, the scratch its lines
+// are rendered on) are made ahead, their pages touched on a worker, a while after the strip's
+// size is known: the first syllables sung at that size touch no fresh memory on the window's
+// thread (without them some 1200 pages first touched, with them some 130 under the sanitizer).
+TEST_F(LyricPaintingTest, TheFirstSyllablesFindTheirStripsSurfacesMadeAhead) {
+    prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0); // ordinary pages: each one first touched is a fault
+    lines({"Ab", "Cd", "Ef"});
+    Lyric& lyric = window(3, 1920, 1080);
+    double position = 0.5; // before the first syllable
+    lyric.IsPlaying(position);
+    QTest::qWait(1200);
+    const long before = ThreadFaults();
+    lyric.PaintProgress(1, false);
+    lyric.PaintProgress(2, false);
+    lyric.PaintProgress(3, false);
+    const long faults = ThreadFaults() - before;
+    prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+    EXPECT_LT(faults, 400);
 }
 
 TEST_F(LyricPaintingTest, AnAlignmentOutsideTheThreeIsDrawnCentred) {

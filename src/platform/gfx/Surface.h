@@ -34,6 +34,8 @@ public:
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
     const QImage& image() const { return image_; }
+    // Whether a copy of this surface still holds its pixels: the first write then copies them.
+    bool shared() const { return !image_.isNull() && !image_.isDetached(); }
 
     // Colours are compared and filled as RGB; the alpha byte is ignored.
     void setColorKey(std::optional<QRgb> key) { key_ = key; }
