@@ -117,6 +117,8 @@ TEST_F(PlayerLifeTest, TheControlsWindowIsMadeWhenFirstShown) {
 // The karaoke window is made at every start; the CD+G window only by the first CD+G song (or
 // full screen, which places both windows), and going to the tray before it makes none.
 TEST_F(PlayerLifeTest, TheCdgWindowIsMadeByTheFirstCdgSong) {
+    const QString graphics = test::testData(QStringLiteral("cdg/Weatherly - Danny Boy.cdg"));
+    CANTEREL_REQUIRE_TESTDATA(graphics);
     start();
     EXPECT_TRUE(isLoaded<Lyric>());
     EXPECT_FALSE(isLoaded<CDG>());
@@ -125,8 +127,7 @@ TEST_F(PlayerLifeTest, TheCdgWindowIsMadeByTheFirstCdgSong) {
     EXPECT_FALSE(isLoaded<CDG>());
 
     const QString path = song(QStringLiteral("cdg/Weatherly - Danny Boy.mp3"), QStringLiteral("song.mp3"));
-    ASSERT_TRUE(QFile::copy(test::testData(QStringLiteral("cdg/Weatherly - Danny Boy.cdg")),
-                            songs_.filePath(QStringLiteral("song.cdg"))));
+    ASSERT_TRUE(QFile::copy(graphics, songs_.filePath(QStringLiteral("song.cdg"))));
     ASSERT_TRUE(OpenName(path, false));
     ASSERT_TRUE(isLoaded<CDG>());
     EXPECT_TRUE(form<CDG>().isVisible());
