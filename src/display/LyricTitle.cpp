@@ -72,11 +72,14 @@ void Lyric::PaintTitle() {
     KaraokeFont.setPointSize(entrySize);
 }
 
-// The title strip without a title: the background shows there, copied straight from it, so no
-// strip surface is made for nothing (at the song's start the window is being shown).
+// The title strip without a title: the background shows there, copied straight from it. The
+// text strip, which a picture's transition lays over every frame until the first syllable, is
+// left blank: it may still hold the last song's lines, or this song's before a seek back. A
+// window that has drawn no strip yet (at the song's start, while it is being shown) makes none.
 void Lyric::showBareStrip(const Strip& strip) {
     const BlitRect under{0, strip.y0, drawWidth(), strip.y0 + strip.height};
     snapshotFromBackground();
+    if (!TextSurface.isNull()) newTextSurface(strip, true);
     if (!BackgroundSurface.holds(under) || BackgroundSurface.width() != drawWidth()) {
         backgroundUnder(strip);
         presenter_.present(strip.screen, BackBuffer);
