@@ -61,6 +61,21 @@ QList<ExtractedLyric> cleanWordsTexts(QList<ExtractedLyric> lyrics) {
     return lyrics;
 }
 
+bool startsWithLineMark(const QString& text) {
+    return text.startsWith(u'/') || text.startsWith(u'\\');
+}
+
+bool endsWithLineMark(const QString& text) {
+    return text.endsWith(u'/') || text.endsWith(u'\\');
+}
+
+QString trimmedStart(const QString& text) {
+    qsizetype begin = 0;
+    while (begin < text.size() && text[begin] == u' ')
+        ++begin;
+    return text.mid(begin);
+}
+
 bool isWordsName(const smf::SmfEvent& event) {
     return event.isMeta(smf::MetaTrackName) && event.data == "Words";
 }
@@ -174,13 +189,20 @@ void CopyExtractedLyrics() {
     for (qsizetype i = 1; i < ExtractedLyrics.size(); ++i) {
         const ExtractedLyric& lyric = ExtractedLyrics[i];
         Syllable syllable{QString(), lyric.Text, lyric.Time / 1000000.0 - LyricLead, false};
-        if (lyric.Text.endsWith(u'\\') || lyric.Text.endsWith(u'/')) {
+        if (endsWithLineMark(lyric.Text)) {
             syllable.LineEnd = true;
             syllable.Text.chop(1);
         }
+        // A lyric that starts with a mark starts a new line, as karaoke texts do; a lone mark
+        // was taken as the end of its own line above.
+        if (startsWithLineMark(syllable.Text)) {
+            syllable.Text = trimmedStart(syllable.Text.mid(1));
+            if (MidiSyllables.HasItems()) MidiSyllables.WritableLast().LineEnd = true;
+        }
         MidiSyllables.Append(std::move(syllable));
     }
-    GiveLineTexts(MidiSyllables);
+    // The syllables after the last break are the song's last line, shown like any other.
+    GiveLineTexts(MidiSyllables, LastLine::Joined);
 }
 
 } // namespace canterel
