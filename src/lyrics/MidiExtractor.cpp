@@ -130,7 +130,7 @@ bool ReadMidiTrack(MidiByteReader& reader, MidiLyricRecord& record) {
             if (event.data.size() >= 3)
                 record.tempos.emplace_back(event.tick, BigEndianAt(event.data, 0, 3));
         } else if (event.isMeta(smf::MetaLyric) || wordsTrack) {
-            if (event.data.isEmpty()) continue;
+            if (event.data.isEmpty() || record.texts.size() >= MaxLyricEvents) continue;
             record.texts.append(event.data);
             record.ticks.push_back(event.tick);
             record.LyricSourceKind = event.isMeta(smf::MetaLyric) ? 1 : 2;

@@ -158,17 +158,23 @@ void MidiSong::ResetLyrics() {
 void MidiSong::GetWords(const QByteArray& trackData) {
     ResetMain();
     const std::vector<smf::SmfEvent> events = smf::readTrackEvents(trackData);
+    // The meta events up to the last lyric text taken, each with its text or an empty one.
+    std::vector<const smf::SmfEvent*> metas;
     QList<QByteArray> raw;
-    for (const auto& event : events)
-        if (event.status == 0xFF) raw.append(lyricBytes(event));
+    qsizetype lyricTexts = 0;
+    for (const auto& event : events) {
+        if (event.status != 0xFF) continue;
+        const QByteArray bytes = lyricBytes(event);
+        if (!bytes.isEmpty() && ++lyricTexts > MaxLyricEvents) break;
+        metas.push_back(&event);
+        raw.append(bytes);
+    }
     const QStringList texts = DecodeLyricsTexts(raw);
 
     WordScanner scanner;
-    qsizetype next = 0;
-    for (const auto& event : events) {
-        if (event.status != 0xFF) continue;
-        const double time = platform::RoundHalfEven(lyricTempo_.secondsAt(event.tick), 3);
-        scanner.add(texts[next++], time);
+    for (size_t i = 0; i < metas.size(); ++i) {
+        const double time = platform::RoundHalfEven(lyricTempo_.secondsAt(metas[i]->tick), 3);
+        scanner.add(texts[static_cast<qsizetype>(i)], time);
     }
     if (!scanner.finish()) ResetMain();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/RecordingDialogs.h"
 #include "lyrics/LyricsModel.h"
+#include "lyrics/MidiSongData.h"
 #include "midi/MidiFixtures.h"
 #include "support/TestData.h"
 
@@ -99,6 +100,15 @@ TEST_F(MidiExtractor, TheLastLineWithoutABreakAfterItIsALine) {
         EXPECT_EQ(MidiSyllables[i].LineText, lineTexts[i - 1]) << i;
     EXPECT_FALSE(MidiSyllables[8].LineEnd);
     EXPECT_NEAR(MidiSyllables[6].Time, 2.35, 1e-9);
+}
+
+// A file of nothing but lyric events gives the first MaxLyricEvents of them.
+TEST_F(MidiExtractor, LyricsPastTheCapAreLeftOut) {
+    QByteArray track;
+    for (qsizetype i = 0; i <= MaxLyricEvents; ++i)
+        track += lyric(1, "a");
+    ASSERT_TRUE(extract(file(0, 32000, {track + endOfTrack()})));
+    EXPECT_EQ(MidiSyllables.UpperBound(), MaxLyricEvents);
 }
 
 TEST_F(MidiExtractor, LineBreaksLaterOrFirstBecomeEntriesOfTheirOwn) {

@@ -1,6 +1,7 @@
 #include "ui/RecordingDialogs.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
+#include "lyrics/MidiSongData.h"
 #include "midi/MidiFixtures.h"
 #include "engine/MidiPlayer.h"
 #include "support/TestData.h"
@@ -82,6 +83,15 @@ TEST_F(MidiLyricReader, TextsAtZeroAndFromSixHundredSecondsAreNoLyrics) {
     ASSERT_TRUE(player.ReadFile(karaoke(text(0, "zero") + text(Second, "\\one") +
                                         text(599 * Second, "late") + text(0, "later"))));
     expectSyllables({syllable("", "", 0.0, true), syllable("one", "one", 1.0, true)});
+}
+
+// A words track of nothing but texts gives the first MaxLyricEvents of them.
+TEST_F(MidiLyricReader, TextsPastTheCapAreLeftOut) {
+    QByteArray words = text(Second, "\\a");
+    for (qsizetype i = 1; i <= MaxLyricEvents; ++i)
+        words += text(1, "a");
+    ASSERT_TRUE(player.ReadFile(karaoke(words)));
+    EXPECT_EQ(MidiSyllables.UpperBound(), MaxLyricEvents + 1); // and the lead-in
 }
 
 TEST_F(MidiLyricReader, TempoAndTickLengthComeFromTheFirstTempo) {
