@@ -4,9 +4,12 @@
 
 namespace canterel {
 
+// What the syllables after the last LineEnd get: their own LineText kept, or the joined Text of
+// those syllables (a song whose last line has no break after it).
+enum class LastLine { Kept, Joined };
+
 // Gives each line its text: every syllable with LineEnd closes a line, and all syllables of
 // that line (from the one after the previous LineEnd) get the joined Text as LineText.
-// Syllables after the last LineEnd keep theirs.
-void GiveLineTexts(SyllableArray& syllables);
+void GiveLineTexts(SyllableArray& syllables, LastLine last = LastLine::Kept);
 
 } // namespace canterel

@@ -61,6 +61,21 @@ QList<ExtractedLyric> cleanWordsTexts(QList<ExtractedLyric> lyrics) {
     return lyrics;
 }
 
+bool startsWithLineMark(const QString& text) {
+    return text.startsWith(u'/') || text.startsWith(u'\\');
+}
+
+bool endsWithLineMark(const QString& text) {
+    return text.endsWith(u'/') || text.endsWith(u'\\');
+}
+
+QString trimmedStart(const QString& text) {
+    qsizetype begin = 0;
+    while (begin < text.size() && text[begin] == u' ')
+        ++begin;
+    return text.mid(begin);
+}
+
 bool isWordsName(const smf::SmfEvent& event) {
     return event.isMeta(smf::MetaTrackName) && event.data == "Words";
 }
@@ -115,7 +130,7 @@ bool ReadMidiTrack(MidiByteReader& reader, MidiLyricRecord& record) {
             if (event.data.size() >= 3)
                 record.tempos.emplace_back(event.tick, BigEndianAt(event.data, 0, 3));
         } else if (event.isMeta(smf::MetaLyric) || wordsTrack) {
-            if (event.data.isEmpty()) continue;
+            if (event.data.isEmpty() || record.texts.size() >= MaxLyricEvents) continue;
             record.texts.append(event.data);
             record.ticks.push_back(event.tick);
             record.LyricSourceKind = event.isMeta(smf::MetaLyric) ? 1 : 2;
@@ -174,13 +189,20 @@ void CopyExtractedLyrics() {
     for (qsizetype i = 1; i < ExtractedLyrics.size(); ++i) {
         const ExtractedLyric& lyric = ExtractedLyrics[i];
         Syllable syllable{QString(), lyric.Text, lyric.Time / 1000000.0 - LyricLead, false};
-        if (lyric.Text.endsWith(u'\\') || lyric.Text.endsWith(u'/')) {
+        if (endsWithLineMark(lyric.Text)) {
             syllable.LineEnd = true;
             syllable.Text.chop(1);
         }
+        // A lyric that starts with a mark starts a new line, as karaoke texts do; a lone mark
+        // was taken as the end of its own line above.
+        if (startsWithLineMark(syllable.Text)) {
+            syllable.Text = trimmedStart(syllable.Text.mid(1));
+            if (MidiSyllables.HasItems()) MidiSyllables.WritableLast().LineEnd = true;
+        }
         MidiSyllables.Append(std::move(syllable));
     }
-    GiveLineTexts(MidiSyllables);
+    // The syllables after the last break are the song's last line, shown like any other.
+    GiveLineTexts(MidiSyllables, LastLine::Joined);
 }
 
 } // namespace canterel

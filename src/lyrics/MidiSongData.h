@@ -8,6 +8,10 @@ namespace canterel {
 // The MIDI readers keep a whole song in memory; a file larger than this is not taken for one.
 inline constexpr qint64 MaxMidiFileBytes = 64 * 1024 * 1024;
 
+// The lyric texts the MIDI readers take from one song; those after them are left out. A long real
+// song has a few thousand; the cap keeps a file of nothing but lyric events quick to read.
+inline constexpr qsizetype MaxLyricEvents = 100000;
+
 // The whole file, or nothing when it cannot be read or is too large to be a song.
 bool ReadMidiFileBytes(const QString& path, QByteArray& out);
 

@@ -62,6 +62,19 @@ public:
             plainText(text, time);
     }
 
+    // The syllables after the last mark are the song's last line, of the texts sung (not of
+    // those past the last lyric time); false when there are no syllables.
+    bool finish() {
+        if (!MidiSyllables.HasItems()) return false;
+        const int last = MidiSyllables.UpperBound();
+        QString line;
+        for (int i = lineStart_; i <= last; ++i)
+            line += MidiSyllables[i].Text;
+        MidiSyllables.WritableLast().LineEnd = true;
+        closeLine(last, line);
+        return true;
+    }
+
 private:
     static bool isLyricTime(double time) { return time > 0 && time < LastLyricTime; }
 
@@ -69,7 +82,7 @@ private:
         lineTexts_.append(QString());
         if (!MidiSyllables.HasItems()) return;
         MidiSyllables.WritableLast().LineEnd = true;
-        closeLine(MidiSyllables.UpperBound());
+        closeLine(MidiSyllables.UpperBound(), previousLine());
         lineStart_ = MidiSyllables.UpperBound() + 1;
     }
 
@@ -80,7 +93,7 @@ private:
             const int previousLast = MidiSyllables.UpperBound();
             MidiSyllables.WritableLast().LineEnd = true;
             MidiSyllables.Append(Syllable{QString(), text, time - LyricLead, false});
-            closeLine(previousLast);
+            closeLine(previousLast, previousLine());
             lineStart_ = MidiSyllables.UpperBound();
             return;
         }
@@ -98,9 +111,10 @@ private:
             MidiSyllables.Append(Syllable{QString(), text, time - LyricLead, false});
     }
 
-    // The line before the current one is complete: its syllables with text get its text.
-    void closeLine(int last) {
-        const QString& text = lineTexts_[lineTexts_.size() - 2];
+    const QString& previousLine() const { return lineTexts_[lineTexts_.size() - 2]; }
+
+    // A line is complete: its syllables with text, up to `last`, get its text.
+    void closeLine(int last, const QString& text) {
         for (int i = last; i >= lineStart_ && i >= 1; --i)
             if (!MidiSyllables[i].Text.isEmpty()) MidiSyllables.Writable(i).LineText = text;
     }
@@ -144,22 +158,25 @@ void MidiSong::ResetLyrics() {
 void MidiSong::GetWords(const QByteArray& trackData) {
     ResetMain();
     const std::vector<smf::SmfEvent> events = smf::readTrackEvents(trackData);
+    // The meta events up to the last lyric text taken, each with its text or an empty one.
+    std::vector<const smf::SmfEvent*> metas;
     QList<QByteArray> raw;
-    for (const auto& event : events)
-        if (event.status == 0xFF) raw.append(lyricBytes(event));
+    qsizetype lyricTexts = 0;
+    for (const auto& event : events) {
+        if (event.status != 0xFF) continue;
+        const QByteArray bytes = lyricBytes(event);
+        if (!bytes.isEmpty() && ++lyricTexts > MaxLyricEvents) break;
+        metas.push_back(&event);
+        raw.append(bytes);
+    }
     const QStringList texts = DecodeLyricsTexts(raw);
 
     WordScanner scanner;
-    qsizetype next = 0;
-    for (const auto& event : events) {
-        if (event.status != 0xFF) continue;
-        const double time = platform::RoundHalfEven(lyricTempo_.secondsAt(event.tick), 3);
-        scanner.add(texts[next++], time);
+    for (size_t i = 0; i < metas.size(); ++i) {
+        const double time = platform::RoundHalfEven(lyricTempo_.secondsAt(metas[i]->tick), 3);
+        scanner.add(texts[static_cast<qsizetype>(i)], time);
     }
-    if (MidiSyllables.HasItems())
-        MidiSyllables.WritableLast().LineEnd = true;
-    else
-        ResetMain();
+    if (!scanner.finish()) ResetMain();
 }
 
 QByteArray MidiSong::chooseLyricTrack() const {

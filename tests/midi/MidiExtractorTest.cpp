@@ -2,6 +2,7 @@
 
 #include "ui/RecordingDialogs.h"
 #include "lyrics/LyricsModel.h"
+#include "lyrics/MidiSongData.h"
 #include "midi/MidiFixtures.h"
 #include "support/TestData.h"
 
@@ -35,7 +36,7 @@ TEST_F(MidiExtractor, LyricEventsWithALineBreak) {
     ASSERT_TRUE(extract(file(1, 480, {endOfTrack(), track})));
     ASSERT_EQ(MidiSyllables.UpperBound(), 3);
     const Syllable expected[] = {
-        {"Hello", "Hel", -0.15, false}, {"Hello", "lo", 0.1, true}, {"", "World", 0.35, false}};
+        {"Hello", "Hel", -0.15, false}, {"Hello", "lo", 0.1, true}, {"World", "World", 0.35, false}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(MidiSyllables[i + 1].Text, expected[i].Text) << i;
         EXPECT_EQ(MidiSyllables[i + 1].LineText, expected[i].LineText) << i;
@@ -43,6 +44,71 @@ TEST_F(MidiExtractor, LyricEventsWithALineBreak) {
         EXPECT_EQ(MidiSyllables[i + 1].LineEnd, expected[i].LineEnd) << i;
     }
     EXPECT_EQ(dialogs.messageCount(), 0);
+}
+
+// A lyric that starts with "/" or "\\" starts a new line, as karaoke texts do: the lyric before
+// ends its line, and the mark (with the spaces after it) leaves the text.
+TEST_F(MidiExtractor, ALeadingMarkEndsTheLineBefore) {
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> lyrics; // a quarter of a second apart from 1 s, breaks aside
+        std::vector<const char*> texts;
+        std::vector<bool> lineEnds;
+        std::vector<const char*> lineTexts;
+    };
+    const Case cases[] = {
+        {"slash",
+         {"Ay, ", "lin", "/que ", "no"},
+         {"Ay, ", "lin", "que ", "no"},
+         {false, true, false, false},
+         {"Ay, lin", "Ay, lin", "que no", "que no"}},
+        {"backslash and spaces",
+         {"a", "\\  b", "c", "\\d"},
+         {"a", "b", "c", "d"},
+         {true, false, true, false},
+         {"a", "bc", "bc", "d"}},
+        {"after a line break", {"a", "\r", "/b"}, {"a", "b"}, {true, false}, {"a", "b"}},
+        {"trailing marks stay line ends", {"/a", "b/", "/c\\"}, {"a", "b", "c"},
+         {false, true, true}, {"ab", "ab", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray track;
+        quint32 ticks = 960;
+        for (const QByteArray& l : c.lyrics) {
+            track += lyric(l == "\r" ? 0 : ticks, l); // a break at the time of the lyric before
+            ticks = 240;
+        }
+        ASSERT_TRUE(extract(file(0, 480, {track + endOfTrack()})));
+        ASSERT_EQ(MidiSyllables.UpperBound(), static_cast<int>(c.texts.size()));
+        for (int i = 1; i <= MidiSyllables.UpperBound(); ++i) {
+            const auto at = static_cast<size_t>(i - 1);
+            EXPECT_EQ(MidiSyllables[i].Text, c.texts[at]) << i;
+            EXPECT_EQ(MidiSyllables[i].LineEnd, c.lineEnds[at]) << i;
+            EXPECT_EQ(MidiSyllables[i].LineText, c.lineTexts[at]) << i;
+        }
+    }
+}
+
+// The syllables after the last line break are the song's last line.
+TEST_F(MidiExtractor, TheLastLineWithoutABreakAfterItIsALine) {
+    ASSERT_TRUE(extract(file(0, 480, {worldAgain()})));
+    ASSERT_EQ(MidiSyllables.UpperBound(), 8);
+    const char* lineTexts[] = {"Hello ", "Hello ", "Sing along", "Sing along", "Sing along",
+                               "World again", "World again", "World again"};
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(MidiSyllables[i].LineText, lineTexts[i - 1]) << i;
+    EXPECT_FALSE(MidiSyllables[8].LineEnd);
+    EXPECT_NEAR(MidiSyllables[6].Time, 2.35, 1e-9);
+}
+
+// A file of nothing but lyric events gives the first MaxLyricEvents of them.
+TEST_F(MidiExtractor, LyricsPastTheCapAreLeftOut) {
+    QByteArray track;
+    for (qsizetype i = 0; i <= MaxLyricEvents; ++i)
+        track += lyric(1, "a");
+    ASSERT_TRUE(extract(file(0, 32000, {track + endOfTrack()})));
+    EXPECT_EQ(MidiSyllables.UpperBound(), MaxLyricEvents);
 }
 
 TEST_F(MidiExtractor, LineBreaksLaterOrFirstBecomeEntriesOfTheirOwn) {
@@ -137,8 +203,7 @@ TEST_F(MidiExtractor, ByteReadersStayInsideTheData) {
     EXPECT_EQ(words.ReadLong().value_or(-1), 0x01020304);
 }
 
-// Both songs mark their lines with "/" at the start of a lyric, which the extractor keeps in the
-// text (the take-over into the song's lyrics removes it).
+// Both songs mark their lines with "/" at the start of a lyric: each such lyric starts a line.
 TEST_F(MidiExtractor, RealLyricEventFiles) {
     struct Case {
         const char* file;
@@ -146,7 +211,7 @@ TEST_F(MidiExtractor, RealLyricEventFiles) {
         const char* first;
         const char* sixth;
     };
-    const Case cases[] = {{"midi/lindaamiga.mid", 139, "Ay, ", "/que "},
+    const Case cases[] = {{"midi/lindaamiga.mid", 139, "Ay, ", "que "},
                           {"midi/mozart_aveverum.mid", 70, "A", "rum "}};
     for (const auto& c : cases) {
         const QString path = canterel::test::testData(c.file);

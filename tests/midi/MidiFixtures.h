@@ -49,6 +49,15 @@ inline QByteArray padding(int size = 1000) {
     return meta(0, 0x7F, QByteArray(size, '\0'));
 }
 
+// One track of lyric events in three lines, the last with no break after it, sung from 0 s to
+// 3.5 s at division 480 and the default tempo: "Hello ", "Sing along", "World again" (from
+// 2.35 s, its syllables shown 0.15 s early).
+inline QByteArray worldAgain() {
+    return lyric(0, "Hel") + lyric(480, "lo ") + lyric(0, "\r") + lyric(480, "Sing ") +
+           lyric(480, "a") + lyric(480, "long") + lyric(0, "\r") + lyric(480, "World ") +
+           lyric(480, "a") + lyric(480, "gain") + endOfTrack(480);
+}
+
 inline QByteArray chunk(const QByteArray& data) {
     QByteArray out("MTrk");
     const auto n = static_cast<quint32>(data.size());

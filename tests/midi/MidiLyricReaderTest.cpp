@@ -1,6 +1,7 @@
 #include "ui/RecordingDialogs.h"
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
+#include "lyrics/MidiSongData.h"
 #include "midi/MidiFixtures.h"
 #include "engine/MidiPlayer.h"
 #include "support/TestData.h"
@@ -60,14 +61,14 @@ TEST_F(MidiLyricReader, MarkedWordsGiveALeadInAndLines) {
     ASSERT_TRUE(player.ReadFile(
         karaoke(text(0, "@TTitle") + text(2 * Second, "\\word") + text(Second, "/word2"))));
     expectSyllables({syllable("", "", 0.0, true), syllable("word", "word", 2.0, true),
-                     syllable("", "word2", 2.85, true)});
+                     syllable("word2", "word2", 2.85, true)});
 }
 
 TEST_F(MidiLyricReader, BareLineMarksCloseTheLine) {
     ASSERT_TRUE(player.ReadFile(karaoke(text(Second, "\\one ") + text(Second / 2, "two") +
                                         text(Second / 2, " / ") + text(Second / 2, "three"))));
     expectSyllables({syllable("", "", 0.0, true), syllable("one two", "one ", 1.0, false),
-                     syllable("one two", "two", 1.35, true), syllable("", "three", 2.35, true)});
+                     syllable("one two", "two", 1.35, true), syllable("three", "three", 2.35, true)});
 }
 
 TEST_F(MidiLyricReader, TextsInTheCodePageOrUtf8) {
@@ -81,7 +82,16 @@ TEST_F(MidiLyricReader, TextsInTheCodePageOrUtf8) {
 TEST_F(MidiLyricReader, TextsAtZeroAndFromSixHundredSecondsAreNoLyrics) {
     ASSERT_TRUE(player.ReadFile(karaoke(text(0, "zero") + text(Second, "\\one") +
                                         text(599 * Second, "late") + text(0, "later"))));
-    expectSyllables({syllable("", "", 0.0, true), syllable("", "one", 1.0, true)});
+    expectSyllables({syllable("", "", 0.0, true), syllable("one", "one", 1.0, true)});
+}
+
+// A words track of nothing but texts gives the first MaxLyricEvents of them.
+TEST_F(MidiLyricReader, TextsPastTheCapAreLeftOut) {
+    QByteArray words = text(Second, "\\a");
+    for (qsizetype i = 1; i <= MaxLyricEvents; ++i)
+        words += text(1, "a");
+    ASSERT_TRUE(player.ReadFile(karaoke(words)));
+    EXPECT_EQ(MidiSyllables.UpperBound(), MaxLyricEvents + 1); // and the lead-in
 }
 
 TEST_F(MidiLyricReader, TempoAndTickLengthComeFromTheFirstTempo) {
@@ -111,7 +121,7 @@ TEST_F(MidiLyricReader, TheWordsTrackOrTheTrackWithManyTextsIsChosen) {
     EXPECT_EQ(MidiSyllables.UpperBound(), 50);
     ASSERT_TRUE(player.ReadFile(song(
         file(1, 480, {padding() + endOfTrack(), text(Second, "\\few") + endOfTrack(), other}))));
-    expectSyllables({syllable("", "", 0.0, true), syllable("", "other", 1.0, true)});
+    expectSyllables({syllable("", "", 0.0, true), syllable("other", "other", 1.0, true)});
 }
 
 // Times follow every event of the track and every tempo change: notes between two texts do not
@@ -123,8 +133,8 @@ TEST_F(MidiLyricReader, ConverterOutputKeepsItsTimesAmongNotes) {
                              text(Second / 2, "b") + endOfTrack();
     const QString path = song(file(0, 480, {track}), "cntmp.tmp");
     player.Read0(path);
-    expectSyllables({syllable("", "", 0.0, true), syllable("", "a", 1.0, false),
-                     syllable("", "b", 1.6, true)}); // 1.5 s + half a second at double speed
+    expectSyllables({syllable("", "", 0.0, true), syllable("ab", "a", 1.0, false),
+                     syllable("ab", "b", 1.6, true)}); // 1.5 s + half a second at double speed
 }
 
 TEST_F(MidiLyricReader, ShortConverterOutputIsDeletedAndIgnored) {
@@ -143,7 +153,7 @@ TEST_F(MidiLyricReader, ConverterOutputWithoutTickLengthIsReportedAndReadOn) {
     player.Read0(path);
     ASSERT_EQ(dialogs.messageCount(), 1);
     EXPECT_TRUE(dialogs.calls[0].text.contains("MidiEq->Read0 at Line 10"));
-    expectSyllables({syllable("", "", 0.0, true), syllable("", "two", 1.0, true)});
+    expectSyllables({syllable("", "", 0.0, true), syllable("two", "two", 1.0, true)});
 }
 
 TEST_F(MidiLyricReader, AMissingOrShortFileStandsForTheCurrentSong) {

@@ -1,6 +1,7 @@
 // canterel-tool karaoke and midi: a KAR song played to a time shows its lyrics with the sung
 // part lit; a look inside changes no setting and prints no painter warning.
 #include "ToolRun.h"
+#include "midi/MidiFixtures.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -55,6 +56,30 @@ TEST_F(KaraokeCommandTest, AKarSongShowsItsLyricsLitAtTheTime) {
     EXPECT_GT(Count(frame, Text), 100) << "the part still to sing";
     EXPECT_FALSE(run.err.contains(QStringLiteral("QPainter"))) << run.err.toStdString();
     EXPECT_TRUE(QDir(settings()).isEmpty()) << "no setting was written";
+}
+
+// MIDI songs of lyric events: lines started with "/" (a real song), and a last line with no break
+// after it, each shown while sung with a part sung and a part still to sing.
+TEST_F(KaraokeCommandTest, MidiLyricEventSongsShowTheSungLine) {
+    const QString linda = canterel::test::testData(QStringLiteral("midi/lindaamiga.mid"));
+    CANTEREL_REQUIRE_TESTDATA(linda);
+    const QString worldAgain = canterel::test::midi::save(
+        dir_.filePath(QStringLiteral("world.mid")),
+        canterel::test::midi::file(0, 480, {canterel::test::midi::worldAgain()}));
+    const struct {
+        QString song;
+        const char* at;
+    } cases[] = {{linda, "3"}, {linda, "20"}, {worldAgain, "0.5"}, {worldAgain, "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        const QString out = dir_.filePath(QStringLiteral("frame.png"));
+        const ToolRun run = RunTool({QStringLiteral("karaoke"), c.song, QStringLiteral("--at"),
+                                     QString::fromLatin1(c.at), out});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QImage frame(out);
+        EXPECT_GT(Count(frame, Highlight), 100) << "the sung part";
+        EXPECT_GT(Count(frame, Text), 100) << "the part still to sing";
+    }
 }
 
 TEST_F(KaraokeCommandTest, TheMidiCommandPrintsNoPainterWarningAndWritesNoSetting) {
