@@ -23,12 +23,6 @@ namespace {
 
 namespace tags = platform::tags;
 
-// The same length the MIDI player plays: the last event of any track through the tempo map.
-double midiLength(const QString& path) {
-    const auto read = platform::midi::readSmfFile(path);
-    return read.file ? read.file->lengthSeconds() : 0.0;
-}
-
 // ID3v1 texts have no declared encoding: UTF-8 when valid, else the user's ANSI code page.
 QString id3v1Text(const QByteArray& bytes) {
     return platform::DecodeFileText(bytes, PolishUI);
@@ -108,7 +102,10 @@ void MP3Class::readMidi() {
     kind_ = QStringLiteral("MIDI");
     MidiRead kar;
     kar.setFilename(path_);
-    length_ = midiLength(path_);
+    // The same length the MIDI player plays: the last event of any track through the tempo map.
+    const auto read = platform::midi::readSmfFile(path_);
+    midiDamaged_ = !read.file;
+    length_ = read.file ? read.file->lengthSeconds() : 0.0;
     title_ = kar.Title();
     artist_ = kar.Artist();
     if (title_.isEmpty() && artist_.isEmpty()) title_ = displayName_;

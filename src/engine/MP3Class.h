@@ -41,6 +41,8 @@ public:
     }
     // Whether Length() was estimated from part of a long MP3 (its playing stream measures it).
     bool LengthEstimated() const { return lengthEstimated_; }
+    // A file whose header says MIDI but whose data cannot be read: nothing in it can play.
+    bool MidiDamaged() const { return midiDamaged_; }
     qint32 samplerate() const { return sampleRate_; }
     qint16 Bitrate() const { return bitrate_; }
     int Channels() const { return channels_; }
@@ -100,6 +102,7 @@ private:
     QString kind_;
     double length_ = -1.0;
     bool lengthEstimated_ = false;
+    bool midiDamaged_ = false;
     QString displayName_;
     qint16 bitrate_ = 0;
     qint32 sampleRate_ = 0;

@@ -15,6 +15,7 @@
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
 #include "lyrics/GraphsReader.h"
+#include "lyrics/HeldLyricsRefusals.h"
 #include "lyrics/Lyrics3Reader.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"
@@ -91,6 +92,7 @@ public:
     bool run();
 
 private:
+    bool open();
     void audioBranch();
     bool cdgSteps();
     void karaokeSteps();
@@ -105,7 +107,18 @@ private:
     ErrorReport report_{QStringLiteral("MediaMod->OpenName")};
 };
 
+// A lyrics file refused on the way is told on the player's display once the song plays: a box
+// would hold its start until someone clicks.
 bool SongOpening::run() {
+    const HeldLyricsRefusals refused;
+    const bool opened = open();
+    if (!refused.Refusals().isEmpty() && UnplayableSongFile != path_)
+        PlaybackWindows().ShowNotice(GetText(QStringLiteral("LyricsNotRead"))
+                                         .arg(refused.Refusals().join(QStringLiteral("; "))));
+    return opened;
+}
+
+bool SongOpening::open() {
     if (EndsInCdg(path_)) return false;
     companion_ = CdgCompanion(path_);
     UseMidiPlayer().SelectedMidiChannel = -1;
@@ -134,10 +147,12 @@ bool SongOpening::run() {
         CurrentTag->ReadFile();
         OpenSongTags = CurrentTag->TagNames();
     });
-    if (CurrentTag && CurrentTag->format() == QLatin1String("MIDI"))
-        midiBranch();
-    else
+    if (!CurrentTag || CurrentTag->format() != QLatin1String("MIDI"))
         audioBranch();
+    else if (CurrentTag->MidiDamaged())
+        cannotPlay(); // as a damaged audio file: nothing is set up for it
+    else
+        midiBranch();
     return true;
 }
 
@@ -236,6 +251,7 @@ void SongOpening::closingSteps() {
 }
 
 void SongOpening::midiBranch() {
+    UnplayableSongFile.clear();
     MidiMode = true;
     LyricDisplayOn = true;
     report_.step(600, [] {

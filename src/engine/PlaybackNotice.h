@@ -25,6 +25,8 @@ public:
     virtual void Light(qint16 /*lamp*/, qint16 /*state*/) {}
     virtual void SetButton(qint16 /*look*/, qint16 /*button*/) {}
     virtual void PutLabels(const QString& /*title*/, const QString& /*artist*/) {}
+    // A notice for the host on the player's display, where nothing waits for a click.
+    virtual void ShowNotice(const QString& /*text*/) {}
     // Bit rate in kbit/s and sample rate in Hz; a 0 leaves its label empty.
     virtual void ShowRates(qint16 /*bitrate*/, qint32 /*rate*/) {}
     // A MIDI song's starting tempo in the bit rate's place ("Tempo: 120.00").

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "lyrics/HeldLyricsRefusals.h"
 #include "lyrics/LyricsText.h"
 #include "lyrics/SongFileBytes.h"
 
@@ -31,6 +32,7 @@ std::optional<QString> ReadLyricsFileText(const QString& path, QString* refusal)
 }
 
 void TellLyricsFileRefused(const QString& path, const QString& refusal) {
+    if (HeldLyricsRefusals::Keep(path, refusal)) return;
     CurrentDialogs().messageBox(nullptr, AppName,
                                 QStringLiteral("The lyrics file was not read:\r\n") +
                                     QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + refusal,

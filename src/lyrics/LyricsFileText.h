@@ -15,7 +15,7 @@ inline constexpr qint64 MostLyricsFileBytes = qint64(16) << 20;
 std::optional<QString> ReadLyricsFileText(const QString& path, QString* refusal = nullptr);
 
 // Tells the user that the lyrics file at `path` was passed over, and why: the song goes on
-// without those lyrics.
+// without those lyrics. While a song opens the refusal is kept for it (HeldLyricsRefusals).
 void TellLyricsFileRefused(const QString& path, const QString& refusal);
 
 } // namespace canterel

@@ -45,10 +45,9 @@ namespace {
 
 constexpr int PlayerTimerMs = 500;
 constexpr int TypedNumberMs = 100;
-constexpr int NoticeMs = 15000; // long enough for a host who looks up from the microphone
 
-QLabel* displayLabel(QWidget* parent, const char* name, const QRect& place, const QColor& ink) {
-    auto* label = new QLabel(parent);
+template <typename Label>
+Label* displayLabel(Label* label, const char* name, const QRect& place, const QColor& ink) {
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -98,8 +97,8 @@ int virtualKey(const QKeyEvent& event) {
 
 Player::Player(QWidget* parent)
     : QWidget(parent),
-      tLab(displayLabel(this, "tLab", {19, 32, 180, 24}, QColor(204, 217, 232))),
-      aLab(displayLabel(this, "aLab", {25, 50, 174, 24}, QColor(204, 217, 232))),
+      tLab(displayLabel(new QLabel(this), "tLab", {19, 32, 180, 24}, QColor(204, 217, 232))),
+      aLab(displayLabel(new RollingLine(this), "aLab", {25, 50, 174, 24}, QColor(204, 217, 232))),
       BitLabel_(displayLine(this, "BitLabel", 216)), HZLabel_(displayLine(this, "HZLabel", 264)),
       NUMS_(new TimeNumbers(this)), Progress_(new MySlider(this)), Volume_(new MySlider(this)),
       bOnTop_(captionButton(this, "bOnTop", 2, 304)),
@@ -124,10 +123,9 @@ Player::Player(QWidget* parent)
     connect(mmTimer_, &QTimer::timeout, this, &Player::mmTimerTick);
     connect(NumList_, &QTimer::timeout, this, &Player::NumListTick);
     notice_->setSingleShot(true);
-    notice_->setInterval(NoticeMs);
     connect(notice_, &QTimer::timeout, this, [this] {
+        notices_.clear();
         setArtistLine(artist_);
-        aLab->setToolTip(QString());
     });
     connect(Progress_, &MySlider::Update, this, &Player::ProgressUpdate);
     connect(Volume_, &MySlider::Update, this, &Player::VolumeUpdate);

@@ -2,6 +2,7 @@
 
 #include "core/WindowDocking.h"
 #include "player/DisplayLine.h"
+#include "player/RollingLine.h"
 
 #include <QImage>
 #include <QRegion>
@@ -71,8 +72,9 @@ public:
     void SetButton(qint16 look, qint16 id);
     // The title and the artist on the display, each shortened with "..." to 180 pixels.
     void PutLabels(const QString& title, const QString& artist);
-    // A notice for the host (a song passed over) in the artist's line of the display for a
-    // while; the artist comes back after. Nothing waits for it.
+    // A notice for the host (a song passed over, lyrics not read) in the artist's line of the
+    // display for a while, whole (rolling when it is wider than the line), after the notices
+    // still showing; the artist comes back after. Nothing waits for it.
     void ShowNotice(const QString& text);
     // The notice in full while it shows; "" after.
     QString Notice() const;
@@ -133,6 +135,8 @@ public:
     const QImage& Face() const { return face_; }
     QString TitleText() const;
     QString ArtistText() const;
+    // The artist's line, where notices roll.
+    const RollingLine& ArtistLine() const { return *aLab; }
 
     // Paints the volume balls strip with its first `lit` of 81 pixels lit.
     void DrawVolumeBalls(int lit);
@@ -196,7 +200,7 @@ private:
     std::array<qint16, 6> lamps_{};
 
     QLabel* tLab;
-    QLabel* aLab;
+    RollingLine* aLab;
     DisplayLine* BitLabel_;
     DisplayLine* HZLabel_;
     TimeNumbers* NUMS_;
@@ -210,7 +214,7 @@ private:
     QTimer* NumList_;
     QTimer* notice_;
     QString artist_; // the artist's line as PutLabels gave it, shown again after a notice
-    QString notice_text_;
+    QStringList notices_; // the notices showing, oldest first
     QSystemTrayIcon* tray_ = nullptr;
 
     // The drag of the window by its drag bar: the pointer at the press, in window pixels, and

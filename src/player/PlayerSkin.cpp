@@ -31,6 +31,9 @@ constexpr int BallsWidth = 81;
 constexpr int LightHeight = 10;
 constexpr QSize DisabledCell(23, 15);
 constexpr int LabelWidth = 180;
+constexpr int NoticeMs = 15000; // long enough for a host who looks up from the microphone
+constexpr qsizetype MostNotices = 3;
+constexpr QStringView NoticeSeparator = u"  \u00b7  ";
 
 const char* const ButtonTipKeys[] = {"Previous",   "Play",    "Pause",   "Stop",
                                      "Next",       "Mute",    "Preferences", "FileOpen",
@@ -152,16 +155,40 @@ void Player::DrawVolumeBalls(int lit) {
 }
 
 // The text as it fits in the label's 180 pixels at this size: cut, with "...", when too wide.
+// Measured on beginnings of the text, growing, then halving the gap: a title of thousands of
+// characters costs a few measures of a few dozen, not one measure of it all per character cut.
 QString Player::fitted(const QString& text, int pointSize) const {
     QFont font = tLab->font();
     font.setPointSize(pointSize);
     const QFontMetrics metrics(font);
-    if (metrics.horizontalAdvance(text) <= LabelWidth) return text;
-    QString cut = text;
+    // A beginning never ends in half a surrogate pair: it would be measured as a box.
+    const auto whole = [&](qsizetype length) {
+        return length > 0 && text[length - 1].isHighSurrogate() ? length - 1 : length;
+    };
+    const auto width = [&](qsizetype length, const QString& end) {
+        return metrics.horizontalAdvance(text.left(whole(length)) + end);
+    };
+    // A beginning too wide even without the dots; the whole text when it fits.
+    qsizetype tooWide = 16;
+    for (;; tooWide *= 2) {
+        if (tooWide >= text.size()) {
+            if (width(text.size(), {}) <= LabelWidth) return text;
+            tooWide = text.size();
+            break;
+        }
+        if (width(tooWide, {}) > LabelWidth) break;
+    }
+    // The longest beginning that fits with the dots.
     const QString dots = QStringLiteral("...");
-    while (!cut.isEmpty() && metrics.horizontalAdvance(cut + dots) > LabelWidth)
-        cut.chop(1);
-    return cut + dots;
+    qsizetype fits = 0;
+    while (tooWide - fits > 1) {
+        const qsizetype middle = fits + (tooWide - fits) / 2;
+        if (width(middle, dots) <= LabelWidth)
+            fits = middle;
+        else
+            tooWide = middle;
+    }
+    return text.left(whole(fits)) + dots;
 }
 
 void Player::PutLabels(const QString& title, const QString& artist) {
@@ -181,18 +208,24 @@ void Player::setArtistLine(const QString& text) {
     QFont font = aLab->font();
     font.setPointSize(11);
     aLab->setFont(font);
-    aLab->setText(fitted(text, 11));
+    aLab->SetStill(fitted(text, 11));
 }
 
 void Player::ShowNotice(const QString& text) {
-    notice_text_ = text;
-    setArtistLine(text);
-    aLab->setToolTip(text);
-    notice_->start();
+    if (!notice_->isActive()) notices_.clear();
+    if (!notices_.contains(text)) notices_ << text;
+    while (notices_.size() > MostNotices)
+        notices_.removeFirst();
+    QFont font = aLab->font();
+    font.setPointSize(11);
+    aLab->setFont(font);
+    aLab->Roll(notices_.join(NoticeSeparator));
+    // A long notice runs through the line twice at least.
+    notice_->start(std::max(NoticeMs, 2 * aLab->RunMs()));
 }
 
 QString Player::Notice() const {
-    return notice_->isActive() ? notice_text_ : QString();
+    return notice_->isActive() ? notices_.join(NoticeSeparator) : QString();
 }
 
 QString Player::TitleText() const {

@@ -6,6 +6,7 @@
 #include "settings/ThemeClass.h"
 #include "editor/Editor.h"
 #include "engine/AudioPosition.h"
+#include "engine/MidiPlayer.h"
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
@@ -100,23 +101,23 @@ void openOnlyRow(RowWalk& walk) {
 
 void Player::mmTimerTick() {
     const double length = songSeconds();
-    // A song of no length has no progress and no end to reach.
-    if (length > 0) {
-        // A thumb the user holds stays under the pointer.
-        if (!Progress().Dragging()) Progress().setValue(static_cast<float>(CurrentPosition / length));
-        if (CurrentPosition >= length) {
-            SongList& list = CurrentSongList();
-            if (list.ListCount() == 1 && list.ListPath(0) == CurrentFile) {
-                StopSong();
-                return;
-            }
-            if (Theme && Theme->AutoPlay()) {
-                // The next song shows its own time; this song's would stay on a failed open.
-                DALEJ();
-                return;
-            }
+    // A thumb the user holds stays under the pointer.
+    if (length > 0 && !Progress().Dragging())
+        Progress().setValue(static_cast<float>(CurrentPosition / length));
+    // The MIDI player is asked on every tick: a MIDI song of no length has ended at once.
+    const bool open = Stream != 0 || MidiMode;
+    if (UseMidiPlayer().CheckEnd() || (open && CurrentPosition >= length)) {
+        SongList& list = CurrentSongList();
+        if (list.ListCount() == 1 && list.ListPath(0) == CurrentFile) {
             StopSong();
+            return;
         }
+        if (Theme && Theme->AutoPlay()) {
+            // The next song shows its own time; this song's would stay on a failed open.
+            DALEJ();
+            return;
+        }
+        StopSong();
     }
     ShowSongTime(CurrentPosition, length);
 }

@@ -170,6 +170,65 @@ TEST_F(PlayerSkinTest, LabelsShortenWithDotsToFitTheirWidth) {
     EXPECT_GT(QFontMetrics(font).horizontalAdvance(longer), 180);
 }
 
+// The label as it was always fitted: one character off the end at a time (a character outside
+// the basic plane is two code units), the whole text measured each time. A long text is cut
+// where its beginning is already too wide, which gives the same label sooner.
+QString oneByOne(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text.left(400)) > 180 && text.size() > 400)
+        return oneByOne(text.left(400), font);
+    if (metrics.horizontalAdvance(text) <= 180) return text;
+    QString cut = text;
+    while (!cut.isEmpty() && metrics.horizontalAdvance(cut + QStringLiteral("...")) > 180)
+        cut.chop(cut.back().isLowSurrogate() && cut.size() > 1 ? 2 : 1);
+    return cut + QStringLiteral("...");
+}
+
+// Whether a label's text ends in half a character, before its dots.
+bool endsInHalf(QString shown) {
+    if (shown.endsWith(QStringLiteral("..."))) shown.chop(3);
+    return !shown.isEmpty() && shown.back().isHighSurrogate();
+}
+
+// Titles of every ordinary kind are fitted as they always were, never ending in half a
+// character; a title or artist of thousands of characters is fitted at once, the same way.
+TEST_F(PlayerSkinTest, LabelsOfAnyLengthFitAsTheyAlwaysDid) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\xA4");
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("Short song"),
+        QStringLiteral("Bohemian Rhapsody"),
+        QStringLiteral("A very long song title that never fits the display"),
+        QStringLiteral("Trailing blanks stay before the dots                "),
+        QString::fromUtf8("Zażółć gęślą jaźń – Dziś do ciebie przyjść nie mogę"),
+        QString::fromUtf8("Ах, не говори ты мне, не говори ты мне про любовь"),
+        QString::fromUtf8("上を向いて歩こう 涙がこぼれないように 思い出す春の日"),
+        QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"),
+        QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWW"),
+        emoji.repeated(40),
+        QStringLiteral("Sing ") + emoji.repeated(30),
+        QStringLiteral("Ab ").repeated(4000),
+        emoji.repeated(5000),
+    };
+    QFont title = player().findChild<QLabel*>(QStringLiteral("tLab"))->font();
+    title.setPointSize(13);
+    QFont artist = title;
+    artist.setPointSize(11);
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        player().PutLabels(text, text);
+        EXPECT_EQ(player().TitleText(), oneByOne(text, title));
+        EXPECT_EQ(player().ArtistText(), oneByOne(text, artist));
+        EXPECT_FALSE(endsInHalf(player().TitleText()));
+        EXPECT_FALSE(endsInHalf(player().ArtistText()));
+    }
+    // Marks that take no room of their own: what is shown fits, however much of it there is.
+    const QString marks = QStringLiteral("A") + QString(20000, QChar(0x0301));
+    player().PutLabels(marks, marks);
+    EXPECT_LE(QFontMetrics(title).horizontalAdvance(player().TitleText()), 180);
+    EXPECT_TRUE(marks.startsWith(player().TitleText().left(player().TitleText().size() - 3)));
+}
+
 // The stream details are written whole on the display glass (which ends at x 303), whatever
 // the font: a text too wide for its room is written smaller, never cut.
 TEST_F(PlayerSkinTest, StreamDetailsAreWrittenWholeWithinTheDisplay) {

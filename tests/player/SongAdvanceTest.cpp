@@ -7,10 +7,12 @@
 #include "player/MySlider.h"
 #include "player/SongList.h"
 #include "player/TimeNumbers.h"
+#include "support/TestData.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QTest>
 #include <vector>
 
 namespace canterel::test {
@@ -133,7 +135,7 @@ TEST_F(SongAdvanceTest, TheEndOfASongAdvancesOrStops) {
     }
 }
 
-TEST_F(SongAdvanceTest, ATickShowsProgressAndTimeAndASongOfNoLengthNeitherMovesNorEnds) {
+TEST_F(SongAdvanceTest, ATickShowsProgressAndTimeAndASongOfNoLengthEndsWithoutMoving) {
     rows("oo");
     openRow(0);
     CurrentPosition = 1.5;
@@ -155,15 +157,15 @@ TEST_F(SongAdvanceTest, ATickShowsProgressAndTimeAndASongOfNoLengthNeitherMovesN
     player().mmTimerTick();
     EXPECT_EQ(player().NUMS().Number(), QStringLiteral("00:01"));
 
-    FreeMainStream(); // a MIDI song whose length could not be read
+    FreeMainStream(); // a MIDI song of no length: it has ended, and the next row plays
     MidiMode = true;
     SongLength = 0;
     player().Progress().setValue(0);
     CurrentPosition = 7;
     player().mmTimerTick();
     EXPECT_EQ(player().Progress().value(), 0.f);
-    EXPECT_EQ(openRowIndex(), 0);
-    MidiMode = false;
+    EXPECT_EQ(openRowIndex(), 1);
+    EXPECT_FALSE(MidiMode);
 }
 
 TEST_F(SongAdvanceTest, SeekingMovesTheStreamToTheRoundedByteAndShowsTheNewTime) {
@@ -245,6 +247,121 @@ TEST_F(SongAdvanceTest, ADamagedSongIsPassedOverWhileThePlaylistWalksOn) {
                 << label;
         }
     }
+}
+
+// A MIDI or KAR song met while the playlist walks on never stops the evening: one whose data
+// cannot be read is passed over as a damaged audio file is (no box, the host told on the
+// display), and one with nothing to play ends at the player's next tick.
+TEST_F(SongAdvanceTest, AMidiSongThatCannotPlayDoesNotStopTheEvening) {
+    const QString damaged = testData("midi/malformed/test-corrupt-file-missing-byte.mid");
+    CANTEREL_REQUIRE_TESTDATA(damaged);
+    // A header and one track that holds only its end: a song of no length.
+    const QByteArray empty = QByteArray::fromHex("4d546864000000060000000100604d54726b0000000400ff2f00");
+    const struct {
+        const char* name;
+        bool passedOver; // else it opens, and ends at the next tick
+    } cases[] = {
+        {"damaged.mid", true},
+        {"damaged.kar", true},
+        {"empty.mid", false},
+    };
+    Theme->SetAutoPlay(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows("ooo");
+        const QString midi = dir_.filePath(QString::fromLatin1(c.name));
+        QFile::remove(midi);
+        if (c.passedOver) {
+            ASSERT_TRUE(QFile::copy(damaged, midi));
+        } else {
+            QFile file(midi);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(empty);
+        }
+        rows_.paths[1] = midi;
+        CloseSong();
+        openRow(0);
+        dialogs_.calls.clear();
+        CurrentPosition = 3.5;
+        player().mmTimerTick();
+        if (!c.passedOver) {
+            ASSERT_EQ(openRowIndex(), 1);
+            EXPECT_TRUE(MidiMode);
+            player().mmTimerTick();
+        }
+        EXPECT_EQ(openRowIndex(), 2);
+        EXPECT_EQ(CurrentIndex, 2);
+        EXPECT_EQ(rows_.playing, 2);
+        EXPECT_EQ(PlayState, StatePlaying);
+        EXPECT_FALSE(MidiMode);
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+        if (c.passedOver) {
+            EXPECT_TRUE(player().Notice().contains(QString::fromLatin1(c.name)));
+        }
+    }
+}
+
+// A lyrics file refused for its size holds nothing up: the song plays at once, whether the
+// playlist walks on or the host chose it, and the player's display names the file and why.
+TEST_F(SongAdvanceTest, ASongWhoseLyricsFileIsRefusedPlaysAtOnceAndTheHostIsTold) {
+    Theme->SetAutoPlay(true);
+    for (const bool walking : {true, false}) {
+        SCOPED_TRACE(walking ? "the playlist walks on" : "the host chose it");
+        rows("ooo");
+        const QString lrc = QFileInfo(rows_.paths[1]).path() + QStringLiteral("/") +
+                            QFileInfo(rows_.paths[1]).completeBaseName() + QStringLiteral(".lrc");
+        QFile file(lrc);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(17 << 20)); // sparse: its size costs no disk
+        file.close();
+        CloseSong();
+        openRow(0);
+        dialogs_.calls.clear();
+        if (walking) {
+            CurrentPosition = 3.5;
+            player().mmTimerTick();
+        } else {
+            ASSERT_TRUE(PlayRow(rows_, 1));
+        }
+        EXPECT_EQ(openRowIndex(), 1);
+        EXPECT_EQ(PlayState, StatePlaying);
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+        EXPECT_TRUE(player().Notice().contains(QStringLiteral("Lyrics not read: ") +
+                                               QFileInfo(lrc).fileName()))
+            << player().Notice().toStdString();
+        EXPECT_TRUE(player().Notice().contains(QStringLiteral("17.0 MB")));
+    }
+}
+
+// The songs passed over are named whole on the player's display, however many: a notice wider
+// than its line runs through it; a short one stands still.
+TEST_F(SongAdvanceTest, TheSongsPassedOverAreNamedWhole) {
+    Theme->SetAutoPlay(true);
+    rows("oddo");
+    openRow(0);
+    CurrentPosition = 3.5;
+    player().mmTimerTick();
+    ASSERT_EQ(openRowIndex(), 3);
+    const QString shown = player().ArtistText();
+    for (const int row : {1, 2})
+        EXPECT_TRUE(shown.contains(QFileInfo(rows_.paths[size_t(row)]).fileName()))
+            << shown.toStdString();
+    EXPECT_EQ(shown, player().Notice());
+    const RollingLine& line = player().ArtistLine();
+    ASSERT_TRUE(line.Rolling());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line.Offset() > 10; }, 30000));
+    EXPECT_GE(line.RunMs(), line.fontMetrics().horizontalAdvance(shown) * 25);
+
+    RollingLine still(nullptr);
+    still.resize(line.size());
+    still.Roll(QStringLiteral("Passed over: a.mid"));
+    EXPECT_FALSE(still.Rolling());
+    EXPECT_EQ(still.RunMs(), 0);
+
+    player().ShowNotice(QStringLiteral("x"));
+    EXPECT_TRUE(player().ArtistText().endsWith(QStringLiteral("x"))) << "after what still shows";
+    player().PutLabels(QStringLiteral("Title"), QStringLiteral("Artist"));
+    EXPECT_TRUE(player().ArtistText().startsWith(QStringLiteral("Passed over"))) << "kept";
 }
 
 TEST_F(SongAdvanceTest, TheShutdownStopsTheMicrophonesCapture) {
