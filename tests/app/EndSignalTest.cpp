@@ -106,7 +106,7 @@ protected:
     QTemporaryDir songs_, temporary_;
     QProcess program_;
     QString said_;
-    const QString hive_ = platform::HiveFilePath(Hive::CurrentUser);
+    const QString hive_ = platform::HiveFilePath(platform::Hive::CurrentUser);
 };
 
 // While a box of the start waits for an answer ("Cannot read the audio file" for a damaged song

@@ -294,9 +294,11 @@ TEST_F(PlayerLifeTest, AnEndSignalEndsTheProgramAsTheCloseButtonDoes) {
         QObject::connect(&watcher, &platform::EndSignals::endRequested, [] { EndOnSignal(); });
 
         QTimer::singleShot(50, [signal] { ::raise(signal); });
-        QMessageBox box(QMessageBox::Question, AppName, QStringLiteral("Waiting"), QMessageBox::Ok,
-                        &form<Player>());
-        box.exec();
+        {
+            QMessageBox box(QMessageBox::Question, AppName, QStringLiteral("Waiting"),
+                            QMessageBox::Ok, &form<Player>());
+            box.exec();
+        }
         EXPECT_TRUE(EndAsked());
         EXPECT_TRUE(isLoaded<Player>()) << "nothing ends inside the box";
         EXPECT_EQ(session.messageBox(nullptr, AppName, QStringLiteral("asked"),

@@ -136,24 +136,29 @@ TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
         start({song_});
         const QString lyric = karaoke();
         const QRect before = place(lyric);
-        const QPoint by = end == End::CloseKey ? QPoint(90, 70) : end == End::Signal ? QPoint(-60, 50) : QPoint(40, -30);
+        const QPoint by = end == End::CloseKey ? QPoint(90, 70)
+                          : end == End::Signal ? QPoint(-60, 50)
+                                               : QPoint(40, -30);
         display_.Drag(before.topLeft() + QPoint(60, 8), by);
         ASSERT_TRUE(WaitUntil([&] { return place(lyric).topLeft() == before.topLeft() + by; }, 10s))
             << "the drag moves the window";
         if (end == End::CloseKey) {
             quit();
         } else {
-            if (end == End::Signal)
+            if (end == End::Signal) {
                 ASSERT_EQ(::kill(pid_t(program_.processId()), SIGTERM), 0);
-            else
+            } else {
                 display_.End();
+            }
             ASSERT_TRUE(WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 20s));
             EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(program_.exitCode(), end == End::Signal ? 0 : 1);
             EXPECT_EQ(QDir(temporary_.path()).entryList({QStringLiteral("canterel-tmp-*")},
                                                         QDir::Dirs | QDir::Hidden),
                       QStringList());
-            if (end == End::ServerGone) ASSERT_TRUE(display_.Start());
+            if (end == End::ServerGone) {
+                ASSERT_TRUE(display_.Start());
+            }
         }
 
         start({song_});
