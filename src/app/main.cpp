@@ -14,7 +14,6 @@
 #include "platform/memory/HeapAhead.h"
 #include "platform/shell/EndSignals.h"
 #include "platform/text/FontConfigLoad.h"
-#include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -61,6 +60,8 @@ QStringList givenArguments(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // An end signal that comes while the program starts waits until the program can take it.
+    canterel::platform::HoldEndSignals();
     // Help needs no display, so it is answered before the toolkit starts.
     const canterel::CommandLine given = canterel::ParseCommandLine(givenArguments(argc, argv));
     if (given.help) {
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
     // the synthesizer's forty libraries.
     if (given.unknownOption.isEmpty()) canterel::PrepareFirstSong(given.files);
     QApplication::setApplicationName(QStringLiteral("Canterel"));
-    // The user sees Qt's own dialogs for the life of the program.
-    canterel::QtDialogs dialogs;
+    // The user sees Qt's own dialogs until an end signal comes.
+    canterel::SessionDialogs dialogs;
     const canterel::ScopedDialogs shown(dialogs);
     const canterel::CommandLine line = canterel::ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (!line.unknownOption.isEmpty()) {
@@ -99,9 +100,13 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager&) { canterel::SaveSession(); });
     canterel::Main();
-    if (!canterel::isLoaded<canterel::Player>()) return 0;
-    // The process ends when its last window, the player, is unloaded.
-    QObject::connect(&canterel::form<canterel::Player>(), &QObject::destroyed, &app,
-                     &QCoreApplication::quit);
-    return QApplication::exec();
+    if (canterel::isLoaded<canterel::Player>() && !canterel::EndAsked()) {
+        // The process ends when its last window, the player, is unloaded.
+        QObject::connect(&canterel::form<canterel::Player>(), &QObject::destroyed, &app,
+                         &QCoreApplication::quit);
+        canterel::KeepSessionAtForeignExit();
+        QApplication::exec();
+    }
+    canterel::EndOnceUnwound();
+    return 0;
 }

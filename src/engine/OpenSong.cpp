@@ -99,10 +99,14 @@ private:
     void closingSteps();
     void midiBranch();
     void cannotPlay();
+    // The song's information is still this open's: a box shown on the way runs an event loop,
+    // in which the song may have been closed (its information released) or another opened.
+    bool stillOpen() const { return tag_ && CurrentTag.get() == tag_; }
 
     QString path_;
     bool autoplay_;
     UnplayableSong unplayable_;
+    const MP3Class* tag_ = nullptr;
     QString companion_;
     ErrorReport report_{QStringLiteral("MediaMod->OpenName")};
 };
@@ -143,11 +147,13 @@ bool SongOpening::open() {
     ReadSongTailAhead(path_);
     report_.step(100, [&] {
         CurrentTag = std::make_unique<MP3Class>();
+        tag_ = CurrentTag.get();
         CurrentTag->setFilename(path_);
         CurrentTag->ReadFile();
         OpenSongTags = CurrentTag->TagNames();
     });
-    if (!CurrentTag || CurrentTag->format() != QLatin1String("MIDI"))
+    if (!stillOpen()) return true;
+    if (CurrentTag->format() != QLatin1String("MIDI"))
         audioBranch();
     else if (CurrentTag->MidiDamaged())
         cannotPlay(); // as a damaged audio file: nothing is set up for it
@@ -162,6 +168,7 @@ void SongOpening::audioBranch() {
     report_.step(130, [&] { channels = CreateSongStream(path_); });
     if (Stream == 0) {
         cannotPlay();
+        if (!stillOpen()) return;
     } else {
         UnplayableSongFile.clear();
     }
@@ -186,10 +193,12 @@ void SongOpening::audioBranch() {
     report_.step(200, [] { ResetTempoKnobs(); });
     CurrentFile = path_;
     report_.step(220, [] { SetSongTitle(); });
-    report_.step(230, [] { SetRateLabels(); });
+    report_.step(230, [this] {
+        if (stillOpen()) SetRateLabels();
+    });
     if (hasCompanion && cdgSteps()) return;
-    if (!hasCompanion) karaokeSteps();
-    closingSteps();
+    if (!hasCompanion && stillOpen()) karaokeSteps();
+    if (stillOpen()) closingSteps();
 }
 
 void SongOpening::cannotPlay() {
@@ -267,6 +276,7 @@ void SongOpening::midiBranch() {
     report_.step(630, [] { SongLength = CurrentTag->Length(); });
     report_.step(640, [] { ApplyMixerTone(); });
     report_.step(650, [] { UseMidiPlayer().ChangeMidi(CurrentTag->Filename()); });
+    if (!stillOpen()) return;
     report_.step(660, [] { SetSongTitle(); });
     report_.step(670, [] {
         EditFile = CurrentTag->Filename();

@@ -11,6 +11,7 @@
 #include "player/MySlider.h"
 #include "player/PlayerPosition.h"
 #include "player/PlayerShutdown.h"
+#include "player/SessionEnd.h"
 #include "player/TimeNumbers.h"
 #include "player/TrayIcon.h"
 #include "player/Tip.h"
@@ -35,6 +36,7 @@ void ResetPlayerState() {
     Muted = false;
     LitSkinButton = 0;
     AppClosing = false;
+    ResetEndAsked();
     ListShown = ControlsShown = false;
     InfoTag.reset();
     InfoIndex = -1;

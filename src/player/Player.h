@@ -47,7 +47,7 @@ extern bool Muted;
 // The skin button whose look SetButton painted last; 0 for none.
 extern qint16 LitSkinButton;
 
-// The player's own values as at start: no mute, no lit button, no shutdown under way, the
+// The player's own values as at start: no mute, no lit button, no end asked or under way, the
 // playlist and controls windows not shown, no playlist entry asked about, no windows remembered
 // for the tray.
 void ResetPlayerState();

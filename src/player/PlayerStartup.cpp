@@ -21,6 +21,7 @@
 #include "player/Player.h"
 #include "player/MySlider.h"
 #include "player/PlayerPosition.h"
+#include "player/SessionEnd.h"
 #include "player/TimeNumbers.h"
 #include "playlist/UserList.h"
 
@@ -132,16 +133,20 @@ void Player::FormShow() {
     CommandLineFiles.clear();
 }
 
+// An end signal that came meanwhile (in a box of the start) leaves the rest unopened: the
+// program ends as soon as the start returns.
 void Player::OpenStartFiles(const QStringList& files) {
     ErrorReport report(QStringLiteral("Player->FormShow"));
     report.step(11, [&files] {
-        if (NamesFile(files.value(0))) ChangeSong(files.value(0));
+        if (!EndAsked() && NamesFile(files.value(0))) ChangeSong(files.value(0));
     });
     report.step(12, [] {
-        if (QFileInfo::exists(SavedPlaylistPath())) LoadM3u(SavedPlaylistPath());
+        if (!EndAsked() && QFileInfo::exists(SavedPlaylistPath())) LoadM3u(SavedPlaylistPath());
     });
     // The other files named join the playlist, after the saved list that replaces its rows.
-    report.step(13, [&files] { form<UserList>().AddFiles(files.mid(1)); });
+    report.step(13, [&files] {
+        if (!EndAsked()) form<UserList>().AddFiles(files.mid(1));
+    });
 }
 
 } // namespace canterel

@@ -14,21 +14,21 @@
 #include "settings/ThemeClass.h"
 #include "ui/Forms.h"
 
+#include "platform/shell/ProcessTempFolder.h"
+
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QThread>
-#include <QTimer>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <stdlib.h>
 
 namespace canterel {
 
 namespace {
 
-// How long the end waits for boxes that were open to give their event loops back.
-constexpr std::chrono::milliseconds UnwindLimit(1000);
-constexpr int RetryMs = 10;
+bool endAsked = false;
 
 void closeModalWindows() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -40,29 +40,43 @@ void closeModalWindows() {
     }
 }
 
-// The orderly end runs from the program's own event loop, not from inside a box's: the windows
-// it unloads may be the owners of that box.
-void endWhenUnwound(const QDeadlineTimer& deadline) {
-    if (!isLoaded<Player>() || AppClosing) return;
-    if (QThread::currentThread()->loopLevel() > 1 && !deadline.hasExpired()) {
-        closeModalWindows();
-        QTimer::singleShot(RetryMs, qApp, [deadline] { endWhenUnwound(deadline); });
-        return;
-    }
-    PrintingDialogs printed;
-    const ScopedDialogs scope(printed);
-    form<Player>().CloseApp();
+// Run by exit before the destructors of the objects made during the start.
+void endAtForeignExit(int status, void*) {
+    if (!isLoaded<Player>() || AppClosing) return; // the program's own end
+    // The windows are the main thread's; another thread's exit saves nothing.
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) SaveSession();
+    std::fflush(nullptr);
+    QDir(platform::ProcessTempFolder()).removeRecursively();
+    std::_Exit(status);
 }
 
 } // namespace
 
+bool EndAsked() {
+    return endAsked;
+}
+
+void ResetEndAsked() {
+    endAsked = false;
+}
+
 void EndOnSignal() {
-    if (!isLoaded<Player>()) {
-        QCoreApplication::quit();
-        return;
-    }
+    endAsked = true;
     closeModalWindows();
-    endWhenUnwound(QDeadlineTimer(UnwindLimit));
+    // Once the program's own loop runs, every loop returns (a menu's too); before it, quitting
+    // does nothing, and the start returns by itself.
+    QCoreApplication::quit();
+}
+
+void EndOnceUnwound() {
+    if (!endAsked || !isLoaded<Player>() || AppClosing) return;
+    form<Player>().CloseApp();
+    // The player is unloaded last, once its caller has returned: this one has.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void KeepSessionAtForeignExit() {
+    ::on_exit(&endAtForeignExit, nullptr);
 }
 
 void SaveSession() {

@@ -8,6 +8,7 @@
 #include "engine/MidiPlayer.h"
 #include "engine/VerifyFile.h"
 #include "player/Player.h"
+#include "player/SessionEnd.h"
 #include "playlist/UserList.h"
 #include "settings/ThemeClass.h"
 #include "ui/Forms.h"
@@ -44,6 +45,7 @@ void OpenSong() {
     const bool single = chosen.size() == 1;
     bool first = true;
     for (const QString& file : chosen) {
+        if (EndAsked()) return; // the program is to be gone at once
         if (!single && !FileExists(file)) continue;
         report.step(8, [&] {
             list.AddItem(QString(), QString(), VerifyFile(file));

@@ -5,6 +5,7 @@
 #include "core/TimeHelpers.h"
 #include "engine/MP3Class.h"
 #include "engine/VerifyFile.h"
+#include "player/SessionEnd.h"
 #include "playlist/TagRowText.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ void FlatList::DropFiles(const QStringList& paths) {
         if (DroppableSong(path)) accepted << VerifyFile(path);
     }
     for (const QString& path : accepted) {
+        if (EndAsked()) return; // the program is to be gone at once
         MP3Class tag;
         tag.setFilename(path);
         QString title, time;

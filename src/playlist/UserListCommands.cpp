@@ -21,6 +21,7 @@
 #include "controls/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
+#include "player/SessionEnd.h"
 #include "player/SongList.h"
 #include "playlist/ListSurface.h"
 
@@ -72,13 +73,14 @@ void UserList::AddFiles(const QStringList& paths) {
         // Rows keep full paths: a list saved from them must not depend on where the program
         // was started.
         const QString path = QFileInfo(given).absoluteFilePath();
+        if (EndAsked()) return; // the program is to be gone at once
         if (!QFileInfo(path).isFile()) continue;
         report.step(8, [&] {
             list_->AddItem(QFileInfo(path).completeBaseName(), QString(), VerifyFile(path));
             QCoreApplication::processEvents();
         });
     }
-    for (int row = first; row < list_->ListCount(); ++row) {
+    for (int row = first; row < list_->ListCount() && !EndAsked(); ++row) {
         report.step(9, [&] {
             list_->lookItem(row);
             QCoreApplication::processEvents();

@@ -12,6 +12,7 @@
 #include "ui/cFileDialog.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
+#include "player/SessionEnd.h"
 #include "playlist/MouseHook.h"
 #include "playlist/PlaylistFiles.h"
 
@@ -32,14 +33,17 @@ PlaylistEntries Entries(FlatList& list) {
     return entries;
 }
 
-// Replaces the rows with the entries, letting the window breathe between rows.
-void FillList(FlatList& list, const PlaylistEntries& entries) {
+// Replaces the rows with the entries, letting the window breathe between rows. An end signal
+// stops it (the program is to be gone at once); false then.
+bool FillList(FlatList& list, const PlaylistEntries& entries) {
     list.Clear();
     for (const PlaylistEntry& entry : entries) {
+        if (EndAsked()) return false;
         list.AddItem(entry.text, entry.time, entry.path);
         QCoreApplication::processEvents();
     }
     list.Refresh();
+    return true;
 }
 
 // A list that could not be written leaves the old file whole; the user is told why.
@@ -107,7 +111,9 @@ void LoadM3u(const QString& fileName) {
         return;
     }
     const QString folder = QFileInfo(fileName).absolutePath();
-    FillList(form<UserList>().MMLISTA(), ReadSavedM3u(lines, folder));
+    // Read in part when an end signal came: the part is not saved over the whole.
+    if (!FillList(form<UserList>().MMLISTA(), ReadSavedM3u(lines, folder)))
+        form<UserList>().KeepListFile(fileName);
 }
 
 // A list the user chose: one that cannot be read leaves the playlist as it was, and says why.

@@ -41,7 +41,11 @@ public:
     ManagedDisplay() = default;
     ManagedDisplay(const ManagedDisplay&) = delete;
     ManagedDisplay& operator=(const ManagedDisplay&) = delete;
-    ~ManagedDisplay() {
+    ~ManagedDisplay() { End(); }
+
+    // Ends the window manager and the server, as at the end of an X session; Start makes a new
+    // display after.
+    void End() {
         for (QProcess* process : {&windowManager_, &server_}) {
             if (process->state() == QProcess::NotRunning) continue;
             process->terminate();
@@ -129,6 +133,12 @@ public:
         if (!values.count(QStringLiteral("WIDTH"))) return std::nullopt;
         return QRect(values[QStringLiteral("X")], values[QStringLiteral("Y")],
                      values[QStringLiteral("WIDTH")], values[QStringLiteral("HEIGHT")]);
+    }
+
+    // Whether the window is a dialog (a message box among them), as its owner told the manager.
+    bool IsDialog(const QString& id) const {
+        return Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")})
+            .contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"));
     }
 
     QString Name(const QString& id) const {

@@ -55,7 +55,7 @@ protected:
 
     // What the program's start does before and with the player window.
     void start() {
-        AppClosing = false; // as in a program that starts
+        ResetPlayerState(); // as in a program that starts
         Theme = std::make_unique<ThemeClass>(ThemeRelease::Save, FreshMixerTone());
         AppName = QStringLiteral("Canterel");
         VolumeMixer = std::make_unique<clsVolume>();
@@ -274,7 +274,9 @@ TEST_F(PlayerLifeTest, ASettingsFileThatWasNotReadIsToldAndNeverWrittenOver) {
 }
 
 // A log-out, a shutdown or kill (SIGTERM), SIGINT and SIGHUP end the program as its close button
-// does, from its event loop, also while a box on the player waits for an answer.
+// does, also while a box of the start waits for an answer: the box closes, and the end runs once
+// the box's caller has returned (the song open under a box goes on with what it holds). From the
+// signal on nothing asks: a row the saved list cannot hold is told on the standard error.
 TEST_F(PlayerLifeTest, AnEndSignalEndsTheProgramAsTheCloseButtonDoes) {
     const QString media = test::testData(QStringLiteral("mp3/empty_10sec.mp3"));
     CANTEREL_REQUIRE_TESTDATA(media);
@@ -283,28 +285,32 @@ TEST_F(PlayerLifeTest, AnEndSignalEndsTheProgramAsTheCloseButtonDoes) {
         SCOPED_TRACE(signal);
         forgetSession();
         start();
+        SessionDialogs session;
+        const ScopedDialogs asked(session);
         playlist().Clear();
         playlist().AddItem(QStringLiteral("a"), QStringLiteral("00:10"), track);
+        playlist().AddItem(QStringLiteral("no length"), QString(), track);
         platform::EndSignals watcher;
         QObject::connect(&watcher, &platform::EndSignals::endRequested, [] { EndOnSignal(); });
 
-        bool boxReturned = false;
-        QEventLoop program;
-        QObject::connect(&form<Player>(), &QObject::destroyed, &program, &QEventLoop::quit);
-        QTimer::singleShot(0, &program, [&] {
-            QTimer::singleShot(50, [signal] { ::raise(signal); });
+        QTimer::singleShot(50, [signal] { ::raise(signal); });
+        {
             QMessageBox box(QMessageBox::Question, AppName, QStringLiteral("Waiting"),
                             QMessageBox::Ok, &form<Player>());
             box.exec();
-            boxReturned = true;
-        });
-        QTimer::singleShot(20000, &program, &QEventLoop::quit);
-        program.exec();
+        }
+        EXPECT_TRUE(EndAsked());
+        EXPECT_TRUE(isLoaded<Player>()) << "nothing ends inside the box";
+        EXPECT_EQ(session.messageBox(nullptr, AppName, QStringLiteral("asked"),
+                                     MessageIcon::Question, MessageButtons::YesNo),
+                  MessageAnswer::Yes)
+            << "answered at once";
 
-        EXPECT_TRUE(boxReturned);
+        EndOnceUnwound();
         EXPECT_FALSE(isLoaded<Player>());
         EXPECT_FALSE(Theme);
         expectSessionWritten(track);
+        EXPECT_EQ(dialogs_.messageCount(), 0);
     }
 }
 

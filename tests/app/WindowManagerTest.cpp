@@ -125,28 +125,40 @@ TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLif
         << "Esc gives the window its place back";
 }
 
-// Ended by its close key or by a signal (a log-out, a shutdown, kill), the program keeps the
-// session: the karaoke window comes back where it was left, and the temporary folder is gone.
+// Ended by its close key, by a signal (a log-out, a shutdown, kill) or by the X server going away
+// while a song plays (the end of an X session, where the server often goes first), the program
+// keeps the session: the karaoke window comes back where it was left, and the temporary folder
+// is gone. The server's end is no crash: the program leaves with the status the toolkit gives.
 TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
-    for (const int signal : {0, SIGTERM}) {
-        SCOPED_TRACE(signal);
+    enum class End { CloseKey, Signal, ServerGone };
+    for (const End end : {End::CloseKey, End::Signal, End::ServerGone}) {
+        SCOPED_TRACE(int(end));
         start({song_});
         const QString lyric = karaoke();
         const QRect before = place(lyric);
-        const QPoint by = signal == 0 ? QPoint(90, 70) : QPoint(-60, 50);
+        const QPoint by = end == End::CloseKey ? QPoint(90, 70)
+                          : end == End::Signal ? QPoint(-60, 50)
+                                               : QPoint(40, -30);
         display_.Drag(before.topLeft() + QPoint(60, 8), by);
         ASSERT_TRUE(WaitUntil([&] { return place(lyric).topLeft() == before.topLeft() + by; }, 10s))
             << "the drag moves the window";
-        if (signal == 0) {
+        if (end == End::CloseKey) {
             quit();
         } else {
-            ASSERT_EQ(::kill(pid_t(program_.processId()), signal), 0);
+            if (end == End::Signal) {
+                ASSERT_EQ(::kill(pid_t(program_.processId()), SIGTERM), 0);
+            } else {
+                display_.End();
+            }
             ASSERT_TRUE(WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 20s));
             EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(program_.exitCode(), 0);
+            EXPECT_EQ(program_.exitCode(), end == End::Signal ? 0 : 1);
             EXPECT_EQ(QDir(temporary_.path()).entryList({QStringLiteral("canterel-tmp-*")},
                                                         QDir::Dirs | QDir::Hidden),
                       QStringList());
+            if (end == End::ServerGone) {
+                ASSERT_TRUE(display_.Start());
+            }
         }
 
         start({song_});

@@ -1,5 +1,6 @@
 // Opening a song: its kind, its streams, its lyrics, and what a file that cannot be played does.
 #include "TransportFixture.h"
+#include "core/PrintingDialogs.h"
 #include "core/SystemHelpers.h"
 #include "display/Lyric.h"
 #include "engine/CentreCancel.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 namespace canterel::test {
 namespace {
@@ -268,6 +270,49 @@ TEST_F(OpenSongTest, UnplayableFilesAreReportedOnceAndNeverRetried) {
         EXPECT_EQ(PlayState, StatePlaying);
         EXPECT_EQ(CurrentFile, good);
         StopSong();
+    }
+}
+
+// A box's answer comes from its own event loop, where anything the user or the program's end
+// does runs: here the song is closed, or another one opened, while "Cannot read the audio file"
+// waits. The open ends there and leaves the song as that made it.
+TEST_F(OpenSongTest, ASongClosedOrReplacedWhileItsBoxWaitsEndsTheOpen) {
+    const QString corrupt = dir_.filePath("corrupt.mp3");
+    ASSERT_TRUE(WriteText(corrupt, QByteArray(4000, '\x5A')));
+    const QString good = song("good.wav", 3);
+
+    class DoingDialogs final : public PrintingDialogs {
+    public:
+        explicit DoingDialogs(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {}
+        MessageAnswer messageBox(QWidget*, const QString&, const QString&, MessageIcon,
+                                 MessageButtons) override {
+            meanwhile_();
+            return MessageAnswer::Ok;
+        }
+
+    private:
+        std::function<void()> meanwhile_;
+    };
+
+    const struct {
+        const char* meanwhile;
+        std::function<void()> run;
+        QString file;
+        qint16 state;
+    } cases[] = {
+        {"the song closes", [] { CloseSong(); }, QString(), StateStopped},
+        {"another song opens", [&] { OpenName(good, true); }, good, StatePlaying},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        DoingDialogs doing(c.run);
+        const ScopedDialogs scope(doing);
+        EXPECT_TRUE(OpenName(corrupt, true));
+        EXPECT_EQ(CurrentFile, c.file);
+        EXPECT_EQ(PlayState, c.state);
+        EXPECT_EQ(Stream != 0, c.state == StatePlaying);
+        EXPECT_EQ(CurrentTag != nullptr, c.state == StatePlaying);
+        CloseSong();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,10 +37,32 @@ void onEndSignal(int signal) {
     errno = saved;
 }
 
+sigset_t watchedSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : Watched)
+        sigaddset(&set, signal);
+    return set;
+}
+
+// A signal held back meanwhile is taken now: by the handler, or as if none were there.
+void takeEndSignals() {
+    const sigset_t set = watchedSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 } // namespace
 
+void HoldEndSignals() {
+    const sigset_t set = watchedSet();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 EndSignals::EndSignals(QObject* parent) : QObject(parent) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, fds_) != 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, fds_) != 0) {
+        takeEndSignals();
+        return;
+    }
     endAsked = 0;
     writeEnd = fds_[1];
     notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
@@ -50,6 +73,7 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < Watched.size(); ++i)
         ::sigaction(Watched[i], &action, &previous[i]);
+    takeEndSignals();
 }
 
 EndSignals::~EndSignals() {

@@ -10,7 +10,8 @@ namespace canterel::platform {
 // SIGHUP. While an EndSignals lives, the first of them reaches the event loop as endRequested;
 // the handler itself only writes the signal's number to a socket pair that a notifier watches.
 // A second signal ends the process at once, as if no handler were there. One at a time; the
-// handlers that were in place come back when it goes.
+// handlers that were in place come back when it goes. Its making lets the calling thread take
+// the signals again (see HoldEndSignals).
 class EndSignals final : public QObject {
     Q_OBJECT
 public:
@@ -32,5 +33,10 @@ private:
     int fds_[2] = {-1, -1};
     QSocketNotifier* notifier_ = nullptr;
 };
+
+// Holds the end signals back from the calling thread, and from the threads it starts from then
+// on, until an EndSignals is made on it: a signal that comes before the program can take it
+// waits for it instead of ending the process. Called first thing in main, before any thread.
+void HoldEndSignals();
 
 } // namespace canterel::platform

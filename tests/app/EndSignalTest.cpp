@@ -1,0 +1,194 @@
+// The real program ended by a signal (a log-out, a shutdown, kill) at any moment of its start,
+// on an X server of the test's own: in a box of the start, before its windows, while it reads a
+// long saved playlist. It ends as its close button does, with status 0, and nothing asks.
+#include "ManagedDisplay.h"
+#include "ProgramEnvironment.h"
+#include "core/SystemHelpers.h"
+#include "engine/SilentWav.h"
+#include "platform/registry/RegistryStore.h"
+#include "playlist/UserList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace canterel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ManagedDisplay;
+using test::WaitUntil;
+
+// Whether the process takes (or holds back for itself) the signal: it can no longer end by it.
+bool TakesSignal(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    const quint64 bit = quint64(1) << (signal - 1);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("SigBlk:") && !line.startsWith("SigCgt:")) continue;
+        if (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit) return true;
+    }
+    return false;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+class EndSignalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QStringList missing = ManagedDisplay::MissingTools();
+        if (!missing.isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI")) FAIL() << "missing: " << missing.join(' ').toStdString();
+            GTEST_SKIP() << "missing: " << missing.join(' ').toStdString();
+        }
+        ASSERT_TRUE(display_.Start()) << "Xvfb and openbox did not come up";
+    }
+    void TearDown() override {
+        if (program_.state() == QProcess::NotRunning) return;
+        program_.kill();
+        program_.waitForFinished();
+    }
+
+    void forgetSession() {
+        QFile::remove(hive_);
+        QFile::remove(SavedPlaylistPath());
+    }
+
+    void start(const QStringList& arguments) {
+        QProcessEnvironment environment = display_.Environment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary_.path());
+        program_.setProcessEnvironment(environment);
+        program_.setProcessChannelMode(QProcess::SeparateChannels);
+        program_.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), arguments);
+        ASSERT_TRUE(program_.waitForStarted());
+    }
+
+    // Sends the signal and waits for the end: its exit code, -1 for a crash, nothing when the
+    // program still runs. What it said on the standard error is kept in `said_`.
+    std::optional<int> endBy(int signal) {
+        said_.clear();
+        if (::kill(pid_t(program_.processId()), signal) != 0) return -1;
+        const bool ended = WaitUntil(
+            [this] {
+                said_ += QString::fromLocal8Bit(program_.readAllStandardError());
+                return program_.state() == QProcess::NotRunning;
+            },
+            60s);
+        said_ += QString::fromLocal8Bit(program_.readAllStandardError());
+        if (!ended) return std::nullopt;
+        return program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
+    }
+
+    bool dialogShown() const {
+        for (const auto& [id, place] : display_.Windows(program_.processId()))
+            if (display_.IsDialog(id)) return true;
+        return false;
+    }
+    bool windowShown() const { return !display_.Windows(program_.processId()).empty(); }
+
+    QString song(const QString& name) {
+        const QString path = songs_.filePath(name);
+        EXPECT_TRUE(test::WriteSilentWav(path, 30));
+        return path;
+    }
+
+    ManagedDisplay display_;
+    test::ProgramEnvironment environment_;
+    QTemporaryDir songs_, temporary_;
+    QProcess program_;
+    QString said_;
+    const QString hive_ = platform::HiveFilePath(platform::Hive::CurrentUser);
+};
+
+// While a box of the start waits for an answer ("Cannot read the audio file" for a damaged song
+// named on the command line, the settings file that was not read), the signal closes the box
+// and the program ends as its close button does: status 0, the session written where it may be.
+TEST_F(EndSignalTest, AnEndSignalWhileABoxOfTheStartWaitsEndsAsTheCloseButtonDoes) {
+    const QString damaged = songs_.filePath(QStringLiteral("damaged.mp3"));
+    QByteArray noise(30000, '\0');
+    QRandomGenerator generator(66);
+    generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    ASSERT_TRUE(WriteBytes(damaged, noise));
+
+    const struct {
+        const char* box;
+        std::function<void()> make;
+        QStringList arguments;
+        bool settingsWritten;
+    } cases[] = {
+        {"a song that cannot be read", [] {}, {damaged}, true},
+        {"a settings file that was not read", [this] {
+             ASSERT_TRUE(QDir().mkpath(platform::RegistryFolder()));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(hive_).constData(), 0600), 0);
+         }, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        forgetSession();
+        c.make();
+        start(c.arguments);
+        ASSERT_TRUE(WaitUntil([this] { return dialogShown(); }, 60s)) << "the box did not show";
+        EXPECT_EQ(endBy(SIGTERM), 0) << said_.toStdString();
+        QFile settings(hive_);
+        if (c.settingsWritten) {
+            ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(settings.readAll().contains("player position"));
+        } else {
+            struct stat kind{};
+            ASSERT_EQ(::stat(QFile::encodeName(hive_).constData(), &kind), 0);
+            EXPECT_TRUE(S_ISFIFO(kind.st_mode)) << "the unread settings file is left as it is";
+        }
+    }
+}
+
+// A long saved playlist with a row the list file cannot hold (a song without a length): at any
+// moment of the start the signal ends the program without a question. Ended before the list was
+// read whole, the program leaves the saved list as it is; ended after, it tells on the standard
+// error which rows were not saved.
+TEST_F(EndSignalTest, AnEndSignalAtAnyMomentOfTheStartNeverWaitsForAClick) {
+    const QString track = song(QStringLiteral("evening.wav"));
+    QByteArray list = "#EXTM3U\r\n#EXTINF:-1,without a length\r\n" + QFile::encodeName(track) + "\r\n";
+    for (int row = 0; row < 20000; ++row)
+        list += "#EXTINF:30,row " + QByteArray::number(row) + "\r\n" + QFile::encodeName(track) + "\r\n";
+
+    const struct {
+        const char* moment;
+        std::function<bool()> reached;
+    } moments[] = {
+        {"as soon as the program takes the signal",
+         [this] { return TakesSignal(program_.processId(), SIGTERM); }},
+        {"once a window shows", [this] { return windowShown(); }},
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.moment);
+        forgetSession();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+        ASSERT_TRUE(WriteBytes(SavedPlaylistPath(), list));
+        start({});
+        ASSERT_TRUE(WaitUntil(moment.reached, 60s));
+        EXPECT_EQ(endBy(SIGTERM), 0) << said_.toStdString();
+        QFile saved(SavedPlaylistPath());
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray after = saved.readAll();
+        if (after == list) {
+            EXPECT_TRUE(said_.isEmpty() || said_.contains(QStringLiteral("is left as it is")))
+                << said_.toStdString();
+        } else {
+            EXPECT_TRUE(said_.contains(QStringLiteral("These playlist rows were not saved")))
+                << said_.toStdString();
+            EXPECT_EQ(after.count("#EXTINF:"), 20000);
+        }
+    }
+}
+
+} // namespace
+} // namespace canterel
