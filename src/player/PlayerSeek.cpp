@@ -32,6 +32,9 @@ void Player::ProgressUpdate(float value) {
     if (Stream != 0) {
         length = Bytes2Seconds(Stream, StreamLength());
         SetChannelPosition(Stream, SeekBytes(value, StreamLength()));
+        // The song may have run to its end a moment before, unseen yet by the player's timer:
+        // a song that plays goes on from the new place.
+        if (PlayState == StatePlaying) audio::PlayChannel(Stream);
         if (VoicePlaying) AlignVoice();
     } else if (MidiMode) {
         length = SongLength;

@@ -160,8 +160,13 @@ public:
         return ids;
     }
 
-    // A left-button drag with the real pointer from `from` by `by`, in steps the way a hand moves.
-    void Drag(QPoint from, QPoint by) const {
+    // A left-button drag with the real pointer from `from` by `by`, in steps the way a hand moves,
+    // the button held until `arrived` holds or `limit` passes; whether it held. A busy program
+    // takes the press late, and the window manager moves the window only with the motion that
+    // follows the drag the program hands it: until the window arrives, the pointer moves a
+    // pixel away and back, as a hand holding a window never stands quite still.
+    bool Drag(QPoint from, QPoint by, const std::function<bool()>& arrived,
+              std::chrono::milliseconds limit) const {
         Xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
         Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
         constexpr int Steps = 8;
@@ -170,8 +175,17 @@ public:
             QThread::msleep(40);
             Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
         }
-        QThread::msleep(100);
+        const QPoint to = from + by;
+        const bool held = WaitUntil(
+            [&] {
+                if (arrived()) return true;
+                for (const QPoint at : {to + QPoint(0, 1), to})
+                    Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+                return false;
+            },
+            limit);
         Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        return held;
     }
 
     void Click(QPoint at) const {

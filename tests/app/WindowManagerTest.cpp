@@ -139,9 +139,10 @@ TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
         const QPoint by = end == End::CloseKey ? QPoint(90, 70)
                           : end == End::Signal ? QPoint(-60, 50)
                                                : QPoint(40, -30);
-        display_.Drag(before.topLeft() + QPoint(60, 8), by);
-        ASSERT_TRUE(WaitUntil([&] { return place(lyric).topLeft() == before.topLeft() + by; }, 10s))
+        const auto moved = [&] { return place(lyric).topLeft() == before.topLeft() + by; };
+        ASSERT_TRUE(display_.Drag(before.topLeft() + QPoint(60, 8), by, moved, 60s))
             << "the drag moves the window";
+        ASSERT_TRUE(WaitUntil(moved, 10s)) << "the window stays where the drag left it";
         if (end == End::CloseKey) {
             quit();
         } else {
@@ -183,9 +184,10 @@ TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStand
     }
     ASSERT_TRUE(WaitUntil([&] { return windows().count(list) == 1; }, 5s)) << "shown again";
     const QPoint by(-150, 40);
-    display_.Drag(before.topLeft() + QPoint(40, 6), by);
-    EXPECT_TRUE(WaitUntil([&] { return place(list).topLeft() == before.topLeft() + by; }, 5s))
+    const auto moved = [&] { return place(list).topLeft() == before.topLeft() + by; };
+    EXPECT_TRUE(display_.Drag(before.topLeft() + QPoint(40, 6), by, moved, 60s))
         << "at " << place(list).x() << "," << place(list).y();
+    EXPECT_TRUE(WaitUntil(moved, 10s)) << "at " << place(list).x() << "," << place(list).y();
 }
 
 } // namespace

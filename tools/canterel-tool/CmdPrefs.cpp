@@ -206,7 +206,8 @@ int cmdPrefs(const QStringList& args) {
     Request request;
     if (!parse(args, request)) return usage();
     const std::vector<Control> list = controls();
-    for (const auto& [name, value] : request.sets) {
+    for (const auto& set : request.sets) {
+        const QString& name = set.first;
         const auto found = std::find_if(list.begin(), list.end(),
                                         [&](const Control& c) { return c.name == name && c.set; });
         if (found == list.end()) {

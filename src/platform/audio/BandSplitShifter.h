@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio/FirFilter.h"
-#include "platform/audio/PhaseVocoder.h"
+#include "platform/audio/AnyRateVocoder.h"
 #include "platform/audio/Resampler.h"
 
 #include <vector>
@@ -50,7 +50,7 @@ private:
     void collectLowBand();
 
     int channels_;
-    PhaseVocoder lowShifter_;
+    AnyRateVocoder lowShifter_;
     bool rise_ = true;
     // To half the rate and the new key before the vocoder (rise), or from them after it (fall).
     Resampler resampler_;

@@ -285,13 +285,18 @@ void Mixer::stop(Stream& stream) {
     makeLead();
 }
 
+// A channel that ran out in the mix made ahead still plays for the listener until its end is
+// heard: a seek then takes it on from the new place, as it does a channel that plays. Left
+// standing there, it would play no more while everyone (ChannelPlaying too) took it as playing.
 bool Mixer::seek(Stream& stream, qint64 frame) {
-    if (!stream.playing) {
+    const bool heardPlaying = stream.playing || (!stream.decoding() && sounding(stream));
+    if (!heardPlaying) {
         if (!stream.seek(frame)) return false;
         if (!stream.decoding()) stream.markStill();
         return true;
     }
     if (!stream.seek(frame)) return false;
+    stream.playing = true;
     const quint64 at = remix(&stream);
     const double position = stream.position();
     stream.clock().publish({position, at, stream.framesPerMixFrame(OutputRate), position, at,

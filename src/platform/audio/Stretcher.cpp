@@ -42,9 +42,19 @@ private:
             if (endingChanged_.wait_for(lock, WarmUpDelay, [this] { return ending_; })) return;
         }
         if (!Stretcher::Available()) return;
-        BandSplitShifter shifter(rate, channels);
-        shifter.setPitchSemiTones(1);
-        shifter.clear();
+        if (BandSplitShifter::Covers(rate, 1, 1)) {
+            BandSplitShifter shifter(rate, channels);
+            shifter.setPitchSemiTones(1);
+            shifter.clear();
+            exercise(shifter, channels);
+        } else {
+            AnyRateVocoder shifter(rate, channels);
+            shifter.setPitchSemiTones(1);
+            exercise(shifter, channels);
+        }
+    }
+
+    template <typename Shifter> static void exercise(Shifter& shifter, int channels) {
         const std::vector<float> silence(4096 * static_cast<size_t>(channels));
         shifter.putSamples(silence.data(), 4096);
         shifter.numSamples();
@@ -68,9 +78,9 @@ void Stretcher::WarmUpLater(int rate, int channels) {
     static WarmUp warmUp(rate, channels);
 }
 
-PhaseVocoder& Stretcher::wholeBand() {
+AnyRateVocoder& Stretcher::wholeBand() {
     if (!wholeBand_) {
-        wholeBand_ = std::make_unique<PhaseVocoder>(rate_, channels_);
+        wholeBand_ = std::make_unique<AnyRateVocoder>(rate_, channels_);
         wholeBand_->setTempo(tempo_);
         wholeBand_->setPitchSemiTones(semitones_);
     }

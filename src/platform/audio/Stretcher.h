@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/audio/AnyRateVocoder.h"
 #include "platform/audio/BandSplitShifter.h"
-#include "platform/audio/PhaseVocoder.h"
 
 #include <QString>
 #include <memory>
@@ -24,7 +24,7 @@ public:
     // says why not.
     static bool Available(QString* why = nullptr);
     // Makes the first stretcher's cost (see Stretcher.cpp) paid in the background, a while after
-    // the first call; calls after the first do nothing.
+    // the first call, with the way a key change at `rate` takes; calls after the first do nothing.
     static void WarmUpLater(int rate, int channels);
 
     void setTempo(double ratio); // 1 is the original speed
@@ -42,7 +42,7 @@ public:
 
 private:
     bool splitting() const;
-    PhaseVocoder& wholeBand();
+    AnyRateVocoder& wholeBand();
     BandSplitShifter& split();
 
     int rate_;
@@ -50,7 +50,7 @@ private:
     double tempo_ = 1;
     double semitones_ = 0;
     bool split_ = false; // the way in use since the last clear
-    std::unique_ptr<PhaseVocoder> wholeBand_;
+    std::unique_ptr<AnyRateVocoder> wholeBand_;
     std::unique_ptr<BandSplitShifter> bandSplit_;
 };
 

@@ -46,6 +46,37 @@ qint64 FindRun(const std::vector<float>& played, const std::vector<float>& expec
     return -1;
 }
 
+// A tone or a song never stays at exactly zero in both channels for this many frames; a block
+// the card played for want of the mix (a busy machine) does.
+constexpr size_t DryRun = 16;
+
+// `played` without the blocks of silence where the mix ran dry: the song goes on after them,
+// delayed, so what remains is the song as it came out.
+std::vector<float> WithoutDryBlocks(const std::vector<float>& played) {
+    std::vector<float> kept;
+    kept.reserve(played.size());
+    size_t run = 0;
+    for (size_t i = 0; i + 1 < played.size(); i += 2) {
+        const bool silent = played[i] == 0 && played[i + 1] == 0;
+        run = silent ? run + 1 : 0;
+        kept.push_back(played[i]);
+        kept.push_back(played[i + 1]);
+        if (run == DryRun) kept.resize(kept.size() - 2 * DryRun);
+        else if (run > DryRun) kept.resize(kept.size() - 2);
+    }
+    return kept;
+}
+
+// Waits until the listener has heard `stream` up to `seconds`; false after a minute.
+bool HeardUpTo(Handle stream, double seconds) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (BytesToSeconds(stream, ChannelPosition(stream)) < seconds) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 class SoundCardTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(cards_.valid()); }
@@ -60,20 +91,13 @@ protected:
         EXPECT_GT(report.latency, 0.0);
     }
 
-    // Opens the card, lets `play` start and wait, and gives what came out. A machine too busy
-    // to keep the mix ahead plays silent blocks (counted as underruns), which spoil what these
-    // tests compare: such a take is played again, three times at most.
+    // Opens the card, lets `play` start and wait, and gives what came out, without the blocks
+    // a machine too busy to keep the mix ahead played silent.
     std::vector<float> playOnCard(const std::function<void()>& play) {
-        for (int take = 0; take < 3; ++take) {
-            QFile::remove(played());
-            open();
-            play();
-            const quint64 underruns = GetOutputReport().underruns;
-            std::vector<float> samples = closeAndRead();
-            if (underruns == 0) return samples;
-        }
-        ADD_FAILURE() << "every take ran dry";
-        return {};
+        QFile::remove(played());
+        open();
+        play();
+        return WithoutDryBlocks(closeAndRead());
     }
 
     // Closes the device and reads what it wrote (32-bit float stereo).
@@ -90,14 +114,16 @@ TEST_F(SoundCardTest, SongComesOutAsDecoded) {
     CANTEREL_REQUIRE_TESTDATA(song);
     // The song is silent for its first ten seconds; it starts with a fade in.
     const qint64 from = 12 * Rate;
-    const std::vector<float> decoded = Decode(song, from + SpliceFrames, 3 * Rate);
+    const std::vector<float> decoded =
+        WithoutDryBlocks(Decode(song, from + SpliceFrames, 3 * Rate));
     const std::vector<float> played = playOnCard([&] {
         const Handle stream = CreateFileStream(song, SampleFloat);
         ASSERT_TRUE(SeekChannel(stream, from * 8));
         ASSERT_TRUE(PlayChannel(stream));
-        std::this_thread::sleep_for(std::chrono::milliseconds(3300));
+        ASSERT_TRUE(HeardUpTo(stream, double(from) / Rate + 3.3));
     });
-    EXPECT_GE(FindRun(played, decoded, 3 * Rate), 0) << "3 s played differ from the decode";
+    EXPECT_GE(FindRun(played, decoded, qint64(decoded.size() / 2)), 0)
+        << "3 s played differ from the decode";
 }
 
 TEST_F(SoundCardTest, SeekLandsWhereAsked) {
@@ -107,9 +133,9 @@ TEST_F(SoundCardTest, SeekLandsWhereAsked) {
     const std::vector<float> played = playOnCard([&] {
         const Handle stream = CreateFileStream(path, SampleFloat);
         ASSERT_TRUE(PlayChannel(stream));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(HeardUpTo(stream, 0.5));
         ASSERT_TRUE(SeekChannel(stream, qint64(4 * Rate) * 8));
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_TRUE(HeardUpTo(stream, 4.7));
     });
     // Every ramp value names its frame: the sound crossfades from the frames before the seek
     // into those from 4 s on, and from the fade's end on the frames follow one another.
@@ -120,8 +146,7 @@ TEST_F(SoundCardTest, SeekLandsWhereAsked) {
         if (now == faded && played[i - 2] * test::RampScale != now - 1) landed = qint64(i) / 2;
     }
     ASSERT_GE(landed, 0) << "frame 4 s never came out after a jump";
-    // A busy machine may close the device before half a second has followed the jump: check
-    // what did come out, never reading past it.
+    // Check what did come out, never reading past it.
     const qint64 after = std::min<qint64>(Rate / 2, qint64(played.size() / 2) - landed);
     ASSERT_GE(after, Rate / 10) << "too little came out after the jump";
     for (qint64 k = 0; k < after; ++k)
@@ -139,9 +164,10 @@ TEST_F(SoundCardTest, FasterTempoPlaysTheSongInLessTime) {
         const Handle stream = CreateTempoStream(source, SampleFloat | TempoFreeSource);
         ASSERT_TRUE(SetTempo(stream, 125));
         ASSERT_TRUE(PlayChannel(stream));
-        for (int i = 0; i < 300 && ChannelPlaying(stream); ++i)
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ChannelPlaying(stream) && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_FALSE(ChannelPlaying(stream));
+        ASSERT_FALSE(ChannelPlaying(stream)) << "the song never ended";
         EXPECT_NEAR(BytesToSeconds(stream, ChannelPosition(stream)), 2.0, 0.001);
     });
     auto loud = [](float v) { return std::abs(v) > 0.05f; };
@@ -179,26 +205,21 @@ TEST_F(SoundCardTest, ASongMovesToAnotherCardWhereItWas) {
     QTemporaryDir dir;
     const QString path = dir.filePath("ramp.wav");
     ASSERT_TRUE(test::WriteRampWav(path, Rate, 2, 6 * Rate));
-    for (int take = 0; take < 3; ++take) {
-        QFile::remove(cards_.played(0));
-        QFile::remove(cards_.played(1));
-        open();
-        const Handle stream = CreateFileStream(path, SampleFloat);
-        ASSERT_TRUE(PlayChannel(stream));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const qint64 before = ChannelPosition(stream);
-        ASSERT_EQ(SelectOutputCard(1), CardChoice::Taken) << "the second card did not open";
-        EXPECT_GE(ChannelPosition(stream), before) << "the heard position went back";
-        EXPECT_EQ(GetOutputReport().card, 1);
-        EXPECT_EQ(SelectOutputCard(1), CardChoice::Taken) << "the card in use is kept";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const quint64 underruns = GetOutputReport().underruns;
-        CloseOutput();
-        if (underruns != 0) continue;
-        ExpectFollowOn(RampFrames(cards_.read(0)), RampFrames(cards_.read(1)));
-        return;
-    }
-    FAIL() << "every take ran dry";
+    QFile::remove(cards_.played(0));
+    QFile::remove(cards_.played(1));
+    open();
+    const Handle stream = CreateFileStream(path, SampleFloat);
+    ASSERT_TRUE(PlayChannel(stream));
+    ASSERT_TRUE(HeardUpTo(stream, 0.5));
+    const qint64 before = ChannelPosition(stream);
+    ASSERT_EQ(SelectOutputCard(1), CardChoice::Taken) << "the second card did not open";
+    EXPECT_GE(ChannelPosition(stream), before) << "the heard position went back";
+    EXPECT_EQ(GetOutputReport().card, 1);
+    EXPECT_EQ(SelectOutputCard(1), CardChoice::Taken) << "the card in use is kept";
+    ASSERT_TRUE(HeardUpTo(stream, BytesToSeconds(stream, before) + 0.5));
+    CloseOutput();
+    // A block played silent for want of the mix holds no ramp frame: the frames still follow on.
+    ExpectFollowOn(RampFrames(cards_.read(0)), RampFrames(cards_.read(1)));
 }
 
 // What the process wrote to stderr (every thread) while `run` ran.

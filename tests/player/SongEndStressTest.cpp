@@ -1,0 +1,108 @@
+// Seeks into the last moments of songs of every kind, hundreds of them, as a host clicks the
+// seek bar near the end of a song (once, or twice in a row): every song ends and the playlist
+// goes on to the next. It runs in real time on the null device, however busy the machine is:
+// it waits for each end with a limit far above what an end takes.
+#include "PlayerFixture.h"
+#include "platform/audio/AudioEngine.h"
+#include "player/MySlider.h"
+#include "player/SongList.h"
+#include "support/TestData.h"
+
+#include <QFile>
+#include <QTest>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace canterel::test {
+namespace {
+
+class Rows final : public SongList {
+public:
+    std::vector<QString> paths;
+    int ListCount() const override { return int(paths.size()); }
+    QString ListPath(int index) const override {
+        return index >= 0 && index < ListCount() ? paths[size_t(index)] : QString();
+    }
+    void SetCurrentPlaying(int) override {}
+};
+
+// The player's timer ticks more often than its 500 ms, so that the test spends its time on
+// seeks, not on waiting for ticks; what a tick does is unchanged.
+constexpr int TickMs = 50;
+// An end takes the rest of the song and a tick: far less than this.
+constexpr int EndLimitMs = 20000;
+
+class SongEndStressTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(platform::audio::OpenOutput(platform::audio::OutputChoice::Null));
+        Theme->SetAutoPlay(true);
+        player().mmTimer()->setInterval(TickMs);
+    }
+
+    // The open song's length in seconds, as the player's seek bar counts it.
+    static double length() {
+        if (MidiMode) return SongLength;
+        namespace audio = platform::audio;
+        return audio::BytesToSeconds(Stream, audio::ChannelLength(Stream));
+    }
+
+    // A click on the seek bar `before` seconds before the end.
+    static void seekBeforeTheEnd(double before) {
+        const double seconds = length();
+        player().Progress().SetValue(std::max(0.0, seconds - before) / seconds);
+    }
+
+    Rows rows_;
+    ScopedSongList scopedRows_{rows_};
+    QTemporaryDir dir_;
+};
+
+TEST_F(SongEndStressTest, EverySongSoughtToItsLastMomentsEndsAndThePlaylistGoesOn) {
+    const QString wav = dir_.filePath(QStringLiteral("two seconds.wav"));
+    ASSERT_TRUE(WriteSilentWav(wav, 2));
+    for (const char* song : {"mp3/xing.mp3", "ogg/empty.ogg", "midi/test.mid",
+                             "mp3/silence-44-s-mpeg2.mp3", "kar/test-karaoke-kar.mid"}) {
+        rows_.paths.push_back(testData(QString::fromLatin1(song)));
+        CANTEREL_REQUIRE_TESTDATA(rows_.paths.back());
+    }
+    rows_.paths.insert(rows_.paths.begin() + 2, wav);
+    ASSERT_TRUE(OpenName(rows_.paths[0], true));
+    CurrentIndex = 0;
+
+    std::mt19937 random(66);
+    // From 1 ms to 500 ms before the end, as many in each tenfold span.
+    std::uniform_real_distribution<double> logBefore(std::log(0.001), std::log(0.5));
+    std::uniform_int_distribution<int> secondClick(0, 3); // a second click one time in four
+    std::uniform_int_distribution<int> gapMs(0, 400);
+    constexpr int Seeks = 240;
+    for (int seek = 0; seek < Seeks; ++seek) {
+        const QString playing = CurrentFile;
+        const int row = CurrentIndex;
+        const double first = std::exp(logBefore(random));
+        seekBeforeTheEnd(first);
+        double second = -1;
+        if (secondClick(random) == 0) {
+            second = std::exp(logBefore(random));
+            const int gap = gapMs(random);
+            // The song may end meanwhile: the second click then goes to nothing.
+            static_cast<void>(QTest::qWaitFor([&] { return CurrentFile != playing; }, gap));
+            if (CurrentFile == playing) seekBeforeTheEnd(second);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentFile != playing && !CurrentFile.isEmpty(); },
+                                    EndLimitMs))
+            << "seek " << seek << ": row " << row << " (" << playing.toStdString() << ") sought to "
+            << first << " s before its end" << (second >= 0 ? ", then to " : "")
+            << (second >= 0 ? std::to_string(second) + " s" : "") << ", stands at "
+            << CurrentPosition << " s of " << length() << " s, play state " << PlayState
+            << (platform::audio::ChannelPlaying(Stream) ? ", the stream plays" : ", the stream stands");
+        EXPECT_EQ(CurrentIndex, (row + 1) % int(rows_.paths.size())) << "seek " << seek;
+        EXPECT_EQ(PlayState, StatePlaying) << "seek " << seek;
+    }
+}
+
+} // namespace
+} // namespace canterel::test
