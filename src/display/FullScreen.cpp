@@ -172,6 +172,12 @@ void FullScreenClick(QWidget& window) {
     UserList& list = form<UserList>();
     const PlayerUpPlace place =
         PlacePlayerAtPointer(QCursor::pos(), window.geometry(), player.size(), list.size());
+    // While the player is up the karaoke window is not kept above. A window manager may hold a
+    // focused window that covers the screen above every window kept on top (openbox does) and
+    // let it down only once the focus has gone, among the windows kept on top, right under the
+    // focused player: over the playlist. Not kept on top, it goes under both. The next click
+    // puts it back above.
+    SetWindowZOrder(&window, false);
     player.move(place.player);
     if (list.isVisible()) {
         list.move(place.list);

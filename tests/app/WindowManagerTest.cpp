@@ -82,6 +82,18 @@ protected:
         return {};
     }
     QRect place(const QString& id) const { return display_.Geometry(id).value_or(QRect()); }
+    // The playlist where a first start puts it: right under the player.
+    QString playlist() const {
+        const QString playerId = player();
+        for (const auto& [id, at] : windows())
+            if (id != playerId && id != karaoke() && at.top() == place(playerId).bottom() + 1) return id;
+        return {};
+    }
+    // Whether the manager stacks `upper` above `lower`.
+    bool above(const QString& upper, const QString& lower) const {
+        const QStringList stack = display_.Stacking();
+        return stack.indexOf(upper) > stack.indexOf(lower) && stack.contains(lower);
+    }
 
     ManagedDisplay display_;
     test::ProgramEnvironment environment_;
@@ -95,6 +107,8 @@ TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLif
     start({song_});
     const QString lyric = karaoke();
     const QString playerId = player();
+    const QString list = playlist();
+    ASSERT_FALSE(list.isEmpty()) << "the playlist stands under the player on a first start";
     const QRect windowed = place(lyric);
 
     display_.Click(place(playerId).topLeft() + fullScreenButton());
@@ -104,20 +118,15 @@ TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLif
         << "the full-screen window has the keys";
 
     display_.Click(QPoint(640, 300));
+    EXPECT_TRUE(WaitUntil([&] { return above(playerId, lyric) && above(list, lyric); }, 5s))
+        << "the player and the playlist come up above the full-screen window: "
+        << display_.Stacking().join(' ').toStdString() << " (karaoke " << lyric.toStdString()
+        << ", player " << playerId.toStdString() << ", playlist " << list.toStdString() << ")";
     EXPECT_TRUE(WaitUntil(
-        [&] {
-            const QStringList stack = display_.Stacking();
-            return stack.indexOf(playerId) > stack.indexOf(lyric);
-        },
-        5s))
-        << "the player comes up above the full-screen window";
+        [&] { return place(list).topLeft() == place(playerId).bottomLeft() + QPoint(0, 1); }, 5s))
+        << "the playlist goes along under the player";
     display_.Click(QPoint(200, 900));
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const QStringList stack = display_.Stacking();
-            return stack.indexOf(lyric) > stack.indexOf(playerId);
-        },
-        5s))
+    EXPECT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 5s))
         << "the next click puts the karaoke window back on top";
 
     display_.Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
@@ -158,9 +167,7 @@ TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
 TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStands) {
     start({song_});
     const QString playerId = player();
-    QString list;
-    for (const auto& [id, at] : windows())
-        if (id != playerId && id != karaoke() && at.top() == place(playerId).bottom() + 1) list = id;
+    const QString list = playlist();
     ASSERT_FALSE(list.isEmpty()) << "the playlist stands under the player on a first start";
     const QRect before = place(list);
 
