@@ -9,6 +9,7 @@
 #include "ui/WindowShapes.h"
 #include "dialogs/LyricOptions.h"
 #include "display/CDG.h"
+#include "display/DialogsAbove.h"
 #include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"
@@ -71,6 +72,7 @@ void dropDialogsFromTop() {
     // The information window is made per showing, so it is found among the open windows.
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->inherits("canterel::frmInfo")) SetWindowZOrder(window, false);
+    DropDialogsKeptForFullScreen();
 }
 
 void cover(QWidget& window, const QRect& area) {

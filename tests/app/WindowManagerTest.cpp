@@ -4,11 +4,13 @@
 // left, and a playlist drag right after Alt+L starts from where the playlist stands.
 #include "ManagedDisplay.h"
 #include "ProgramEnvironment.h"
+#include "support/TestData.h"
 #include "ui/WindowShapes.h"
 #include "engine/SilentWav.h"
 #include "player/Player.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -181,6 +183,55 @@ TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStand
     display_.Drag(before.topLeft() + QPoint(40, 6), by);
     EXPECT_TRUE(WaitUntil([&] { return place(list).topLeft() == before.topLeft() + by; }, 5s))
         << "at " << place(list).x() << "," << place(list).y();
+}
+
+// The karaoke details dialog opened on a song stays above the CD+G window that the next song
+// in the playlist brings up, in a window and over the full screen.
+TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong) {
+    const QString graphics = test::testData(QStringLiteral("cdg/sample_project_04.cdg"));
+    CANTEREL_REQUIRE_TESTDATA(graphics);
+    const QString first = songs_.filePath(QStringLiteral("first.wav"));
+    const QString cdgSong = songs_.filePath(QStringLiteral("graphics.wav"));
+    ASSERT_TRUE(test::WriteSilentWav(first, 10));
+    ASSERT_TRUE(test::WriteSilentWav(cdgSong, 120));
+    ASSERT_TRUE(QFile::copy(graphics, songs_.filePath(QStringLiteral("graphics.cdg"))));
+
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+        start({first, cdgSong});
+        const QString lyric = karaoke();
+        const QString playerId = player();
+        const QString list = playlist();
+        display_.Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), lyric});
+        if (fullScreen) {
+            display_.Xdotool({QStringLiteral("key"), QStringLiteral("F5")});
+            ASSERT_TRUE(WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 10s));
+        }
+        display_.Xdotool({QStringLiteral("key"), QStringLiteral("k")});
+        QString details;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const auto& [id, at] : windows())
+                    if (display_.Name(id) == QLatin1String("Karaoke details")) details = id;
+                return !details.isEmpty() && above(details, lyric);
+            },
+            10s))
+            << "the dialog opens above the karaoke window";
+
+        QString graphicsWindow;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const auto& [id, at] : windows())
+                    if (id != lyric && id != playerId && id != list && id != details) graphicsWindow = id;
+                return !graphicsWindow.isEmpty();
+            },
+            60s))
+            << "the playlist moves into the CD+G song";
+        EXPECT_TRUE(WaitUntil([&] { return above(details, graphicsWindow); }, 5s))
+            << "the dialog stays above the CD+G window: " << display_.Stacking().join(' ').toStdString()
+            << " (details " << details.toStdString() << ", CD+G " << graphicsWindow.toStdString() << ")";
+        quit();
+    }
 }
 
 } // namespace
