@@ -9,6 +9,7 @@
 #include "ui/WindowShapes.h"
 #include "dialogs/LyricOptions.h"
 #include "display/CDG.h"
+#include "display/DialogsAbove.h"
 #include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"
@@ -71,6 +72,7 @@ void dropDialogsFromTop() {
     // The information window is made per showing, so it is found among the open windows.
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->inherits("canterel::frmInfo")) SetWindowZOrder(window, false);
+    DropDialogsKeptForFullScreen();
 }
 
 void cover(QWidget& window, const QRect& area) {
@@ -172,6 +174,12 @@ void FullScreenClick(QWidget& window) {
     UserList& list = form<UserList>();
     const PlayerUpPlace place =
         PlacePlayerAtPointer(QCursor::pos(), window.geometry(), player.size(), list.size());
+    // While the player is up the karaoke window is not kept above. A window manager may hold a
+    // focused window that covers the screen above every window kept on top (openbox does) and
+    // let it down only once the focus has gone, among the windows kept on top, right under the
+    // focused player: over the playlist. Not kept on top, it goes under both. The next click
+    // puts it back above.
+    SetWindowZOrder(&window, false);
     player.move(place.player);
     if (list.isVisible()) {
         list.move(place.list);

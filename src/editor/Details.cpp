@@ -10,6 +10,7 @@
 #include "ui/WindowZOrder.h"
 #include "settings/ThemeClass.h"
 #include "ui/cFileDialog.h"
+#include "display/DialogsAbove.h"
 #include "display/Lyric.h"
 #include "editor/MediaSave.h"
 #include "editor/PicEdit.h"
@@ -247,7 +248,10 @@ void Details::SetCaptions() {
 void Details::Load() {
     ErrorReport report(QStringLiteral("Details->Load"));
     report.step(1, [this] {
-        if (Theme && Theme->OnTop()) SetWindowZOrder(this, true);
+        if (Theme && Theme->OnTop())
+            SetWindowZOrder(this, true);
+        else
+            KeepAboveFullScreen(*this);
     });
     report.step(2, [this] {
         ApplyFormFont(this);

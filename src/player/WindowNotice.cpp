@@ -2,6 +2,7 @@
 
 #include "core/TimeHelpers.h"
 #include "display/CDG.h"
+#include "display/DialogsAbove.h"
 #include "display/FullScreen.h"
 #include "display/KaraokeBounds.h"
 #include "display/Lyric.h"
@@ -111,7 +112,8 @@ void WindowNotice::Place(KaraokeView view) {
 }
 
 // The lyrics window is rectangular over the full screen; the CD+G window that fills the screen
-// stays as it is.
+// stays as it is. Each step that brings a karaoke window up at a song's open leaves our open
+// dialogs above it.
 void WindowNotice::Raise(KaraokeView view) {
     if (view == KaraokeView::Lyrics)
         showOnTop(form<Lyric>(), FullScreen);
@@ -119,10 +121,12 @@ void WindowNotice::Raise(KaraokeView view) {
         showOnTop(form<CDG>(), false);
     else if (!FullScreenIsCdg)
         showOnTop(form<CDG>(), true);
+    LiftDialogsAboveKaraoke();
 }
 
 void WindowNotice::ShowLyricWindow() {
     form<Lyric>().show();
+    LiftDialogsAboveKaraoke();
 }
 
 void WindowNotice::HideLyricWindow() {
@@ -153,8 +157,11 @@ void WindowNotice::IsPlaying(double& position) {
     form<Lyric>().IsPlaying(position);
 }
 
+// A CD+G song shows the CD+G window.
 bool WindowNotice::LoadCDG(const QString& file) {
-    return form<CDG>().LoadCDG(file);
+    const bool loaded = form<CDG>().LoadCDG(file);
+    LiftDialogsAboveKaraoke();
+    return loaded;
 }
 
 void WindowNotice::PlayCDG() {

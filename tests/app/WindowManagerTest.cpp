@@ -4,11 +4,13 @@
 // left, and a playlist drag right after Alt+L starts from where the playlist stands.
 #include "ManagedDisplay.h"
 #include "ProgramEnvironment.h"
+#include "support/TestData.h"
 #include "ui/WindowShapes.h"
 #include "engine/SilentWav.h"
 #include "player/Player.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -82,6 +84,18 @@ protected:
         return {};
     }
     QRect place(const QString& id) const { return display_.Geometry(id).value_or(QRect()); }
+    // The playlist where a first start puts it: right under the player.
+    QString playlist() const {
+        const QString playerId = player();
+        for (const auto& [id, at] : windows())
+            if (id != playerId && id != karaoke() && at.top() == place(playerId).bottom() + 1) return id;
+        return {};
+    }
+    // Whether the manager stacks `upper` above `lower`.
+    bool above(const QString& upper, const QString& lower) const {
+        const QStringList stack = display_.Stacking();
+        return stack.indexOf(upper) > stack.indexOf(lower) && stack.contains(lower);
+    }
 
     ManagedDisplay display_;
     test::ProgramEnvironment environment_;
@@ -95,6 +109,8 @@ TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLif
     start({song_});
     const QString lyric = karaoke();
     const QString playerId = player();
+    const QString list = playlist();
+    ASSERT_FALSE(list.isEmpty()) << "the playlist stands under the player on a first start";
     const QRect windowed = place(lyric);
 
     display_.Click(place(playerId).topLeft() + fullScreenButton());
@@ -104,20 +120,15 @@ TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLif
         << "the full-screen window has the keys";
 
     display_.Click(QPoint(640, 300));
+    EXPECT_TRUE(WaitUntil([&] { return above(playerId, lyric) && above(list, lyric); }, 5s))
+        << "the player and the playlist come up above the full-screen window: "
+        << display_.Stacking().join(' ').toStdString() << " (karaoke " << lyric.toStdString()
+        << ", player " << playerId.toStdString() << ", playlist " << list.toStdString() << ")";
     EXPECT_TRUE(WaitUntil(
-        [&] {
-            const QStringList stack = display_.Stacking();
-            return stack.indexOf(playerId) > stack.indexOf(lyric);
-        },
-        5s))
-        << "the player comes up above the full-screen window";
+        [&] { return place(list).topLeft() == place(playerId).bottomLeft() + QPoint(0, 1); }, 5s))
+        << "the playlist goes along under the player";
     display_.Click(QPoint(200, 900));
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const QStringList stack = display_.Stacking();
-            return stack.indexOf(lyric) > stack.indexOf(playerId);
-        },
-        5s))
+    EXPECT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 5s))
         << "the next click puts the karaoke window back on top";
 
     display_.Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
@@ -171,9 +182,7 @@ TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
 TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStands) {
     start({song_});
     const QString playerId = player();
-    QString list;
-    for (const auto& [id, at] : windows())
-        if (id != playerId && id != karaoke() && at.top() == place(playerId).bottom() + 1) list = id;
+    const QString list = playlist();
     ASSERT_FALSE(list.isEmpty()) << "the playlist stands under the player on a first start";
     const QRect before = place(list);
 
@@ -188,6 +197,55 @@ TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStand
     EXPECT_TRUE(display_.Drag(before.topLeft() + QPoint(40, 6), by, moved, 60s))
         << "at " << place(list).x() << "," << place(list).y();
     EXPECT_TRUE(WaitUntil(moved, 10s)) << "at " << place(list).x() << "," << place(list).y();
+}
+
+// The karaoke details dialog opened on a song stays above the CD+G window that the next song
+// in the playlist brings up, in a window and over the full screen.
+TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong) {
+    const QString graphics = test::testData(QStringLiteral("cdg/sample_project_04.cdg"));
+    CANTEREL_REQUIRE_TESTDATA(graphics);
+    const QString first = songs_.filePath(QStringLiteral("first.wav"));
+    const QString cdgSong = songs_.filePath(QStringLiteral("graphics.wav"));
+    ASSERT_TRUE(test::WriteSilentWav(first, 10));
+    ASSERT_TRUE(test::WriteSilentWav(cdgSong, 120));
+    ASSERT_TRUE(QFile::copy(graphics, songs_.filePath(QStringLiteral("graphics.cdg"))));
+
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+        start({first, cdgSong});
+        const QString lyric = karaoke();
+        const QString playerId = player();
+        const QString list = playlist();
+        display_.Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), lyric});
+        if (fullScreen) {
+            display_.Xdotool({QStringLiteral("key"), QStringLiteral("F5")});
+            ASSERT_TRUE(WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 10s));
+        }
+        display_.Xdotool({QStringLiteral("key"), QStringLiteral("k")});
+        QString details;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const auto& [id, at] : windows())
+                    if (display_.Name(id) == QLatin1String("Karaoke details")) details = id;
+                return !details.isEmpty() && above(details, lyric);
+            },
+            10s))
+            << "the dialog opens above the karaoke window";
+
+        QString graphicsWindow;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const auto& [id, at] : windows())
+                    if (id != lyric && id != playerId && id != list && id != details) graphicsWindow = id;
+                return !graphicsWindow.isEmpty();
+            },
+            60s))
+            << "the playlist moves into the CD+G song";
+        EXPECT_TRUE(WaitUntil([&] { return above(details, graphicsWindow); }, 5s))
+            << "the dialog stays above the CD+G window: " << display_.Stacking().join(' ').toStdString()
+            << " (details " << details.toStdString() << ", CD+G " << graphicsWindow.toStdString() << ")";
+        quit();
+    }
 }
 
 } // namespace
