@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -32,12 +33,18 @@ PlaylistEntries Entries(FlatList& list) {
     return entries;
 }
 
-// Replaces the rows with the entries, letting the window breathe between rows.
+// Replaces the rows with the entries, letting the window breathe while they are added: every
+// few hundredths of a second, not after every row, which cost more than the row itself.
 void FillList(FlatList& list, const PlaylistEntries& entries) {
+    constexpr qint64 BreathEveryMs = 40;
     list.Clear();
+    QElapsedTimer sinceBreath;
+    sinceBreath.start();
     for (const PlaylistEntry& entry : entries) {
         list.AddItem(entry.text, entry.time, entry.path);
+        if (!sinceBreath.hasExpired(BreathEveryMs)) continue;
         QCoreApplication::processEvents();
+        sinceBreath.restart();
     }
     list.Refresh();
 }
