@@ -33,8 +33,9 @@ private:
     QTemporaryDir dir_;
 };
 
-QByteArray UpTo16Mb(const QByteArray& unit) {
-    return unit.repeated(MostLyricsFileBytes / unit.size());
+// `head`, then `unit` as often as the largest file read has room for.
+QByteArray UpTo16Mb(const QByteArray& unit, const QByteArray& head = {}) {
+    return head + unit.repeated((MostLyricsFileBytes - head.size()) / unit.size());
 }
 
 // The most syllables, each a line of its own text: the karaoke font measures every line.
@@ -66,17 +67,17 @@ void BM_Kok16MbOfEmptyLines(benchmark::State& state) {
 BENCHMARK(BM_Kok16MbOfEmptyLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_KokOfTheMostSyllables(benchmark::State& state) {
-    ReadBeside(state, "kok", MostLines("syl%;12,5000;\r\n"), LoadKok);
+    ReadBeside(state, "kok", MostLines("%;1,0000;\n"), LoadKok);
 }
 BENCHMARK(BM_KokOfTheMostSyllables)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Lrc16MbOfWordTags(benchmark::State& state) {
-    ReadBeside(state, "lrc", "[0:00]" + UpTo16Mb("<0:00>"), LoadLrc);
+    ReadBeside(state, "lrc", UpTo16Mb("<0:00>", "[0:00]"), LoadLrc);
 }
 BENCHMARK(BM_Lrc16MbOfWordTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LrcOfTheMostSyllables(benchmark::State& state) {
-    ReadBeside(state, "lrc", MostLines("[01:02.03]syl%\r\n"), LoadLrc);
+    ReadBeside(state, "lrc", MostLines("[1:02.03]%\n"), LoadLrc);
 }
 BENCHMARK(BM_LrcOfTheMostSyllables)->Unit(benchmark::kMillisecond)->Iterations(3);
 
