@@ -1,10 +1,15 @@
 // The playlist with 10,000 songs: adding them with their tags read, sorting them and drawing a
-// page. Goals: adding under 2 s, sort and draw under 20 ms.
+// page. Goals: adding under 2 s, sort and draw under 20 ms. List files at the limits (64 MB,
+// MostPlaylistLines lines): read, and their rows added, under 5 s.
 #include "playlist/FlatList.h"
+#include "playlist/PlaylistFiles.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 using namespace canterel;
 
@@ -78,6 +83,69 @@ void BM_ScrollOnePage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMicrosecond);
+
+// A list file of `entries` "#EXTINF" entries (two lines each) whose paths `pathOf` gives.
+class ListFile {
+public:
+    ListFile(int entries, const std::function<QByteArray(int)>& pathOf) {
+        QByteArray bytes = "#EXTM3U\r\n";
+        for (int i = 0; i < entries; ++i)
+            bytes += "#EXTINF:185,Artist " + QByteArray::number(i) + " - Title\r\n" + pathOf(i) + "\r\n";
+        QFile file(path());
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    QString path() const { return dir_.filePath(QStringLiteral("list.m3u")); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Reads the list and adds its rows, as Load Playlist does.
+void ReadAndAdd(benchmark::State& state, const ListFile& file) {
+    for (auto _ : state) {
+        const PlaylistEntries entries = ReadPlaylistFile(file.path());
+        FlatList list;
+        list.resize(336, 360);
+        list.show();
+        for (const PlaylistEntry& entry : entries)
+            list.AddItem(entry.text, entry.time, entry.path);
+        state.counters["rows"] = list.ListCount();
+    }
+}
+
+constexpr int MostEntries = int(MostPlaylistLines / 2) - 1;
+
+void BM_ListOfTheMostLinesOfMissingSongs(benchmark::State& state) {
+    const ListFile file(MostEntries, [](int i) {
+        return "/home/user/Music/Artist " + QByteArray::number(i) + "/Album/Title " + QByteArray::number(i) + ".mp3";
+    });
+    ReadAndAdd(state, file);
+}
+BENCHMARK(BM_ListOfTheMostLinesOfMissingSongs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ListOfTheMostLinesOfOneSong(benchmark::State& state) {
+    if (!QFileInfo::exists(songPath)) {
+        state.SkipWithError("test media missing");
+        return;
+    }
+    const ListFile file(MostEntries, [](int) { return songPath.toUtf8(); });
+    ReadAndAdd(state, file);
+}
+BENCHMARK(BM_ListOfTheMostLinesOfOneSong)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A 64 MB list of one-letter paths: refused for its lines before it is decoded.
+void BM_ListOf64MbOfShortLines(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.m3u"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray("a\n").repeated(MostPlaylistFileBytes / 2));
+    file.close();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadPlaylistFile(path).size());
+}
+BENCHMARK(BM_ListOf64MbOfShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

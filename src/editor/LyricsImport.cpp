@@ -93,8 +93,7 @@ bool GetKOK(const QString& path, QString* refusal) {
         ReadLyricsFileText(CompanionPath(QFileInfo(path).absoluteFilePath(), QStringLiteral("kok")), refusal);
     if (!text) return false;
     SyllableArray ImportList;
-    ReadKokText(*text, ImportList);
-    if (!ImportList.HasItems()) return false;
+    if (!ReadKokText(*text, ImportList, refusal) || !ImportList.HasItems()) return false;
     GiveLineTexts(ImportList);
     EditSyllables = std::move(ImportList);
     return true;

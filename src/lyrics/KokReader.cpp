@@ -19,17 +19,22 @@ bool AllDigits(QStringView text) {
     return true;
 }
 
-void ReadKokLine(QStringView line, SyllableArray& list) {
+// False when the line would take the list past MostLyricsSyllables.
+bool ReadKokLine(QStringView line, SyllableArray& list) {
     // A line's start closes the line before it.
     if (list.HasItems()) list.WritableLast().LineEnd = true;
-    const QList<QStringView> fields = line.split(u';');
-    // What follows the last ";" is not a field.
-    for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
-        if (IsKokTime(fields[i]))
-            list.WritableLast().Time = KokTime(fields[i]); // before any syllable: element 0
-        else
-            list.Append(Syllable{{}, fields[i].toString(), 0, false});
+    // Field by field, without a list of them: what follows the last ";" is not a field.
+    for (qsizetype from = 0, semicolon = line.indexOf(u';'); semicolon >= 0;
+         from = semicolon + 1, semicolon = line.indexOf(u';', from)) {
+        const QStringView field = line.sliced(from, semicolon - from);
+        if (IsKokTime(field)) {
+            list.WritableLast().Time = KokTime(field); // before any syllable: element 0
+            continue;
+        }
+        if (list.UpperBound() >= MostLyricsSyllables) return false;
+        list.Append(Syllable{{}, field.toString(), 0, false});
     }
+    return true;
 }
 
 } // namespace
@@ -52,9 +57,13 @@ double KokTime(QStringView field) {
     return static_cast<double>(thousandths) / 1000.0;
 }
 
-void ReadKokText(QStringView text, SyllableArray& list) {
-    for (QStringView line : SplitLines(text))
-        ReadKokLine(line, list);
+bool ReadKokText(QStringView text, SyllableArray& list, QString* refusal) {
+    bool read = true;
+    ForEachLine(text, [&](QStringView line) { return read = ReadKokLine(line, list); });
+    if (read) return true;
+    list.Clear();
+    if (refusal) *refusal = TooManySyllables();
+    return false;
 }
 
 bool LoadKok(const QString& songPath) {
@@ -65,11 +74,10 @@ bool LoadKok(const QString& songPath) {
     if (!QFileInfo(path).isFile()) return false;
     QString refusal;
     const std::optional<QString> text = ReadLyricsFileText(path, &refusal);
-    if (!text) {
+    if (!text || !ReadKokText(*text, Syllables, &refusal)) {
         if (!refusal.isEmpty()) TellLyricsFileRefused(path, refusal);
         return false;
     }
-    ReadKokText(*text, Syllables);
     if (!Syllables.HasItems()) return false;
     GiveLineTexts(Syllables);
     KokLyrics = true;

@@ -12,8 +12,10 @@ namespace canterel {
 // WidestLine and tells the shown karaoke window. True when the file gave at least one syllable.
 bool LoadKok(const QString& songPath);
 
-// Reads a KOK text into `list` (appending), without line texts.
-void ReadKokText(QStringView text, SyllableArray& list);
+// Reads a KOK text into `list` (appending), without line texts. A text that would take `list`
+// past MostLyricsSyllables is refused: `list` is emptied, `refusal` (when given) says why, and
+// the answer is false.
+bool ReadKokText(QStringView text, SyllableArray& list, QString* refusal = nullptr);
 
 // Whether a KOK field is a time ("12,5000": one to four digits, a comma, four digits), and
 // its seconds rounded to three decimals (halves to even).

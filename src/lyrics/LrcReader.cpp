@@ -48,34 +48,45 @@ LineTags ScanLineTags(QStringView line) {
 }
 
 // One line tag and "<time>" word tags: one syllable per word; a word without a time is lost.
-void ReadTimedWords(QStringView line, const LineTags& tags, SyllableArray& list) {
-    const QList<QStringView> words = line.split(u'<');
+// The words are walked in place, not gathered first. False when they would take the list past
+// MostLyricsSyllables.
+bool ReadTimedWords(QStringView line, const LineTags& tags, SyllableArray& list) {
+    if (list.UpperBound() >= MostLyricsSyllables) return false;
+    qsizetype open = line.indexOf(u'<');
     list.Append(
-        Syllable{{}, words[0].mid(tags.lastTagClose + 1).toString(), tags.times[0], false});
-    for (qsizetype k = 1; k < words.size(); ++k) {
-        const QStringView word = words[k];
+        Syllable{{}, line.first(open).mid(tags.lastTagClose + 1).toString(), tags.times[0], false});
+    while (open >= 0) {
+        const qsizetype next = line.indexOf(u'<', open + 1);
+        const QStringView word = line.sliced(open + 1, (next < 0 ? line.size() : next) - open - 1);
+        open = next;
         const qsizetype close = word.indexOf(u'>');
         if (close < 0 || !IsTimeTag(word.first(close))) continue;
-        const bool lastWord = k == words.size() - 1;
+        if (list.UpperBound() >= MostLyricsSyllables) return false;
         list.Append(Syllable{
-            {}, word.sliced(close + 1).toString(), ParseTimeTag(word.first(close)), lastWord});
+            {}, word.sliced(close + 1).toString(), ParseTimeTag(word.first(close)), next < 0});
     }
+    return true;
 }
 
-// The characters the line's syllables hold together, counted before they are made.
-qsizetype ReadLrcLine(QStringView line, SyllableArray& list, qsizetype room) {
+// The bound a text passed: the characters its syllables hold together, or their number.
+enum class Passed { Nothing, Characters, Syllables };
+
+// Reads a line's syllables into `list`. The characters they hold together are taken from
+// `room` before they are made.
+Passed ReadLrcLine(QStringView line, SyllableArray& list, qsizetype& room) {
     const LineTags tags = ScanLineTags(line);
-    if (tags.times.empty()) return 0;
-    if (tags.times.size() == 1 && line.contains(u'<')) {
-        ReadTimedWords(line, tags, list);
-        return line.size();
-    }
-    const qsizetype characters = std::max<qsizetype>(1, tags.text.size()) * qsizetype(tags.times.size());
-    if (characters > room) return characters;
+    if (tags.times.empty()) return Passed::Nothing;
+    const bool timedWords = tags.times.size() == 1 && line.contains(u'<');
+    room -= timedWords ? line.size()
+                       : std::max<qsizetype>(1, tags.text.size()) * qsizetype(tags.times.size());
+    if (room < 0) return Passed::Characters;
+    if (timedWords) return ReadTimedWords(line, tags, list) ? Passed::Nothing : Passed::Syllables;
+    if (list.UpperBound() + qsizetype(tags.times.size()) > MostLyricsSyllables)
+        return Passed::Syllables;
     const QString text = tags.text.toString();
     for (double time : tags.times)
         list.Append(Syllable{{}, text, time, true});
-    return characters;
+    return Passed::Nothing;
 }
 
 } // namespace
@@ -84,14 +95,18 @@ bool ReadLrcText(QStringView text, SyllableArray& list, QString* refusal) {
     list.Clear();
     const qsizetype most = text.size() + MostLrcRepeatedCharacters;
     qsizetype room = most;
-    for (QStringView line : SplitLines(text)) {
-        room -= ReadLrcLine(line, list, room);
-        if (room < 0) {
-            list.Clear();
-            if (refusal)
-                *refusal = QStringLiteral("the lyrics would hold more than %1 characters").arg(most);
-            return false;
-        }
+    Passed passed = Passed::Nothing;
+    ForEachLine(text, [&](QStringView line) {
+        passed = ReadLrcLine(line, list, room);
+        return passed == Passed::Nothing;
+    });
+    if (passed != Passed::Nothing) {
+        list.Clear();
+        if (refusal)
+            *refusal = passed == Passed::Characters
+                           ? QStringLiteral("the lyrics would hold more than %1 characters").arg(most)
+                           : TooManySyllables();
+        return false;
     }
     if (!list.HasItems()) return false;
     SortByTime(list);

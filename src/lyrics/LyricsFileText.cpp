@@ -31,6 +31,10 @@ std::optional<QString> ReadLyricsFileText(const QString& path, QString* refusal)
     return DecodeLyricsText(file.Bytes());
 }
 
+QString TooManySyllables() {
+    return QStringLiteral("the lyrics would hold more than %1 syllables").arg(MostLyricsSyllables);
+}
+
 void TellLyricsFileRefused(const QString& path, const QString& refusal) {
     if (HeldLyricsRefusals::Keep(path, refusal)) return;
     CurrentDialogs().messageBox(nullptr, AppName,

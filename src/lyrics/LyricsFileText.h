@@ -9,6 +9,15 @@ namespace canterel {
 // is not one, and decoding it whole would cost several times its size.
 inline constexpr qint64 MostLyricsFileBytes = qint64(16) << 20;
 
+// The most syllables a lyrics file may give. A song has a few hundred, a two-hour medley a few
+// tens of thousands; each costs memory and work in the player, the editor and the karaoke
+// window, whatever its text, and a few bytes can make one: 16 MB of ";" alone are 16 million
+// empty syllables of KOK.
+inline constexpr int MostLyricsSyllables = 1'000'000;
+
+// Why a text that would give more than MostLyricsSyllables syllables is refused.
+QString TooManySyllables();
+
 // The decoded text of an LRC or KOK file. Nothing when it is not a regular file that can be read
 // (`refusal` stays empty: there is nothing to tell) or when it is larger than
 // MostLyricsFileBytes (`refusal`, when given, says so, with the file's size).

@@ -33,13 +33,11 @@ std::vector<QStringView> SplitCrLf(QStringView text) {
     return lines;
 }
 
-std::vector<QStringView> SplitLines(QStringView text) {
-    std::vector<QStringView> lines;
+void ForEachLine(QStringView text, const std::function<bool(QStringView line)>& read) {
     for (QStringView line : text.tokenize(u'\n')) {
         if (line.endsWith(u'\r')) line.chop(1);
-        lines.push_back(line);
+        if (!read(line)) return;
     }
-    return lines;
 }
 
 QString CompanionPath(const QString& songPath, const QString& extension) {

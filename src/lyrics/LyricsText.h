@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 namespace canterel {
@@ -23,8 +24,10 @@ QByteArray EncodeLyricsText(const QString& text);
 // The program's own blocks end their lines with CR LF; a lone LF ends no line.
 std::vector<QStringView> SplitCrLf(QStringView text);
 
-// Files made elsewhere (LRC, KOK) end their lines with CR LF or with LF alone.
-std::vector<QStringView> SplitLines(QStringView text);
+// Calls `read` with each line of a file made elsewhere (LRC, KOK), in order, until it answers
+// false. Such files end their lines with CR LF or with LF alone. The lines are not gathered
+// first: a file of line ends alone holds millions of them.
+void ForEachLine(QStringView text, const std::function<bool(QStringView line)>& read);
 
 // The song's path with the extension of its file name replaced by `extension` ("lrc" for
 // "/a/song.mp3" gives "/a/song.lrc"); a file name without one gets "." and `extension` added

@@ -54,19 +54,48 @@ QString TimeOfSeconds(double seconds) {
     return seconds < 0 ? QString() : FormatTime(seconds);
 }
 
-// Time and name of an existing, readable file replace the list's own.
-void ApplyFileInfo(PlaylistEntry& entry) {
-    if (!QFileInfo(entry.path).isFile()) return;
-    MP3Class tag;
-    tag.setFilename(entry.path);
-    if (!tag.ReadFile()) return;
-    entry.time = FormatTime(tag.Length());
-    const QString artist = tag.Artist();
-    const QString title = tag.TagTitle();
-    if (!artist.isEmpty() && !title.isEmpty())
-        entry.text = artist + QStringLiteral(" - ") + title;
-    else if (!artist.isEmpty() || !title.isEmpty())
-        entry.text = artist.isEmpty() ? title : artist;
+// Time and name of an existing, readable file replace the list's own. Each file is read once
+// for a whole list: a list may name one song many times.
+class ListFileInfo {
+public:
+    void Apply(PlaylistEntry& entry) {
+        if (!QFileInfo(entry.path).isFile()) return;
+        auto known = read_.constFind(entry.path);
+        if (known == read_.cend()) known = read_.insert(entry.path, Read(entry.path));
+        if (!known->readable) return;
+        entry.time = known->time;
+        if (!known->name.isEmpty()) entry.text = known->name;
+    }
+
+private:
+    struct Tags {
+        bool readable = false;
+        QString time;
+        QString name; // artist and title, or either; empty for neither
+    };
+
+    static Tags Read(const QString& path) {
+        MP3Class tag;
+        tag.setFilename(path);
+        if (!tag.ReadFile()) return {};
+        const QString artist = tag.Artist();
+        const QString title = tag.TagTitle();
+        QString name = artist.isEmpty() ? title : artist;
+        if (!artist.isEmpty() && !title.isEmpty()) name = artist + QStringLiteral(" - ") + title;
+        return {true, FormatTime(tag.Length()), name};
+    }
+
+    QHash<QString, Tags> read_;
+};
+
+// The lines of a list file's bytes, each ended by CR LF, a lone CR or a lone LF, or by the end.
+qsizetype LineCount(QByteArrayView bytes) {
+    qsizetype lines = 0;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (c == '\n' || (c == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n'))) ++lines;
+    }
+    return lines + (bytes.isEmpty() || bytes.back() == '\n' || bytes.back() == '\r' ? 0 : 1);
 }
 
 // The value behind the first "=" of a PLS line; the whole line when it has none.
@@ -103,12 +132,18 @@ QString FormatSeconds(const QString& seconds) {
 }
 
 QStringList PlaylistLines(const QByteArray& bytes, bool utf8) {
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
     const QString text = utf8 ? QString::fromUtf8(body) : platform::DecodeFileText(body, PolishUI);
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineEnd);
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c != u'\r' && c != u'\n') continue;
+        lines.append(text.sliced(start, at - start));
+        if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') ++at;
+        start = at + 1;
+    }
+    if (start < text.size()) lines.append(text.sliced(start));
     return lines;
 }
 
@@ -145,6 +180,7 @@ PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder) {
 
 PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder) {
     PlaylistEntries entries;
+    ListFileInfo files;
     bool described = false; // the current path line belongs to an "#EXTINF" line
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
@@ -153,7 +189,7 @@ PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder) {
             if (!described && IsPathLine(line)) {
                 PlaylistEntry entry{QString(), QString(), ResolveListPath(line, folder)};
                 entry.text = QFileInfo(entry.path).fileName();
-                ApplyFileInfo(entry);
+                files.Apply(entry);
                 entries.push_back(std::move(entry));
             }
             if (IsPathLine(line)) described = false;
@@ -172,7 +208,7 @@ PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder) {
         const qsizetype pathLine = PathLineAfter(lines, i);
         if (pathLine < 0) continue;
         entry.path = ResolveListPath(lines[pathLine], folder);
-        ApplyFileInfo(entry);
+        files.Apply(entry);
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -201,10 +237,11 @@ PlaylistEntries ReadPls(const QStringList& lines, const QString& folder) {
         }
     }
     PlaylistEntries entries;
+    ListFileInfo files;
     for (const QString& number : order) {
         PlaylistEntry entry = byNumber.value(number);
         if (entry.path.isEmpty()) continue;
-        ApplyFileInfo(entry);
+        files.Apply(entry);
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -229,6 +266,14 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
     QByteArray bytes = platform::ReadUpTo(file, MostPlaylistFileBytes);
     if (file.error() != QFileDevice::NoError) {
         if (why) *why = path + QStringLiteral(": ") + file.errorString();
+        return std::nullopt;
+    }
+    if (const qsizetype lines = LineCount(bytes); lines > MostPlaylistLines) {
+        if (why)
+            *why = QStringLiteral("%1: it holds %2 lines, far more than any playlist (at most %3)")
+                       .arg(path)
+                       .arg(lines)
+                       .arg(MostPlaylistLines);
         return std::nullopt;
     }
     return bytes;

@@ -58,8 +58,13 @@ PlaylistEntries ReadPls(const QStringList& lines, const QString& folder);
 // would cost several times its size.
 inline constexpr qint64 MostPlaylistFileBytes = qint64(64) << 20;
 
+// A list of 50,000 songs has 100,000 to 150,000 lines. Each line costs its work and memory
+// however short it is (a file name, a stat, a row): a file of far more lines is no playlist.
+inline constexpr qsizetype MostPlaylistLines = 1'000'000;
+
 // The bytes of the list file `path`, read once. Nothing when it is not a regular file that can
-// be read, or is larger than MostPlaylistFileBytes; `why` (when given) then says why.
+// be read, is larger than MostPlaylistFileBytes or holds more than MostPlaylistLines lines;
+// `why` (when given) then says why.
 std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why = nullptr);
 
 // The entries of the list file `path` whose bytes are `bytes`, read by its name: ".m3u" and

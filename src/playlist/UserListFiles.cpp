@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -33,14 +34,20 @@ PlaylistEntries Entries(FlatList& list) {
     return entries;
 }
 
-// Replaces the rows with the entries, letting the window breathe between rows. An end signal
-// stops it (the program is to be gone at once); false then.
+// Replaces the rows with the entries, letting the window breathe while they are added: every
+// few hundredths of a second, not after every row, which cost more than the row itself. An end
+// signal stops it (the program is to be gone at once); false then.
 bool FillList(FlatList& list, const PlaylistEntries& entries) {
+    constexpr qint64 BreathEveryMs = 40;
     list.Clear();
+    QElapsedTimer sinceBreath;
+    sinceBreath.start();
     for (const PlaylistEntry& entry : entries) {
         if (EndAsked()) return false;
         list.AddItem(entry.text, entry.time, entry.path);
+        if (!sinceBreath.hasExpired(BreathEveryMs)) continue;
         QCoreApplication::processEvents();
+        sinceBreath.restart();
     }
     list.Refresh();
     return true;

@@ -178,12 +178,14 @@ TEST_F(LyricsImportTest, NothingFoundRestoresTheList) {
     EXPECT_EQ(Syllables.UpperBound(), 1);
 }
 
-// A file refused for its size is named to the user with the reason; the list stays as it was.
+// A file refused for its size, or for more syllables than any lyrics, is named to the user with
+// the reason; the list stays as it was.
 // (Sparse files: their size costs no disk.)
 TEST_F(LyricsImportTest, AFileTooLargeForLyricsIsRefusedWithAMessage) {
     QByteArray line;
     for (int i = 0; i < 2000; ++i) line += "[00:01.00]";
     const QString tooLarge = QStringLiteral("the file holds 16.0 MB, far more than any lyrics (at most 16.0 MB are read)");
+    const QString tooMany = QStringLiteral("the lyrics would hold more than %1 syllables").arg(MostLyricsSyllables);
     const struct {
         const char* name;
         QByteArray text; // empty: a sparse file one byte over the limit
@@ -193,6 +195,8 @@ TEST_F(LyricsImportTest, AFileTooLargeForLyricsIsRefusedWithAMessage) {
          QStringLiteral("the lyrics would hold more than 1021002 characters")},
         {"sparse.lrc", {}, tooLarge},
         {"sparse.kok", {}, tooLarge},
+        {"semicolons.kok", QByteArray(MostLyricsSyllables + 1, ';'), tooMany},
+        {"tags.lrc", QByteArray("[0:01]\n").repeated(MostLyricsSyllables + 1), tooMany},
     };
     for (const auto& c : cases) {
         const QString path = write(c.name, c.text);

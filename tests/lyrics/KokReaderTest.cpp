@@ -2,6 +2,8 @@
 
 #include "LyricsTestFiles.h"
 #include "engine/MP3Class.h"
+#include "lyrics/LyricsFileText.h"
+#include "ui/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,41 @@ TEST_F(KokReaderTest, BadInputIsBounded) {
     EXPECT_EQ(Syllables.UpperBound(), 1'000'000);
     EXPECT_TRUE(Load(QByteArray("a\0b;\xff\xfe;", 7)));
     EXPECT_EQ(Syllables.UpperBound(), 2);
+}
+
+// Every field but a time is a syllable, an empty one too, and each costs its memory and work in
+// the player, the editor and the karaoke window: a text that gives more than MostLyricsSyllables
+// is refused whole, with the reason, however few bytes make them.
+TEST_F(KokReaderTest, TextOfMoreSyllablesThanAnyLyricsIsRefused) {
+    RecordingDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    const qsizetype most = MostLyricsSyllables;
+    const struct {
+        const char* shape;
+        QByteArray text;
+        int syllables;
+        bool refused;
+    } cases[] = {
+        {"empty fields", QByteArray(most, ';'), MostLyricsSyllables, false},
+        {"empty fields, one more", QByteArray(most + 1, ';'), 0, true},
+        {"empty lines of one field", QByteArray(";\n").repeated(most + 1), 0, true},
+        {"timed syllables", QByteArray("a;1,0000;").repeated(most) + "b;", 0, true},
+        {"times alone: no syllable", QByteArray("1,0000;").repeated(most + 1), 0, false},
+    };
+    for (const auto& c : cases) {
+        Syllables.Append(Syllable{"x", "x", 1, true});
+        dialogs.calls.clear();
+        EXPECT_EQ(Load(c.text), c.syllables > 0) << c.shape;
+        EXPECT_EQ(Syllables.UpperBound(), c.syllables) << c.shape;
+        if (!c.refused) {
+            EXPECT_TRUE(dialogs.calls.empty()) << c.shape;
+            continue;
+        }
+        ASSERT_EQ(dialogs.calls.size(), 1u) << c.shape;
+        EXPECT_TRUE(dialogs.calls[0].text.endsWith(
+            QStringLiteral("the lyrics would hold more than %1 syllables").arg(most)))
+            << c.shape << ": " << dialogs.calls[0].text.toStdString();
+    }
 }
 
 } // namespace

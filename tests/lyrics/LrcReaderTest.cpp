@@ -4,6 +4,7 @@
 #include "engine/MP3Class.h"
 #include "lyrics/KokReader.h"
 #include "lyrics/LrcTimeTag.h"
+#include "lyrics/LyricsFileText.h"
 #include "lyrics/Lyrics3Reader.h"
 #include "lyrics/LyricsText.h"
 #include "support/TestData.h"
@@ -45,6 +46,32 @@ TEST_F(LrcReaderTest, TextWhoseSyllablesPassTheBoundIsRefused) {
         EXPECT_FALSE(list.HasItems()) << tags;
         EXPECT_EQ(refusal, QStringLiteral("the lyrics would hold more than %1 characters")
                                .arg(text.size() + MostLrcRepeatedCharacters));
+    }
+}
+
+// Each time tag gives a syllable, of a few bytes and however little text: a text that gives more
+// than MostLyricsSyllables is refused whole, with the reason, whichever tags make them.
+TEST_F(LrcReaderTest, TextOfMoreSyllablesThanAnyLyricsIsRefused) {
+    const qsizetype most = MostLyricsSyllables;
+    const struct {
+        const char* shape;
+        QString text;
+        int syllables; // 0: refused
+    } cases[] = {
+        {"line tags", QStringLiteral("[0:01]\n").repeated(most), MostLyricsSyllables},
+        {"line tags, one more", QStringLiteral("[0:01]\n").repeated(most + 1), 0},
+        {"tags of one line", QStringLiteral("[0:01]").repeated(most + 1) + u'x', 0},
+        {"word tags", QStringLiteral("[0:01]") + QStringLiteral("<0:02>").repeated(most), 0},
+        {"word-timed lines", QStringLiteral("[0:01]a<0:02>b\r\n").repeated(most / 2 + 1), 0},
+    };
+    for (const auto& c : cases) {
+        SyllableArray list;
+        QString refusal;
+        EXPECT_EQ(ReadLrcText(c.text, list, &refusal), c.syllables > 0) << c.shape;
+        EXPECT_EQ(list.UpperBound(), c.syllables) << c.shape;
+        EXPECT_EQ(refusal, c.syllables > 0 ? QString()
+                                           : QStringLiteral("the lyrics would hold more than %1 syllables").arg(most))
+            << c.shape;
     }
 }
 

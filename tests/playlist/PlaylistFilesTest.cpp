@@ -17,6 +17,35 @@ void Touch(const QString& path, const QByteArray& bytes = "x") {
     file.write(bytes);
 }
 
+// Each line of a list costs its work and memory however short it is: a file of more lines than
+// any playlist is refused unread, with the reason, whatever ends its lines.
+TEST(PlaylistLines, AFileOfMoreLinesThanAnyPlaylistIsRefused) {
+    QTemporaryDir dir;
+    const struct {
+        const char* shape;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"the most lines", QByteArray("a\n").repeated(MostPlaylistLines), true},
+        {"one more", QByteArray("a\n").repeated(MostPlaylistLines) + "a", false},
+        {"lone CRs", QByteArray(MostPlaylistLines + 1, '\r'), false},
+        {"CR LF", QByteArray("a\r\n").repeated(MostPlaylistLines) + "\r\n", false},
+        {"CR LF, the most", QByteArray("a\r\n").repeated(MostPlaylistLines), true},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("list.m3u"));
+        Touch(path, c.bytes);
+        QString why;
+        EXPECT_EQ(ReadPlaylistBytes(path, &why).has_value(), c.read) << c.shape;
+        EXPECT_EQ(why, c.read ? QString()
+                              : QStringLiteral("%1: it holds %2 lines, far more than any playlist (at most %3)")
+                                    .arg(path)
+                                    .arg(MostPlaylistLines + 1)
+                                    .arg(MostPlaylistLines))
+            << c.shape;
+    }
+}
+
 TEST(PlaylistTimes, TimeToSecondsTable) {
     const struct {
         const char* time;
