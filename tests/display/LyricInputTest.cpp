@@ -10,6 +10,7 @@
 #include "ui/WindowZOrder.h"
 #include "settings/ThemeClass.h"
 #include "display/CDG.h"
+#include "display/DialogsAbove.h"
 #include "display/KaraokeBounds.h"
 #include "display/LyricWindowPosition.h"
 #include "engine/PlaybackState.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QGuiApplication>
@@ -244,6 +246,44 @@ TEST_F(LyricInputTest, LeavingFullScreenTakesTheOpenDialogsOffTheTop) {
     EXPECT_FALSE(options.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
+// A song's open lifts the open dialogs above the karaoke window it brings up; over the full
+// screen they are kept on top until it ends, and a dialog on top on its own account stays so.
+TEST_F(LyricInputTest, DialogsLiftedOverTheFullScreenGoBackAfterIt) {
+    Lyric& lyric = window();
+    QDialog plain, onTop, closed;
+    SetWindowZOrder(&onTop, true);
+    for (QDialog* dialog : {&plain, &onTop}) dialog->show();
+    LiftDialogsAboveKaraoke();
+    EXPECT_FALSE(plain.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "in a window";
+
+    key(lyric, Qt::Key_F5);
+    LiftDialogsAboveKaraoke();
+    EXPECT_TRUE(plain.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(closed.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "not shown";
+    key(lyric, Qt::Key_Escape);
+    EXPECT_FALSE(plain.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// The karaoke details dialog opened over the full screen is on top until it ends; with the
+// "on top" setting it stays so.
+TEST_F(LyricInputTest, TheDetailsOpenedOverTheFullScreenAreOnTopUntilItEnds) {
+    MidiMode = true; // a song is open
+    for (const bool settingOnTop : {false, true}) {
+        SCOPED_TRACE(settingOnTop);
+        Theme->SetOnTop(settingOnTop);
+        Lyric& lyric = window();
+        key(lyric, Qt::Key_F5);
+        key(lyric, Qt::Key_K);
+        ASSERT_TRUE(isLoaded<Details>());
+        EXPECT_TRUE(form<Details>().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        key(lyric, Qt::Key_Escape);
+        EXPECT_EQ(form<Details>().windowFlags().testFlag(Qt::WindowStaysOnTopHint), settingOnTop);
+        unload<Details>();
+    }
+}
+
 TEST_F(LyricInputTest, TheIndicatorsStand30PixelsDownInAWindowAnd10InFullScreen) {
     Lyric& lyric = window();
     const auto tops = [&lyric] {
@@ -373,11 +413,16 @@ TEST_F(LyricInputTest, ClicksInFullScreenBringThePlayerUpAndTheWindowBack) {
     QTest::mouseClick(&lyric, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     EXPECT_FALSE(FullScreenPlayerUp) << "a click in a window does nothing";
     ToggleFullScreen();
+    form<UserList>().show();
     QTest::mouseClick(&lyric, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     EXPECT_TRUE(FullScreenPlayerUp);
     EXPECT_TRUE(form<Player>().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(form<UserList>().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(lyric.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        << "the karaoke window goes under the player and the playlist";
     QTest::mouseClick(&lyric, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     EXPECT_FALSE(FullScreenPlayerUp);
+    EXPECT_TRUE(lyric.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(LyricInputTest, KaraokeMenuCaptionsTicksAndPopUp) {
