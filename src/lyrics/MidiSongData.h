@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/midi/SmfFile.h"
+
 namespace canterel {
 
 // The MIDI readers keep a whole song in memory; a file larger than this is not taken for one.
-inline constexpr qint64 MaxMidiFileBytes = 64 * 1024 * 1024;
+inline constexpr qint64 MaxMidiFileBytes = platform::midi::MaxSmfFileBytes;
 
 // The lyric texts the MIDI readers take from one song; those after them are left out. A long real
 // song has a few thousand; the cap keeps a file of nothing but lyric events quick to read.

@@ -118,18 +118,22 @@ Step readEvent(Cursor& in, std::uint8_t& running, SmfEvent& event) {
     return Step::Event;
 }
 
-// Walks one track; false when an event could not be decoded (the events before it are kept).
-bool walkTrack(Cursor in, int track, std::uint32_t startTick, std::vector<SmfEvent>& out) {
+enum class Walk { Done, Undecodable, TooMany };
+
+// Walks one track, taking at most `room` events (the events before a stop are kept).
+Walk walkTrack(Cursor in, int track, std::uint32_t startTick, std::size_t room,
+               std::vector<SmfEvent>& out) {
     std::uint8_t running = 0;
     std::uint64_t tick = startTick;
     while (!in.atEnd()) {
+        if (out.size() >= room) return Walk::TooMany;
         std::uint32_t delta = 0;
-        if (!in.varLen(delta)) return false;
+        if (!in.varLen(delta)) return Walk::Undecodable;
         tick += delta;
-        if (tick > 0xFFFFFFFFu) return false;
+        if (tick > 0xFFFFFFFFu) return Walk::Undecodable;
         SmfEvent event;
         const Step step = readEvent(in, running, event);
-        if (step == Step::Failed) return false;
+        if (step == Step::Failed) return Walk::Undecodable;
         if (step == Step::Skipped) continue;
         event.tick = static_cast<std::uint32_t>(tick);
         event.track = track;
@@ -137,7 +141,7 @@ bool walkTrack(Cursor in, int track, std::uint32_t startTick, std::vector<SmfEve
         out.push_back(std::move(event));
         if (end) break;
     }
-    return true;
+    return Walk::Done;
 }
 
 SmfReadResult failure(const QString& error) {
@@ -228,7 +232,7 @@ std::vector<SmfEvent> SmfFile::mergedEvents() const {
 
 std::vector<SmfEvent> readTrackEvents(const QByteArray& trackData, int track) {
     std::vector<SmfEvent> events;
-    walkTrack(Cursor(trackData, 0, trackData.size()), track, 0, events);
+    walkTrack(Cursor(trackData, 0, trackData.size()), track, 0, MaxSmfEvents, events);
     return events;
 }
 
@@ -255,6 +259,7 @@ SmfReadResult readSmf(const QByteArray& bytes) {
     file.declaredTracks = static_cast<int>(trackCount);
     file.division = static_cast<std::uint16_t>(division);
     std::uint32_t startTick = 0;
+    std::size_t room = MaxSmfEvents;
     while (file.tracks.size() < trackCount && in.left() >= 8) {
         std::uint32_t length = 0;
         in.take(4, id);
@@ -270,8 +275,14 @@ SmfReadResult readSmf(const QByteArray& bytes) {
         }
         const int index = static_cast<int>(file.tracks.size());
         std::vector<SmfEvent> events;
-        if (!walkTrack(Cursor(bytes, in.pos(), in.pos() + length), index, startTick, events))
+        const Walk walk =
+            walkTrack(Cursor(bytes, in.pos(), in.pos() + length), index, startTick, room, events);
+        if (walk == Walk::Undecodable)
             return failure(QStringLiteral("undecodable event in track %1").arg(index + 1));
+        if (walk == Walk::TooMany)
+            return failure(QStringLiteral("more than %1 events, far more than any song holds")
+                               .arg(MaxSmfEvents));
+        room -= events.size();
         in.skip(length);
         if (format == 2 && !events.empty()) startTick = events.back().tick;
         file.tracks.push_back(std::move(events));
@@ -287,6 +298,8 @@ SmfReadResult readSmfFile(const QString& path) {
     QFile f;
     QString error;
     if (!OpenUserFile(f, path, &error)) return failure(QStringLiteral("cannot open %1: %2").arg(path, error));
+    if (f.size() > MaxSmfFileBytes)
+        return failure(QStringLiteral("%1 bytes, far more than any MIDI song").arg(f.size()));
     return readSmf(f.readAll());
 }
 

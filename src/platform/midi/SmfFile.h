@@ -77,6 +77,11 @@ struct SmfFile {
     std::vector<SmfEvent> mergedEvents() const;
 };
 
+// Far above any real song (a karaoke file holds a few thousand events, a long orchestral one
+// some tens of thousands): a file past them is refused, so that it is not walked for seconds.
+inline constexpr std::size_t MaxSmfEvents = 500'000;
+inline constexpr qint64 MaxSmfFileBytes = 64 * 1024 * 1024;
+
 struct SmfReadResult {
     std::optional<SmfFile> file;
     QString error;
@@ -84,13 +89,13 @@ struct SmfReadResult {
 
 // Reads a whole file image. Every read is bounded by the data; a header or chunk length that
 // does not fit the data, a track count the file does not hold or an undecodable event gives an
-// error and no file. Unknown chunks are skipped; bytes too few to form a chunk after the last
-// one are ignored.
+// error and no file, as does a file of more than MaxSmfEvents events. Unknown chunks are
+// skipped; bytes too few to form a chunk after the last one are ignored.
 SmfReadResult readSmf(const QByteArray& bytes);
 SmfReadResult readSmfFile(const QString& path);
 
 // The data bytes of one track chunk (without its 8-byte head), walked on their own. Stops at
-// the first undecodable event and returns what came before it.
+// the first undecodable event, or after MaxSmfEvents, and returns what came before.
 std::vector<SmfEvent> readTrackEvents(const QByteArray& trackData, int track = 0);
 
 // A format 0 file holding every event of `file` (except the End of Track events, replaced by

@@ -122,6 +122,26 @@ TEST(SmfFile, HeadersThatLieFailClearly) {
     }
 }
 
+// Notes in running status, three bytes an event, spread over two tracks: the cap counts the
+// events of the whole file, and the file at the cap still reads.
+TEST(SmfFile, AFileOfMoreEventsThanAnySongIsRefused) {
+    const auto notes = [](std::size_t count) {
+        QByteArray data = bytes({0x00, 0x90, 60, 100});
+        data.reserve(static_cast<qsizetype>(3 * count + 1));
+        for (std::size_t i = 1; i < count; ++i)
+            data.append(bytes({0x00, 60, static_cast<int>(i % 2) * 100}));
+        return chunk(data);
+    };
+    const std::size_t half = MaxSmfEvents / 2;
+    const auto atCap = readSmf(header(1, 2, 96) + notes(half) + notes(MaxSmfEvents - half));
+    ASSERT_TRUE(atCap.file) << atCap.error.toStdString();
+    const auto past = readSmf(header(1, 2, 96) + notes(half) + notes(MaxSmfEvents - half + 1));
+    EXPECT_FALSE(past.file);
+    EXPECT_TRUE(past.error.contains(QStringLiteral("more than 500000 events")))
+        << past.error.toStdString();
+    EXPECT_EQ(readTrackEvents(notes(MaxSmfEvents + 10).mid(8)).size(), MaxSmfEvents);
+}
+
 TEST(SmfFile, MalformedSamplesGiveAClearAnswer) {
     const QString dir = canterel::test::testData("midi/malformed");
     CANTEREL_REQUIRE_TESTDATA(dir);
