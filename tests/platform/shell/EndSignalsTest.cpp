@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,26 @@ TEST(EndSignals, TheFirstSignalReachesTheEventLoop) {
         }
         EXPECT_EQ(handlerOf(signal), before);
     }
+}
+
+// A signal that comes before the program can take it (held back from the start of main) waits
+// for the watcher, and reaches the event loop once the watcher is made.
+TEST(EndSignals, ASignalThatComesBeforeTheWatcherWaitsForIt) {
+    sigset_t before;
+    ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &before), 0);
+    HoldEndSignals();
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    {
+        EndSignals watcher;
+        ASSERT_TRUE(watcher.Watching());
+        QSignalSpy asked(&watcher, &EndSignals::endRequested);
+        const QDeadlineTimer deadline(5000);
+        while (asked.isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(asked.count(), 1);
+        EXPECT_EQ(asked.at(0).at(0).toInt(), SIGTERM);
+    }
+    ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, &before, nullptr), 0);
 }
 
 // While the orderly end runs (the event loop has not taken the first request, or is busy with
