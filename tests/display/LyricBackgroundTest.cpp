@@ -268,6 +268,7 @@ TEST_F(LyricBackgroundTest, APictureIndexOutsideTheListLoadsNothing) {
 // A picture's path that holds a NUL (a damaged block) ends there, as a file's name does for the
 // system: the picture before it is shown, and the file system is asked nothing it warns about.
 TEST_F(LyricBackgroundTest, APicturePathEndsAtANul) {
+    Lyric& lyric = window(); // shaping the window is warned of where it cannot be
     const QString nul = QStringLiteral("\0junk");
     const QString timed = picture("timed.png", 0x00ff00);
     Graphs.Picture = picture("own.png", 0xff0000) + nul;
@@ -278,7 +279,6 @@ TEST_F(LyricBackgroundTest, APicturePathEndsAtANul) {
     Syllables.Append(Syllable{"la", "la", 30, true});
     const test::QtWarnings warnings;
     test::QtWarnings::given = 0;
-    Lyric& lyric = window();
     lyric.SetPicture();
     EXPECT_EQ(lyric.ShownPicturePath(), Graphs.Picture);
     lyric.ChangeLyrics();
