@@ -2,7 +2,8 @@
 // painting of one syllable with a 4-pixel outline, the painting of a real song's syllables with
 // the font fitted to the window at every outline width (what a singer sees; goal: under 2 ms),
 // the tick at which a timed 4000 x 3000 JPEG is due, and the background built from such a JPEG
-// (loaded and scaled once, then laid out at every rebuild).
+// (loaded and scaled once, then laid out at every rebuild); and the font fitted to a widest line
+// of up to 16 million characters (goal: the same few milliseconds whatever its length).
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
 #include "settings/ThemeClass.h"
@@ -110,6 +111,22 @@ QString BigJpeg(int which = 0) {
 
 // The clock tick at which a timed 4000 x 3000 JPEG is due, with the song playing on between two
 // pictures (the pause is not timed): what the window's thread spends on the change.
+// Each fitting starts from the preferred size, with a line that differs from the last one
+// fitted, so none is answered from the last.
+void BM_FitLongLine(benchmark::State& state) {
+    Lyric& window = FullHdWindow();
+    QString lines[] = {QString(qsizetype(state.range(0)), QLatin1Char('a')),
+                       QString(qsizetype(state.range(0)), QLatin1Char('e'))};
+    int turn = 0;
+    for (auto _ : state) {
+        WidestLine = lines[turn ^= 1];
+        KaraokeFont.setPointSize(20);
+        window.FitLyrics();
+    }
+    WidestLine.clear();
+}
+BENCHMARK(BM_FitLongLine)->Arg(40)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+
 void BM_TickWithTimedPicture(benchmark::State& state) {
     Lyric& window = FullHdWindow();
     ResetGraphs();

@@ -14,6 +14,10 @@ bool isTileBlock(std::uint8_t instruction) {
     return i == 6 || i == 38;
 }
 
+QString Megabytes(qint64 bytes) {
+    return QString::number(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
+}
+
 } // namespace
 
 void NormalizePacket(CdgPacket& packet) {
@@ -38,12 +42,19 @@ void CdgPacketFile::Reset() {
     CdgTimeIndex.assign(1, CdgTimeIndexEntry{});
 }
 
-CdgLoadResult CdgPacketFile::Load(const QString& path) {
+CdgLoadResult CdgPacketFile::Load(const QString& path, QString* refusal) {
     CdgTimeIndex.assign(1, CdgTimeIndexEntry{});
     QFile file;
     if (!QFileInfo(path).isFile()) return CdgLoadResult::PathNotFound;
     if (!platform::OpenUserFile(file, path)) return CdgLoadResult::ReadFailed;
     const qint64 length = file.size();
+    if (length > MostCdgFileBytes) {
+        if (refusal)
+            *refusal =
+                QStringLiteral("the file holds %1, far more than any CD+G graphics (at most %2)")
+                    .arg(Megabytes(length), Megabytes(MostCdgFileBytes));
+        return CdgLoadResult::TooLarge;
+    }
     try {
         CdgPackets.assign(static_cast<size_t>(length / 24) + 1, CdgPacket{});
     } catch (const std::bad_alloc&) {

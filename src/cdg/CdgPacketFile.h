@@ -41,7 +41,12 @@ enum CdgInstruction : std::uint8_t {
 };
 inline constexpr int CdgPacketsPerSecond = 300;
 
-enum class CdgLoadResult { Loaded, PathNotFound, ReadFailed };
+enum class CdgLoadResult { Loaded, PathNotFound, ReadFailed, TooLarge };
+
+// The largest CD+G file read. Graphics play at 300 packets of 24 bytes a second: a five-minute
+// song's are 2.2 MB, and 64 MiB would play for over two and a half hours. A larger file is no
+// song's graphics, and it is refused before anything is allocated for it.
+inline constexpr qint64 MostCdgFileBytes = qint64(64) << 20;
 
 // A CD+G file read whole: `CdgPackets` has one element more than the whole packets of the file
 // (the trailing partial packet, zero-padded, or an all-zero element), and `CdgTimeIndex` one
@@ -50,7 +55,9 @@ struct CdgPacketFile {
     std::vector<CdgPacket> CdgPackets{CdgPacket{}};
     std::vector<CdgTimeIndexEntry> CdgTimeIndex{CdgTimeIndexEntry{}};
 
-    CdgLoadResult Load(const QString& path);
+    // TooLarge for a file larger than MostCdgFileBytes; `refusal` (when given) then says so,
+    // with the file's size.
+    CdgLoadResult Load(const QString& path, QString* refusal = nullptr);
     void Reset();
 };
 

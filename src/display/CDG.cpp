@@ -1,6 +1,7 @@
 #include "display/CDG.h"
 
 #include "core/Dialogs.h"
+#include "core/ErrorReport.h"
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
 #include "core/TimeHelpers.h"
@@ -15,8 +16,10 @@
 #include "engine/VoicePlayback.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/text/LeadingNumber.h"
+#include "player/Player.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
@@ -37,6 +40,20 @@ std::int64_t monotonicMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// A graphics file refused for its size: the song plays on without its graphics, so the player's
+// notice line tells it and nothing waits for a click; without the player (the tools) a box says
+// it.
+void TellRefused(const QString& file, const QString& refusal) {
+    const QString name = QDir::toNativeSeparators(file);
+    if (isLoaded<Player>()) {
+        form<Player>().ShowNotice(QStringLiteral("CD+G graphics not read: %1: %2").arg(name, refusal));
+        return;
+    }
+    CurrentDialogs().messageBox(nullptr, AppName,
+                                QStringLiteral("The CD+G file was not read:\r\n%1\r\n%2").arg(name, refusal),
+                                MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 } // namespace
@@ -79,7 +96,8 @@ bool CDG::LoadCDG(const QString& file) {
     if (file.isEmpty()) return false;
 
     setBusy(true);
-    const CdgLoadResult result = file_.Load(file);
+    QString refusal;
+    const CdgLoadResult result = file_.Load(file, &refusal);
     if (result == CdgLoadResult::Loaded) {
         screen_.ClearScreen();
         placeCover();
@@ -96,6 +114,8 @@ bool CDG::LoadCDG(const QString& file) {
                 this, QStringLiteral("Path Not Found"),
                 QStringLiteral("The selected file cannot be found in the path specified!"),
                 MessageIcon::Exclamation, MessageButtons::Ok);
+        else if (result == CdgLoadResult::TooLarge)
+            TellRefused(file, refusal);
     }
     setBusy(false);
     CdgWindowOpen = false;

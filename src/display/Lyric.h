@@ -104,6 +104,8 @@ public:
 
     // --- Fitting (LyricFitting.cpp) ---
     void FitLyrics() override;
+    // The characters the fittings of this window have measured, all sizes counted.
+    qint64 FittedCharacters() const { return fittedCharacters_; }
     // Moves the lines on by one without waiting for a syllable (not presented); 1 does nothing.
     void FadeLyrics(int skip);
 
@@ -287,6 +289,23 @@ private:
     };
     std::optional<PictureSource> pictureSource_;
     std::optional<BackgroundSource> backgroundSource_;
+    // What the last fitting was asked and its answer: the size it ended at, none when the text
+    // already lay in the width band and nothing changed.
+    struct FitQuestion {
+        QString text;
+        QFont font;
+        QSize area;
+        bool threeLines = false;
+        bool operator==(const FitQuestion&) const = default;
+    };
+    struct FitAnswer {
+        FitQuestion question;
+        std::optional<int> size;
+    };
+    std::optional<FitAnswer> lastFit_;
+    qint64 fittedCharacters_ = 0;
+    std::optional<int> fittedSize(const FitQuestion& question);
+    int fittedWidth(const QString& text);
     // A part of the last frame: where it lies in the drawing area and where it comes from, as
     // the blit takes them.
     struct SnapshotPart {

@@ -7,6 +7,7 @@
 #include "display/PictureLayout.h"
 #include "display/TransitionRunner.h"
 #include "lyrics/LyricsModel.h"
+#include "platform/shell/UserFile.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -33,6 +34,12 @@ QSize LargestBackgroundPicture() {
     return PreferredLayout() == Stretch ? ScreenSize() : QSize();
 }
 
+// The file of timed picture `index`; "" for an index outside the song's pictures.
+QString TimedPicturePath(int index) {
+    if (index < 1 || index > Pictures.UpperBound()) return {};
+    return platform::PathBeforeNul(Pictures[index].Path);
+}
+
 } // namespace
 
 // The same picture from the same file is not loaded again: a song's open asks for it several
@@ -40,18 +47,19 @@ QSize LargestBackgroundPicture() {
 void Lyric::SetPicture() {
     const QString preference = Theme ? Theme->LyricsPicPath() : QString();
     const QImage preferencePicture = Theme ? Theme->LyricsPicture() : QImage();
-    const QFileInfo song(Graphs.Picture);
-    const PictureSource source{Graphs.Picture,
-                               Graphs.Picture.isEmpty() ? QDateTime() : song.lastModified(),
-                               Graphs.Picture.isEmpty() ? -1 : song.size(),
+    const QString songPicture = platform::PathBeforeNul(Graphs.Picture);
+    const QFileInfo song(songPicture);
+    const PictureSource source{songPicture,
+                               songPicture.isEmpty() ? QDateTime() : song.lastModified(),
+                               songPicture.isEmpty() ? -1 : song.size(),
                                preference,
                                preferencePicture.cacheKey(),
                                LargestBackgroundPicture()};
     if (pictureSource_ && *pictureSource_ == source) return;
     pictureSource_ = source;
     PictureSurface = Surface();
-    if (!Graphs.Picture.isEmpty() && QFileInfo::exists(Graphs.Picture)) {
-        PictureSurface = LoadPicture(Graphs.Picture, LargestBackgroundPicture());
+    if (!songPicture.isEmpty() && QFileInfo::exists(songPicture)) {
+        PictureSurface = LoadPicture(songPicture, LargestBackgroundPicture());
         if (!PictureSurface.isNull()) {
             PicturePath = Graphs.Picture;
             return;
@@ -127,8 +135,9 @@ const Lyric::Surface& Lyric::nextPictureOver(int w, int h) const {
 void Lyric::ChangePic(int index) {
     NextPictureSurface = Surface();
     NextPictureOverArea = Surface();
-    if (index >= 1 && index <= Pictures.UpperBound() && QFileInfo::exists(Pictures[index].Path)) {
-        PictureAhead::Picture picture = pictureAhead_.Take(Pictures[index].Path, ScreenSize());
+    const QString path = TimedPicturePath(index);
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        PictureAhead::Picture picture = pictureAhead_.Take(path, ScreenSize());
         NextPictureSurface = std::move(picture.fitted);
         NextPictureOverArea = std::move(picture.overArea);
         nextOverAreaOf_ = NextPictureSurface.image().cacheKey();
@@ -140,10 +149,10 @@ void Lyric::ChangePic(int index) {
 // The timed picture after the one on show starts decoding now, well before its time.
 void Lyric::prepareNextPicture() {
     if (CurrentPicture + 1 > PictureTimeline.UpperBound()) return;
-    const int next = PictureTimeline[CurrentPicture + 1].Picture;
-    if (next < 1 || next > Pictures.UpperBound() || !QFileInfo::exists(Pictures[next].Path)) return;
+    const QString path = TimedPicturePath(PictureTimeline[CurrentPicture + 1].Picture);
+    if (path.isEmpty() || !QFileInfo::exists(path)) return;
     const QSize area(drawWidth(), drawHeight());
-    pictureAhead_.Prepare(Pictures[next].Path, ScreenSize(), area,
+    pictureAhead_.Prepare(path, ScreenSize(), area,
                           !transitions_->HasScratch(area) && !FitsArea(aheadScratch_, area));
 }
 

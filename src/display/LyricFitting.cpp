@@ -18,6 +18,10 @@ constexpr int NarrowMargin = 30;
 // Font sizes the fitting may reach, in points; a line that cannot fit ends at the smallest.
 constexpr int SmallestFontSize = 1;
 constexpr int LargestFontSize = 500;
+// The widest line is fitted by its first characters, this many at most: a lyric line holds a few
+// dozen, and so many lie wider than a screen even at the smallest size. Measured whole, a line
+// of a million characters would take a second at every size tried.
+constexpr qsizetype MostFittedCharacters = 16384;
 
 void SetSize(int points) {
     KaraokeFont.setPointSize(points);
@@ -68,18 +72,40 @@ void Lyric::FitLyrics() {
         setFont(KaraokeFont);
         return;
     }
-    const QString s =
-        WidestLine + (Theme && Theme->LyricsShowBall() ? QStringLiteral("oo") : QString());
-    const int scaleWidth = width();
-    const int first = TextWidth(s) + TextPadding;
-    if (first > scaleWidth - WideMargin && first < scaleWidth - NarrowMargin) return;
+    FitQuestion question{
+        WidestLine.first(std::min(WidestLine.size(), MostFittedCharacters)) +
+            (Theme && Theme->LyricsShowBall() ? QStringLiteral("oo") : QString()),
+        KaraokeFont, size(), Theme && Theme->DisplayMode() == 3};
+    // Every clock tick before the first line is drawn asks again: the same question has the
+    // same answer, found without measuring.
+    if (!lastFit_ || !(lastFit_->question == question)) {
+        std::optional<int> answer = fittedSize(question);
+        lastFit_ = FitAnswer{std::move(question), answer};
+    }
+    if (!lastFit_->size) return;
+    SetSize(*lastFit_->size);
+    setFont(KaraokeFont);
+}
+
+int Lyric::fittedWidth(const QString& text) {
+    fittedCharacters_ += text.size();
+    return TextWidth(text);
+}
+
+// The size the text of `question` fits at, from the font's size; none when it lies in the
+// width band already.
+std::optional<int> Lyric::fittedSize(const FitQuestion& question) {
+    const QString& s = question.text;
+    const int scaleWidth = question.area.width();
+    const int first = fittedWidth(s) + TextPadding;
+    if (first > scaleWidth - WideMargin && first < scaleWidth - NarrowMargin) return std::nullopt;
     int size = KaraokeFont.pointSize();
     // Too wide: the largest smaller size narrower than the band's top, else the smallest.
     if (first > scaleWidth && size > SmallestFontSize) {
         const int guess =
             ProportionalSize(size, first - TextPadding, scaleWidth - NarrowMargin - TextPadding);
         const int tooWide = FirstSizeWhere(SmallestFontSize, size - 1, guess, [&] {
-            return TextWidth(s) + TextPadding >= scaleWidth - NarrowMargin;
+            return fittedWidth(s) + TextPadding >= scaleWidth - NarrowMargin;
         });
         size = std::max(SmallestFontSize, tooWide - 1);
     }
@@ -88,16 +114,16 @@ void Lyric::FitLyrics() {
         const int guess =
             ProportionalSize(size, first - TextPadding, scaleWidth - WideMargin - TextPadding);
         size = std::min(LargestFontSize, FirstSizeWhere(size + 1, LargestFontSize, guess, [&] {
-                            return TextWidth(s) + TextPadding > scaleWidth - WideMargin;
+                            return fittedWidth(s) + TextPadding > scaleWidth - WideMargin;
                         }));
     }
     SetSize(size);
-    const bool threeLines = Theme && Theme->DisplayMode() == 3;
+    const int height = question.area.height();
     const int limit = static_cast<int>(
-        platform::RoundHalfEven(threeLines ? (height() - 139) / 3.0 : (height() - 132) / 2.0));
+        platform::RoundHalfEven(question.threeLines ? (height - 139) / 3.0 : (height - 132) / 2.0));
     while (size > SmallestFontSize && TextHeight() > limit)
         SetSize(--size);
-    setFont(KaraokeFont);
+    return size;
 }
 
 void Lyric::FadeLyrics(int skip) {

@@ -148,9 +148,7 @@ QStringList PlaylistLines(const QByteArray& bytes, bool utf8) {
 }
 
 QString ResolveListPath(const QString& path, const QString& folder) {
-    // A file's name ends at a NUL, as the system reads it: what follows names no file.
-    const qsizetype nul = path.indexOf(QChar(0));
-    QString resolved = (nul < 0 ? path : path.first(nul)).trimmed();
+    QString resolved = platform::PathBeforeNul(path).trimmed();
     if (resolved.contains(QStringLiteral("://"))) return resolved;
     resolved.replace(u'\\', u'/');
     if (QDir::isAbsolutePath(resolved) || folder.isEmpty()) return resolved;

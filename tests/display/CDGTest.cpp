@@ -105,6 +105,29 @@ TEST_F(CDGTest, MissingFileIsReportedAndStillAnswersTrue) {
     EXPECT_TRUE(CdgMode);
 }
 
+// A graphics file larger than any song's is not read; the player's line says so and why, and
+// nothing waits for a click. Without the player a box says it.
+TEST_F(CDGTest, AFileTooLargeIsToldWithTheReason) {
+    const QString path = dir_.filePath("huge.cdg");
+    QFile sparse(path);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(MostCdgFileBytes + 24));
+    sparse.close();
+    CDG& window = form<CDG>();
+    EXPECT_TRUE(window.LoadCDG(path));
+    ASSERT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_TRUE(dialogs_.calls[0].text.contains(path)) << dialogs_.calls[0].text.toStdString();
+    EXPECT_TRUE(dialogs_.calls[0].text.contains("far more than any CD+G graphics"));
+    EXPECT_EQ(window.Packets().CdgPackets.size(), 1u);
+    EXPECT_FALSE(window.bPic()->isVisible());
+    EXPECT_FALSE(CdgWindowOpen);
+
+    Player& player = form<Player>();
+    EXPECT_TRUE(window.LoadCDG(path));
+    EXPECT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_TRUE(player.Notice().contains(path)) << player.Notice().toStdString();
+    EXPECT_TRUE(player.Notice().contains("far more than any CD+G graphics"));
+}
+
 TEST_F(CDGTest, PauseAndStopSetTheReplayState) {
     CDG& window = form<CDG>();
     ASSERT_TRUE(window.LoadCDG(writeSmallFile()));

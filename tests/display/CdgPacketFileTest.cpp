@@ -82,6 +82,30 @@ TEST(CdgPacketFile, MissingFileIsReported) {
     EXPECT_EQ(file.Load(dir.path()), CdgLoadResult::PathNotFound);
 }
 
+// A file larger than any song's graphics is refused by its size, before anything is read or
+// allocated for it: a sparse file of gigabytes costs nothing; the largest file taken loads.
+TEST(CdgPacketFile, AFileLargerThanTheCapIsRefusedUnread) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.cdg"));
+    for (const qint64 size : {MostCdgFileBytes + 1, qint64(2) << 30}) {
+        QFile sparse(path);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
+        sparse.close();
+        CdgPacketFile file;
+        QString refusal;
+        EXPECT_EQ(file.Load(path, &refusal), CdgLoadResult::TooLarge) << size;
+        EXPECT_EQ(file.CdgPackets.size(), 1u) << size;
+        EXPECT_TRUE(refusal.contains(QStringLiteral("far more than any CD+G graphics"))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("64.0 MB"))) << refusal.toStdString();
+    }
+    QFile sparse(path);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(MostCdgFileBytes));
+    sparse.close();
+    CdgPacketFile file;
+    ASSERT_EQ(file.Load(path), CdgLoadResult::Loaded);
+    EXPECT_EQ(file.CdgPackets.size(), size_t(MostCdgFileBytes / 24) + 1);
+}
+
 TEST(NormalizePacket, MasksBytesAndStoresTheTileChannel) {
     CdgPacket packet;
     packet.bytes.fill(0xFF);

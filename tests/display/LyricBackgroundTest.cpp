@@ -10,6 +10,7 @@
 #include "lyrics/LyricsModel.h"
 #include "support/SpecialFiles.h"
 #include "support/ProgramFixture.h"
+#include "support/QtWarnings.h"
 #include "support/TestData.h"
 
 #include <QFile>
@@ -264,6 +265,30 @@ TEST_F(LyricBackgroundTest, APictureIndexOutsideTheListLoadsNothing) {
     }
 }
 
+// A picture's path that holds a NUL (a damaged block) ends there, as a file's name does for the
+// system: the picture before it is shown, and the file system is asked nothing it warns about.
+TEST_F(LyricBackgroundTest, APicturePathEndsAtANul) {
+    Lyric& lyric = window(); // shaping the window is warned of where it cannot be
+    const QString nul = QStringLiteral("\0junk");
+    const QString timed = picture("timed.png", 0x00ff00);
+    Graphs.Picture = picture("own.png", 0xff0000) + nul;
+    Pictures.Append(KaraokePicture{picture("first.png", 0x0000ff) + nul, 0, {}, {}, 1});
+    Pictures.Append(KaraokePicture{timed + nul, 5, {}, {}, 1});
+    PictureTimeline.Append(PictureTimelineEntry{0, 1});
+    PictureTimeline.Append(PictureTimelineEntry{5, 2});
+    Syllables.Append(Syllable{"la", "la", 30, true});
+    const test::QtWarnings warnings;
+    test::QtWarnings::given = 0;
+    lyric.SetPicture();
+    EXPECT_EQ(lyric.ShownPicturePath(), Graphs.Picture);
+    lyric.ChangeLyrics();
+    EXPECT_EQ(At(lyric.Background(), 200, 150), 0x0000ffu); // timed at 0: there from the start
+    lyric.ChangePic(2);
+    ASSERT_TRUE(lyric.HasNextPicture());
+    EXPECT_EQ(lyric.NextPictureSize(), QSize(40, 30));
+    EXPECT_EQ(test::QtWarnings::given, 0);
+}
+
 // The rows of the presented picture that hold text (anything but the background colour).
 std::vector<int> TextRows(const QImage& image) {
     std::vector<int> rows;
@@ -428,6 +453,29 @@ TEST_F(LyricBackgroundTest, FittingEndsAtTheSizeAWalkFinds) {
             EXPECT_EQ(KaraokeFont.pointSize(), expected) << w << " from " << start;
         }
     }
+}
+
+// However long the widest line, fitting it measures a part of the same bound; and asking again
+// with nothing changed (every clock tick before the first line is drawn asks) measures nothing.
+TEST_F(LyricBackgroundTest, FittingALongLineMeasuresABoundedPart) {
+    std::vector<qint64> measured;
+    for (const qsizetype length : {qsizetype(1) << 15, qsizetype(1) << 20}) {
+        Lyric& lyric = window(640, 400);
+        WidestLine = QString(length, QLatin1Char('a'));
+        KaraokeFont.setPointSize(20);
+        const qint64 before = lyric.FittedCharacters();
+        lyric.FitLyrics();
+        lyric.FitLyrics(); // from the size the first ended at
+        const qint64 settled = lyric.FittedCharacters();
+        for (int tick = 0; tick < 100; ++tick)
+            lyric.FitLyrics();
+        EXPECT_EQ(lyric.FittedCharacters(), settled) << length;
+        EXPECT_EQ(KaraokeFont.pointSize(), 1) << length;
+        measured.push_back(settled - before);
+        unload<Lyric>();
+    }
+    EXPECT_EQ(measured[0], measured[1]);
+    EXPECT_LT(measured[1], qint64(1) << 20);
 }
 
 TEST_F(LyricBackgroundTest, ThreeLinesInALowWindowKeepTheirHeight) {

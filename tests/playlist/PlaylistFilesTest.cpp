@@ -1,6 +1,7 @@
 #include "playlist/PlaylistFiles.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/QtWarnings.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -150,20 +151,6 @@ TEST(PlaylistReaders, SavedListTakesExistingFilesAndSkipsMalformedEntries) {
     EXPECT_EQ(entries[1], (PlaylistEntry{QStringLiteral("Long"), QStringLiteral("666:40"), dir.filePath(QStringLiteral("b.mp3"))}));
 }
 
-// Counts the warnings Qt gives while it lives.
-class QtWarnings {
-public:
-    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::count); }
-    ~QtWarnings() { qInstallMessageHandler(previous_); }
-    static inline int given = 0;
-
-private:
-    static void count(QtMsgType type, const QMessageLogContext&, const QString&) {
-        if (type != QtDebugMsg && type != QtInfoMsg) ++given;
-    }
-    QtMessageHandler previous_;
-};
-
 // A path line holding a NUL (a damaged list) ends there, as a file's name does for the system:
 // every reader finds the file and asks the file system nothing it warns about.
 TEST(PlaylistReaders, APathEndsAtANul) {
@@ -172,14 +159,14 @@ TEST(PlaylistReaders, APathEndsAtANul) {
     const QByteArray nul("\0junk", 5);
     const QStringList m3u = PlaylistLines("#EXTM3U\r\n#EXTINF:5,A\r\na.mp3" + nul + "\r\n");
     const QStringList pls = PlaylistLines("[playlist]\r\nFile1=a.mp3" + nul + "\r\nTitle1=A\r\nLength1=5\r\n");
-    const QtWarnings warnings;
-    QtWarnings::given = 0;
+    const test::QtWarnings warnings;
+    test::QtWarnings::given = 0;
     for (const PlaylistEntries& entries :
          {ReadSavedM3u(m3u, dir.path()), ReadM3uList(m3u, dir.path()), ReadPls(pls, dir.path())}) {
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].path, dir.filePath(QStringLiteral("a.mp3")));
     }
-    EXPECT_EQ(QtWarnings::given, 0);
+    EXPECT_EQ(test::QtWarnings::given, 0);
 }
 
 TEST(PlaylistReaders, ChosenM3uKeepsMissingFilesAndTakesTagsOfExistingOnes) {

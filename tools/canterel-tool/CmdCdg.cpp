@@ -88,7 +88,12 @@ int cmdCdg(const QStringList& args) {
     if (args.contains(QLatin1String("--play-to"))) return playTo(args);
     const QString path = args[0];
     CdgPacketFile file;
-    const CdgLoadResult result = file.Load(path);
+    QString refusal;
+    const CdgLoadResult result = file.Load(path, &refusal);
+    if (result == CdgLoadResult::TooLarge) {
+        QTextStream(stderr) << "not read: " << path << ": " << refusal << '\n';
+        return 1;
+    }
     if (result != CdgLoadResult::Loaded) {
         QTextStream(stderr) << (result == CdgLoadResult::PathNotFound ? "file not found: "
                                                                       : "cannot read: ")

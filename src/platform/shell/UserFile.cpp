@@ -69,6 +69,11 @@ QByteArray ReadUpTo(QFile& file, qint64 limit) {
     return bytes;
 }
 
+QString PathBeforeNul(const QString& path) {
+    const qsizetype nul = path.indexOf(QChar(0));
+    return nul < 0 ? path : path.first(nul);
+}
+
 QString UserFileRefusal(const QString& path) {
     QString why;
     const int fd = openRegular(path, why);

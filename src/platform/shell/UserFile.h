@@ -19,6 +19,10 @@ bool OpenUserFile(QFile& file, const QString& path, QString* why = nullptr);
 // file's error() tells whether the read failed.
 QByteArray ReadUpTo(QFile& file, qint64 limit);
 
+// `path` as the system reads a file's name: it ends at a NUL character, and what follows names
+// no file. Qt refuses (with a warning) a name that holds one.
+QString PathBeforeNul(const QString& path);
+
 // Why `path` cannot be read as a user's file; empty when it can. For libraries that open the
 // file by its name themselves.
 QString UserFileRefusal(const QString& path);

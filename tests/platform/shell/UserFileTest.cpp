@@ -8,6 +8,18 @@ namespace {
 
 // What the file holds, no more than the limit, whatever the limit: memory follows the file, so
 // even a limit no memory could hold reads a small file.
+TEST(PathBeforeNul, APathEndsAtItsFirstNul) {
+    const struct {
+        QString path, expected;
+    } cases[] = {{QStringLiteral("/songs/a.jpg"), QStringLiteral("/songs/a.jpg")},
+                 {QStringLiteral("/songs/a.jpg\0junk"), QStringLiteral("/songs/a.jpg")},
+                 {QStringLiteral("a\0b\0c"), QStringLiteral("a")},
+                 {QStringLiteral("\0/songs/a.jpg"), QString()},
+                 {QString(), QString()}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PathBeforeNul(c.path), c.expected) << c.path.size();
+}
+
 TEST(ReadUpTo, GivesTheFileUpToTheLimit) {
     QTemporaryDir dir;
     const QByteArray content = QByteArray(200 * 1024, 'a') + QByteArray("end");
