@@ -191,10 +191,10 @@ std::vector<Candidate> Candidates() {
     soundTouch("soundtouch_seq60_seek25_ov12_aa128", {60, 25, 12, 128});
     for (const auto& [name, s] : {std::pair{"default", SoundTouchSettings{}},
                                   std::pair{"seq40_seek15_ov8", SoundTouchSettings{40, 15, 8, 64}}}) {
-        list.push_back({std::string("resample_stretch_fastest_") + name, [s](double st) {
+        list.push_back({std::string("resample_stretch_fastest_") + name, [s = s](double st) {
                             return ResampleStretchShifter(st, s, SRC_SINC_FASTEST);
                         }});
-        list.push_back({std::string("resample_stretch_medium_") + name, [s](double st) {
+        list.push_back({std::string("resample_stretch_medium_") + name, [s = s](double st) {
                             return ResampleStretchShifter(st, s, SRC_SINC_MEDIUM_QUALITY);
                         }});
     }
@@ -215,7 +215,7 @@ std::vector<Candidate> Candidates() {
     for (const auto& [name, converter] :
          {std::pair{"fastest", SRC_SINC_FASTEST}, std::pair{"linear", SRC_LINEAR}})
         list.push_back({std::string("rubberband_r3_short_tempo_then_resample_") + name,
-                        [converter](double st) {
+                        [converter = converter](double st) {
                             return RubberBandResampleShifter(
                                 st, RB::OptionEngineFiner | RB::OptionWindowShort, converter);
                         }});

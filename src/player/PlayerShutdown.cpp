@@ -16,9 +16,12 @@
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 
+#include "platform/registry/RegistryStore.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 namespace canterel {
 
@@ -47,12 +50,18 @@ void TellUnsavedSettings(QWidget* parent, const QString& error) {
 
 std::vector<ShutdownStep> ShutdownSteps(Player& player) {
     QPointer<Player> window(&player);
+    // The places and settings of the end go to the settings file in one write, not one for each
+    // window: a file grown large would otherwise hold the end for a second a write.
+    auto settings = std::make_shared<std::unique_ptr<platform::RegistryBatch>>();
     return {
         {10, [] { AppClosing = true; }},
         {20, [] { StopSong(); }},
         // The microphone meter's capture ends with the program, the sound card's input freed.
         {30, [] { StopWaveIn(); }},
-        {40, [window] { SetRegValue(ProgramKey, PlayerPositionValue, PlayerPositionText(*window)); }},
+        {40, [window, settings] {
+             *settings = std::make_unique<platform::RegistryBatch>();
+             SetRegValue(ProgramKey, PlayerPositionValue, PlayerPositionText(*window));
+         }},
         {50, [window] { window->mmTimer()->stop(); }},
         {60, [] { Theme->SetKaraokeWindow(isLoaded<Lyric>()); }},
         {70, [] {
@@ -63,8 +72,14 @@ std::vector<ShutdownStep> ShutdownSteps(Player& player) {
              unloadOtherWindows(window);
              CloseMidiPlayer();
          }},
-        {100, [window] {
-             if (Theme) TellUnsavedSettings(window, Theme->SaveNow());
+        {100, [window, settings] {
+             QString error = Theme ? Theme->SaveNow() : QString();
+             if (*settings) {
+                 const QString written = (*settings)->Commit();
+                 if (error.isEmpty()) error = written;
+                 settings->reset();
+             }
+             TellUnsavedSettings(window, error);
              Theme.reset();
          }},
         {110, [] { StopPositionClock(); }},

@@ -14,6 +14,7 @@
 #include "settings/ThemeClass.h"
 #include "ui/Forms.h"
 
+#include "platform/shell/EndSignals.h"
 #include "platform/shell/ProcessTempFolder.h"
 
 #include <QApplication>
@@ -53,7 +54,8 @@ void endAtForeignExit(int status, void*) {
 } // namespace
 
 bool EndAsked() {
-    return endAsked;
+    // The signal's own word comes first: the start may hold the event loop that passes it on.
+    return endAsked || platform::EndSignalCame();
 }
 
 void ResetEndAsked() {
@@ -69,7 +71,7 @@ void EndOnSignal() {
 }
 
 void EndOnceUnwound() {
-    if (!endAsked || !isLoaded<Player>() || AppClosing) return;
+    if (!EndAsked() || !isLoaded<Player>() || AppClosing) return;
     form<Player>().CloseApp();
     // The player is unloaded last, once its caller has returned: this one has.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -31,6 +31,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -39,7 +40,9 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace canterel {
 namespace {
@@ -174,6 +177,54 @@ TEST_F(PlayerLifeTest, AnEmptySettingsFolderGetsEverySettingAtExit) {
     const QStringList position = GetRegString(ProgramKey, PlayerPositionValue).split(',');
     ASSERT_EQ(position.size(), 6);
     EXPECT_EQ(position.mid(4), QStringList({"1", "0"}));
+}
+
+// The times the settings file is put in place (a write ends in a rename onto it) while `run` runs.
+int SettingsWrites(const std::function<void()>& run) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0) return -1;
+    ::inotify_add_watch(watch, QFile::encodeName(platform::RegistryFolder()).constData(),
+                        IN_MOVED_TO | IN_CLOSE_WRITE);
+    run();
+    const QByteArray name = QFile::encodeName(QFileInfo(platform::HiveFilePath(Hive::CurrentUser)).fileName());
+    int writes = 0;
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0 && name == event->name) ++writes;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    return writes;
+}
+
+// The end puts the places of its windows and the settings in the settings file at once: a file
+// grown large is written once, not once for each window.
+TEST_F(PlayerLifeTest, TheEndWritesTheSettingsFileOnce) {
+    start();
+    form<UserList>().show();
+    form<Lyric>().show();
+    ASSERT_TRUE(QDir().mkpath(platform::RegistryFolder()));
+    EXPECT_EQ(SettingsWrites([this] { close(); }), 1);
+    EXPECT_FALSE(GetRegString(ProgramKey, PlayerPositionValue).isEmpty());
+    EXPECT_FALSE(GetRegString(ProgramKey, UserListPositionValue).isEmpty());
+    EXPECT_FALSE(GetRegString(ProgramKey, QStringLiteral("karaoke window position")).isEmpty());
+}
+
+// An end signal is known the moment it comes, before an event loop passes it on: the start's
+// long work (a long saved list, many files named) stops at once, and the end follows as soon as
+// the start returns.
+TEST_F(PlayerLifeTest, AnEndSignalIsKnownBeforeAnyEventLoopTakesIt) {
+    const platform::EndSignals watcher;
+    start();
+    ::raise(SIGTERM);
+    EXPECT_TRUE(EndAsked());
+    EndOnceUnwound();
+    EXPECT_FALSE(isLoaded<Player>());
+    EXPECT_FALSE(Theme);
+    EXPECT_FALSE(GetRegString(ProgramKey, PlayerPositionValue).isEmpty());
 }
 
 TEST_F(PlayerLifeTest, ACorruptSettingsFileIsKeptAsideAndTheDefaultsUsed) {

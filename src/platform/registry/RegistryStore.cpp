@@ -71,6 +71,23 @@ std::optional<HiveData> setAside(const QString& path, const QString& reason) {
     return HiveData{};
 }
 
+// The last store file read or written and what it holds: a read that finds the same bytes again
+// skips their parse, which for a settings file grown large takes longer than the read.
+struct LastParse {
+    QString path;
+    QByteArray bytes;
+    HiveData data;
+};
+
+LastParse& lastParse() {
+    static LastParse last;
+    return last;
+}
+
+void rememberParse(const QString& path, const QByteArray& bytes, const HiveData& data) {
+    lastParse() = {path, bytes, data};
+}
+
 struct Batch {
     int depth = 0;
     bool scratch = false; // the writes are dropped at the end
@@ -105,9 +122,11 @@ std::optional<HiveData> readStoreFile(Hive hive, const QString& path) {
         return std::nullopt;
     }
     file.close();
+    if (lastParse().path == path && lastParse().bytes == bytes) return lastParse().data;
     QString error;
     std::optional<HiveData> data = ParseRegFile(bytes, hive, &error);
     if (!data) return setAside(path, error);
+    rememberParse(path, bytes, *data);
     return data;
 }
 
@@ -128,7 +147,9 @@ QString writeHive(Hive hive, const HiveData& data) {
     if (!QDir().mkpath(RegistryFolder()))
         return QStringLiteral("%1: the folder cannot be made").arg(RegistryFolder());
     const QByteArray bytes = WriteRegFile(data, hive);
-    return ReplaceFile(HiveFilePath(hive), {bytes}).error;
+    QString error = ReplaceFile(HiveFilePath(hive), {bytes}).error;
+    if (error.isEmpty()) rememberParse(HiveFilePath(hive), bytes, data);
+    return error;
 }
 
 bool batching() {

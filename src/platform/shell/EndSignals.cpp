@@ -53,6 +53,10 @@ void takeEndSignals() {
 
 } // namespace
 
+bool EndSignalCame() {
+    return endAsked != 0;
+}
+
 void HoldEndSignals() {
     const sigset_t set = watchedSet();
     ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
@@ -81,6 +85,7 @@ EndSignals::~EndSignals() {
     for (size_t i = 0; i < Watched.size(); ++i)
         ::sigaction(Watched[i], &previous[i], nullptr);
     writeEnd = -1;
+    endAsked = 0;
     ::close(fds_[0]);
     ::close(fds_[1]);
 }

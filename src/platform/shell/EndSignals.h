@@ -34,6 +34,10 @@ private:
     QSocketNotifier* notifier_ = nullptr;
 };
 
+// Whether an end signal has come to the living EndSignals, even one its event loop has not taken
+// yet: for work that holds the event loop, so that it can stop at once.
+bool EndSignalCame();
+
 // Holds the end signals back from the calling thread, and from the threads it starts from then
 // on, until an EndSignals is made on it: a signal that comes before the program can take it
 // waits for it instead of ending the process. Called first thing in main, before any thread.

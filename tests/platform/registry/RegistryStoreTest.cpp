@@ -280,6 +280,22 @@ TEST_F(RegistryStoreTest, FailedSaveKeepsTheOldStoreAndSaysWhy) {
     EXPECT_EQ(fileText(Hive::CurrentUser), before);
 }
 
+// Another program's write is seen at the next read, even one that leaves the file as long as it
+// was: the store may skip the parse of a file it has read before, never a file that changed.
+TEST_F(RegistryStoreTest, AnotherWritersChangeIsReadAtTheNextRead) {
+    const auto key = CreateKey(Hive::CurrentUser, u"software\\orvane\\canterel");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->set(QStringLiteral("auto play"), {RegSz, "0"}));
+    EXPECT_EQ(key->query(u"auto play"), (RegValue{RegSz, "0"}));
+    QByteArray changed = fileText(Hive::CurrentUser);
+    ASSERT_TRUE(changed.contains("\"auto play\"=\"0\""));
+    changed.replace("\"auto play\"=\"0\"", "\"auto play\"=\"1\"");
+    writeFile(Hive::CurrentUser, changed);
+    EXPECT_EQ(key->query(u"auto play"), (RegValue{RegSz, "1"}));
+    QFile::remove(HiveFilePath(Hive::CurrentUser));
+    EXPECT_FALSE(key->query(u"auto play"));
+}
+
 TEST_F(RegistryStoreTest, AScratchIsReadBackButNeverWritten) {
     const auto key = CreateKey(Hive::CurrentUser, u"s");
     ASSERT_TRUE(key);
