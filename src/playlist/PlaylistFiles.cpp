@@ -59,9 +59,10 @@ QString TimeOfSeconds(double seconds) {
 class ListFileInfo {
 public:
     void Apply(PlaylistEntry& entry) {
-        if (!QFileInfo(entry.path).isFile()) return;
+        // A song met again is neither looked for nor read again.
         auto known = read_.constFind(entry.path);
-        if (known == read_.cend()) known = read_.insert(entry.path, Read(entry.path));
+        if (known == read_.cend())
+            known = read_.insert(entry.path, QFileInfo(entry.path).isFile() ? Read(entry.path) : Tags{});
         if (!known->readable) return;
         entry.time = known->time;
         if (!known->name.isEmpty()) entry.text = known->name;

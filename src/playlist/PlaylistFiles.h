@@ -59,8 +59,9 @@ PlaylistEntries ReadPls(const QStringList& lines, const QString& folder);
 inline constexpr qint64 MostPlaylistFileBytes = qint64(64) << 20;
 
 // A list of 50,000 songs has 100,000 to 150,000 lines. Each line costs its work and memory
-// however short it is (a file name, a stat, a row): a file of far more lines is no playlist.
-inline constexpr qsizetype MostPlaylistLines = 1'000'000;
+// however short it is (a file name, a stat, a row; some 12 microseconds in all): a file of far
+// more lines is no playlist, and one at the limit is in the list within seconds.
+inline constexpr qsizetype MostPlaylistLines = 500'000;
 
 // The bytes of the list file `path`, read once. Nothing when it is not a regular file that can
 // be read, is larger than MostPlaylistFileBytes or holds more than MostPlaylistLines lines;
