@@ -24,8 +24,12 @@
 namespace canterel {
 
 // The start of the program: the settings, the mixer, the language, the start-up globals, the
-// file type, then the player window's load and show.
+// file type, then the player window's load and show; an end signal before the player's load
+// ends it there.
 void Main() {
+    // An end asked before the windows stops the start where it is: nothing was shown, and the
+    // settings and the saved list are left as they were.
+    if (EndAsked()) return;
     Theme = std::make_unique<ThemeClass>(ThemeRelease::Save, FreshMixerTone());
     FollowOnTop(*Theme);
     HookWindows = true;
@@ -38,7 +42,7 @@ void Main() {
     // The first user of fonts, so it waits for the font configuration's load; the windows measure
     // their texts from their making on.
     UiFontName = ChooseUiFont();
-    if (!form<Player>().Load()) {
+    if (EndAsked() || !form<Player>().Load()) {
         AbandonStartUp();
         return;
     }

@@ -162,10 +162,12 @@ bool HoldsM3u(const QStringList& lines) {
     });
 }
 
-PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder) {
+PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder,
+                             const std::function<bool()>& stopped) {
     PlaylistEntries entries;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!IsExtInf(lines[i])) continue;
+        if (stopped && stopped()) break;
         const QString rest = lines[i].trimmed().mid(ExtInf.size() + 1);
         const qsizetype comma = rest.indexOf(u',');
         const qsizetype pathLine = PathLineAfter(lines, i);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,8 +44,10 @@ QString ResolveListPath(const QString& path, const QString& folder);
 bool HoldsM3u(const QStringList& lines);
 
 // The entries of the saved list: every "#EXTINF" entry whose file exists, with the list's text
-// and time. A malformed entry is passed over.
-PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder);
+// and time. A malformed entry is passed over. `stopped`, asked before each entry, ends the read
+// early with the entries read so far (the program's end, which does not wait for a long list).
+PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder,
+                             const std::function<bool()>& stopped = {});
 
 // The entries of an extended M3U list the user chose, the missing files among them; text and
 // time come from the list and give way to an existing file's tags and length.

@@ -119,7 +119,7 @@ void LoadM3u(const QString& fileName) {
     }
     const QString folder = QFileInfo(fileName).absolutePath();
     // Read in part when an end signal came: the part is not saved over the whole.
-    if (!FillList(form<UserList>().MMLISTA(), ReadSavedM3u(lines, folder)))
+    if (!FillList(form<UserList>().MMLISTA(), ReadSavedM3u(lines, folder, EndAsked)))
         form<UserList>().KeepListFile(fileName);
 }
 

@@ -190,5 +190,28 @@ TEST_F(EndSignalTest, AnEndSignalAtAnyMomentOfTheStartNeverWaitsForAClick) {
     }
 }
 
+// Ended before its windows are made, the start stops there: nothing is shown and nothing is
+// written, the settings and the saved list are left as they were.
+TEST_F(EndSignalTest, AnEndSignalBeforeTheWindowsLeavesTheSessionAsItWas) {
+    forgetSession();
+    const QByteArray settings = "REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\Orvane\\Canterel]\n"
+                                "\"auto play\"=\"0\"\n\"player position\"=\"10,10,0,0,1,0\"\n";
+    const QByteArray list = "#EXTM3U\r\n#EXTINF:30,evening\r\n" +
+                            QFile::encodeName(song(QStringLiteral("evening.wav"))) + "\r\n";
+    ASSERT_TRUE(QDir().mkpath(platform::RegistryFolder()));
+    ASSERT_TRUE(WriteBytes(hive_, settings));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+    ASSERT_TRUE(WriteBytes(SavedPlaylistPath(), list));
+    start({});
+    // Taken from the first line of the program on, and held until the start can end.
+    ASSERT_TRUE(WaitUntil([this] { return TakesSignal(program_.processId(), SIGTERM); }, 60s));
+    EXPECT_EQ(endBy(SIGTERM), 0) << said_.toStdString();
+    QFile writtenSettings(hive_), writtenList(SavedPlaylistPath());
+    ASSERT_TRUE(writtenSettings.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(writtenList.open(QIODevice::ReadOnly));
+    EXPECT_EQ(writtenSettings.readAll().toStdString(), settings.toStdString());
+    EXPECT_EQ(writtenList.readAll().toStdString(), list.toStdString());
+}
+
 } // namespace
 } // namespace canterel

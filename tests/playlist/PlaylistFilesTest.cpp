@@ -149,6 +149,12 @@ TEST(PlaylistReaders, SavedListTakesExistingFilesAndSkipsMalformedEntries) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0], (PlaylistEntry{QStringLiteral("First"), QStringLiteral("03:05"), dir.filePath(QStringLiteral("a.mp3"))}));
     EXPECT_EQ(entries[1], (PlaylistEntry{QStringLiteral("Long"), QStringLiteral("666:40"), dir.filePath(QStringLiteral("b.mp3"))}));
+
+    // Stopped (the program is ending), the read ends at the next entry with what it has.
+    int asked = 0;
+    const PlaylistEntries part = ReadSavedM3u(lines, dir.path(), [&asked] { return ++asked > 1; });
+    ASSERT_EQ(part.size(), 1u);
+    EXPECT_EQ(part[0].text, QStringLiteral("First"));
 }
 
 // A path line holding a NUL (a damaged list) ends there, as a file's name does for the system:

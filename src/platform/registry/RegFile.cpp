@@ -136,11 +136,20 @@ void parseLines(const QStringList& lines, Hive hive, HiveData& data) {
     if (!seenHeader) throw ParseError{QStringLiteral("the file does not begin with REGEDIT4")};
 }
 
-QString quoted(const QString& text) {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+// Appends the text quoted, each backslash and quote in it escaped by a backslash. The text is
+// only read: the settings held since the start may share their pages with a process started
+// since, and a write to them (a copy's reference count) would cost the copy of each page.
+void appendQuoted(QString& out, QStringView text) {
+    out += QLatin1Char('"');
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\\') && text[i] != QLatin1Char('"')) continue;
+        out += text.mid(from, i - from);
+        out += QLatin1Char('\\');
+        from = i;
+    }
+    out += text.mid(from);
+    out += QLatin1Char('"');
 }
 
 QString hexList(const QByteArray& bytes) {
@@ -158,7 +167,11 @@ bool plainText(const QByteArray& bytes) {
 }
 
 QString dataText(const RegValue& value) {
-    if (value.type == RegSz && plainText(value.data)) return quoted(QString::fromUtf8(value.data));
+    if (value.type == RegSz && plainText(value.data)) {
+        QString text;
+        appendQuoted(text, QString::fromUtf8(value.data));
+        return text;
+    }
     if (value.type == RegDword && value.data.size() == 4) {
         quint32 number = 0;
         for (int i = 3; i >= 0; --i)
@@ -190,7 +203,10 @@ QByteArray WriteRegFile(const HiveData& data, Hive hive) {
         if (!key.path.isEmpty()) text += QLatin1Char('\\') + key.path;
         text += QStringLiteral("]\n");
         for (const HiveData::NamedValue& value : key.values) {
-            text += value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name);
+            if (value.name.isEmpty())
+                text += QLatin1Char('@');
+            else
+                appendQuoted(text, value.name);
             text += QLatin1Char('=') + dataText(value.value) + QLatin1Char('\n');
         }
         text += QLatin1Char('\n');
