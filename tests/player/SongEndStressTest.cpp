@@ -1,6 +1,6 @@
-// Seeks into the last moments of songs of every kind, hundreds of them, as a host clicks the
-// seek bar near the end of a song (once, or twice in a row): every song ends and the playlist
-// goes on to the next. It runs in real time on the null device, however busy the machine is:
+// Seeks into the last moments of songs of every kind (CD+G too), hundreds of them, as a host
+// clicks the seek bar near the end of a song (once, or twice in a row): every song ends and the
+// playlist goes on to the next. It runs in real time on the null device, however busy the machine is:
 // it waits for each end with a limit far above what an end takes.
 #include "PlayerFixture.h"
 #include "platform/audio/AudioEngine.h"
@@ -70,6 +70,12 @@ TEST_F(SongEndStressTest, EverySongSoughtToItsLastMomentsEndsAndThePlaylistGoesO
         CANTEREL_REQUIRE_TESTDATA(rows_.paths.back());
     }
     rows_.paths.insert(rows_.paths.begin() + 2, wav);
+    // A CD+G song: a short MP3 with the graphics of another song beside it.
+    const QString graphics = dir_.filePath(QStringLiteral("graphics.mp3"));
+    ASSERT_TRUE(QFile::copy(testData(QStringLiteral("mp3/xing.mp3")), graphics));
+    ASSERT_TRUE(QFile::copy(testData(QStringLiteral("cdg/sample_project_04.cdg")),
+                            dir_.filePath(QStringLiteral("graphics.cdg"))));
+    rows_.paths.push_back(graphics);
     ASSERT_TRUE(OpenName(rows_.paths[0], true));
     CurrentIndex = 0;
 
