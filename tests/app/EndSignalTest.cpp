@@ -22,7 +22,6 @@ namespace canterel {
 namespace {
 
 using namespace std::chrono_literals;
-using test::ManagedDisplay;
 using test::WaitUntil;
 
 // Whether the process takes (or holds back for itself) the signal: it can no longer end by it.
@@ -42,16 +41,8 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-class EndSignalTest : public ::testing::Test {
+class EndSignalTest : public test::ManagedDisplayTest {
 protected:
-    void SetUp() override {
-        const QStringList missing = ManagedDisplay::MissingTools();
-        if (!missing.isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << "missing: " << missing.join(' ').toStdString();
-            GTEST_SKIP() << "missing: " << missing.join(' ').toStdString();
-        }
-        ASSERT_TRUE(display_.Start()) << "Xvfb and openbox did not come up";
-    }
     void TearDown() override {
         if (program_.state() == QProcess::NotRunning) return;
         program_.kill();
@@ -101,7 +92,6 @@ protected:
         return path;
     }
 
-    ManagedDisplay display_;
     test::ProgramEnvironment environment_;
     QTemporaryDir songs_, temporary_;
     QProcess program_;

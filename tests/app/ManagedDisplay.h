@@ -11,6 +11,7 @@
 #include <QThread>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 
@@ -197,6 +198,22 @@ private:
     QProcess server_;
     QProcess windowManager_;
     QString name_;
+};
+
+// A test on a display of its own: skipped where the X tools are missing (failed on CI, which
+// installs them), failed when the display does not come up.
+class ManagedDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QStringList missing = ManagedDisplay::MissingTools();
+        if (!missing.isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI")) FAIL() << "missing: " << missing.join(' ').toStdString();
+            GTEST_SKIP() << "missing: " << missing.join(' ').toStdString();
+        }
+        ASSERT_TRUE(display_.Start()) << "Xvfb and openbox did not come up";
+    }
+
+    ManagedDisplay display_;
 };
 
 } // namespace canterel::test

@@ -19,7 +19,6 @@ namespace canterel {
 namespace {
 
 using namespace std::chrono_literals;
-using test::ManagedDisplay;
 using test::WaitUntil;
 
 // Where a click lands on the player's full-screen button, in the player's pixels: the centre of
@@ -31,15 +30,11 @@ QPoint fullScreenButton() {
     return largest.center();
 }
 
-class WindowManagerTest : public ::testing::Test {
+class WindowManagerTest : public test::ManagedDisplayTest {
 protected:
     void SetUp() override {
-        const QStringList missing = ManagedDisplay::MissingTools();
-        if (!missing.isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << "missing: " << missing.join(' ').toStdString();
-            GTEST_SKIP() << "missing: " << missing.join(' ').toStdString();
-        }
-        ASSERT_TRUE(display_.Start()) << "Xvfb and openbox did not come up";
+        ManagedDisplayTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         song_ = songs_.filePath(QStringLiteral("evening.wav"));
         ASSERT_TRUE(test::WriteSilentWav(song_, 120));
     }
@@ -97,7 +92,6 @@ protected:
         return stack.indexOf(upper) > stack.indexOf(lower) && stack.contains(lower);
     }
 
-    ManagedDisplay display_;
     test::ProgramEnvironment environment_;
     QTemporaryDir songs_, temporary_;
     QString song_;
