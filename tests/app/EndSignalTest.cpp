@@ -55,12 +55,7 @@ protected:
     }
 
     void start(const QStringList& arguments) {
-        QProcessEnvironment environment = display_.Environment();
-        environment.insert(QStringLiteral("TMPDIR"), temporary_.path());
-        program_.setProcessEnvironment(environment);
-        program_.setProcessChannelMode(QProcess::SeparateChannels);
-        program_.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), arguments);
-        ASSERT_TRUE(program_.waitForStarted());
+        ASSERT_TRUE(display_.StartProgram(program_, arguments, temporary_.path(), QProcess::SeparateChannels));
     }
 
     // Sends the signal and waits for the end: its exit code, -1 for a crash, nothing when the

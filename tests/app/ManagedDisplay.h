@@ -94,6 +94,17 @@ public:
         return environment;
     }
 
+    // Starts the program on the display, its temporary files in `temporary`; whether it started.
+    bool StartProgram(QProcess& program, const QStringList& arguments, const QString& temporary,
+                      QProcess::ProcessChannelMode channels) const {
+        QProcessEnvironment environment = Environment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(channels);
+        program.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), arguments);
+        return program.waitForStarted();
+    }
+
     // Runs an X tool on the display; its standard output, trimmed.
     QString Run(const QString& tool, const QStringList& arguments) const {
         QProcess process;

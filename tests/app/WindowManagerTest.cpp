@@ -42,12 +42,7 @@ protected:
 
     // Starts the program with `arguments` and waits for its player and karaoke windows.
     void start(const QStringList& arguments) {
-        QProcessEnvironment environment = display_.Environment();
-        environment.insert(QStringLiteral("TMPDIR"), temporary_.path());
-        program_.setProcessEnvironment(environment);
-        program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        program_.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), arguments);
-        ASSERT_TRUE(program_.waitForStarted());
+        ASSERT_TRUE(display_.StartProgram(program_, arguments, temporary_.path(), QProcess::ForwardedChannels));
         ASSERT_TRUE(WaitUntil([this] { return !karaoke().isEmpty() && !player().isEmpty(); }, 60s))
             << "the player and the karaoke window did not show";
     }

@@ -6,9 +6,9 @@
 #include "engine/AudioPosition.h"
 #include "engine/TransportFixture.h"
 #include "player/PlayerFixture.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <functional>
@@ -19,14 +19,6 @@ namespace {
 
 constexpr qint32 Back = Rgb(0, 0, 160);
 constexpr QRgb Green = 0xff00c000;
-
-template <typename Done> bool WaitFor(Done done, int limitMs = 20'000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 // The pixels of the frame on screen that differ from the background under them: whatever the
 // strip laid over it.

@@ -6,9 +6,9 @@
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "support/ProgramFixture.h"
+#include "support/WaitFor.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,13 +17,7 @@ namespace {
 
 constexpr QRgb Red = 0xffff0000;
 
-template <typename Done> bool WaitFor(Done done, int limitMs = 10'000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+using test::WaitFor;
 
 class LyricTransitionTest : public test::ProgramFixture {
 protected:

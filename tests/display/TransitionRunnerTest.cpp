@@ -1,5 +1,6 @@
 #include "display/Effects.h"
 #include "display/TransitionRunner.h"
+#include "support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,13 +16,7 @@ QImage Plain(int w, int h, QRgb colour) {
 }
 
 // Spins the event loop until `done` or a time limit; a test's own loop, not the program's.
-template <typename Done> bool WaitFor(Done done, int limitMs = 10'000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+using test::WaitFor;
 
 TEST(TransitionRunnerTest, PlaysEveryFrameFromTheEventLoopWhileOtherTimersRun) {
     Surface background(Plain(200, 150, qRgb(0, 0, 255)));
