@@ -71,21 +71,26 @@ std::optional<HiveData> setAside(const QString& path, const QString& reason) {
     return HiveData{};
 }
 
-// The last store file read or written and what it holds: a read that finds the same bytes again
-// skips their parse, which for a settings file grown large takes longer than the read.
-struct LastParse {
-    QString path;
+// Each store file as last read or written, and what it holds: a read that finds the same bytes
+// again skips their parse, which for a settings file grown large takes longer than the read.
+struct Parsed {
     QByteArray bytes;
     HiveData data;
 };
 
-LastParse& lastParse() {
-    static LastParse last;
-    return last;
+std::map<QString, Parsed>& parsedFiles() {
+    static std::map<QString, Parsed> files;
+    return files;
 }
 
 void rememberParse(const QString& path, const QByteArray& bytes, const HiveData& data) {
-    lastParse() = {path, bytes, data};
+    parsedFiles()[path] = {bytes, data};
+}
+
+const HiveData* knownParse(const QString& path, const QByteArray& bytes) {
+    const auto known = parsedFiles().find(path);
+    if (known == parsedFiles().end() || known->second.bytes != bytes) return nullptr;
+    return &known->second.data;
 }
 
 struct Batch {
@@ -122,7 +127,7 @@ std::optional<HiveData> readStoreFile(Hive hive, const QString& path) {
         return std::nullopt;
     }
     file.close();
-    if (lastParse().path == path && lastParse().bytes == bytes) return lastParse().data;
+    if (const HiveData* known = knownParse(path, bytes)) return *known;
     QString error;
     std::optional<HiveData> data = ParseRegFile(bytes, hive, &error);
     if (!data) return setAside(path, error);
