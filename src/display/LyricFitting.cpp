@@ -1,6 +1,7 @@
 // Fitting the karaoke text to the window, and moving the lines on without a syllable.
 #include "settings/ThemeClass.h"
 #include "display/Lyric.h"
+#include "lyrics/WidestLine.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/text/LeadingNumber.h"
 
@@ -18,10 +19,6 @@ constexpr int NarrowMargin = 30;
 // Font sizes the fitting may reach, in points; a line that cannot fit ends at the smallest.
 constexpr int SmallestFontSize = 1;
 constexpr int LargestFontSize = 500;
-// The widest line is fitted by its first characters, this many at most: a lyric line holds a few
-// dozen, and so many lie wider than a screen even at the smallest size. Measured whole, a line
-// of a million characters would take a second at every size tried.
-constexpr qsizetype MostFittedCharacters = 16384;
 
 void SetSize(int points) {
     KaraokeFont.setPointSize(points);
@@ -73,7 +70,7 @@ void Lyric::FitLyrics() {
         return;
     }
     FitQuestion question{
-        WidestLine.first(std::min(WidestLine.size(), MostFittedCharacters)) +
+        MeasuredPart(WidestLine) +
             (Theme && Theme->LyricsShowBall() ? QStringLiteral("oo") : QString()),
         KaraokeFont, size(), Theme && Theme->DisplayMode() == 3};
     // Every clock tick before the first line is drawn asks again: the same question has the
@@ -144,7 +141,7 @@ void Lyric::FadeLyrics(int skip) {
         QString afterNext;
         for (int j = l.NextLineStart; j >= 1 && j < Syllables.UpperBound(); ++j) {
             if (!Syllables[j].LineEnd) continue;
-            afterNext = Syllables[j + 1].LineText;
+            afterNext = MeasuredPart(Syllables[j + 1].LineText);
             l.NextLineStart = j + 1;
             break;
         }

@@ -3,6 +3,7 @@
 #include "display/FullScreen.h"
 #include "settings/ThemeClass.h"
 #include "display/Lyric.h"
+#include "lyrics/WidestLine.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/text/LeadingNumber.h"
 
@@ -27,14 +28,14 @@ bool LinesMode() {
 
 // The current line's syllables from its first one up to and including `index`, joined.
 QString SungPart(int index) {
-    if (index == 1) return Syllables[1].Text;
+    if (index == 1) return MeasuredPart(Syllables[1].Text);
     int k = index - 1;
     while (k >= 1 && !Syllables[k].LineEnd)
         --k;
     QString sung;
-    for (int i = k + 1; i <= index; ++i)
+    for (int i = k + 1; i <= index && sung.size() < MostMeasuredCharacters; ++i)
         sung += Syllables[i].Text;
-    return sung;
+    return MeasuredPart(sung);
 }
 
 } // namespace
@@ -57,7 +58,9 @@ void Lyric::PaintProgress(int index, bool resync) {
     const DrawingScope drawing(*this);
 
     const int n = Syllables.UpperBound();
-    const QString cur = Syllables[index].LineText;
+    // A line is drawn as far as it was measured: the rest of a line that long lies beyond any
+    // screen, and drawing it whole would hold every tick for seconds.
+    const QString cur = MeasuredPart(Syllables[index].LineText);
     QString next;
     for (int j = index;; ++j) {
         if (j >= n) {
@@ -65,7 +68,7 @@ void Lyric::PaintProgress(int index, bool resync) {
             break;
         }
         if (Syllables[j].LineEnd) {
-            next = Syllables[j + 1].LineText;
+            next = MeasuredPart(Syllables[j + 1].LineText);
             lines_.NextLineStart = j + 1;
             break;
         }
@@ -109,7 +112,7 @@ void Lyric::paintThreeLines(int index, bool resync, const QString& cur, const QS
                 break;
             }
             if (!Syllables[j].LineEnd) continue;
-            after = Syllables[j + 1].LineText;
+            after = MeasuredPart(Syllables[j + 1].LineText);
             l.NextLineStart = j + 1;
             for (int k = j + 1;; ++k) {
                 if (k >= n) {
@@ -185,7 +188,7 @@ void Lyric::paintTwoLines(int index, const QString& cur, const QString& next, co
     const int r = Round(f / 6.0);
     // Where the ball stands over the line: at the start of the syllable being sung.
     const auto syllableBallX = [&](int x) {
-        return Round(x + 3 + TextWidth(sung) - TextWidth(Syllables[index].Text) + f / 4.0);
+        return Round(x + 3 + TextWidth(sung) - TextWidth(MeasuredPart(Syllables[index].Text)) + f / 4.0);
     };
     if (mode == 0) {
         if (cur.isEmpty()) return;

@@ -33,7 +33,7 @@ QString FindWidestLine(const LineMeasurer& measurer) {
         const QString& line = Syllables[i].LineText;
         // The syllables of one line carry the same text: it is measured once.
         if (i > 1 && line == Syllables[i - 1].LineText) continue;
-        const double width = platform::RoundHalfEven(measurer.Width(line));
+        const double width = platform::RoundHalfEven(measurer.Width(MeasuredPart(line)));
         if (width > best) {
             best = width;
             widest = line;

@@ -35,9 +35,19 @@ private:
     const LineMeasurer* previous_;
 };
 
-// The LineText of Syllables that is widest, "" without syllables. Widths are compared as whole
-// numbers (halves to even); the first of equally wide lines wins and a line of width 0 never
-// does.
+// A line is measured on its first characters, this many at most: a lyric line holds a few dozen,
+// and so many lie wider than a screen even at the smallest font size. Measured whole, a line of
+// millions of characters would take seconds and memory for a glyph each.
+inline constexpr qsizetype MostMeasuredCharacters = 16384;
+
+// What of a line is measured and drawn: its first MostMeasuredCharacters.
+inline QString MeasuredPart(const QString& line) {
+    return line.size() > MostMeasuredCharacters ? line.first(MostMeasuredCharacters) : line;
+}
+
+// The LineText of Syllables that is widest (each measured on at most MostMeasuredCharacters), ""
+// without syllables. Widths are compared as whole numbers (halves to even); the first of equally
+// wide lines wins and a line of width 0 never does.
 QString FindWidestLine();
 QString FindWidestLine(const LineMeasurer& measurer);
 

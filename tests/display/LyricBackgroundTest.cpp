@@ -8,6 +8,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "lyrics/LyricsModel.h"
+#include "lyrics/WidestLine.h"
 #include "support/SpecialFiles.h"
 #include "support/ProgramFixture.h"
 #include "support/QtWarnings.h"
@@ -452,6 +453,31 @@ TEST_F(LyricBackgroundTest, FittingEndsAtTheSizeAWalkFinds) {
             lyric.FitLyrics();
             EXPECT_EQ(KaraokeFont.pointSize(), expected) << w << " from " << start;
         }
+    }
+}
+
+// A line longer than any screen is drawn, in every mode, as far as it was measured: each tick
+// then costs what a line of that bound costs, not seconds for an absurd one.
+TEST_F(LyricBackgroundTest, ALineLongerThanAnyScreenIsDrawnAsFarAsItIsMeasured) {
+    const QString absurd(MostMeasuredCharacters * 64, QLatin1Char('a'));
+    Syllables.Append(Syllable{absurd, absurd.first(absurd.size() - 1), 1, false});
+    Syllables.Append(Syllable{absurd, QStringLiteral("a"), 2, true});
+    Syllables.Append(Syllable{absurd, absurd, 3, true});
+    Syllables.Append(Syllable{QStringLiteral("la"), QStringLiteral("la"), 4, true});
+    WidestLine = FindWidestLine();
+    for (const int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        Theme->SetDisplayMode(mode);
+        Lyric& lyric = window(640, 400);
+        lyric.FitLyrics();
+        for (const int index : {1, 2, 3}) {
+            lyric.PaintProgress(index, false);
+            const LyricLines& lines = lyric.Lines();
+            for (const QString* line : {&lines.CurrentLine, &lines.NextLine, &lines.SungPart,
+                                        &lines.LineAfterNext})
+                EXPECT_LE(line->size(), MostMeasuredCharacters) << index;
+        }
+        unload<Lyric>();
     }
 }
 

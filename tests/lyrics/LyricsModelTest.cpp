@@ -2,6 +2,7 @@
 
 #include "lyrics/WidestLine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace canterel {
@@ -143,6 +144,25 @@ TEST_F(LyricsModelTest, WidestLineComparesRoundedWidthsAndSkipsZero) {
     ClearSongLyrics();
     Syllables.Append(syl("", "x", 1));
     EXPECT_TRUE(FindWidestLine(measurer).isEmpty());
+}
+
+// A line of any length is measured on its first MostMeasuredCharacters: far wider than a
+// screen, it still wins, and an absurd one costs no more than that.
+TEST_F(LyricsModelTest, AVeryLongLineIsMeasuredOnItsBeginning) {
+    class Longest final : public LineMeasurer {
+    public:
+        double Width(const QString& text) const override {
+            longest = std::max(longest, text.size());
+            return text.size();
+        }
+        mutable qsizetype longest = 0;
+    } measurer;
+    const QString absurd(MostMeasuredCharacters * 40, u'a');
+    Syllables.Append(syl("short", "short", 1, true));
+    Syllables.Append(syl(absurd, "a", 2));
+    Syllables.Append(syl(absurd, "a", 3, true));
+    EXPECT_EQ(FindWidestLine(measurer), absurd);
+    EXPECT_EQ(measurer.longest, MostMeasuredCharacters);
 }
 
 TEST_F(LyricsModelTest, InstalledMeasurerReplacesTheFont) {
