@@ -58,33 +58,20 @@ public:
     }
 
     // Starts the server on a free display it chooses itself, then openbox; false when either
-    // does not come up. A whole suite run at once on a busy machine can hold either back for
-    // many seconds: each is given as long as the tests give the program's windows.
+    // does not come up, twice. A whole suite run at once on a busy machine can hold either back
+    // for many seconds: each is given as long as the tests give the program's windows.
     bool Start() {
-        server_.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                       QStringLiteral("tcp")});
-        QByteArray number;
-        const bool named = WaitUntil(
-            [&] {
-                server_.waitForReadyRead(100);
-                number += server_.readAllStandardOutput();
-                return number.contains('\n') || server_.state() == QProcess::NotRunning;
-            },
-            std::chrono::seconds(60));
-        if (!named || !number.contains('\n')) return false;
-        name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        windowManager_.setProcessEnvironment(Environment());
-        windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        return WaitUntil(
-            [&] {
-                return Run(QStringLiteral("xprop"),
-                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QStringLiteral("window id"));
-            },
-            std::chrono::seconds(60));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (startOnce()) return true;
+            said_ += QString::fromLocal8Bit(server_.readAllStandardError() +
+                                            windowManager_.readAllStandardError());
+            End();
+        }
+        return false;
     }
+
+    // What the server and the window manager said when they did not come up.
+    const QString& Said() const { return said_; }
 
     // This process's environment with DISPLAY naming the display and the programs drawing on X.
     QProcessEnvironment Environment() const {
@@ -206,9 +193,36 @@ public:
     }
 
 private:
+    bool startOnce() {
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+        QByteArray number;
+        const bool named = WaitUntil(
+            [&] {
+                server_.waitForReadyRead(100);
+                number += server_.readAllStandardOutput();
+                return number.contains('\n') || server_.state() == QProcess::NotRunning;
+            },
+            std::chrono::seconds(60));
+        if (!named || !number.contains('\n')) return false;
+        name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        windowManager_.setProcessEnvironment(Environment());
+        windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        return WaitUntil(
+            [&] {
+                return Run(QStringLiteral("xprop"),
+                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QStringLiteral("window id"));
+            },
+            std::chrono::seconds(60));
+    }
+
     QProcess server_;
     QProcess windowManager_;
     QString name_;
+    QString said_;
 };
 
 // A test on a display of its own: skipped where the X tools are missing (failed on CI, which
@@ -221,7 +235,8 @@ protected:
             if (qEnvironmentVariableIsSet("CI")) FAIL() << "missing: " << missing.join(' ').toStdString();
             GTEST_SKIP() << "missing: " << missing.join(' ').toStdString();
         }
-        ASSERT_TRUE(display_.Start()) << "Xvfb and openbox did not come up";
+        ASSERT_TRUE(display_.Start()) << "Xvfb and openbox did not come up: "
+                                      << display_.Said().toStdString();
     }
 
     ManagedDisplay display_;

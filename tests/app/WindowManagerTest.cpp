@@ -158,7 +158,7 @@ TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
                                                         QDir::Dirs | QDir::Hidden),
                       QStringList());
             if (end == End::ServerGone) {
-                ASSERT_TRUE(display_.Start());
+                ASSERT_TRUE(display_.Start()) << display_.Said().toStdString();
             }
         }
 
