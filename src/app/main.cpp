@@ -46,6 +46,9 @@ void Main() {
         AbandonStartUp();
         return;
     }
+    // The X server may go while a box of the start waits (the settings not read, the song named),
+    // as well as later: the session is kept from here on.
+    KeepSessionAtForeignExit();
     form<Player>().FormShow();
 }
 
@@ -108,8 +111,7 @@ int main(int argc, char** argv) {
         // The process ends when its last window, the player, is unloaded.
         QObject::connect(&canterel::form<canterel::Player>(), &QObject::destroyed, &app,
                          &QCoreApplication::quit);
-        canterel::KeepSessionAtForeignExit();
-        QApplication::exec();
+        canterel::RunProgramLoop();
     }
     canterel::EndOnceUnwound();
     return 0;

@@ -14,7 +14,8 @@ Dialogs*& installed() {
 } // namespace
 
 Dialogs& CurrentDialogs() {
-    static PrintingDialogs printed;
+    // Never destroyed: a session saved from an exit handler may still print through it.
+    static auto& printed = *new PrintingDialogs;
     Dialogs* current = installed();
     return current ? *current : printed;
 }

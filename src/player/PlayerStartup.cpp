@@ -105,6 +105,9 @@ bool Player::Load() {
 }
 
 void Player::FormShow() {
+    // Until the start has read the saved list, the playlist is not saved over it: a session
+    // ended in a box of the start (or a song handed over meanwhile) leaves the list as it was.
+    form<UserList>().KeepListFile(SavedPlaylistPath());
     ErrorReport report(QStringLiteral("Player->FormShow"));
     report.step(1, [this] { show(); });
     report.step(2, [] {
@@ -141,7 +144,11 @@ void Player::OpenStartFiles(const QStringList& files) {
         if (!EndAsked() && NamesFile(files.value(0))) ChangeSong(files.value(0));
     });
     report.step(12, [] {
-        if (!EndAsked() && QFileInfo::exists(SavedPlaylistPath())) LoadM3u(SavedPlaylistPath());
+        if (EndAsked()) return;
+        if (QFileInfo::exists(SavedPlaylistPath()))
+            LoadM3u(SavedPlaylistPath());
+        else
+            form<UserList>().KeepListFile(QString()); // none to keep: the end writes the list
     });
     // The other files named join the playlist, after the saved list that replaces its rows.
     report.step(13, [&files] {

@@ -14,12 +14,15 @@
 #include "settings/ThemeClass.h"
 #include "ui/Forms.h"
 
+#include "platform/registry/RegistryStore.h"
 #include "platform/shell/EndSignals.h"
 #include "platform/shell/ProcessTempFolder.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
+#include <QPointer>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,7 @@ namespace canterel {
 namespace {
 
 bool endAsked = false;
+bool programLoopRuns = false;
 
 void closeModalWindows() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -41,7 +45,30 @@ void closeModalWindows() {
     }
 }
 
-// Run by exit before the destructors of the objects made during the start.
+// A box whose caller chose to show it before the end signal came, and that shows after it, is
+// closed as soon as its loop runs.
+class LateBoxes final : public QObject {
+public:
+    explicit LateBoxes(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = event->type() == QEvent::Show ? qobject_cast<QDialog*>(watched) : nullptr;
+        if (dialog && dialog->isModal())
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+QPointer<LateBoxes> lateBoxes;
+
+void closeLateBoxes() {
+    if (lateBoxes || !QCoreApplication::instance()) return;
+    lateBoxes = new LateBoxes(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(lateBoxes);
+}
+
+// Run by exit before the destructors of the objects made before it was registered.
 void endAtForeignExit(int status, void*) {
     if (!isLoaded<Player>() || AppClosing) return; // the program's own end
     // The windows are the main thread's; another thread's exit saves nothing.
@@ -60,14 +87,23 @@ bool EndAsked() {
 
 void ResetEndAsked() {
     endAsked = false;
+    delete lateBoxes.data();
 }
 
 void EndOnSignal() {
     endAsked = true;
     closeModalWindows();
-    // Once the program's own loop runs, every loop returns (a menu's too); before it, quitting
-    // does nothing, and the start returns by itself.
-    QCoreApplication::quit();
+    closeLateBoxes();
+    // Once the program's loop runs, every loop returns, a menu's too, and one begun from now on
+    // returns at once. Not quit(): it closes every window first, and the player's close would
+    // end the program under the box's caller. Before the loop, the start returns by itself.
+    if (programLoopRuns) QCoreApplication::exit(0);
+}
+
+void RunProgramLoop() {
+    programLoopRuns = true;
+    QApplication::exec();
+    programLoopRuns = false;
 }
 
 void EndOnceUnwound() {
@@ -85,6 +121,9 @@ void SaveSession() {
     if (!isLoaded<Player>() || AppClosing) return;
     PrintingDialogs printed;
     const ScopedDialogs scope(printed);
+    // The places and the settings go to the settings file in one write, as at the close: a file
+    // grown large would otherwise hold a log-out for a second a value.
+    platform::RegistryBatch settings;
     ErrorReport report(QStringLiteral("Player->SaveSession"));
     report.step(10, [] {
         SetRegValue(ProgramKey, PlayerPositionValue, PlayerPositionText(form<Player>()));
@@ -97,10 +136,14 @@ void SaveSession() {
         if (isLoaded<MidiEq>()) form<MidiEq>().SaveWindowPosition();
         if (isLoaded<Editor>()) form<Editor>().SavePosition();
     });
-    report.step(40, [] {
-        if (!Theme) return;
-        Theme->SetKaraokeWindow(isLoaded<Lyric>());
-        const QString error = Theme->SaveNow();
+    report.step(40, [&settings] {
+        QString error;
+        if (Theme) {
+            Theme->SetKaraokeWindow(isLoaded<Lyric>());
+            error = Theme->SaveNow();
+        }
+        const QString written = settings.Commit();
+        if (error.isEmpty()) error = written;
         if (!error.isEmpty())
             std::fputs(qPrintable(QStringLiteral("canterel: the settings were not saved: ") + error +
                                   u'\n'),

@@ -15,11 +15,16 @@ bool EndAsked();
 // No end asked, as at start.
 void ResetEndAsked();
 
-// The end signal, from whatever event loop took it: boxes open at the time are closed and every
-// event loop returns, the program's own and the boxes' alike, so that the end runs once nothing
-// of the program is left on the stack (EndOnceUnwound). The windows it unloads may be the owners
-// of a box, and the code under a box goes on with what the box's caller holds.
+// The end signal, from whatever event loop took it: boxes open at the time are closed, and so is
+// one shown later (its caller chose to show it before the signal came), and every event loop
+// returns, the program's own and the boxes' alike, so that the end runs once nothing of the
+// program is left on the stack (EndOnceUnwound); nothing of the end runs under a box. The windows
+// it unloads may be the owners of a box, and the code under a box goes on with what the box's
+// caller holds.
 void EndOnSignal();
+
+// The program's own event loop, until the player is gone or an end signal comes.
+void RunProgramLoop();
 
 // From main, once the start has returned or its event loop has: after an end signal, the
 // program ends as its close button does (Player::CloseApp), what the end has to say going to the
@@ -30,8 +35,8 @@ void EndOnceUnwound();
 // the X server goes away at the end of an X session) ends it at once with its status: what the
 // close button saves (the settings, the saved playlist, the windows' places) is saved first, and
 // no object of static lifetime is destroyed under the threads that still run or under the
-// settings, whose own end writes them through other such objects. Called once the start is
-// done; the program's own end goes on as ever.
+// settings, whose own end writes them through other such objects. Called once, when the
+// player has loaded and before the start's boxes can wait; the program's own end goes on as ever.
 void KeepSessionAtForeignExit();
 
 // The session manager's save request: the settings, the saved playlist and the windows' places

@@ -50,8 +50,9 @@ public:
     void SaveState();
     // One wheel step over the list while it has the focus; only the sign of `delta` counts.
     void WheelMoved(int delta, int x, int y);
-    // The list file `path` was refused at start-up (unreadable, far too large, or no list at
-    // all): while it is there, the rows are not saved over it.
+    // The list file `path` was not read in at start-up (not yet, or refused: unreadable, far too
+    // large, or no list at all): while it is there, the rows are not saved over it. An empty
+    // path lets them be saved again.
     void KeepListFile(const QString& path) { keptListFile_ = path; }
 
     // The hit rectangle of strip button 1 to 7, in strip pixels.

@@ -109,7 +109,10 @@ QString SavedPlaylistPath() {
 void LoadM3u(const QString& fileName) {
     QString why;
     const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &why);
-    if (bytes && bytes->trimmed().isEmpty()) return; // nothing to read, nothing to keep
+    if (bytes && bytes->trimmed().isEmpty()) { // nothing to read, nothing to keep
+        form<UserList>().KeepListFile(QString());
+        return;
+    }
     const QStringList lines = bytes ? PlaylistLines(*bytes) : QStringList();
     if (bytes && !HoldsM3u(lines))
         why = fileName + QStringLiteral(": it holds no playlist (no \"#EXTM3U\" or \"#EXTINF\" line)");
@@ -118,9 +121,10 @@ void LoadM3u(const QString& fileName) {
         return;
     }
     const QString folder = QFileInfo(fileName).absolutePath();
-    // Read in part when an end signal came: the part is not saved over the whole.
-    if (!FillList(form<UserList>().MMLISTA(), ReadSavedM3u(lines, folder, EndAsked)))
-        form<UserList>().KeepListFile(fileName);
+    // Read in part when an end signal came: the part is not saved over the whole. Read whole, it
+    // is saved over at the end.
+    const bool whole = FillList(form<UserList>().MMLISTA(), ReadSavedM3u(lines, folder, EndAsked));
+    form<UserList>().KeepListFile(whole ? QString() : fileName);
 }
 
 // A list the user chose: one that cannot be read leaves the playlist as it was, and says why.

@@ -92,7 +92,9 @@ public:
 
     static const std::vector<Plain>& plainValues() {
         using T = ThemeClass;
-        static const std::vector<Plain> values = {
+        // Never destroyed: the settings' own end may run in an exit handler after the end of the
+        // static objects made after it.
+        static const auto& values = *new std::vector<Plain>{
             {"mix window", &T::MixWindow_},
             {"mix effects", &T::MixEffects_},
             {"mix song", &T::MixSong_},

@@ -7,8 +7,10 @@ namespace canterel {
 
 namespace {
 
+// Never destroyed: a library's exit saves the session from an exit handler, which may run after
+// the end of the static objects made after it.
 std::vector<QPointer<QWidget>>& loadedWindows() {
-    static std::vector<QPointer<QWidget>> windows;
+    static auto& windows = *new std::vector<QPointer<QWidget>>;
     return windows;
 }
 

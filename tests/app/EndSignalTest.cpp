@@ -97,12 +97,20 @@ protected:
 // While a box of the start waits for an answer ("Cannot read the audio file" for a damaged song
 // named on the command line, the settings file that was not read), the signal closes the box
 // and the program ends as its close button does: status 0, the session written where it may be.
-TEST_F(EndSignalTest, AnEndSignalWhileABoxOfTheStartWaitsEndsAsTheCloseButtonDoes) {
+// The X server's end (a log-out with the box up) keeps the session too, with the toolkit's
+// status, and no crash. The saved list, not read yet, is left as it was, whatever the playlist
+// held meanwhile.
+TEST_F(EndSignalTest, AnEndWhileABoxOfTheStartWaitsEndsAsTheCloseButtonDoes) {
     const QString damaged = songs_.filePath(QStringLiteral("damaged.mp3"));
     QByteArray noise(30000, '\0');
     QRandomGenerator generator(66);
     generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
     ASSERT_TRUE(WriteBytes(damaged, noise));
+    QByteArray list = "#EXTM3U\r\n";
+    for (const char* name : {"first", "second", "third"})
+        list += "#EXTINF:30," + QByteArray(name) + "\r\n" +
+                QFile::encodeName(song(QString::fromLatin1(name) + QStringLiteral(".wav"))) +
+                "\r\n";
 
     const struct {
         const char* box;
@@ -116,21 +124,38 @@ TEST_F(EndSignalTest, AnEndSignalWhileABoxOfTheStartWaitsEndsAsTheCloseButtonDoe
              ASSERT_EQ(::mkfifo(QFile::encodeName(hive_).constData(), 0600), 0);
          }, {}, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.box);
-        forgetSession();
-        c.make();
-        start(c.arguments);
-        ASSERT_TRUE(WaitUntil([this] { return dialogShown(); }, 60s)) << "the box did not show";
-        EXPECT_EQ(endBy(SIGTERM), 0) << said_.toStdString();
-        QFile settings(hive_);
-        if (c.settingsWritten) {
-            ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(settings.readAll().contains("player position"));
-        } else {
-            struct stat kind{};
-            ASSERT_EQ(::stat(QFile::encodeName(hive_).constData(), &kind), 0);
-            EXPECT_TRUE(S_ISFIFO(kind.st_mode)) << "the unread settings file is left as it is";
+    for (const bool serverGone : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.box) + (serverGone ? ", the X server's end" : ", SIGTERM"));
+            forgetSession();
+            c.make();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+            ASSERT_TRUE(WriteBytes(SavedPlaylistPath(), list));
+            start(c.arguments);
+            ASSERT_TRUE(WaitUntil([this] { return dialogShown(); }, 60s)) << "the box did not show";
+            if (serverGone) {
+                display_.End();
+                ASSERT_TRUE(
+                    WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 60s));
+                said_ = QString::fromLocal8Bit(program_.readAllStandardError());
+                EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit) << said_.toStdString();
+                EXPECT_EQ(program_.exitCode(), 1) << said_.toStdString();
+                ASSERT_TRUE(display_.Start()) << display_.Said().toStdString();
+            } else {
+                EXPECT_EQ(endBy(SIGTERM), 0) << said_.toStdString();
+            }
+            QFile settings(hive_);
+            if (c.settingsWritten) {
+                ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+                EXPECT_TRUE(settings.readAll().contains("player position")) << said_.toStdString();
+            } else {
+                struct stat kind {};
+                ASSERT_EQ(::stat(QFile::encodeName(hive_).constData(), &kind), 0);
+                EXPECT_TRUE(S_ISFIFO(kind.st_mode)) << "the unread settings file is left as it is";
+            }
+            QFile saved(SavedPlaylistPath());
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(saved.readAll().toStdString(), list.toStdString());
         }
     }
 }

@@ -1,40 +1,45 @@
 // The running instance in this process: the player's load and show, a second start of the real
 // program handing files over, and the orderly end with its settings.
 #include "ProgramEnvironment.h"
-#include "core/ErrorReport.h"
-#include "ui/Forms.h"
 #include "controls/MidiEq.h"
+#include "core/ErrorReport.h"
 #include "core/LanguageTexts.h"
-#include "ui/RecordingDialogs.h"
 #include "core/Registry.h"
-#include "settings/ThemeClass.h"
-#include "ui/WindowShapes.h"
+#include "core/SingleInstance.h"
+#include "display/CDG.h"
+#include "display/Lyric.h"
+#include "editor/Editor.h"
+#include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "engine/clsVolume.h"
 #include "platform/registry/RegistryStore.h"
-#include "player/Player.h"
-#include "display/CDG.h"
-#include "display/Lyric.h"
-#include "engine/OpenSong.h"
-#include "player/TrayIcon.h"
 #include "platform/shell/EndSignals.h"
+#include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "player/PlayerShutdown.h"
 #include "player/SessionEnd.h"
+#include "player/TrayIcon.h"
 #include "playlist/FlatList.h"
 #include "playlist/UserList.h"
+#include "settings/ThemeClass.h"
 #include "support/SpecialFiles.h"
 #include "support/TestData.h"
+#include "ui/Forms.h"
+#include "ui/QtDialogs.h"
+#include "ui/RecordingDialogs.h"
+#include "ui/WindowShapes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QEventLoop>
 #include <QMessageBox>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
@@ -201,12 +206,14 @@ int SettingsWrites(const std::function<void()>& run) {
 }
 
 // The end puts the places of its windows and the settings in the settings file at once: a file
-// grown large is written once, not once for each window.
+// grown large is written once, not once for each window. So does the session's save at a
+// log-out or at the X server's end.
 TEST_F(PlayerLifeTest, TheEndWritesTheSettingsFileOnce) {
     start();
     form<UserList>().show();
     form<Lyric>().show();
     ASSERT_TRUE(QDir().mkpath(platform::RegistryFolder()));
+    EXPECT_EQ(SettingsWrites([] { SaveSession(); }), 1);
     EXPECT_EQ(SettingsWrites([this] { close(); }), 1);
     EXPECT_FALSE(GetRegString(ProgramKey, PlayerPositionValue).isEmpty());
     EXPECT_FALSE(GetRegString(ProgramKey, UserListPositionValue).isEmpty());
@@ -363,6 +370,97 @@ TEST_F(PlayerLifeTest, AnEndSignalEndsTheProgramAsTheCloseButtonDoes) {
         expectSessionWritten(track);
         EXPECT_EQ(dialogs_.messageCount(), 0);
     }
+}
+
+// A box opened once the program's loop runs (a song handed over that cannot be read, a message
+// of the editor) is closed by the end signal, and its caller goes on with the program whole:
+// nothing of the end runs under it. The end follows once the loop has returned.
+TEST_F(PlayerLifeTest, AnEndSignalClosesABoxOfTheRunningProgramAndEndsAfterIt) {
+    const QString damaged = songs_.filePath(QStringLiteral("damaged.mp3"));
+    {
+        QByteArray noise(30000, '\0');
+        QRandomGenerator(66).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(noise), noise.size());
+    }
+    const struct {
+        const char* box;
+        std::function<void()> open;
+    } boxes[] = {
+        {"a handed-over song that cannot be read", [&damaged] { ChangeSong(damaged); }},
+        {"the editor's message",
+         [] {
+             form<Editor>().show();
+             form<Editor>().SaveCommand();
+         }},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.box);
+        forgetSession();
+        start();
+        SessionDialogs session;
+        const ScopedDialogs asked(session);
+        platform::EndSignals watcher;
+        QObject::connect(&watcher, &platform::EndSignals::endRequested, [] { EndOnSignal(); });
+        bool boxReturned = false, wholeAfterBox = false;
+        QTimer::singleShot(0, [&] {
+            box.open();
+            boxReturned = true;
+            wholeAfterBox = isLoaded<Player>() && !AppClosing && Theme != nullptr;
+        });
+        QTimer signalWhenShown;
+        QObject::connect(&signalWhenShown, &QTimer::timeout, [&signalWhenShown] {
+            if (!QApplication::activeModalWidget()) return;
+            signalWhenShown.stop();
+            ::raise(SIGTERM);
+        });
+        signalWhenShown.start(20);
+        // The end comes in time, or the loop is left for it.
+        bool late = false;
+        QTimer lateEnd;
+        lateEnd.setSingleShot(true);
+        QObject::connect(&lateEnd, &QTimer::timeout, [&late] {
+            late = true;
+            QCoreApplication::exit(1);
+        });
+        lateEnd.start(60s);
+        RunProgramLoop();
+        EXPECT_FALSE(late) << "the end signal did not end the program's loop";
+        EXPECT_TRUE(boxReturned);
+        EXPECT_TRUE(wholeAfterBox) << "nothing of the end ran under the box";
+        EndOnceUnwound();
+        EXPECT_FALSE(isLoaded<Player>());
+        EXPECT_FALSE(Theme);
+        EXPECT_FALSE(GetRegString(ProgramKey, PlayerPositionValue).isEmpty());
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+    }
+}
+
+// An end signal taken before a box's own loop begins (the box's caller chose to show it just
+// before the signal came) still ends the box: it returns at once, without a click.
+TEST_F(PlayerLifeTest, ABoxBegunAfterTheEndSignalWasTakenReturnsAtOnce) {
+    start();
+    platform::EndSignals watcher;
+    QObject::connect(&watcher, &platform::EndSignals::endRequested, [] { EndOnSignal(); });
+    ::raise(SIGINT);
+    ASSERT_TRUE(EndAsked());
+    QCoreApplication::processEvents();
+    bool waited = false;
+    QTimer unstick;
+    QObject::connect(&unstick, &QTimer::timeout, [&waited] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            waited = true;
+            box->close();
+        }
+    });
+    unstick.start(10s);
+    QtDialogs shown;
+    shown.messageBox(&form<Player>(), AppName, QStringLiteral("shown before the signal"),
+                     MessageIcon::Exclamation, MessageButtons::Ok);
+    EXPECT_FALSE(waited) << "the box waited for a click after the end signal";
+    EndOnceUnwound();
+    EXPECT_FALSE(isLoaded<Player>());
 }
 
 // A session manager's save request writes what the end would, and the program goes on.

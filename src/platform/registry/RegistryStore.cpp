@@ -32,17 +32,21 @@ void warn(const QString& message) {
     std::fprintf(stderr, "canterel: %s\n", message.toLocal8Bit().constData());
 }
 
+// The store's state lives to the process's end, never destroyed: the settings may be saved from
+// an exit handler (a library's exit, the settings' own end), which may run after the end of the
+// static objects made after it.
+
 // Store files that exist but cannot be read: the program goes on with the defaults and never
 // writes over one of them while it stays unreadable, as a write would replace every setting it
 // holds.
 std::set<QString>& unreadFiles() {
-    static std::set<QString> files;
+    static auto& files = *new std::set<QString>;
     return files;
 }
 
 // The refusals the user has not been told of yet.
 std::vector<UnreadStoreFile>& untold() {
-    static std::vector<UnreadStoreFile> files;
+    static auto& files = *new std::vector<UnreadStoreFile>;
     return files;
 }
 
@@ -79,7 +83,7 @@ struct Parsed {
 };
 
 std::map<QString, Parsed>& parsedFiles() {
-    static std::map<QString, Parsed> files;
+    static auto& files = *new std::map<QString, Parsed>;
     return files;
 }
 
@@ -102,7 +106,7 @@ struct Batch {
 };
 
 Batch& batch() {
-    static Batch current;
+    static auto& current = *new Batch;
     return current;
 }
 

@@ -56,7 +56,9 @@ QString makeFolder() {
 } // namespace
 
 QString ProcessTempFolder() {
-    static const QString folder = makeFolder();
+    // Never destroyed: the end at a library's exit removes the folder from an exit handler, which
+    // may run after the end of the static objects made after it.
+    static const auto& folder = *new QString(makeFolder());
     return folder;
 }
 
