@@ -156,6 +156,10 @@ TEST_F(EndSignalTest, AnEndWhileABoxOfTheStartWaitsEndsAsTheCloseButtonDoes) {
             QFile saved(SavedPlaylistPath());
             ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
             EXPECT_EQ(saved.readAll().toStdString(), list.toStdString());
+            // The end ran whole: its last step removes the temporary folder.
+            EXPECT_EQ(QDir(temporary_.path()).entryList({QStringLiteral("canterel-tmp-*")},
+                                                        QDir::Dirs | QDir::Hidden),
+                      QStringList());
         }
     }
 }
