@@ -182,17 +182,18 @@ public:
         QStringList ids;
         if (!Managed()) {
             // xwininfo lists them from the top, each line starting with its hexadecimal id.
-            for (const QString& line :
-                 Run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")})
-                     .split(u'\n', Qt::SkipEmptyParts)) {
+            for (const QString& line : Run(QStringLiteral("xwininfo"),
+                                           {QStringLiteral("-root"), QStringLiteral("-children")})
+                                           .split(u'\n', Qt::SkipEmptyParts)) {
                 const QString word = line.trimmed().section(u' ', 0, 0);
                 if (word.startsWith(QLatin1String("0x")))
                     ids.prepend(QString::number(word.toULongLong(nullptr, 16)));
             }
             return ids;
         }
-        const QString line = Run(QStringLiteral("xprop"),
-                                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        const QString line =
+            Run(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
         const qsizetype hash = line.indexOf(u'#');
         if (hash < 0) return ids;
         for (const QString& part : line.mid(hash + 1).split(u',', Qt::SkipEmptyParts))
