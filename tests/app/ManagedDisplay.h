@@ -173,8 +173,12 @@ public:
         return Xdotool({QStringLiteral("getwindowname"), id});
     }
 
-    // The window the manager says is active, as a decimal id like xdotool's.
-    QString ActiveWindow() const { return Xdotool({QStringLiteral("getactivewindow")}); }
+    // The window the manager says is active (without one, the window the server gives the
+    // keys), as a decimal id like xdotool's.
+    QString ActiveWindow() const {
+        return Xdotool(
+            {Managed() ? QStringLiteral("getactivewindow") : QStringLiteral("getwindowfocus")});
+    }
 
     // The managed windows from the bottom of the stack to its top, as decimal ids; without a
     // window manager, the server's own top-level windows.
