@@ -115,9 +115,11 @@ void enter() {
     cover(window, area);
     tickFullScreenItems(true);
     SetRectRegion(&window);
-    // The keys (Esc, F5) go to the window that covers the screen, whichever window asked.
+    // The keys (Esc, F5) go to the window that covers the screen, whichever window asked; a
+    // dialog of ours that is open stays above it, and in use, from the start.
     window.activateWindow();
     window.setFocus();
+    LiftDialogsAboveKaraoke();
 }
 
 void leave() {

@@ -1,7 +1,10 @@
 #pragma once
 
-// An X server of the test's own (Xvfb) with openbox managing its windows, for the tests where a
-// window manager's behaviour matters, and the X tools that drive and read it with real events.
+// An X server of the test's own (Xvfb) with openbox managing its windows (or none), for the tests
+// where a window manager's behaviour matters, and the X tools that drive and read it with real
+// events.
+#include "HeldInput.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -33,7 +36,7 @@ public:
     // The programs the display needs that are not installed; empty when all are.
     static QStringList MissingTools() {
         QStringList missing;
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"})
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 missing << QString::fromLatin1(tool);
         return missing;
@@ -57,10 +60,14 @@ public:
         }
     }
 
-    // Starts the server on a free display it chooses itself, then openbox; false when either
-    // does not come up, twice. A whole suite run at once on a busy machine can hold either back
-    // for many seconds: each is given as long as the tests give the program's windows.
-    bool Start() {
+    enum class Manager { Openbox, None };
+
+    // Starts the server on a free display it chooses itself, then openbox unless `manager` is
+    // None; false when either does not come up, twice. A whole suite run at once on a busy
+    // machine can hold either back for many seconds: each is given as long as the tests give
+    // the program's windows.
+    bool Start(Manager manager = Manager::Openbox) {
+        manager_ = manager;
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (startOnce()) return true;
             said_ += QString::fromLocal8Bit(server_.readAllStandardError() +
@@ -72,6 +79,12 @@ public:
 
     // What the server and the window manager said when they did not come up.
     const QString& Said() const { return said_; }
+
+    bool Running() const { return server_.state() != QProcess::NotRunning; }
+    bool Managed() const { return manager_ == Manager::Openbox; }
+
+    // The keys and pointer buttons the server holds down now.
+    QStringList HeldInput() const { return test::HeldInput(name_); }
 
     // This process's environment with DISPLAY naming the display and the programs drawing on X.
     QProcessEnvironment Environment() const {
@@ -106,6 +119,22 @@ public:
 
     QString Xdotool(const QStringList& arguments) const {
         return Run(QStringLiteral("xdotool"), arguments);
+    }
+
+    // Presses `keys` together ("alt+F4") on the real keyboard, into the window with the focus,
+    // and lets them go in a run of their own. A tool told the window would look for it again to
+    // let go; when the keys have closed it, it dies there and the keys stay held in the server,
+    // so that whatever comes next on the display gets them with its own keys.
+    void Key(const QString& keys) const {
+        Xdotool({QStringLiteral("keydown"), keys});
+        Xdotool({QStringLiteral("keyup"), keys});
+    }
+
+    // Gives `id` the keys: through the window manager as a click on the window does, or without
+    // one straight from the server.
+    void Focus(const QString& id) const {
+        Xdotool({Managed() ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
+                 QStringLiteral("--sync"), id});
     }
 
     // The visible top-level windows of a process, by X window id, with their places on the
@@ -144,14 +173,31 @@ public:
         return Xdotool({QStringLiteral("getwindowname"), id});
     }
 
-    // The window the manager says is active, as a decimal id like xdotool's.
-    QString ActiveWindow() const { return Xdotool({QStringLiteral("getactivewindow")}); }
+    // The window the manager says is active (without one, the window the server gives the
+    // keys), as a decimal id like xdotool's.
+    QString ActiveWindow() const {
+        return Xdotool(
+            {Managed() ? QStringLiteral("getactivewindow") : QStringLiteral("getwindowfocus")});
+    }
 
-    // The managed windows from the bottom of the stack to its top, as decimal ids.
+    // The managed windows from the bottom of the stack to its top, as decimal ids; without a
+    // window manager, the server's own top-level windows.
     QStringList Stacking() const {
-        const QString line = Run(QStringLiteral("xprop"),
-                                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
         QStringList ids;
+        if (!Managed()) {
+            // xwininfo lists them from the top, each line starting with its hexadecimal id.
+            for (const QString& line : Run(QStringLiteral("xwininfo"),
+                                           {QStringLiteral("-root"), QStringLiteral("-children")})
+                                           .split(u'\n', Qt::SkipEmptyParts)) {
+                const QString word = line.trimmed().section(u' ', 0, 0);
+                if (word.startsWith(QLatin1String("0x")))
+                    ids.prepend(QString::number(word.toULongLong(nullptr, 16)));
+            }
+            return ids;
+        }
+        const QString line =
+            Run(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
         const qsizetype hash = line.indexOf(u'#');
         if (hash < 0) return ids;
         for (const QString& part : line.mid(hash + 1).split(u',', Qt::SkipEmptyParts))
@@ -208,6 +254,7 @@ private:
             std::chrono::seconds(60));
         if (!named || !number.contains('\n')) return false;
         name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        if (!Managed()) return true;
         windowManager_.setProcessEnvironment(Environment());
         windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         return WaitUntil(
@@ -221,6 +268,7 @@ private:
 
     QProcess server_;
     QProcess windowManager_;
+    Manager manager_ = Manager::Openbox;
     QString name_;
     QString said_;
 };
@@ -237,6 +285,14 @@ protected:
         }
         ASSERT_TRUE(display_.Start()) << "Xvfb and openbox did not come up: "
                                       << display_.Said().toStdString();
+    }
+
+    // The display is left as the test found it: no key or button held down.
+    void TearDown() override {
+        if (display_.Running()) {
+            EXPECT_EQ(display_.HeldInput().join(u' ').toStdString(), "")
+                << "held down at the end of the test";
+        }
     }
 
     ManagedDisplay display_;

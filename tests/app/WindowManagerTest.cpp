@@ -38,7 +38,10 @@ protected:
         song_ = songs_.filePath(QStringLiteral("evening.wav"));
         ASSERT_TRUE(test::WriteSilentWav(song_, 120));
     }
-    void TearDown() override { quit(); }
+    void TearDown() override {
+        quit();
+        ManagedDisplayTest::TearDown();
+    }
 
     // Starts the program with `arguments` and waits for its player and karaoke windows.
     void start(const QStringList& arguments) {
@@ -47,13 +50,16 @@ protected:
             << "the player and the karaoke window did not show";
     }
 
-    // Closes the player as the user does and waits for the end.
+    // Closes the player as the user does (with no window manager to take Alt+F4, as a log-out
+    // does) and waits for the end.
     void quit() {
         if (program_.state() == QProcess::NotRunning) return;
         const QString id = player();
-        if (!id.isEmpty()) {
-            display_.Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-            display_.Xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("alt+F4")});
+        if (!display_.Managed()) {
+            ::kill(pid_t(program_.processId()), SIGTERM);
+        } else if (!id.isEmpty()) {
+            display_.Focus(id);
+            display_.Key(QStringLiteral("alt+F4"));
         }
         if (!WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 30s)) {
             program_.kill();
@@ -94,35 +100,53 @@ protected:
     QSize playerSize_ = LoadRegionFromResource(109).boundingRect().size();
 };
 
+// The same keys and clicks do the same with a window manager and without one.
 TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLiftsThePlayer) {
-    start({song_});
-    const QString lyric = karaoke();
-    const QString playerId = player();
-    const QString list = playlist();
-    ASSERT_FALSE(list.isEmpty()) << "the playlist stands under the player on a first start";
-    const QRect windowed = place(lyric);
+    for (const auto manager :
+         {test::ManagedDisplay::Manager::Openbox, test::ManagedDisplay::Manager::None}) {
+        SCOPED_TRACE(manager == test::ManagedDisplay::Manager::None ? "no window manager"
+                                                                    : "openbox");
+        if (manager == test::ManagedDisplay::Manager::None) {
+            quit();
+            display_.End();
+            ASSERT_TRUE(display_.Start(manager)) << display_.Said().toStdString();
+        }
+        start({song_});
+        const QString lyric = karaoke();
+        const QString playerId = player();
+        const QString list = playlist();
+        ASSERT_FALSE(list.isEmpty()) << "the playlist stands under the player on a first start";
+        const QRect windowed = place(lyric);
+        const auto fullScreenFromTheButton = [&] {
+            display_.Click(place(playerId).topLeft() + fullScreenButton());
+            return WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 10s);
+        };
 
-    display_.Click(place(playerId).topLeft() + fullScreenButton());
-    ASSERT_TRUE(WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 10s))
-        << "full screen from the player's button";
-    EXPECT_TRUE(WaitUntil([&] { return display_.ActiveWindow() == lyric; }, 5s))
-        << "the full-screen window has the keys";
+        ASSERT_TRUE(fullScreenFromTheButton()) << "full screen from the player's button";
+        EXPECT_TRUE(WaitUntil([&] { return display_.ActiveWindow() == lyric; }, 5s))
+            << "the full-screen window has the keys";
+        display_.Key(QStringLiteral("Escape"));
+        EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 10s))
+            << "Esc right after the button gives the window its place back";
 
-    display_.Click(QPoint(640, 300));
-    EXPECT_TRUE(WaitUntil([&] { return above(playerId, lyric) && above(list, lyric); }, 5s))
-        << "the player and the playlist come up above the full-screen window: "
-        << display_.Stacking().join(' ').toStdString() << " (karaoke " << lyric.toStdString()
-        << ", player " << playerId.toStdString() << ", playlist " << list.toStdString() << ")";
-    EXPECT_TRUE(WaitUntil(
-        [&] { return place(list).topLeft() == place(playerId).bottomLeft() + QPoint(0, 1); }, 5s))
-        << "the playlist goes along under the player";
-    display_.Click(QPoint(200, 900));
-    EXPECT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 5s))
-        << "the next click puts the karaoke window back on top";
+        ASSERT_TRUE(fullScreenFromTheButton()) << "full screen from the player's button again";
+        display_.Click(QPoint(640, 300));
+        EXPECT_TRUE(WaitUntil([&] { return above(playerId, lyric) && above(list, lyric); }, 5s))
+            << "the player and the playlist come up above the full-screen window: "
+            << display_.Stacking().join(' ').toStdString() << " (karaoke " << lyric.toStdString()
+            << ", player " << playerId.toStdString() << ", playlist " << list.toStdString() << ")";
+        EXPECT_TRUE(WaitUntil(
+            [&] { return place(list).topLeft() == place(playerId).bottomLeft() + QPoint(0, 1); },
+            5s))
+            << "the playlist goes along under the player";
+        display_.Click(QPoint(200, 900));
+        EXPECT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 5s))
+            << "the next click puts the karaoke window back on top";
 
-    display_.Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 10s))
-        << "Esc gives the window its place back";
+        display_.Key(QStringLiteral("Escape"));
+        EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 10s))
+            << "Esc gives the window its place back";
+    }
 }
 
 // Ended by its close key, by a signal (a log-out, a shutdown, kill) or by the X server going away
@@ -175,9 +199,9 @@ TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStand
     ASSERT_FALSE(list.isEmpty()) << "the playlist stands under the player on a first start";
     const QRect before = place(list);
 
-    display_.Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), playerId});
+    display_.Focus(playerId);
     for (int i = 0; i < 2; ++i) {
-        display_.Xdotool({QStringLiteral("key"), QStringLiteral("alt+l")});
+        display_.Key(QStringLiteral("alt+l"));
         QThread::msleep(300);
     }
     ASSERT_TRUE(WaitUntil([&] { return windows().count(list) == 1; }, 5s)) << "shown again";
@@ -188,8 +212,9 @@ TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStand
     EXPECT_TRUE(WaitUntil(moved, 10s)) << "at " << place(list).x() << "," << place(list).y();
 }
 
-// The karaoke details dialog opened on a song stays above the CD+G window that the next song
-// in the playlist brings up, in a window and over the full screen.
+// The karaoke details dialog opened on a song stays above the karaoke window when that goes full
+// screen, and above the CD+G window that the next song in the playlist brings up, in a window
+// and over the full screen.
 TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong) {
     const QString graphics = test::testData(QStringLiteral("cdg/sample_project_04.cdg"));
     CANTEREL_REQUIRE_TESTDATA(graphics);
@@ -199,19 +224,33 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
     ASSERT_TRUE(test::WriteSilentWav(cdgSong, 120));
     ASSERT_TRUE(QFile::copy(graphics, songs_.filePath(QStringLiteral("graphics.cdg"))));
 
-    for (const bool fullScreen : {false, true}) {
-        SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+    enum class FullScreen { Never, BeforeTheDialog, AfterTheDialog };
+    for (const FullScreen when :
+         {FullScreen::Never, FullScreen::BeforeTheDialog, FullScreen::AfterTheDialog}) {
+        SCOPED_TRACE(when == FullScreen::Never             ? "windowed"
+                     : when == FullScreen::BeforeTheDialog ? "full screen, then the dialog"
+                                                           : "the dialog, then full screen");
         start({first, cdgSong});
         const QString lyric = karaoke();
         const QString playerId = player();
         const QString list = playlist();
-        display_.Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), lyric});
-        if (fullScreen) {
-            display_.Xdotool({QStringLiteral("key"), QStringLiteral("F5")});
-            ASSERT_TRUE(WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 10s));
-        }
-        display_.Xdotool({QStringLiteral("key"), QStringLiteral("k")});
         QString details;
+        // The window the CD+G song brings up, once the playlist has moved into it.
+        const auto graphicsWindow = [&] {
+            for (const auto& [id, at] : windows())
+                if (id != lyric && id != playerId && id != list && id != details) return id;
+            return QString();
+        };
+        const auto fullScreen = [&] {
+            display_.Focus(lyric);
+            display_.Key(QStringLiteral("F5"));
+            return WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 10s);
+        };
+        if (when == FullScreen::BeforeTheDialog) {
+            ASSERT_TRUE(fullScreen());
+        }
+        display_.Focus(lyric);
+        display_.Key(QStringLiteral("k"));
         ASSERT_TRUE(WaitUntil(
             [&] {
                 for (const auto& [id, at] : windows())
@@ -220,19 +259,22 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
             },
             10s))
             << "the dialog opens above the karaoke window";
+        if (when == FullScreen::AfterTheDialog) {
+            ASSERT_TRUE(fullScreen());
+            EXPECT_TRUE(WaitUntil([&] { return above(details, lyric); }, 5s) &&
+                        graphicsWindow().isEmpty())
+                << "the dialog stays above from the start of full screen: "
+                << display_.Stacking().join(' ').toStdString() << " (details "
+                << details.toStdString() << ", karaoke " << lyric.toStdString() << ")";
+        }
 
-        QString graphicsWindow;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                for (const auto& [id, at] : windows())
-                    if (id != lyric && id != playerId && id != list && id != details) graphicsWindow = id;
-                return !graphicsWindow.isEmpty();
-            },
-            60s))
+        QString cdgWindow;
+        ASSERT_TRUE(WaitUntil([&] { return !(cdgWindow = graphicsWindow()).isEmpty(); }, 60s))
             << "the playlist moves into the CD+G song";
-        EXPECT_TRUE(WaitUntil([&] { return above(details, graphicsWindow); }, 5s))
-            << "the dialog stays above the CD+G window: " << display_.Stacking().join(' ').toStdString()
-            << " (details " << details.toStdString() << ", CD+G " << graphicsWindow.toStdString() << ")";
+        EXPECT_TRUE(WaitUntil([&] { return above(details, cdgWindow); }, 5s))
+            << "the dialog stays above the CD+G window: "
+            << display_.Stacking().join(' ').toStdString() << " (details " << details.toStdString()
+            << ", CD+G " << cdgWindow.toStdString() << ")";
         quit();
     }
 }
