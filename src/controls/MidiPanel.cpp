@@ -196,7 +196,9 @@ void MidiPanel::thumbMoved(int channel, int y) {
     if (top == strip.volumeThumb->y()) return;
     strip.volumeThumb->move(strip.volumeThumb->x(), top);
     strip.volume = VolumeAtTop(top);
-    if (!Mute()) emit chVolume(qint16(channel), strip.volume);
+    // A switched-off channel stays silent, as its switch shows: the drag sets the volume it comes
+    // back at.
+    if (!Mute() && strip.look == SwitchLook::On) emit chVolume(qint16(channel), strip.volume);
     tellStrip(channel);
 }
 

@@ -24,6 +24,7 @@ public:
     explicit MidiPanel(QWidget* parent = nullptr);
 
     // The MIDI player's mute: while set, volume moves and switching a channel on report nothing.
+    // A volume move on a switched-off strip reports nothing either: it is heard when switched on.
     bool Mute() const;
     void SetMute(bool on);
     void InstrumentTooltip(int index, const QString& tip);

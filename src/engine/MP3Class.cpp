@@ -105,6 +105,7 @@ void MP3Class::readMidi() {
     // The same length the MIDI player plays: the last event of any track through the tempo map.
     const auto read = platform::midi::readSmfFile(path_);
     midiDamaged_ = !read.file;
+    midiFault_ = read.error;
     length_ = read.file ? read.file->lengthSeconds() : 0.0;
     title_ = kar.Title();
     artist_ = kar.Artist();

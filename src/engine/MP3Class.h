@@ -43,6 +43,8 @@ public:
     bool LengthEstimated() const { return lengthEstimated_; }
     // A file whose header says MIDI but whose data cannot be read: nothing in it can play.
     bool MidiDamaged() const { return midiDamaged_; }
+    // Why the MIDI data cannot be read, as the reader found it; "" when it can.
+    QString MidiFault() const { return midiFault_; }
     qint32 samplerate() const { return sampleRate_; }
     qint16 Bitrate() const { return bitrate_; }
     int Channels() const { return channels_; }
@@ -103,6 +105,7 @@ private:
     double length_ = -1.0;
     bool lengthEstimated_ = false;
     bool midiDamaged_ = false;
+    QString midiFault_;
     QString displayName_;
     qint16 bitrate_ = 0;
     qint32 sampleRate_ = 0;

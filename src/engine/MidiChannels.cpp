@@ -41,6 +41,14 @@ bool readSongFile(const QString& action, QByteArray& file) {
     return false;
 }
 
+// Whether a block's line leaves its channel switched on. The drum channel's "on" field is not
+// taken: blocks say "0" for drums a song did not play when it was saved; switched-off drums are
+// written on at volume 0, with the volume to come back at after.
+bool switchesOn(int channel, const ChannelSetting& line) {
+    if (line.SwitchedOffVolume) return false;
+    return channel == midi::DrumChannel || line.On != 0;
+}
+
 } // namespace
 
 void MidiPlayer::fixChannelRules() {
@@ -111,20 +119,19 @@ void MidiPlayer::ReadMidi() {
     if (!lines) return;
     for (int c = 0; c < MidiChannelCount; ++c) {
         const ChannelSetting& line = (*lines)[size_t(c)];
-        ApplyChannel(c, line.On != 0, line.Volume, line.Balance, line.Instrument);
+        ApplyChannel(c, switchesOn(c, line), line.SwitchedOffVolume.value_or(line.Volume),
+                     line.Balance, line.Instrument);
     }
     const qint32 offset = (*lines)[MidiChannelCount - 1].Transpose;
     SetTranspose(qint16(std::clamp<qint32>(offset, -MaxTransposeOffset, MaxTransposeOffset)));
 }
 
-// The drum channel takes only its volume and balance: it is never switched off or given another
-// kit.
+// The drum channel is never given another kit.
 void MidiPlayer::ApplyChannel(int channel, bool on, qint16 volume, qint16 balance,
                               qint16 instrument) {
     MidiChannelSettings& record = song_.ChannelSettings[size_t(channel)];
     if (record.absent()) return;
-    const bool drums = channel == midi::DrumChannel;
-    if (!drums && instrument >= 0 && instrument <= 127) {
+    if (channel != midi::DrumChannel && instrument >= 0 && instrument <= 127) {
         record.SendInstrument = true;
         record.Instrument = instrument;
     }
@@ -132,8 +139,8 @@ void MidiPlayer::ApplyChannel(int channel, bool on, qint16 volume, qint16 balanc
     record.SendVolume = true;
     record.Balance = channelValue(balance);
     record.SendBalance = true;
-    showChannel(channel, drums ? ChannelOn(channel) : on, record.Volume, record.Balance);
-    if (!drums && !on) record.Volume = 0; // silent; the strip keeps the stored volume
+    showChannel(channel, on, record.Volume, record.Balance);
+    if (!on) record.Volume = 0; // silent; the strip keeps the stored volume
 }
 
 void MidiPlayer::RestoreMidi() {
@@ -173,20 +180,31 @@ bool MidiPlayer::rewriteSongFile(const QString& action, const QByteArray& bytes)
     return false;
 }
 
+// A switched-off channel keeps its strip's volume, to come back at when switched on: written
+// "0" with that volume, or, for the drums, whose "0" is not read as off, on at volume 0 (silent
+// to every reader) with that volume after.
+ChannelSetting MidiPlayer::savedLine(int channel) const {
+    const MidiChannelSettings& record = song_.ChannelSettings[size_t(channel)];
+    const Strip& strip = ChannelStrip(channel);
+    ChannelSetting line{record.Volume, record.Balance, record.Instrument,
+                        qint16(ChannelOn(channel) ? 1 : 0), TransposeOffset};
+    if (!strip.available || strip.on) return line;
+    line.Volume = strip.volume;
+    if (channel != midi::DrumChannel) return line;
+    line.On = 1;
+    line.Volume = 0;
+    line.SwitchedOffVolume = strip.volume;
+    return line;
+}
+
 bool MidiPlayer::SaveMidi() {
     if (!midiSongOpen(*this)) return false;
     const QString action = QStringLiteral("The MIDI settings were not saved");
     QByteArray file;
     if (!readSongFile(action, file)) return false;
     SettingsBlockLines lines;
-    for (int c = 0; c < MidiChannelCount; ++c) {
-        const MidiChannelSettings& record = song_.ChannelSettings[size_t(c)];
-        // A switched-off channel keeps its strip's volume, to come back at when switched on.
-        const Strip& strip = ChannelStrip(c);
-        const bool off = strip.available && !strip.on;
-        lines[size_t(c)] = {off ? strip.volume : record.Volume, record.Balance, record.Instrument,
-                            qint16(ChannelOn(c) ? 1 : 0), TransposeOffset};
-    }
+    for (int c = 0; c < MidiChannelCount; ++c)
+        lines[size_t(c)] = savedLine(c);
     return rewriteSongFile(action, FileWithSettingsBlock(file, SettingsBlockBytes(lines)));
 }
 

@@ -147,7 +147,8 @@ public:
     bool SaveMidi();
     bool RemoveSettings();
     // Applies the block read when the song opened (CustomMidiText), when it holds all sixteen
-    // channel lines; the drum channel's on flag, instrument and key are never applied.
+    // channel lines; the drum channel's instrument and key are never applied, nor its "on"
+    // field (drums are switched off by a line's volume to come back at).
     void ReadMidi();
     // Every used channel back to the song's own instrument, volume and balance, sent at once,
     // its strip on, and no transposition.
@@ -193,6 +194,7 @@ private:
     void showChannel(int channel, bool on, qint16 volume, qint16 balance);
     void clearStrips();
     void ApplyChannel(int channel, bool on, qint16 volume, qint16 balance, qint16 instrument);
+    ChannelSetting savedLine(int channel) const;
     bool rewriteSongFile(const QString& action, const QByteArray& bytes);
 
     MidiSong song_;

@@ -49,11 +49,13 @@ QString CdgCompanion(const QString& path) {
     return CompanionPath(path, QStringLiteral("cdg"));
 }
 
-void TellUser(const QString& path) {
-    CurrentDialogs().messageBox(nullptr, AppName,
-                                GetText(QStringLiteral("ErrorAudioRead")) + QStringLiteral("\r\n") +
-                                    QDir::toNativeSeparators(path),
-                                MessageIcon::Exclamation, MessageButtons::Ok);
+// The file's name, and why it cannot be read when the reader said so.
+void TellUser(const QString& path, const QString& reason) {
+    QString text = GetText(QStringLiteral("ErrorAudioRead")) + QStringLiteral("\r\n") +
+                   QDir::toNativeSeparators(path);
+    if (!reason.isEmpty()) text += QStringLiteral("\r\n") + reason;
+    CurrentDialogs().messageBox(nullptr, AppName, text, MessageIcon::Exclamation,
+                                MessageButtons::Ok);
 }
 
 audio::Handle AddEqBand(float centre, qint32 tone) {
@@ -98,7 +100,8 @@ private:
     void karaokeSteps();
     void closingSteps();
     void midiBranch();
-    void cannotPlay();
+    void damagedMidi();
+    void cannotPlay(const QString& reason = QString());
     // The song's information is still this open's: a box shown on the way runs an event loop,
     // in which the song may have been closed (its information released) or another opened.
     bool stillOpen() const { return tag_ && CurrentTag.get() == tag_; }
@@ -156,7 +159,7 @@ bool SongOpening::open() {
     if (CurrentTag->format() != QLatin1String("MIDI"))
         audioBranch();
     else if (CurrentTag->MidiDamaged())
-        cannotPlay(); // as a damaged audio file: nothing is set up for it
+        damagedMidi();
     else
         midiBranch();
     return true;
@@ -201,9 +204,16 @@ void SongOpening::audioBranch() {
     if (stillOpen()) closingSteps();
 }
 
-void SongOpening::cannotPlay() {
+void SongOpening::cannotPlay(const QString& reason) {
     UnplayableSongFile = path_;
-    if (unplayable_ == UnplayableSong::Tell) TellUser(path_);
+    if (unplayable_ == UnplayableSong::Tell) TellUser(path_, reason);
+}
+
+// As a damaged audio file: nothing is set up for it, and it stays the open song, so that a
+// playlist row made for it has its path.
+void SongOpening::damagedMidi() {
+    cannotPlay(CurrentTag->MidiFault());
+    if (stillOpen()) CurrentFile = path_;
 }
 
 // True when the CD+G window took the song: the open ends there, without lyrics or playback.

@@ -4,9 +4,10 @@
 
 namespace canterel {
 
-// While one is alive (a song's open), a lyrics file refused for its size is not told in a box,
-// which would hold the song's start until someone clicks: each refusal is kept instead, for the
-// open to tell the host where nothing waits. Holders nest; the innermost keeps.
+// While one is alive (a song's open), a lyrics file refused for its size, or a MIDI file whose
+// lyrics cannot be walked, is not told in a box, which would hold the song's start until someone
+// clicks: each refusal is kept instead, for the open to tell the host where nothing waits.
+// Holders nest; the innermost keeps.
 class HeldLyricsRefusals {
 public:
     HeldLyricsRefusals();

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "lyrics/HeldLyricsRefusals.h"
 #include "lyrics/LineTexts.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
@@ -18,8 +19,12 @@ namespace smf = platform::midi;
 
 constexpr double LyricLead = 0.15;
 
-bool tell(const QString& text) {
-    CurrentDialogs().messageBox(nullptr, AppName, text, MessageIcon::Critical, MessageButtons::Ok);
+// While a song opens, its open tells the host on the player's display instead: a box would hold
+// a playlist walking on until someone clicks.
+bool tell(const QString& path, const QString& text) {
+    if (!HeldLyricsRefusals::Keep(path, text))
+        CurrentDialogs().messageBox(nullptr, AppName, text, MessageIcon::Critical,
+                                    MessageButtons::Ok);
     return false;
 }
 
@@ -145,12 +150,13 @@ bool ReadMidiTrack(MidiByteReader& reader, MidiLyricRecord& record) {
 bool ExtractLyrics(const QString& path) {
     MidiSyllables.Clear();
     ExtractedLyrics = {ExtractedLyric{}};
-    if (path.isEmpty()) return tell(QStringLiteral("ModMidi->ExtractLyrics->No filename is given"));
+    if (path.isEmpty())
+        return tell(path, QStringLiteral("ModMidi->ExtractLyrics->No filename is given"));
     QByteArray bytes;
     if (!ReadMidiFileBytes(path, bytes)) return false;
     MidiByteReader reader(std::move(bytes));
     if (reader.ReadHexBytes(4) != u"4D546864")
-        return tell(QStringLiteral("The given file is not a valid MIDI file"));
+        return tell(path, QStringLiteral("The given file is not a valid MIDI file"));
     reader.MidiReadPos += 6;
     const std::optional<qint16> tracks = reader.ReadWord();
     const std::optional<qint16> division = reader.ReadWord();
@@ -160,7 +166,7 @@ bool ExtractLyrics(const QString& path) {
     try {
         for (int left = *tracks; left >= 1; --left) {
             if (reader.ReadHexBytes(4) != u"4D54726B")
-                return tell(QStringLiteral("ModMidi->Error in MIDI file. 'MTrk' expected"));
+                return tell(path, QStringLiteral("ModMidi->Error in MIDI file. 'MTrk' expected"));
             ReadMidiTrack(reader, record);
         }
     } catch (const NumberedError&) {

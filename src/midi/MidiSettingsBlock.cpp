@@ -64,6 +64,7 @@ std::optional<ChannelSetting> parseLine(const QByteArray& text, int channel) {
     line.Volume = *volume;
     line.Balance = *balance;
     line.Instrument = *instrument;
+    if (fields.size() > 5) line.SwitchedOffVolume = blockNumber<qint16>(fields[5]);
     return line;
 }
 
@@ -91,7 +92,9 @@ QByteArray SettingsBlockBytes(const SettingsBlockLines& lines) {
         block += "ch" + QByteArray::number(c).rightJustified(2, '0') + '=' +
                  QByteArray::number(line.On) + ',' + QByteArray::number(line.Transpose) + ',' +
                  QByteArray::number(line.Volume) + ',' + QByteArray::number(line.Balance) + ',' +
-                 QByteArray::number(line.Instrument) + LineEnd + LineEnd;
+                 QByteArray::number(line.Instrument);
+        if (line.SwitchedOffVolume) block += ',' + QByteArray::number(*line.SwitchedOffVolume);
+        block += QByteArray(LineEnd) + LineEnd;
     }
     return block + SettingsBlockEndMarker + LineEnd;
 }

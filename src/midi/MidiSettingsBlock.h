@@ -10,6 +10,8 @@ namespace canterel {
 // occurrence of its markers:
 //   CR LF "#CTRMidi" CR LF, then for NN = 00 ... 15 "chNN=on,transpose,volume,balance,instrument"
 //   CR LF CR LF, then "#End CTRMidi" CR LF.
+// A line may carry a sixth field, "...,instrument,V": the channel is switched off and its strip
+// comes back at volume V. Readers of five fields ignore it and hear the line's volume 0.
 inline constexpr char SettingsBlockMarker[] = "#CTRMidi";
 inline constexpr char SettingsBlockEndMarker[] = "#End CTRMidi";
 inline constexpr int SettingsBlockChannels = 16;
@@ -21,6 +23,8 @@ struct ChannelSetting {
     qint16 Instrument = 0;
     qint16 On = 0; // a strip that is available ("1"), or not ("0")
     qint32 Transpose = 0;
+    // The sixth field: switched off, to come back at this volume.
+    std::optional<qint16> SwitchedOffVolume = std::nullopt;
 };
 using SettingsBlockLines = std::array<ChannelSetting, SettingsBlockChannels>;
 
@@ -50,7 +54,8 @@ std::optional<QByteArray> FileWithoutSettingsBlock(const QByteArray& file);
 
 // The sixteen lines of a block's text; nothing when a line, its line end, its value, one of its
 // five fields or one of its numbers is missing: a block is taken whole or not at all. The "on"
-// field counts by its leading number ("" and text are 0).
+// field counts by its leading number ("" and text are 0); a sixth field that is no number is
+// ignored.
 std::optional<SettingsBlockLines> ParseSettingsBlock(const QByteArray& text);
 
 } // namespace canterel

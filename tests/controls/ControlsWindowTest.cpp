@@ -405,6 +405,42 @@ TEST_F(ControlsWindowTest, ASwitchedOffChannelIsSavedOffWithItsVolume) {
     EXPECT_TRUE(readAll(path_).contains("\r\nch00=1,0,80,20,10\r\n"));
 }
 
+// What the host hears and sees when saving comes back: the drums switched off, and a channel
+// dragged while switched off, which stays silent as its switch shows and comes back at the
+// dragged volume. Drums saved on at volume 0, as settings have long been written, read as before.
+TEST_F(ControlsWindowTest, SwitchedOffDrumsAndAChannelDraggedWhileOffComeBackAsLeft) {
+    MidiEq& window = openSong();
+    MidiPanel& strips = window.panel();
+    mouse(strips.onoff(9), QEvent::MouseButtonPress, {3, 3});
+    mouse(strips.onoff(3), QEvent::MouseButtonPress, {3, 3});
+    drag(strips.vol(3), {0, -100}); // 128
+    EXPECT_EQ(synth().controller(3, Volume), 0) << "silent, as its switch shows";
+    EXPECT_EQ(strips.switchLook(3), MidiPanel::SwitchLook::Off);
+    ASSERT_TRUE(window.SaveMidi());
+    const QByteArray saved = readAll(path_);
+    EXPECT_TRUE(saved.contains("\r\nch03=0,0,128,64,46\r\n"));
+    EXPECT_TRUE(saved.contains("\r\nch09=1,0,0,64,0,100\r\n")) << saved.toStdString();
+    CloseSong();
+    open(path_);
+    const std::pair<int, int> offAt[] = {{3, 128}, {9, 100}};
+    for (const auto& [channel, volume] : offAt) {
+        EXPECT_EQ(synth().controller(channel, Volume), 0) << channel;
+        EXPECT_TRUE(strips.channelEnabled(channel)) << channel;
+        EXPECT_EQ(strips.switchLook(channel), MidiPanel::SwitchLook::Off) << channel;
+        EXPECT_EQ(strips.channelVolume(channel), volume) << channel;
+    }
+    ASSERT_TRUE(window.SaveMidi());
+    EXPECT_TRUE(readAll(path_).contains("\r\nch09=1,0,0,64,0,100\r\n")) << "and saved so again";
+    mouse(strips.onoff(9), QEvent::MouseButtonPress, {3, 3});
+    EXPECT_EQ(synth().controller(9, Volume), 100) << "switched on at its volume";
+
+    CloseSong();
+    open(write("old.mid", threeChannelSong() + block(0, {{9, "1,0,0,64,0"}})));
+    EXPECT_EQ(strips.switchLook(9), MidiPanel::SwitchLook::On);
+    EXPECT_EQ(strips.channelVolume(9), 0);
+    EXPECT_EQ(synth().controller(9, Volume), 0);
+}
+
 TEST_F(ControlsWindowTest, StoredSettingsApplyWhenTheSongOpens) {
     MidiEq& window = openSong(block(
         16,

@@ -1,6 +1,7 @@
 // Opening a song: its kind, its streams, its lyrics, and what a file that cannot be played does.
 #include "TransportFixture.h"
 #include "core/PrintingDialogs.h"
+#include "core/SingleInstance.h"
 #include "core/SystemHelpers.h"
 #include "display/Lyric.h"
 #include "engine/CentreCancel.h"
@@ -312,6 +313,49 @@ TEST_F(OpenSongTest, ASongClosedOrReplacedWhileItsBoxWaitsEndsTheOpen) {
         EXPECT_EQ(PlayState, c.state);
         EXPECT_EQ(Stream != 0, c.state == StatePlaying);
         EXPECT_EQ(CurrentTag != nullptr, c.state == StatePlaying);
+        CloseSong();
+    }
+}
+
+// A MIDI file with one track chunk (format 1, division 96) whose header declares `tracks`.
+QByteArray midiFile(int tracks, const QByteArray& events) {
+    QByteArray track = events + QByteArray::fromHex("00ff2f00");
+    QByteArray length(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        length[i] = char((track.size() >> (8 * (3 - i))) & 0xFF);
+    return QByteArray::fromHex("4d546864000000060001") + char(0) + char(tracks) +
+           QByteArray::fromHex("0060") + "MTrk" + length + track;
+}
+
+// A MIDI song whose data cannot be read says why, as the reader found it, and stays the open
+// song as a damaged audio file does: handed over, its playlist row has its path.
+TEST_F(OpenSongTest, ADamagedMidiSongSaysWhyAndKeepsItsPath) {
+    const QByteArray notes =
+        QByteArray::fromHex("00903c40") + QByteArray::fromHex("003c40").repeated(500'000);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"many.mid", midiFile(1, notes), "more than 500000 events"},
+        {"short.kar", midiFile(2, {}), "MIDI header declares 2 tracks, the file holds 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir_.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteText(path, c.bytes));
+        dialogs_.calls.clear();
+        ChangeSong(path);
+        ASSERT_EQ(dialogs_.messageCount(), 1);
+        EXPECT_TRUE(dialogs_.calls[0].text.contains("Cannot read the audio file.\r\n" + path +
+                                                    "\r\n" + c.reason))
+            << dialogs_.calls[0].text.toStdString();
+        EXPECT_EQ(CurrentFile, path);
+        const FlatList& list = form<UserList>().MMLISTA();
+        ASSERT_EQ(list.ListCount(), 1);
+        EXPECT_EQ(list.ListPath(0), path);
+        EXPECT_EQ(Stream, 0u);
+        EXPECT_FALSE(MidiMode);
         CloseSong();
     }
 }

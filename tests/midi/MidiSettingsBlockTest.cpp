@@ -119,6 +119,28 @@ TEST(MidiSettingsBlock, ABlockWithAnyLineBrokenIsIgnoredWhole) {
     EXPECT_EQ((*ParseSettingsBlock(textOn))[3].On, 0);
 }
 
+// A switched-off channel's volume to come back at stands in a sixth field, which readers of five
+// fields pass over: written only where it is set, read back, and ignored when it is no number.
+TEST(MidiSettingsBlock, ASixthFieldKeepsTheVolumeOfASwitchedOffChannel) {
+    SettingsBlockLines lines = someLines();
+    lines[9] = {0, 64, 0, 1, -6, 110};
+    const QByteArray block = SettingsBlockBytes(lines);
+    QByteArray expected = expectedBlock();
+    expected.replace("ch09=0,-6,0,64,0\r\n", "ch09=1,-6,0,64,0,110\r\n");
+    EXPECT_EQ(block, expected);
+    const std::optional<SettingsBlockLines> read = ParseSettingsBlock(SettingsBlockText(block));
+    ASSERT_TRUE(read);
+    EXPECT_EQ((*read)[9].SwitchedOffVolume, 110);
+    EXPECT_EQ((*read)[9].Volume, 0);
+    EXPECT_EQ((*read)[9].On, 1);
+    EXPECT_EQ((*read)[3].SwitchedOffVolume, std::nullopt);
+
+    QByteArray other = SettingsBlockText(block);
+    other.replace(",110\r\n", ",loud\r\n");
+    ASSERT_TRUE(ParseSettingsBlock(other));
+    EXPECT_EQ((*ParseSettingsBlock(other))[9].SwitchedOffVolume, std::nullopt);
+}
+
 TEST(MidiSettingsBlock, WhereTheMidiDataEnds) {
     EXPECT_EQ(SettingsBlockPoint("MThd"), -3);
     EXPECT_EQ(SettingsBlockPoint("MThd....\r\n#CTRMidi\r\n"), 8);

@@ -333,6 +333,38 @@ TEST_F(SongAdvanceTest, ASongWhoseLyricsFileIsRefusedPlaysAtOnceAndTheHostIsTold
     }
 }
 
+// A MIDI song whose lyrics cannot be walked (a chunk of another kind before its track) plays, and
+// why its lyrics were not read is told on the player's display, not in a box that would hold a
+// playlist walking on.
+TEST_F(SongAdvanceTest, AMidiSongWhoseLyricsCannotBeWalkedPlaysAndTheHostIsTold) {
+    const QString odd = testData("midi/malformed/test-non-midi-track.mid");
+    CANTEREL_REQUIRE_TESTDATA(odd);
+    Theme->SetAutoPlay(true);
+    for (const bool walking : {true, false}) {
+        SCOPED_TRACE(walking ? "the playlist walks on" : "the host chose it");
+        rows("ooo");
+        rows_.paths[1] = dir_.filePath(QStringLiteral("list%1-odd.mid").arg(lists_));
+        ASSERT_TRUE(QFile::copy(odd, rows_.paths[1]));
+        CloseSong();
+        openRow(0);
+        dialogs_.calls.clear();
+        if (walking) {
+            CurrentPosition = 3.5;
+            player().mmTimerTick();
+        } else {
+            ASSERT_TRUE(PlayRow(rows_, 1));
+        }
+        EXPECT_EQ(openRowIndex(), 1);
+        EXPECT_TRUE(MidiMode);
+        EXPECT_EQ(PlayState, StatePlaying);
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+        EXPECT_TRUE(player().Notice().contains(
+            QStringLiteral("Lyrics not read: %1: ModMidi->Error in MIDI file. 'MTrk' expected")
+                .arg(QFileInfo(rows_.paths[1]).fileName())))
+            << player().Notice().toStdString();
+    }
+}
+
 // The songs passed over are named whole on the player's display, however many: a notice wider
 // than its line runs through it; a short one stands still.
 TEST_F(SongAdvanceTest, TheSongsPassedOverAreNamedWhole) {

@@ -70,6 +70,22 @@ TEST_F(MidiSetTool, SavedSettingsAreReadBackHeardAndRemoved) {
         << "each save leaves a line end before its block";
 }
 
+// The drums switched off come back off at their volume; given another volume while off they stay
+// silent, and come back at it.
+TEST_F(MidiSetTool, DrumsSwitchedOffComeBackOff) {
+    const ToolRun saved = RunTool({QStringLiteral("midiset"), song_, QStringLiteral("--set"),
+                                   QStringLiteral("9=0,110,64,0"), QStringLiteral("--save")});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_TRUE(bytes(song_).contains("\r\nch09=1,0,0,64,0,110\r\n"));
+    const ToolRun again = RunTool({QStringLiteral("midiset"), song_, QStringLiteral("--set"),
+                                   QStringLiteral("9=0,90,64,-1"), QStringLiteral("--save")});
+    EXPECT_TRUE(again.out.contains("ch09 record=0,1,1,0,10,0,64 on=0 ")) << again.out.toStdString();
+    EXPECT_TRUE(bytes(song_).contains("\r\nch09=1,0,0,64,0,90\r\n"));
+    const ToolRun reopened = RunTool({QStringLiteral("midiset"), song_});
+    EXPECT_TRUE(reopened.out.contains("ch09 record=0,1,1,0,10,0,64 on=0 "))
+        << reopened.out.toStdString();
+}
+
 TEST_F(MidiSetTool, ABrokenBlockIsIgnoredAndOtherSongsAreRefused) {
     QFile file(song_);
     ASSERT_TRUE(file.open(QIODevice::Append));

@@ -105,23 +105,27 @@ void clickSwitch(MidiPanel& strips, int channel) {
     QCoreApplication::sendEvent(target, &press);
 }
 
-// As the user would on the channel's strip: nothing on a strip that is not available.
+// As the user would on the channel's strip: nothing on a strip that is not available. The
+// channel is switched on for the change and off after it when asked, so that it is heard as its
+// switch shows.
 void apply(MidiEq& window, const ChannelChange& change) {
     MidiPanel& strips = window.panel();
     const int c = change.channel;
     if (!strips.channelEnabled(c)) return;
+    if (strips.switchLook(c) != MidiPanel::SwitchLook::On) clickSwitch(strips, c);
+    MidiPlayer& player = UseMidiPlayer();
     strips.SetChannelVolume(c, qint16(change.volume));
-    UseMidiPlayer().chVolume(qint16(c), qint16(change.volume));
+    player.chVolume(qint16(c), qint16(change.volume));
     strips.SetChannelBalance(c, qint16(change.balance));
-    UseMidiPlayer().chBalance(qint16(c), qint16(change.balance));
-    if (change.instrument >= 0 && strips.switchLook(c) == MidiPanel::SwitchLook::On) {
-        UseMidiPlayer().SelectedMidiChannel = qint16(c);
+    player.chBalance(qint16(c), qint16(change.balance));
+    player.KeepStrip(c, true, qint16(change.volume), qint16(change.balance));
+    if (change.instrument >= 0) {
+        player.SelectedMidiChannel = qint16(c);
         Instrum::Open();
         form<Instrum>().List3()->setCurrentRow(change.instrument);
         unload<Instrum>();
     }
-    const bool on = strips.switchLook(c) == MidiPanel::SwitchLook::On;
-    if (on != change.on) clickSwitch(strips, c);
+    if (!change.on) clickSwitch(strips, c);
 }
 
 QString blockState(const QString& path) {
