@@ -8,6 +8,7 @@
 #include "display/Lyric.h"
 #include "editor/Details.h"
 #include "editor/Editor.h"
+#include "player/MySlider.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"
 #include "ui/Forms.h"
@@ -75,6 +76,9 @@ void WindowNotice::ShowSongTime(double position, double length) {
 }
 
 void WindowNotice::ClearSongDisplays() {
+    // A seek the host began belongs to the song that goes: letting the thumb go later must not
+    // move the next song to where this one's bar stood.
+    player_.Progress().CancelDrag();
     player_.SetProgress(0);
     player_.SetNumber(QStringLiteral("0"));
     player_.mmTimer()->stop();
