@@ -19,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <utility>
 
 namespace canterel {
 
@@ -66,6 +67,9 @@ public:
 
     // True when the row plays.
     bool Open(int row, int line = 50) {
+        // Another song starts: what was told about the songs before ends once, here; what the
+        // walk passes over is told under the song it reaches.
+        if (std::exchange(first_, false)) player_.EndSongNotices();
         RowOutcome outcome = RowOutcome::NotOpened;
         report_.step(line, [&] { outcome = PassRow(list_, row); });
         if (outcome == RowOutcome::PassedOver) passed_ << QFileInfo(list_.ListPath(row)).fileName();
@@ -90,6 +94,7 @@ private:
     SongList& list_;
     Player& player_;
     QStringList passed_;
+    bool first_ = true;
 };
 
 // The only row of the list opens, or the song closes.

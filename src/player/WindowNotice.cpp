@@ -66,6 +66,10 @@ void WindowNotice::ShowNotice(const QString& text) {
     player_.ShowNotice(text);
 }
 
+void WindowNotice::EndSongNotices() {
+    player_.EndSongNotices();
+}
+
 void WindowNotice::ShowRates(qint16 bitrate, qint32 rate) {
     player_.BitLabel()->setText(bitrate == 0 ? QString() : QString::number(bitrate) + " Kb/s");
     player_.HZLabel()->setText(rate == 0 ? QString() : QString::number(rate) + " Hz");

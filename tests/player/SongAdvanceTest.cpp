@@ -1,6 +1,7 @@
 // Next, previous and the end of a song: which row opens, and when the song just stops.
 #include "PlayerFixture.h"
 #include "core/Registry.h"
+#include "core/SingleInstance.h"
 #include "core/TimeHelpers.h"
 #include "engine/MicrophoneCapture.h"
 #include "platform/audio/Capture.h"
@@ -330,6 +331,60 @@ TEST_F(SongAdvanceTest, ASongWhoseLyricsFileIsRefusedPlaysAtOnceAndTheHostIsTold
                                                QFileInfo(lrc).fileName()))
             << player().Notice().toStdString();
         EXPECT_TRUE(player().Notice().contains(QStringLiteral("17.0 MB")));
+    }
+}
+
+// A notice tells the host about the song it came with: once another song starts, however it
+// starts, it is gone, and what the new song brings is told; a walk of the playlist still names
+// what it passed over on the way.
+TEST_F(SongAdvanceTest, ANoticeAboutASongEndsWhenAnotherSongStarts) {
+    enum Way { End, Next, Row, HandedOver };
+    const struct {
+        Way way;
+        const char* label;
+    } cases[] = {{End, "the song's end"},
+                 {Next, "next"},
+                 {Row, "a row chosen"},
+                 {HandedOver, "a song handed over"}};
+    Theme->SetAutoPlay(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        rows("oodo");
+        // Rows 1 and 3 come with a lyrics file refused for its size.
+        QStringList lyrics;
+        for (const int row : {1, 3}) {
+            const QFileInfo song(rows_.paths[size_t(row)]);
+            lyrics << song.path() + QStringLiteral("/") + song.completeBaseName() +
+                          QStringLiteral(".lrc");
+            QFile file(lyrics.back());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(17 << 20)); // sparse: its size costs no disk
+        }
+        CloseSong();
+        ASSERT_TRUE(PlayRow(rows_, 1));
+        ASSERT_TRUE(player().Notice().contains(QFileInfo(lyrics[0]).fileName()));
+        switch (c.way) {
+        case End:
+            CurrentPosition = 3.5;
+            player().mmTimerTick();
+            break;
+        case Next:
+            player().DALEJ();
+            break;
+        case Row:
+            ASSERT_TRUE(PlayRow(rows_, 3));
+            break;
+        case HandedOver:
+            ChangeSong(rows_.paths[3]);
+            break;
+        }
+        ASSERT_EQ(CurrentFile, rows_.paths[3]);
+        const QString shown = player().Notice();
+        EXPECT_FALSE(shown.contains(QFileInfo(lyrics[0]).fileName())) << shown.toStdString();
+        EXPECT_FALSE(player().ArtistText().contains(QFileInfo(lyrics[0]).fileName()));
+        EXPECT_TRUE(shown.contains(QFileInfo(lyrics[1]).fileName())) << shown.toStdString();
+        const QString passedOver = QFileInfo(rows_.paths[2]).fileName();
+        EXPECT_EQ(shown.contains(passedOver), c.way == End || c.way == Next) << shown.toStdString();
     }
 }
 
