@@ -10,6 +10,7 @@
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
+#include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
 #include "platform/audio/AudioEngine.h"
@@ -52,7 +53,10 @@ bool walkable(ErrorReport& report, const SongList& list) {
         return false;
     }
     if (list.ListCount() > 0) return true;
-    report.step(20, [] { CloseSong(); });
+    report.step(20, [] {
+        CloseSong();
+        EndRecordingWithoutSong();
+    });
     return false;
 }
 
@@ -81,7 +85,10 @@ public:
     bool PassedOver() const { return !passed_.isEmpty(); }
 
     void NothingPlays(int line) {
-        report_.step(line, [] { CloseSong(); });
+        report_.step(line, [] {
+            CloseSong();
+            EndRecordingWithoutSong();
+        });
         if (passed_.isEmpty()) return;
         CurrentDialogs().messageBox(&player_, AppName,
                                     GetText(QStringLiteral("ErrorAudioRead")) + QStringLiteral("\r\n") +

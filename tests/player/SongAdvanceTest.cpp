@@ -4,6 +4,7 @@
 #include "core/SingleInstance.h"
 #include "core/TimeHelpers.h"
 #include "engine/MicrophoneCapture.h"
+#include "engine/RecordingControl.h"
 #include "platform/audio/Capture.h"
 #include "player/MySlider.h"
 #include "player/SongList.h"
@@ -417,6 +418,30 @@ TEST_F(SongAdvanceTest, TheSongsPassedOverAreNamedWhole) {
     EXPECT_TRUE(player().ArtistText().endsWith(QStringLiteral("x"))) << "after what still shows";
     player().PutLabels(QStringLiteral("Title"), QStringLiteral("Artist"));
     EXPECT_TRUE(player().ArtistText().startsWith(QStringLiteral("Passed over"))) << "kept";
+}
+
+// A recording stays armed only for a song: when the walk finds no song to play, it ends, and
+// the REC light and the record button say so.
+TEST_F(SongAdvanceTest, ARecordingEndsWhenNoSongFollows) {
+    Theme->SetAutoPlay(true);
+    for (const bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "the list emptied" : "no row opens");
+        rows("ox");
+        openRow(0);
+        form<MidiEq>(); // puts the recorder's sink in place
+        MicrophoneOn = true;
+        StartRecord();
+        ASSERT_TRUE(IsRecording);
+        ASSERT_EQ(player().LampState(4), 1);
+        if (emptied) rows_.paths.clear();
+        CurrentPosition = 3.5;
+        player().mmTimerTick();
+        EXPECT_TRUE(CurrentFile.isEmpty());
+        EXPECT_FALSE(IsRecording);
+        EXPECT_EQ(player().LampState(4), 0);
+        EXPECT_FALSE(form<Lyric>().RecTimer()->isActive());
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+    }
 }
 
 TEST_F(SongAdvanceTest, TheShutdownStopsTheMicrophonesCapture) {
