@@ -5,6 +5,7 @@
 #include "engine/PlaybackNotice.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
+#include "engine/Transport.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QCursor>
@@ -81,7 +82,7 @@ void MidiPlayer::ChangeMidi(const QString& path) {
         player.Light(0, 1);
         player.Light(1, 0);
         player.Light(2, 0);
-        PlayState = StatePlaying;
+        EnterPlaying();
     });
     QGuiApplication::restoreOverrideCursor();
 }

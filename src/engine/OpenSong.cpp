@@ -129,6 +129,9 @@ bool SongOpening::open() {
     if (EndsInCdg(path_)) return false;
     companion_ = CdgCompanion(path_);
     UseMidiPlayer().SelectedMidiChannel = -1;
+    // The notices about the song before end here; a walk of the playlist ends them once, at its
+    // start, so that what it passed over is still told under the song it reaches.
+    if (unplayable_ == UnplayableSong::Tell) PlaybackWindows().EndSongNotices();
     CloseSong();
     report_.step(50, [] {
         KokLyrics = false;

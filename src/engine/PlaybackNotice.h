@@ -27,6 +27,8 @@ public:
     virtual void PutLabels(const QString& /*title*/, const QString& /*artist*/) {}
     // A notice for the host on the player's display, where nothing waits for a click.
     virtual void ShowNotice(const QString& /*text*/) {}
+    // Another song starts: the notices shown before it were about other songs, and end.
+    virtual void EndSongNotices() {}
     // Bit rate in kbit/s and sample rate in Hz; a 0 leaves its label empty.
     virtual void ShowRates(qint16 /*bitrate*/, qint32 /*rate*/) {}
     // A MIDI song's starting tempo in the bit rate's place ("Tempo: 120.00").

@@ -61,6 +61,10 @@ void StopRecord() {
     report.step(60, [] { EnableEditor(); });
 }
 
+void EndRecordingWithoutSong() {
+    if (IsRecording && Stream == 0 && !MidiMode) StopRecord();
+}
+
 void ToggleRecord() {
     if (IsRecording)
         StopRecord();

@@ -14,6 +14,9 @@ void StopRecord();
 // The record switch of the button, the R keys and the menus: stops a running recording, or
 // arms one.
 void ToggleRecord();
+// Ends a recording left armed with no song open (a close after which no song played): a
+// recording is armed for a song, and the record lamp and button must not say otherwise.
+void EndRecordingWithoutSong();
 // Ends a recording whose take is thrown away (the recorder could not start).
 void HideRecordPanel();
 // Starts or stops the blinking record indicator of the window that shows the song.

@@ -72,16 +72,6 @@ void ReleaseSong(ErrorReport& report, int line) {
     });
 }
 
-// Play begins: an armed recording starts capturing now (not again while already playing).
-void EnterPlaying() {
-    if (PlayState == StatePlaying) return;
-    PlayState = StatePlaying;
-    if (!IsRecording) return;
-    modRecord::StartRecord();
-    // An armed recording may have run on from a song shown in the other karaoke window.
-    SetRecordIndicator(true);
-}
-
 // The voice goes on with the song, placed again on the song's mix frame: the two may not start
 // within the same block of the mix.
 void ResumeVoice() {
@@ -108,6 +98,15 @@ void PlaySelectedEntry(ErrorReport& report) {
 }
 
 } // namespace
+
+void EnterPlaying() {
+    if (PlayState == StatePlaying) return;
+    PlayState = StatePlaying;
+    if (!IsRecording) return;
+    modRecord::StartRecord();
+    // An armed recording may have run on from a song shown in the other karaoke window.
+    SetRecordIndicator(true);
+}
 
 void LightPlaying() {
     PlaybackNotice& player = PlaybackWindows();

@@ -31,6 +31,9 @@ void StartStreamsCdg();
 // Plays the song just opened however it plays: opening a CD+G song never starts its replay, and
 // a song opened without automatic play is started here. A song already playing goes on.
 void StartOpenedSong();
+// Play begins, however the song started (a MIDI song starts as it opens): an armed recording
+// starts its take now, and not again while the song already plays.
+void EnterPlaying();
 // Pauses a CD+G song: streams stopped, replay held.
 void StopStreams();
 // Stops and frees the song stream; Stream becomes 0.

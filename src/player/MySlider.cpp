@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace canterel {
 
@@ -128,9 +129,13 @@ void MySlider::thumbMoved(const QMouseEvent& event) {
 }
 
 void MySlider::thumbReleased(const QMouseEvent& event) {
-    dragging_ = false;
-    if (locked() || event.button() != Qt::LeftButton) return;
+    if (!std::exchange(dragging_, false) || locked() || event.button() != Qt::LeftButton) return;
     emit Update(value_);
+}
+
+void MySlider::CancelDrag() {
+    if (!std::exchange(dragging_, false)) return;
+    placeThumbAtValue();
 }
 
 } // namespace canterel

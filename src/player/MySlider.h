@@ -34,6 +34,9 @@ public:
 
     // Whether the user holds the thumb.
     bool Dragging() const { return dragging_; }
+    // Ends the user's hold of the thumb without a report: what it was moving is gone. The thumb
+    // goes to the value, and its release does nothing.
+    void CancelDrag();
     // The thumb's left edge, in the control's pixels.
     int ThumbLeft() const;
 

@@ -125,10 +125,7 @@ Player::Player(QWidget* parent)
     connect(mmTimer_, &QTimer::timeout, this, &Player::mmTimerTick);
     connect(NumList_, &QTimer::timeout, this, &Player::NumListTick);
     notice_->setSingleShot(true);
-    connect(notice_, &QTimer::timeout, this, [this] {
-        notices_.clear();
-        setArtistLine(artist_);
-    });
+    connect(notice_, &QTimer::timeout, this, &Player::EndSongNotices);
     connect(Progress_, &MySlider::Update, this, &Player::ProgressUpdate);
     connect(Volume_, &MySlider::Update, this, &Player::VolumeUpdate);
     connect(bClose_, &navButton::Click, this, &Player::CloseApp);

@@ -76,6 +76,9 @@ public:
     // display for a while, whole (rolling when it is wider than the line), after the notices
     // still showing; the artist comes back after. Nothing waits for it.
     void ShowNotice(const QString& text);
+    // The notices showing end, and the artist comes back: their time is over, or another song
+    // starts.
+    void EndSongNotices();
     // The notice in full while it shows; "" after.
     QString Notice() const;
     // Shows the tag or MIDI information of the playlist's selected entry.

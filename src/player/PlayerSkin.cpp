@@ -224,6 +224,13 @@ void Player::ShowNotice(const QString& text) {
     notice_->start(std::max(NoticeMs, 2 * aLab->RunMs()));
 }
 
+void Player::EndSongNotices() {
+    if (notices_.isEmpty()) return;
+    notice_->stop();
+    notices_.clear();
+    setArtistLine(artist_);
+}
+
 QString Player::Notice() const {
     return notice_->isActive() ? notices_.join(NoticeSeparator) : QString();
 }

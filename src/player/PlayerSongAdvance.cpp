@@ -10,6 +10,7 @@
 #include "engine/OpenSong.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
+#include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/Transport.h"
 #include "platform/audio/AudioEngine.h"
@@ -19,6 +20,7 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <utility>
 
 namespace canterel {
 
@@ -51,7 +53,10 @@ bool walkable(ErrorReport& report, const SongList& list) {
         return false;
     }
     if (list.ListCount() > 0) return true;
-    report.step(20, [] { CloseSong(); });
+    report.step(20, [] {
+        CloseSong();
+        EndRecordingWithoutSong();
+    });
     return false;
 }
 
@@ -66,6 +71,9 @@ public:
 
     // True when the row plays.
     bool Open(int row, int line = 50) {
+        // Another song starts: what was told about the songs before ends once, here; what the
+        // walk passes over is told under the song it reaches.
+        if (std::exchange(first_, false)) player_.EndSongNotices();
         RowOutcome outcome = RowOutcome::NotOpened;
         report_.step(line, [&] { outcome = PassRow(list_, row); });
         if (outcome == RowOutcome::PassedOver) passed_ << QFileInfo(list_.ListPath(row)).fileName();
@@ -77,7 +85,10 @@ public:
     bool PassedOver() const { return !passed_.isEmpty(); }
 
     void NothingPlays(int line) {
-        report_.step(line, [] { CloseSong(); });
+        report_.step(line, [] {
+            CloseSong();
+            EndRecordingWithoutSong();
+        });
         if (passed_.isEmpty()) return;
         CurrentDialogs().messageBox(&player_, AppName,
                                     GetText(QStringLiteral("ErrorAudioRead")) + QStringLiteral("\r\n") +
@@ -90,6 +101,7 @@ private:
     SongList& list_;
     Player& player_;
     QStringList passed_;
+    bool first_ = true;
 };
 
 // The only row of the list opens, or the song closes.

@@ -8,6 +8,7 @@
 #include "display/Lyric.h"
 #include "editor/Details.h"
 #include "editor/Editor.h"
+#include "player/MySlider.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"
 #include "ui/Forms.h"
@@ -65,6 +66,10 @@ void WindowNotice::ShowNotice(const QString& text) {
     player_.ShowNotice(text);
 }
 
+void WindowNotice::EndSongNotices() {
+    player_.EndSongNotices();
+}
+
 void WindowNotice::ShowRates(qint16 bitrate, qint32 rate) {
     player_.BitLabel()->setText(bitrate == 0 ? QString() : QString::number(bitrate) + " Kb/s");
     player_.HZLabel()->setText(rate == 0 ? QString() : QString::number(rate) + " Hz");
@@ -75,6 +80,9 @@ void WindowNotice::ShowSongTime(double position, double length) {
 }
 
 void WindowNotice::ClearSongDisplays() {
+    // A seek the host began belongs to the song that goes: letting the thumb go later must not
+    // move the next song to where this one's bar stood.
+    player_.Progress().CancelDrag();
     player_.SetProgress(0);
     player_.SetNumber(QStringLiteral("0"));
     player_.mmTimer()->stop();

@@ -22,6 +22,7 @@ public:
     void SetButton(qint16 look, qint16 button) override;
     void PutLabels(const QString& title, const QString& artist) override;
     void ShowNotice(const QString& text) override;
+    void EndSongNotices() override;
     void ShowRates(qint16 bitrate, qint32 rate) override;
     void ShowTempo(const QString& text) override;
     void ShowSongTime(double position, double length) override;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <sndfile.h>
@@ -120,6 +121,30 @@ TEST_F(RecordingTest, ClosingTheSongMergesAndStaysArmed) {
     play(0.5);
     StopRecord();
     EXPECT_TRUE(QFile::exists(Theme->VoiceDirectory() + QStringLiteral("/other.wav")));
+}
+
+// A recording armed through a change of song records the next song too, a MIDI song as well as
+// an audio one: the record lamp is lit only while a take is made.
+TEST_F(RecordingTest, AnArmedRecordingGoesOnIntoAMidiSong) {
+    const QString midi = testData("kar/twinkle.kar");
+    CANTEREL_REQUIRE_TESTDATA(midi);
+    OpenName(song(QStringLiteral("song.wav")), true);
+    sing(song(QStringLiteral("capture.wav")));
+    StartRecord();
+    play(0.5);
+    takeLamps();
+    ASSERT_TRUE(OpenName(midi, true));
+    ASSERT_TRUE(MidiMode);
+    EXPECT_EQ(PlayState, StatePlaying);
+    EXPECT_TRUE(IsRecording);
+    EXPECT_TRUE(RecorderOpen);
+    EXPECT_TRUE(form<Lyric>().RecTimer()->isActive());
+    const Lamps lamps = takeLamps();
+    EXPECT_EQ(std::count(lamps.begin(), lamps.end(), std::pair<qint16, qint16>(4, 0)), 0);
+    play(0.5);
+    StopRecord();
+    EXPECT_TRUE(QFile::exists(Theme->VoiceDirectory() + QStringLiteral("/twinkle.wav")));
+    EXPECT_EQ(dialogs_.messageCount(), 0);
 }
 
 // A recording that runs from a lyrics song into a CD+G song blinks on the CD+G window only, and

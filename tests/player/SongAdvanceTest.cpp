@@ -1,8 +1,10 @@
 // Next, previous and the end of a song: which row opens, and when the song just stops.
 #include "PlayerFixture.h"
 #include "core/Registry.h"
+#include "core/SingleInstance.h"
 #include "core/TimeHelpers.h"
 #include "engine/MicrophoneCapture.h"
+#include "engine/RecordingControl.h"
 #include "platform/audio/Capture.h"
 #include "player/MySlider.h"
 #include "player/SongList.h"
@@ -365,6 +367,60 @@ TEST_F(SongAdvanceTest, AMidiSongWhoseLyricsCannotBeWalkedPlaysAndTheHostIsTold)
     }
 }
 
+// A notice tells the host about the song it came with: once another song starts, however it
+// starts, it is gone, and what the new song brings is told; a walk of the playlist still names
+// what it passed over on the way.
+TEST_F(SongAdvanceTest, ANoticeAboutASongEndsWhenAnotherSongStarts) {
+    enum Way { End, Next, Row, HandedOver };
+    const struct {
+        Way way;
+        const char* label;
+    } cases[] = {{End, "the song's end"},
+                 {Next, "next"},
+                 {Row, "a row chosen"},
+                 {HandedOver, "a song handed over"}};
+    Theme->SetAutoPlay(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        rows("oodo");
+        // Rows 1 and 3 come with a lyrics file refused for its size.
+        QStringList lyrics;
+        for (const int row : {1, 3}) {
+            const QFileInfo song(rows_.paths[size_t(row)]);
+            lyrics << song.path() + QStringLiteral("/") + song.completeBaseName() +
+                          QStringLiteral(".lrc");
+            QFile file(lyrics.back());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(17 << 20)); // sparse: its size costs no disk
+        }
+        CloseSong();
+        ASSERT_TRUE(PlayRow(rows_, 1));
+        ASSERT_TRUE(player().Notice().contains(QFileInfo(lyrics[0]).fileName()));
+        switch (c.way) {
+        case End:
+            CurrentPosition = 3.5;
+            player().mmTimerTick();
+            break;
+        case Next:
+            player().DALEJ();
+            break;
+        case Row:
+            ASSERT_TRUE(PlayRow(rows_, 3));
+            break;
+        case HandedOver:
+            ChangeSong(rows_.paths[3]);
+            break;
+        }
+        ASSERT_EQ(CurrentFile, rows_.paths[3]);
+        const QString shown = player().Notice();
+        EXPECT_FALSE(shown.contains(QFileInfo(lyrics[0]).fileName())) << shown.toStdString();
+        EXPECT_FALSE(player().ArtistText().contains(QFileInfo(lyrics[0]).fileName()));
+        EXPECT_TRUE(shown.contains(QFileInfo(lyrics[1]).fileName())) << shown.toStdString();
+        const QString passedOver = QFileInfo(rows_.paths[2]).fileName();
+        EXPECT_EQ(shown.contains(passedOver), c.way == End || c.way == Next) << shown.toStdString();
+    }
+}
+
 // The songs passed over are named whole on the player's display, however many: a notice wider
 // than its line runs through it; a short one stands still.
 TEST_F(SongAdvanceTest, TheSongsPassedOverAreNamedWhole) {
@@ -394,6 +450,30 @@ TEST_F(SongAdvanceTest, TheSongsPassedOverAreNamedWhole) {
     EXPECT_TRUE(player().ArtistText().endsWith(QStringLiteral("x"))) << "after what still shows";
     player().PutLabels(QStringLiteral("Title"), QStringLiteral("Artist"));
     EXPECT_TRUE(player().ArtistText().startsWith(QStringLiteral("Passed over"))) << "kept";
+}
+
+// A recording stays armed only for a song: when the walk finds no song to play, it ends, and
+// the REC light and the record button say so.
+TEST_F(SongAdvanceTest, ARecordingEndsWhenNoSongFollows) {
+    Theme->SetAutoPlay(true);
+    for (const bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "the list emptied" : "no row opens");
+        rows("ox");
+        openRow(0);
+        form<MidiEq>(); // puts the recorder's sink in place
+        MicrophoneOn = true;
+        StartRecord();
+        ASSERT_TRUE(IsRecording);
+        ASSERT_EQ(player().LampState(4), 1);
+        if (emptied) rows_.paths.clear();
+        CurrentPosition = 3.5;
+        player().mmTimerTick();
+        EXPECT_TRUE(CurrentFile.isEmpty());
+        EXPECT_FALSE(IsRecording);
+        EXPECT_EQ(player().LampState(4), 0);
+        EXPECT_FALSE(form<Lyric>().RecTimer()->isActive());
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+    }
 }
 
 TEST_F(SongAdvanceTest, TheShutdownStopsTheMicrophonesCapture) {

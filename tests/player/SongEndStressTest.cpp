@@ -9,6 +9,7 @@
 #include "support/TestData.h"
 
 #include <QFile>
+#include <QMouseEvent>
 #include <QTest>
 #include <cmath>
 #include <random>
@@ -54,6 +55,16 @@ protected:
     static void seekBeforeTheEnd(double before) {
         const double seconds = length();
         player().Progress().SetValue(std::max(0.0, seconds - before) / seconds);
+    }
+
+    // The seek bar's thumb, pressed and moved by the host's hand.
+    static QWidget& thumb() {
+        return *player().Progress().findChild<QWidget*>(QStringLiteral("THUMB"));
+    }
+    static void mouse(QEvent::Type type, double x, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(x, 3), thumb().mapToGlobal(QPointF(x, 3)), Qt::LeftButton,
+                          held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&thumb(), &event);
     }
 
     Rows rows_;
@@ -107,6 +118,39 @@ TEST_F(SongEndStressTest, EverySongSoughtToItsLastMomentsEndsAndThePlaylistGoesO
             << (platform::audio::ChannelPlaying(Stream) ? ", the stream plays" : ", the stream stands");
         EXPECT_EQ(CurrentIndex, (row + 1) % int(rows_.paths.size())) << "seek " << seek;
         EXPECT_EQ(PlayState, StatePlaying) << "seek " << seek;
+    }
+}
+
+// A seek belongs to the song it was made in. The host takes the thumb in a song's last moments,
+// quick clicks at the end of the bar, and lets it go only once the next song has begun: the next
+// song goes on from its start, whatever kind of song either is, and ends only when it is over.
+TEST_F(SongEndStressTest, ASeekMadeInASongThatEndsIsNotTheNextSongs) {
+    const QString wav = dir_.filePath(QStringLiteral("four seconds.wav"));
+    ASSERT_TRUE(WriteSilentWav(wav, 4));
+    rows_.paths = {testData("kar/twinkle.kar"), wav, testData("mp3/empty_10sec.mp3"),
+                   testData("midi/test.mid"), wav};
+    for (const QString& path : rows_.paths)
+        CANTEREL_REQUIRE_TESTDATA(path);
+    ASSERT_TRUE(OpenName(rows_.paths[0], true));
+    CurrentIndex = 0;
+    for (int row = 0; row + 1 < int(rows_.paths.size()); ++row) {
+        SCOPED_TRACE(rows_.paths[size_t(row)].toStdString());
+        ASSERT_EQ(CurrentFile.toStdString(), rows_.paths[size_t(row)].toStdString());
+        seekBeforeTheEnd(0.3);
+        // The thumb stands at the bar's end; the hand that clicks it moves a pixel or two.
+        ASSERT_TRUE(QTest::qWaitFor([] { return player().Progress().value() > 0.9f; }, EndLimitMs));
+        mouse(QEvent::MouseButtonPress, 4, Qt::LeftButton);
+        mouse(QEvent::MouseMove, 3, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentFile == rows_.paths[size_t(row + 1)]; },
+                                    EndLimitMs));
+        mouse(QEvent::MouseMove, 3, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, 3, Qt::NoButton);
+        // A few ticks of the player's timer: the song plays on from its start.
+        QTest::qWait(4 * TickMs);
+        ASSERT_EQ(CurrentFile.toStdString(), rows_.paths[size_t(row + 1)].toStdString());
+        EXPECT_EQ(PlayState, StatePlaying);
+        EXPECT_LT(CurrentPosition, 1.5);
+        EXPECT_LT(player().Progress().value(), 0.5f);
     }
 }
 
