@@ -5,6 +5,7 @@
 #include "core/LanguageTexts.h"
 #include "core/TimeHelpers.h"
 #include "engine/MP3Class.h"
+#include "platform/shell/ForeignNames.h"
 #include "platform/shell/UserFile.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/LeadingNumber.h"
@@ -312,6 +313,20 @@ platform::FileWriteResult WriteM3u(const QString& path, const PlaylistEntries& e
                                    const QString& relativeTo) {
     const QByteArray bytes = M3uBytes(entries, relativeTo);
     return platform::ReplaceFile(path, {bytes});
+}
+
+QStringList ForeignNamedSongs(const PlaylistEntries& entries) {
+    QStringList songs;
+    for (const PlaylistEntry& entry : entries) {
+        const QString name = QFileInfo(entry.path).fileName();
+        const bool ascii =
+            std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii || QFileInfo::exists(entry.path)) continue;
+        const QString why = platform::ForeignNameRefusal(
+            entry.path, platform::EncodeText(name, platform::AnsiCodePage(PolishUI)));
+        if (!why.isEmpty()) songs << entry.path + QStringLiteral(": ") + why;
+    }
+    return songs;
 }
 
 bool M3uHolds(const PlaylistEntry& entry) {
