@@ -1,6 +1,7 @@
 // The playlist with 10,000 songs: adding them with their tags read, sorting them and drawing a
 // page. Goals: adding under 2 s, sort and draw under 20 ms. List files at the limits (64 MB,
-// MostPlaylistLines lines): read, and their rows added, under 5 s.
+// MostPlaylistLines lines, one line of 64 MB): read, and their rows added, under 5 s. A row whose
+// title is millions of characters drawn under 20 ms.
 #include "playlist/FlatList.h"
 #include "playlist/PlaylistFiles.h"
 
@@ -84,6 +85,18 @@ void BM_ScrollOnePage(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMicrosecond);
 
+// A title of ten million characters (an ID3 title, or a saved list's "#EXTINF"): each draw of the
+// page measures and draws its row.
+void BM_DrawARowOfTenMillionCharacters(benchmark::State& state) {
+    FlatList list;
+    list.resize(336, 360);
+    list.show();
+    list.AddItem(QString(10'000'000, u'W'), QStringLiteral("03:05"), songPath);
+    for (auto _ : state)
+        list.Refresh();
+}
+BENCHMARK(BM_DrawARowOfTenMillionCharacters)->Unit(benchmark::kMillisecond);
+
 // A list file of `entries` "#EXTINF" entries (two lines each) whose paths `pathOf` gives.
 class ListFile {
 public:
@@ -133,6 +146,45 @@ void BM_ListOfTheMostLinesOfOneSong(benchmark::State& state) {
     ReadAndAdd(state, file);
 }
 BENCHMARK(BM_ListOfTheMostLinesOfOneSong)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A list file of one line, as long as the limit lets it be, read and its row added and drawn.
+void ReadOneLine(benchmark::State& state, const QByteArray& start, char filler,
+                 const QByteArray& end) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.m3u"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(start + QByteArray(MostPlaylistFileBytes - 1 - start.size() - end.size(), filler) +
+               end);
+    file.close();
+    for (auto _ : state) {
+        const PlaylistEntries entries = ReadPlaylistFile(path);
+        FlatList list;
+        list.resize(336, 360);
+        list.show();
+        for (const PlaylistEntry& entry : entries)
+            list.AddItem(entry.text, entry.time, entry.path);
+        list.Refresh();
+        state.counters["rows"] = list.ListCount();
+    }
+}
+
+void BM_ListOfOneLongPath(benchmark::State& state) {
+    ReadOneLine(state, "/music/", 'a', ".mp3");
+}
+BENCHMARK(BM_ListOfOneLongPath)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same in the code page: the bytes are not UTF-8.
+void BM_ListOfOneLongLatin1Path(benchmark::State& state) {
+    ReadOneLine(state, "/music/", '\xE9', ".mp3");
+}
+BENCHMARK(BM_ListOfOneLongLatin1Path)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ListOfOneLongTitle(benchmark::State& state) {
+    // A song that is not there keeps the list's title.
+    ReadOneLine(state, "#EXTM3U\r\n#EXTINF:185,", 'a', "\r\n/music/missing.mp3");
+}
+BENCHMARK(BM_ListOfOneLongTitle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A 64 MB list of one-letter paths: refused for its lines before it is decoded.
 void BM_ListOf64MbOfShortLines(benchmark::State& state) {

@@ -24,6 +24,8 @@
 #include "engine/ControlsNotice.h"
 #include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/shell/ForeignNames.h"
+#include "platform/text/CodePage.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QDir>
@@ -56,6 +58,20 @@ void TellUser(const QString& path, const QString& reason) {
     if (!reason.isEmpty()) text += QStringLiteral("\r\n") + reason;
     CurrentDialogs().messageBox(nullptr, AppName, text, MessageIcon::Exclamation,
                                 MessageButtons::Ok);
+}
+
+// A song whose name on disk is not UTF-8 is not there by the name the program has: unlike a song
+// that is gone, the user chose one that is there, and learns why it does not open and what to
+// do. A list read in a code page gave its name as letters: their bytes in that code page are
+// looked for too.
+void TellForeignName(const QString& path) {
+    const QString why = platform::ForeignNameRefusal(
+        path, platform::EncodeText(QFileInfo(path).fileName(), platform::AnsiCodePage(PolishUI)));
+    if (why.isEmpty()) return;
+    CurrentDialogs().messageBox(nullptr, AppName,
+                                GetText(QStringLiteral("ErrorAudioRead")) + QStringLiteral("\r\n") +
+                                    QDir::toNativeSeparators(path) + QStringLiteral(":\r\n") + why,
+                                MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 audio::Handle AddEqBand(float centre, qint32 tone) {
@@ -140,7 +156,10 @@ bool SongOpening::open() {
     });
     const QFileInfo file(path_);
     if (!file.isFile()) {
-        if (file.exists()) cannotPlay(); // a folder, not a song
+        if (file.exists())
+            cannotPlay(); // a folder, not a song
+        else if (unplayable_ == UnplayableSong::Tell)
+            TellForeignName(path_);
         return false;
     }
     report_.step(80, [] {

@@ -17,6 +17,11 @@ class ListScrollPart;
 // The playlist's list control: numbered rows of a display text, a time and a file path, drawn on
 // a surface of its own, with several rows selected, one cursor row, one row drawn as playing and
 // a skinned scroll bar. Colours are red + 256 green + 65536 blue.
+// A row's text is measured and drawn on its first characters, this many at most: a title holds a
+// few dozen, and so many lie wider than any list even at the smallest font size. Measured whole,
+// a title of millions of characters would hold every draw of its row for seconds.
+inline constexpr qsizetype MostMeasuredRowCharacters = 16384;
+
 class FlatList : public QWidget {
     Q_OBJECT
 public:
@@ -114,7 +119,8 @@ public:
     int VisibleRows() const { return visibleRows_; }
     int NumberWidth() const { return numberWidth_; }
     int TimeWidth() const { return timeWidth_; }
-    // The display text of a row as drawn: cut with "..." when it does not fit.
+    // The display text of a row as drawn: cut with "..." when it does not fit, or when it is
+    // longer than MostMeasuredRowCharacters.
     QString ShortenText(int index) const;
     // The drawing surface, for the host's focus and a look at what is drawn.
     ListSurface* Surface() const { return surface_; }

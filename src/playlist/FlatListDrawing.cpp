@@ -88,20 +88,24 @@ void FlatList::drawTexts(QPainter& painter, int index, int y) const {
 QString FlatList::ShortenText(int index) const {
     const QFontMetrics metrics(listFont(), surface_);
     const int available = surface_->width() - 10 - numberWidth_ - timeWidth_ - 12;
-    const QString& text = rows_.row(index).ItemText;
-    if (metrics.horizontalAdvance(text) <= available) return text;
+    const QString& whole = rows_.row(index).ItemText;
+    // Only the measured part of a text is drawn, and a text beyond it is cut behind it.
+    const bool beyond = whole.size() > MostMeasuredRowCharacters;
+    const QStringView text =
+        QStringView(whole).first(std::min(whole.size(), MostMeasuredRowCharacters));
+    if (!beyond && metrics.horizontalAdvance(whole) <= available) return whole;
     const QString dots = QStringLiteral("...");
     // The longest start of the text that fits with "..." behind it; widths grow with the length.
     qsizetype fits = 0;
-    qsizetype tooLong = text.size();
+    qsizetype tooLong = beyond ? text.size() + 1 : text.size();
     while (tooLong - fits > 1) {
         const qsizetype middle = (fits + tooLong) / 2;
-        if (metrics.horizontalAdvance(text.left(middle) + dots) <= available)
+        if (metrics.horizontalAdvance(text.first(middle).toString() + dots) <= available)
             fits = middle;
         else
             tooLong = middle;
     }
-    return text.left(fits) + dots;
+    return text.first(fits).toString() + dots;
 }
 
 int FlatList::Divider() const {

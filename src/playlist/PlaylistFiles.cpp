@@ -5,6 +5,7 @@
 #include "core/LanguageTexts.h"
 #include "core/TimeHelpers.h"
 #include "engine/MP3Class.h"
+#include "platform/shell/ForeignNames.h"
 #include "platform/shell/UserFile.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/LeadingNumber.h"
@@ -16,6 +17,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 namespace canterel {
@@ -49,6 +51,13 @@ qsizetype PathLineAfter(const QStringList& lines, qsizetype i) {
     return -1;
 }
 
+// Whether `path` names a regular file. A path as long as the system's longest (PATH_MAX bytes; a
+// character is at least one) names none, and is not handed to it: a list's line of millions of
+// characters would cost copies of itself for nothing.
+bool IsFileAt(const QString& path) {
+    return path.size() < PATH_MAX && QFileInfo(path).isFile();
+}
+
 // A row time from a seconds number; empty for a negative (unknown) length.
 QString TimeOfSeconds(double seconds) {
     return seconds < 0 ? QString() : FormatTime(seconds);
@@ -62,7 +71,7 @@ public:
         // A song met again is neither looked for nor read again.
         auto known = read_.constFind(entry.path);
         if (known == read_.cend())
-            known = read_.insert(entry.path, QFileInfo(entry.path).isFile() ? Read(entry.path) : Tags{});
+            known = read_.insert(entry.path, IsFileAt(entry.path) ? Read(entry.path) : Tags{});
         if (!known->readable) return;
         entry.time = known->time;
         if (!known->name.isEmpty()) entry.text = known->name;
@@ -133,18 +142,22 @@ QString FormatSeconds(const QString& seconds) {
 }
 
 QStringList PlaylistLines(const QByteArray& bytes, bool utf8) {
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
-    const QString text = utf8 ? QString::fromUtf8(body) : platform::DecodeFileText(body, PolishUI);
+    const QByteArrayView body =
+        bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : bytes;
+    // Each line is decoded by itself: the whole text decoded first would be a second copy of the
+    // list beside its lines.
+    const platform::TextDecoder decode(utf8 ? platform::TextEncoding::Utf8
+                                            : platform::DetectEncoding(body, PolishUI));
     QStringList lines;
     qsizetype start = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text[at];
-        if (c != u'\r' && c != u'\n') continue;
-        lines.append(text.sliced(start, at - start));
-        if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') ++at;
+    for (qsizetype at = 0; at < body.size(); ++at) {
+        const char c = body[at];
+        if (c != '\r' && c != '\n') continue;
+        lines.append(decode(body.sliced(start, at - start)));
+        if (c == '\r' && at + 1 < body.size() && body[at + 1] == '\n') ++at;
         start = at + 1;
     }
-    if (start < text.size()) lines.append(text.sliced(start));
+    if (start < body.size()) lines.append(decode(body.sliced(start)));
     return lines;
 }
 
@@ -174,7 +187,7 @@ PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder,
         if (comma < 0 || pathLine < 0) continue; // a malformed entry: the rest is still read
         PlaylistEntry entry{rest.mid(comma + 1), FormatSeconds(rest.left(comma)),
                             ResolveListPath(lines[pathLine], folder)};
-        if (QFileInfo(entry.path).isFile()) entries.push_back(std::move(entry));
+        if (IsFileAt(entry.path)) entries.push_back(std::move(entry));
     }
     return entries;
 }
@@ -189,7 +202,7 @@ PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder) {
             // A plain M3U line: a path with nothing said about it.
             if (!described && IsPathLine(line)) {
                 PlaylistEntry entry{QString(), QString(), ResolveListPath(line, folder)};
-                entry.text = QFileInfo(entry.path).fileName();
+                entry.text = entry.path.sliced(entry.path.lastIndexOf(u'/') + 1);
                 files.Apply(entry);
                 entries.push_back(std::move(entry));
             }
@@ -312,6 +325,21 @@ platform::FileWriteResult WriteM3u(const QString& path, const PlaylistEntries& e
                                    const QString& relativeTo) {
     const QByteArray bytes = M3uBytes(entries, relativeTo);
     return platform::ReplaceFile(path, {bytes});
+}
+
+QStringList ForeignNamedSongs(const PlaylistEntries& entries) {
+    QStringList songs;
+    for (const PlaylistEntry& entry : entries) {
+        if (entry.path.size() >= PATH_MAX) continue; // names no file, by any bytes
+        const QString name = QFileInfo(entry.path).fileName();
+        const bool ascii =
+            std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii || QFileInfo::exists(entry.path)) continue;
+        const QString why = platform::ForeignNameRefusal(
+            entry.path, platform::EncodeText(name, platform::AnsiCodePage(PolishUI)));
+        if (!why.isEmpty()) songs << entry.path + QStringLiteral(": ") + why;
+    }
+    return songs;
 }
 
 bool M3uHolds(const PlaylistEntry& entry) {

@@ -79,6 +79,12 @@ PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes);
 // to be a list; `why` (when given) then says why.
 PlaylistEntries ReadPlaylistFile(const QString& path, QString* why = nullptr);
 
+// The songs of the entries that are there under names that are not UTF-8, each as its path and
+// why it cannot be opened by it (platform/shell/ForeignNames.h); a list read in the code page of
+// the user interface names them by their letters, whose bytes in that code page are looked for.
+// Only a song that is not there by its path and whose name holds more than ASCII is looked for.
+QStringList ForeignNamedSongs(const PlaylistEntries& entries);
+
 // Whether an entry has what an "#EXTINF" entry needs: a text, a time and a path.
 bool M3uHolds(const PlaylistEntry& entry);
 

@@ -87,6 +87,23 @@ void SaveRows(QWidget* parent, const QString& path, const PlaylistEntries& entri
     if (written.ok) TellLeftOut(parent, entries);
 }
 
+// Songs of a list that are there under names that are not UTF-8 cannot be opened by the names the
+// list gives: the user learns which, and why.
+void TellForeignNames(const PlaylistEntries& entries) {
+    constexpr int NamesShown = 10;
+    QStringList songs = ForeignNamedSongs(entries);
+    if (songs.isEmpty()) return;
+    if (songs.size() > NamesShown) {
+        const qsizetype all = songs.size();
+        songs.resize(NamesShown);
+        songs << QStringLiteral("... (%1)").arg(all);
+    }
+    CurrentDialogs().messageBox(&form<UserList>(), AppName,
+                                QStringLiteral("These songs of the playlist cannot be opened:\n") +
+                                    songs.join(u'\n'),
+                                MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 // A saved list that was not read stays as it was: the user learns why, and that the playlist
 // will not be saved over it at the end (its songs would be lost with it).
 void KeepSavedList(const QString& fileName, const QString& why) {
@@ -138,7 +155,8 @@ void LoadM3uList(const QString& fileName) {
         return;
     }
     if (bytes->isEmpty()) return;
-    FillList(form<UserList>().MMLISTA(), ReadPlaylist(fileName, *bytes));
+    const PlaylistEntries entries = ReadPlaylist(fileName, *bytes);
+    if (FillList(form<UserList>().MMLISTA(), entries)) TellForeignNames(entries);
 }
 
 // The unload at the program's end: the wheel hook goes, the position is recorded, and a list

@@ -283,6 +283,23 @@ TEST_F(FlatListTest, LongTextsAreShortenedWithDots) {
     EXPECT_GT(listMetrics.horizontalAdvance(QString(cut.size() - 2, u'W') + QStringLiteral("...")), available);
 }
 
+// A title of millions of characters is drawn as far as it is measured: a draw of its row then
+// costs what a text of that bound costs. Zero-width characters fit any row however many there
+// are, so only the bound cuts them.
+TEST_F(FlatListTest, ARowIsDrawnAsFarAsItsTextIsMeasured) {
+    const QString start = QStringLiteral("Title");
+    list.AddItem(start + QString(MostMeasuredRowCharacters * 64, QChar(0x200B)),
+                 QStringLiteral("03:05"), QStringLiteral("/a.mp3"));
+    list.AddItem(QString(MostMeasuredRowCharacters * 64, u'W'), QStringLiteral("03:05"),
+                 QStringLiteral("/b.mp3"));
+    for (const int row : {0, 1}) {
+        const QString drawn = list.ShortenText(row);
+        EXPECT_LE(drawn.size(), MostMeasuredRowCharacters + 3) << row;
+        EXPECT_TRUE(drawn.endsWith(QStringLiteral("..."))) << row;
+    }
+    EXPECT_TRUE(list.ShortenText(0).startsWith(start));
+}
+
 TEST_F(FlatListTest, NumberColumnWidensWithTheRowCountAndNeverShrinks) {
     addRows(9);
     const int nine = list.NumberWidth();

@@ -1,16 +1,18 @@
 #include "playlist/UserList.h"
 
 #include "core/Registry.h"
+#include "core/SingleInstance.h"
 #include "core/SystemHelpers.h"
 #include "editor/Details.h"
-#include "engine/TransportFixture.h"
 #include "engine/SongChoice.h"
-#include "player/Player.h"
+#include "engine/TransportFixture.h"
 #include "player/MENUS.h"
+#include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "player/navButton.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/plPrefs.h"
+#include "support/ForeignName.h"
 #include "support/SpecialFiles.h"
 #include "support/TestData.h"
 
@@ -291,6 +293,37 @@ TEST_F(UserListTest, AListFarLargerThanAnyPlaylistIsRefusedUnread) {
         ASSERT_EQ(list().ListCount(), 1);
         EXPECT_EQ(list().ListPath(0), a);
     }
+}
+
+// A song whose name on disk is not UTF-8 (an old collection's Latin-1 "caf\xE9.mp3") cannot be
+// opened by the name that reaches the program, and the user is told so each way it comes: from a
+// list in Latin-1 (its row kept, as a missing song's is), played from the list, and named on the
+// command line or handed over.
+TEST_F(UserListTest, SongsNamedInLatin1AreToldWhyTheyDoNotOpen) {
+    const QString mp3 = test::testData(QStringLiteral("mp3/id3v1v2-combined.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    const test::CopyUnderName copy(mp3, dir_.path(), "caf\xE9.mp3");
+    const QString named = copy.path();
+    ASSERT_FALSE(named.isEmpty());
+    const QString listPath = dir_.filePath(QStringLiteral("old.m3u"));
+    QFile listFile(listPath);
+    ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
+    listFile.write("#EXTM3U\r\n#EXTINF:10,Caf\xE9\r\ncaf\xE9.mp3\r\n");
+    listFile.close();
+    const auto toldOfTheName = [this](const char* way) {
+        ASSERT_EQ(dialogs.messageCount(), 1) << way;
+        const QString text = dialogs.calls.back().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("\"caf\\xE9.mp3\", is not UTF-8")))
+            << way << text.toStdString();
+        dialogs.calls.clear();
+    };
+    LoadM3uList(listPath);
+    ASSERT_EQ(list().ListCount(), 1);
+    toldOfTheName("a list in Latin-1");
+    EXPECT_FALSE(window().fnChangeSong(0));
+    toldOfTheName("its row played");
+    ChangeSong(named);
+    toldOfTheName("the command line");
 }
 
 // A saved list the start cannot read (a named pipe), far larger than any playlist, or holding no

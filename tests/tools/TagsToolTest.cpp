@@ -1,9 +1,11 @@
 // canterel-tool tags: a save the song file refuses fails the command and says why on one line.
 #include "ToolRun.h"
+#include "support/ForeignName.h"
 #include "support/TestData.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -57,6 +59,28 @@ TEST(TagsTool, FilesThatAreNotMpegAudioKeepTheirBytes) {
         }
         EXPECT_EQ(RunTool({QStringLiteral("tags"), song}).exitCode, 0) << "looking is allowed";
     }
+}
+
+// A song whose name on disk is not UTF-8 (an old collection's Latin-1 name), given on the command
+// line as its bytes: refused for its name, not as something other than MPEG audio.
+TEST(TagsTool, ASongNamedInLatin1IsRefusedForItsName) {
+    const QString mp3 = canterel::test::testData(QStringLiteral("mp3/id3v1v2-combined.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    QTemporaryDir dir;
+    const canterel::test::CopyUnderName copy(mp3, dir.path(), "caf\xE9.mp3");
+    ASSERT_FALSE(copy.path().isEmpty());
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" tags \"$(printf '%s/caf\\351.mp3' \"$1\")\" "
+                                "--set v2.title=New --save"),
+                 QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool"), dir.path()});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    const QString err = QString::fromUtf8(shell.readAllStandardError());
+    EXPECT_EQ(shell.exitCode(), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("its name on disk, \"caf\\xE9.mp3\", is not UTF-8")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("not MPEG audio"))) << err.toStdString();
 }
 
 } // namespace

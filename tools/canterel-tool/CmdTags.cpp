@@ -6,12 +6,13 @@
 // the save failed, and when a file that is not MPEG audio is asked to change its tags (it is
 // left untouched).
 #include "core/Dialogs.h"
-#include "ui/Forms.h"
-#include "ui/RecordingDialogs.h"
 #include "dialogs/frmInfo.h"
 #include "engine/MP3Class.h"
 #include "engine/PlaybackState.h"
+#include "platform/shell/UserFile.h"
 #include "player/Player.h"
+#include "ui/Forms.h"
+#include "ui/RecordingDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +100,12 @@ int cmdTags(const QStringList& args) {
     MP3Class tag;
     tag.setFilename(args.first());
     tag.ReadFile();
+    // A file that cannot be read is said to be so, with why: not to be other than MPEG audio.
+    if (const QString why = platform::UserFileRefusal(args.first());
+        !why.isEmpty() && changesTags(args)) {
+        QTextStream(stderr) << "canterel-tool: cannot read " << args.first() << ": " << why << '\n';
+        return 1;
+    }
     if (tag.format() != QLatin1String("MP3") && changesTags(args)) {
         QTextStream(stderr) << "canterel-tool: " << args.first()
                             << " is not MPEG audio: ID3 tags are written into MP3 files only\n";

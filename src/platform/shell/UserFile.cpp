@@ -1,5 +1,7 @@
 #include "platform/shell/UserFile.h"
 
+#include "platform/shell/ForeignNames.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -31,7 +33,9 @@ int openRegular(const QString& path, QString& why) {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        why = QString::fromStdString(std::generic_category().message(errno));
+        const int error = errno;
+        if (error == ENOENT) why = ForeignNameRefusal(path);
+        if (why.isEmpty()) why = QString::fromStdString(std::generic_category().message(error));
         return -1;
     }
     struct stat info {};

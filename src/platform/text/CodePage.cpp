@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
-#include <string_view>
 
 namespace canterel::platform {
 namespace {
@@ -19,13 +18,13 @@ size_t utf8Length(char lead) {
     return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
 }
 
-// Converts with glibc iconv; characters the target cannot hold become "?" (or U+FFFD reading).
-QByteArray convert(const QByteArray& in, const char* to, const char* from, const QByteArray& bad) {
-    iconv_t cd = iconv_open(to, from);
+// Converts UTF-8 to a code page with glibc iconv; characters it cannot hold become "?".
+QByteArray encode(const QByteArray& in, const char* to) {
+    iconv_t cd = iconv_open(to, "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) return {};
     const std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
     QByteArray out;
-    out.reserve(in.size() * 2 + 16);
+    out.reserve(in.size() + 16);
     char buffer[4096];
     char* src = const_cast<char*>(in.constData());
     size_t srcLeft = static_cast<size_t>(in.size());
@@ -35,8 +34,8 @@ QByteArray convert(const QByteArray& in, const char* to, const char* from, const
         const size_t result = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
         out.append(buffer, static_cast<qsizetype>(dst - buffer));
         if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-            out.append(bad); // unconvertible or undefined byte: replace it and go on
-            const size_t step = std::string_view(from) == "UTF-8" ? utf8Length(*src) : 1;
+            out.append('?'); // unconvertible character: replace it and go on
+            const size_t step = utf8Length(*src);
             src += std::min(step, srcLeft);
             srcLeft -= std::min(step, srcLeft);
         }
@@ -45,7 +44,7 @@ QByteArray convert(const QByteArray& in, const char* to, const char* from, const
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF, no cut-off sequence.
-bool isValidUtf8(const QByteArray& bytes) {
+bool isValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* end = p + bytes.size();
     while (p < end) {
@@ -74,19 +73,48 @@ TextEncoding AnsiCodePage(bool polishUi) {
     return polishUi ? TextEncoding::Windows1250 : TextEncoding::Windows1252;
 }
 
-TextEncoding DetectEncoding(const QByteArray& bytes, bool polishUi) {
+TextEncoding DetectEncoding(QByteArrayView bytes, bool polishUi) {
     return isValidUtf8(bytes) ? TextEncoding::Utf8 : AnsiCodePage(polishUi);
 }
 
 QString DecodeText(const QByteArray& bytes, TextEncoding encoding) {
-    if (encoding == TextEncoding::Utf8) return QString::fromUtf8(bytes);
-    const QByteArray utf8 = convert(bytes, "UTF-8", iconvName(encoding), "\xEF\xBF\xBD");
-    return QString::fromUtf8(utf8);
+    return TextDecoder(encoding)(bytes);
+}
+
+TextDecoder::TextDecoder(TextEncoding encoding) : encoding_(encoding) {
+    if (encoding == TextEncoding::Utf8) return;
+    for (char16_t b = 0; b < 0x80; ++b)
+        characters_[b] = b;
+    std::fill(characters_.begin() + 0x80, characters_.end(), char16_t(0xFFFD));
+    iconv_t cd = iconv_open("UTF-16LE", iconvName(encoding));
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    const std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
+    // Each of the code pages' bytes is one character of the basic plane.
+    for (int b = 0x80; b < 0x100; ++b) {
+        char in = static_cast<char>(b);
+        unsigned char out[4] = {};
+        char* src = &in;
+        char* dst = reinterpret_cast<char*>(out);
+        size_t srcLeft = 1;
+        size_t dstLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) && dstLeft == 2)
+            characters_[static_cast<size_t>(b)] = static_cast<char16_t>(out[0] | (out[1] << 8));
+    }
+}
+
+QString TextDecoder::operator()(QByteArrayView bytes) const {
+    if (encoding_ == TextEncoding::Utf8) return QString::fromUtf8(bytes);
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char c : bytes)
+        *out++ = characters_[static_cast<unsigned char>(c)];
+    return text;
 }
 
 QByteArray EncodeText(const QString& text, TextEncoding encoding) {
     if (encoding == TextEncoding::Utf8) return text.toUtf8();
-    return convert(text.toUtf8(), iconvName(encoding), "UTF-8", "?");
+    return encode(text.toUtf8(), iconvName(encoding));
 }
 
 QString DecodeFileText(const QByteArray& bytes, bool polishUi) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <array>
 
 namespace canterel::platform {
 
@@ -13,9 +15,21 @@ enum class TextEncoding { Utf8, Windows1250, Windows1252 };
 TextEncoding AnsiCodePage(bool polishUi);
 
 // UTF-8 when the bytes are valid UTF-8, else the ANSI code page of the user interface.
-TextEncoding DetectEncoding(const QByteArray& bytes, bool polishUi);
+TextEncoding DetectEncoding(QByteArrayView bytes, bool polishUi);
 
 QString DecodeText(const QByteArray& bytes, TextEncoding encoding);
+
+// Decodes the pieces of one text (the lines of a file) in one encoding: a code page's table of
+// characters is made once for all of them. A byte the code page leaves undefined gives U+FFFD.
+class TextDecoder {
+public:
+    explicit TextDecoder(TextEncoding encoding);
+    QString operator()(QByteArrayView bytes) const;
+
+private:
+    TextEncoding encoding_;
+    std::array<char16_t, 256> characters_{}; // of each byte, in a code page
+};
 QByteArray EncodeText(const QString& text, TextEncoding encoding);
 
 // Detects and decodes in one step.
