@@ -1,10 +1,13 @@
 // The lyrics editor with 3,000 syllable rows: rebuilding the working list from the rows and
 // handing it to the player after an edit (goal under 2 ms), and filling the list (under 50 ms);
-// opening over 200,000 empty syllables (under 1 s).
+// opening over 200,000 empty syllables (under 1 s). The editor and the karaoke details dialog
+// opened over the largest lyrics a lyrics file gives: one line of 16 M characters, and 999,990
+// short lines (each under 5 s, well under while the machine is quiet).
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
 #include "engine/clsVolume.h"
+#include "editor/Details.h"
 #include "editor/Editor.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
@@ -70,6 +73,45 @@ void BM_OpenOverEmptySyllables(benchmark::State& state) {
     Syllables.Clear();
 }
 BENCHMARK(BM_OpenOverEmptySyllables)->Unit(benchmark::kMillisecond);
+
+// A song whose lyrics are `lines` lines of `text` each, shown in the editor or in the details
+// dialog's text page, as each opens over the player's lyrics.
+template <typename Window>
+void OpenOverLines(benchmark::State& state, const QString& text, int lines) {
+    SyllableArray lyrics;
+    for (int i = 1; i <= lines; ++i)
+        lyrics.Append(Syllable{text, text, i * 0.01, true});
+    MidiMode = true; // a song is open: the windows take the player's lyrics
+    for (auto _ : state) {
+        Syllables = lyrics;
+        Window& window = form<Window>();
+        window.show();
+        QApplication::processEvents();
+        unload<Window>();
+    }
+    MidiMode = false;
+    Syllables.Clear();
+}
+
+void BM_EditorOverOneLongLine(benchmark::State& state) {
+    OpenOverLines<Editor>(state, QStringLiteral("word ").repeated(16'777'206 / 5), 1);
+}
+BENCHMARK(BM_EditorOverOneLongLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EditorOverManyShortLines(benchmark::State& state) {
+    OpenOverLines<Editor>(state, QStringLiteral("a"), 999'990);
+}
+BENCHMARK(BM_EditorOverManyShortLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DetailsOverOneLongLine(benchmark::State& state) {
+    OpenOverLines<Details>(state, QStringLiteral("word ").repeated(16'777'206 / 5), 1);
+}
+BENCHMARK(BM_DetailsOverOneLongLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DetailsOverManyShortLines(benchmark::State& state) {
+    OpenOverLines<Details>(state, QStringLiteral("a"), 999'990);
+}
+BENCHMARK(BM_DetailsOverManyShortLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

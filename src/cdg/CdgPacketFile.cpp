@@ -1,6 +1,7 @@
 #include "cdg/CdgPacketFile.h"
 
 #include "platform/shell/UserFile.h"
+#include "platform/text/SizeText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +13,6 @@ namespace {
 bool isTileBlock(std::uint8_t instruction) {
     const int i = instruction & 0x3F;
     return i == 6 || i == 38;
-}
-
-QString Megabytes(qint64 bytes) {
-    return QString::number(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
 }
 
 } // namespace
@@ -49,10 +46,12 @@ CdgLoadResult CdgPacketFile::Load(const QString& path, QString* refusal) {
     if (!platform::OpenUserFile(file, path)) return CdgLoadResult::ReadFailed;
     const qint64 length = file.size();
     if (length > MostCdgFileBytes) {
-        if (refusal)
+        if (refusal) {
+            const platform::SizeOverLimit texts = platform::SizeTexts(length, MostCdgFileBytes);
             *refusal =
                 QStringLiteral("the file holds %1, far more than any CD+G graphics (at most %2)")
-                    .arg(Megabytes(length), Megabytes(MostCdgFileBytes));
+                    .arg(texts.size, texts.limit);
+        }
         return CdgLoadResult::TooLarge;
     }
     try {

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/LanguageTexts.h"
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
 #include "core/TimeHelpers.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
@@ -43,16 +45,18 @@ std::int64_t monotonicMs() {
 }
 
 // A graphics file refused for its size: the song plays on without its graphics, so the player's
-// notice line tells it and nothing waits for a click; without the player (the tools) a box says
-// it.
+// notice line tells it, by the file's name as the lyrics' notice does, and nothing waits for a
+// click; without the player a box says it with the whole path.
 void TellRefused(const QString& file, const QString& refusal) {
-    const QString name = QDir::toNativeSeparators(file);
     if (isLoaded<Player>()) {
-        form<Player>().ShowNotice(QStringLiteral("CD+G graphics not read: %1: %2").arg(name, refusal));
+        form<Player>().ShowNotice(
+            GetText(QStringLiteral("CdgNotRead"))
+                .arg(QFileInfo(file).fileName() + QStringLiteral(": ") + refusal));
         return;
     }
     CurrentDialogs().messageBox(nullptr, AppName,
-                                QStringLiteral("The CD+G file was not read:\r\n%1\r\n%2").arg(name, refusal),
+                                QStringLiteral("The CD+G file was not read:\r\n%1\r\n%2")
+                                    .arg(QDir::toNativeSeparators(file), refusal),
                                 MessageIcon::Exclamation, MessageButtons::Ok);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/cFileDialog.h"
 #include "display/DialogsAbove.h"
 #include "display/Lyric.h"
+#include "editor/FreeTextBox.h"
 #include "editor/MediaSave.h"
 #include "editor/PicEdit.h"
 #include "editor/PicPreview.h"
@@ -283,7 +284,7 @@ void Details::showLyricsText() {
         lyrics += Syllables[i].Text;
         if (Syllables[i].LineEnd) lyrics += QLatin1Char('\n');
     }
-    text_->setPlainText(lyrics);
+    ShowFreeText(*text_, lyrics);
 }
 
 Details::Values Details::values() const {

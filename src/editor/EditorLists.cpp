@@ -4,6 +4,7 @@
 #include "display/Lyric.h"
 #include "editor/Editor.h"
 #include "editor/EditorText.h"
+#include "editor/FreeTextBox.h"
 #include "editor/Up_Down.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/WidestLine.h"
@@ -33,11 +34,11 @@ private:
 } // namespace
 
 QString Editor::LyricsText() const {
-    return lyrics_->toPlainText().replace(QLatin1Char('\n'), Crlf);
+    return FreeText(*lyrics_).replace(QLatin1Char('\n'), Crlf);
 }
 
 void Editor::SetLyricsText(const QString& text) {
-    lyrics_->setPlainText(QString(text).replace(Crlf, QStringLiteral("\n")));
+    ShowFreeText(*lyrics_, QString(text).replace(Crlf, QStringLiteral("\n")));
 }
 
 void Editor::FillEditorList() {

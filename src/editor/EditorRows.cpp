@@ -3,6 +3,7 @@
 #include "core/TimeHelpers.h"
 #include "lyrics/EditorTime.h"
 #include "lyrics/LineTexts.h"
+#include "lyrics/WidestLine.h"
 
 #include <cmath>
 
@@ -34,11 +35,16 @@ QVariant EditorRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count()) return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     const Syllable& s = entry(index.row());
+    // A text is shown as far as a line is ever measured: the rest lies beyond any column, and
+    // the view lays out every character it is given at each paint.
+    const auto shown = [role](const QString& text) {
+        return role == Qt::DisplayRole ? MeasuredPart(text) : text;
+    };
     switch (index.column()) {
-    case ItemColumn: return s.Text;
+    case ItemColumn: return shown(s.Text);
     case TimeColumn: return timeText(index.row());
     case BreakColumn: return s.LineEnd ? BreakMarker : QString();
-    case LineColumn: return s.LineText;
+    case LineColumn: return shown(s.LineText);
     default: return QString();
     }
 }

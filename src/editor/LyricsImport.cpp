@@ -112,7 +112,7 @@ QString ImportKaraoke(cFileDialog& dialog, QWidget* owner) {
         EditSyllables = kept;
         if (!refusal.isEmpty())
             CurrentDialogs().messageBox(owner, AppName, path + QStringLiteral(": ") + refusal,
-                                        MessageIcon::Exclamation, MessageButtons::Ok);
+                                        MessageIcon::Critical, MessageButtons::Ok);
         return {};
     }
     DropBrackets(EditSyllables);

@@ -5,17 +5,11 @@
 #include "lyrics/HeldLyricsRefusals.h"
 #include "lyrics/LyricsText.h"
 #include "lyrics/SongFileBytes.h"
+#include "platform/text/SizeText.h"
 
 #include <QDir>
 
 namespace canterel {
-namespace {
-
-QString Megabytes(qint64 bytes) {
-    return QString::number(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
-}
-
-} // namespace
 
 std::optional<QString> ReadLyricsFileText(const QString& path, QString* refusal) {
     const SongFileBytes file(path);
@@ -23,9 +17,12 @@ std::optional<QString> ReadLyricsFileText(const QString& path, QString* refusal)
     // Mapped, not read: a refused file costs no memory.
     const qint64 size = file.Bytes().size();
     if (size > MostLyricsFileBytes) {
-        if (refusal)
-            *refusal = QStringLiteral("the file holds %1, far more than any lyrics (at most %2 are read)")
-                           .arg(Megabytes(size), Megabytes(MostLyricsFileBytes));
+        if (refusal) {
+            const platform::SizeOverLimit texts = platform::SizeTexts(size, MostLyricsFileBytes);
+            *refusal =
+                QStringLiteral("the file holds %1, far more than any lyrics (at most %2 are read)")
+                    .arg(texts.size, texts.limit);
+        }
         return std::nullopt;
     }
     return DecodeLyricsText(file.Bytes());

@@ -105,8 +105,9 @@ TEST_F(CDGTest, MissingFileIsReportedAndStillAnswersTrue) {
     EXPECT_TRUE(CdgMode);
 }
 
-// A graphics file larger than any song's is not read; the player's line says so and why, and
-// nothing waits for a click. Without the player a box says it.
+// A graphics file larger than any song's is not read; the player's line says so in the user's
+// language, by the file's name, and why, and nothing waits for a click. Without the player a box
+// says it with the whole path. A file just over the limit does not read as the limit.
 TEST_F(CDGTest, AFileTooLargeIsToldWithTheReason) {
     const QString path = dir_.filePath("huge.cdg");
     QFile sparse(path);
@@ -124,8 +125,14 @@ TEST_F(CDGTest, AFileTooLargeIsToldWithTheReason) {
     Player& player = form<Player>();
     EXPECT_TRUE(window.LoadCDG(path));
     EXPECT_EQ(dialogs_.messageCount(), 1);
-    EXPECT_TRUE(player.Notice().contains(path)) << player.Notice().toStdString();
-    EXPECT_TRUE(player.Notice().contains("far more than any CD+G graphics"));
+    EXPECT_EQ(player.Notice(),
+              "CD+G graphics not read: huge.cdg: the file holds 64.0 MB (67108888 bytes), far "
+              "more than any CD+G graphics (at most 64.0 MB (67108864 bytes))");
+
+    LangText = BuiltInLanguageText(UiLanguage::Polish);
+    EXPECT_TRUE(window.LoadCDG(path));
+    EXPECT_TRUE(player.Notice().contains("Nie wczytano grafiki CD+G: huge.cdg: "))
+        << player.Notice().toStdString();
 }
 
 TEST_F(CDGTest, PauseAndStopSetTheReplayState) {

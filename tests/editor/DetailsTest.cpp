@@ -5,6 +5,7 @@
 #include "ui/RecordingDialogs.h"
 #include "settings/ThemeClass.h"
 #include "display/Effects.h"
+#include "editor/FreeTextBox.h"
 #include "editor/MediaSave.h"
 #include "editor/PicEdit.h"
 #include "editor/PicPreview.h"
@@ -30,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -144,6 +147,22 @@ TEST_F(DetailsTest, TheTextPageShowsTheLyricsLineByLine) {
     Syllables.Append(Syllable{QString(), QStringLiteral("la"), 2, true});
     Syllables.Append(Syllable{QString(), QStringLiteral("da"), 3, true});
     EXPECT_EQ(details().TX()->toPlainText(), QStringLiteral("la la\nda\n"));
+}
+
+// The text page of a line of millions of characters, or of many lines, is laid out in blocks of a
+// few thousand characters: the dialog opens at once.
+TEST_F(DetailsTest, TheTextPageOfALongLineOrManyLinesIsLaidOutInSmallBlocks) {
+    Syllables.Append(Syllable{QString(), QString(2'000'000, u'a'), 1, true});
+    for (int i = 0; i < 20000; ++i)
+        Syllables.Append(Syllable{QString(), QStringLiteral("da"), 2, true});
+    const QTextDocument& shown = *details().TX()->document();
+    EXPECT_LE(shown.blockCount(), 2'060'000 / 2000);
+    int longest = 0;
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
+        longest = std::max(longest, block.length());
+    EXPECT_LE(longest, 5000);
+    EXPECT_EQ(FreeText(*details().TX()), QString(2'000'000, u'a') + QStringLiteral("\n") +
+                                             QStringLiteral("da\n").repeated(20000));
 }
 
 TEST_F(DetailsTest, SaveWithoutASongKeepsTheDialogOpen) {

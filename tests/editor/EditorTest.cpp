@@ -11,6 +11,7 @@
 #include "engine/PositionClock.h"
 #include "engine/TransportFixture.h"
 #include "lyrics/EditorTime.h"
+#include "lyrics/WidestLine.h"
 #include "platform/midi/SongBuilder.h"
 #include "player/MySlider.h"
 
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTableView>
 #include <QKeyEvent>
@@ -145,7 +148,7 @@ TEST_F(EditorTest, ManyEmptySyllablesCostTheEditorNoCopyOfThem) {
     ASSERT_TRUE(OpenName(path, false));
     Syllables.Resize(50000);
     ASSERT_EQ(rows().count(), 50000);
-    EXPECT_EQ(editor().Lyrics()->document()->blockCount(), 2);
+    EXPECT_EQ(editor().Lyrics()->document()->blockCount(), 1);
     EXPECT_TRUE(EditSyllables.SharesWith(Syllables));
     EXPECT_EQ(timeText(0), QStringLiteral("00:00,000"));
     PlaySong();
@@ -170,6 +173,60 @@ TEST_F(EditorTest, ManyEmptySyllablesCostTheEditorNoCopyOfThem) {
     EXPECT_EQ(&EditSyllables[1], list);
     EXPECT_TRUE(rows().at(2).Break) << "the removed line end's break moved up";
     EXPECT_TRUE(EditSyllables.SharesWith(Syllables));
+}
+
+// The free text box lays its text out in blocks of a few thousand characters at most, however
+// long or many its lines (one block of a million characters held it for minutes, a million
+// blocks for seconds), reads back the text it was given, a character of two halves kept whole,
+// and a line break typed inside a long line's block is a line break there.
+TEST_F(EditorTest, TheFreeTextIsLaidOutInSmallBlocksAndReadsBackWhole) {
+    QString manyLines;
+    for (int i = 0; i < 20000; ++i)
+        manyLines += QStringLiteral("la la\r\n");
+    const QString cases[] = {
+        QStringLiteral("la ").repeated(40000),
+        QString(4095, u'a') + QString::fromUcs4(U"\U0001F3B5") + QString(9000, u'b') +
+            QStringLiteral("\r\nend\r\n"),
+        manyLines,
+        QStringLiteral("\r\n").repeated(20000),
+        QStringLiteral("one\r\n\r\ntwo"),
+    };
+    for (const QString& text : cases) {
+        editor().SetLyricsText(text);
+        EXPECT_EQ(editor().LyricsText(), text);
+        const QTextDocument& shown = *editor().Lyrics()->document();
+        EXPECT_LE(shown.blockCount(), text.size() / 2000 + 1);
+        int longest = 0;
+        for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+            longest = std::max(longest, block.length());
+            EXPECT_FALSE(!block.text().isEmpty() && block.text().back().isHighSurrogate());
+        }
+        EXPECT_LE(longest, 5000);
+    }
+    editor().SetLyricsText(QString(6000, u'a'));
+    QTextCursor cursor(editor().Lyrics()->document()->lastBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("b"));
+    EXPECT_EQ(editor().LyricsText(), QString(6000, u'a') + QStringLiteral("\r\nb"));
+}
+
+// The list shows a text as far as a line is ever measured: a row of a million characters does
+// not hold each paint of the list; the row keeps its whole text.
+TEST_F(EditorTest, TheListShowsALongTextAsFarAsALineIsMeasured) {
+    const QString path = song(QStringLiteral("song.wav"));
+    ASSERT_TRUE(OpenName(path, false));
+    const QString line(1'000'000, u'a');
+    Syllables.Clear();
+    Syllables.Append(Syllable{line, line, 1.5, true});
+    ASSERT_EQ(rows().count(), 1);
+    for (const int column : {int(EditorRows::ItemColumn), int(EditorRows::LineColumn)}) {
+        EXPECT_EQ(rows().data(rows().index(0, column), Qt::DisplayRole).toString(),
+                  MeasuredPart(line));
+        EXPECT_EQ(rows().data(rows().index(0, column), Qt::EditRole).toString(), line);
+    }
+    EXPECT_EQ(rows().at(0).Text, line);
+    EXPECT_EQ(editor().LyricsText(), line + QStringLiteral("\r\n"));
 }
 
 TEST_F(EditorTest, OpeningOverASongFillsOneRowPerSyllableTimeFirst) {

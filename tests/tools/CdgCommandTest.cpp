@@ -102,4 +102,22 @@ TEST_F(CdgCommandTest, ASeekPastTheLastGraphicsPlaysOnFromWhereItWasAsked) {
     expectDecoderFrameAt(song, cdg, 202, 200, 60 * PacketsPerSecond + 1);
 }
 
+// A graphics file too large to be read is told with the reason, and the play fails: the song
+// would show nothing of its graphics. (A sparse file: its size costs no disk.)
+TEST_F(CdgCommandTest, AGraphicsFileTooLargeIsToldAndThePlayFails) {
+    CANTEREL_REQUIRE_TESTDATA(song_);
+    const QString song = dir_.filePath(QStringLiteral("song.mp3"));
+    ASSERT_TRUE(QFile::copy(song_, song));
+    QFile cdg(dir_.filePath(QStringLiteral("song.cdg")));
+    ASSERT_TRUE(cdg.open(QIODevice::WriteOnly) && cdg.resize(qint64(70) << 20));
+    cdg.close();
+    const ToolRun run = RunTool({QStringLiteral("cdg"), song, QStringLiteral("--play-to"),
+                                 QStringLiteral("5"), dir_.filePath(QStringLiteral("shown.png"))});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains(
+        QStringLiteral("CD+G graphics not read: song.cdg: the file holds 70.0 MB, far more "
+                       "than any CD+G graphics")))
+        << run.err.toStdString();
+}
+
 } // namespace

@@ -45,6 +45,21 @@ protected:
     QString song_;
 };
 
+// A lyrics file beside the song too large to be read is told with the reason before the dialog's
+// controls, and the command fails: its text page lacks them. (A sparse file: its size costs no
+// disk.)
+TEST_F(DetailsCommand, ALyricsFileRefusedIsToldAndTheCommandFails) {
+    QFile lrc(dir_.filePath(QStringLiteral("song.lrc")));
+    ASSERT_TRUE(lrc.open(QIODevice::WriteOnly) && lrc.resize(qint64(17) << 20));
+    lrc.close();
+    const ToolRun details = RunTool({QStringLiteral("details"), song_});
+    EXPECT_EQ(details.exitCode, 1);
+    ASSERT_FALSE(details.lines().isEmpty());
+    EXPECT_TRUE(details.lines().first().startsWith(
+        QStringLiteral("notice: Lyrics not read: song.lrc: the file holds 17.0 MB")))
+        << details.out.toStdString();
+}
+
 TEST_F(DetailsCommand, SavedSettingsAndPicturesReadBack) {
     const QString a = dir_.filePath(QStringLiteral("a.jpg"));
     const QString b = dir_.filePath(QStringLiteral("b.jpg"));

@@ -131,6 +131,26 @@ TEST_F(EditCommand, AFileThatCannotBeReadOrWrittenFailsAndChangesNothing) {
     EXPECT_EQ(bytes(song), before);
 }
 
+// A lyrics file too large to be read, beside the song or imported, is told with the reason, and
+// the edit fails. (Sparse files: their size costs no disk.)
+TEST_F(EditCommand, ALyricsFileRefusedIsToldAndTheEditFails) {
+    const QString song = songIn(QStringLiteral("refused"));
+    QFile lrc(dir_.filePath(QStringLiteral("refused/song.lrc")));
+    ASSERT_TRUE(lrc.open(QIODevice::WriteOnly) && lrc.resize(qint64(17) << 20));
+    lrc.close();
+    const canterel::test::ToolRun beside = canterel::test::RunTool({QStringLiteral("edit"), song});
+    EXPECT_EQ(beside.exitCode, 1);
+    EXPECT_TRUE(beside.err.contains(
+        QStringLiteral("notice: Lyrics not read: song.lrc: the file holds 17.0 MB")))
+        << beside.err.toStdString();
+    const canterel::test::ToolRun imported =
+        canterel::test::RunTool({QStringLiteral("edit"), songIn(QStringLiteral("importing")),
+                                 QStringLiteral("--import"), lrc.fileName()});
+    EXPECT_EQ(imported.exitCode, 1);
+    EXPECT_TRUE(imported.err.contains(lrc.fileName() + QStringLiteral(": the file holds 17.0 MB")))
+        << imported.err.toStdString();
+}
+
 TEST_F(EditCommand, EachWordIsStampedAtItsTapLessAQuarterSecond) {
     const std::vector<double> taps = {10, 11.5, 12, 13, 14.2, 15, 16.37, 17, 18, 19, 20.001, 21, 22.5};
     QStringList tapText;

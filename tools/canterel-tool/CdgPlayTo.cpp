@@ -90,7 +90,14 @@ int PlayCdgTo(const CdgPlayToOptions& options) {
     RecordingDialogs dialogs;
     ScopedDialogs scoped(dialogs);
     const QString song = songOf(options.song);
-    if (!OpenName(song, false) || !CdgMode || Stream == 0) {
+    const bool opened = OpenName(song, false);
+    // Graphics passed over (too large) are told on the player's line: the song would play
+    // without them.
+    if (const QString notice = player.notice(); !notice.isEmpty()) {
+        err << notice << '\n';
+        return 1;
+    }
+    if (!opened || !CdgMode || Stream == 0) {
         err << "no CD+G song: " << song << '\n';
         return 1;
     }

@@ -19,6 +19,7 @@ struct CdgPlayToOptions {
 // drives it (or, with `realtime`, on the null device with the replay on its own timer and
 // clock), plays it through the CD+G replay until the audio reaches `playTo`, and writes the
 // screen the CD+G window shows. Prints the audio position, the packets applied and the drift.
+// A graphics file the open passed over is told (what the player's line says) and fails.
 int PlayCdgTo(const CdgPlayToOptions& options);
 
 } // namespace canterel::tool

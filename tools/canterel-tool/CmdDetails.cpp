@@ -11,13 +11,16 @@
 // Prints each message when it is shown ("message: TITLE: TEXT"), then the dialog's controls
 // before the press, "NAME: VALUE" (colours as decimal Windows values, options by value, the
 // picture list as "row N: PATH<TAB>TIME<TAB>EFFECT<TAB>SPEED<TAB>DIRECTION", the text page on
-// one line), and after the press "open: yes" or "open: no". Exit code 1 when Save left the
-// dialog open (nothing written).
+// one line), and after the press "open: yes" or "open: no". What the player's line tells of the
+// song's open comes first ("notice: TEXT", a lyrics file passed over and why). Exit code 1 when
+// Save left the dialog open (nothing written) or a notice was shown (the dialog lacks what it
+// tells of).
 #include "AnsweringDialogs.h"
 #include "OneLineText.h"
 #include "CommandPlayer.h"
 #include "ui/Forms.h"
 #include "editor/Details.h"
+#include "editor/FreeTextBox.h"
 #include "editor/PicEdit.h"
 #include "editor/PictureEffects.h"
 #include "editor/Up_Down.h"
@@ -247,7 +250,7 @@ void printControls(const Details& details) {
         out << "row " << i + 1 << ": " << row.Path << '\t' << row.Time << '\t' << row.Effect << '\t'
             << row.Speed << '\t' << row.Detail << '\n';
     }
-    out << "TX: " << OneLineText(details.TX()->toPlainText()) << '\n';
+    out << "TX: " << OneLineText(FreeText(*details.TX())) << '\n';
 }
 
 void press(Details& details, const QString& button) {
@@ -257,13 +260,15 @@ void press(Details& details, const QString& button) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-int run(const DetailsOptions& options) {
+int run(const DetailsOptions& options, const CommandPlayer& player) {
     AnsweringDialogs dialogs(stdout);
     const ScopedDialogs answered(dialogs);
     if (!OpenName(options.song, false)) {
         QTextStream(stderr) << "cannot open " << options.song << '\n';
         return 1;
     }
+    const QString notice = player.notice();
+    if (!notice.isEmpty()) QTextStream(stdout) << "notice: " << notice << '\n';
     ShowDetails(nullptr, false);
     Details& details = form<Details>();
     work(details, options, dialogs);
@@ -273,7 +278,7 @@ int run(const DetailsOptions& options) {
     press(details, options.press);
     const bool open = isLoaded<Details>();
     QTextStream(stdout) << "open: " << (open ? "yes" : "no") << '\n';
-    return options.press == QLatin1String("save") && open ? 1 : 0;
+    return (options.press == QLatin1String("save") && open) || !notice.isEmpty() ? 1 : 0;
 }
 
 } // namespace
@@ -288,7 +293,7 @@ int cmdDetails(const QStringList& args) {
         return 2;
     }
     const CommandPlayer player;
-    return run(*options);
+    return run(*options, player);
 }
 
 } // namespace canterel::tool

@@ -12,8 +12,9 @@
 // dialog, or the name the dialog proposes when OUT is left out.
 // Prints "file: " and the editor's file, then the working list as `lyrics` prints it
 // (INDEX<TAB>TIME<TAB>LINEEND<TAB>TEXT), or with --rows the rows as the list shows them
-// (ROW<TAB>TIMETEXT<TAB>BREAK<TAB>TEXT<TAB>LINE). Messages go to stderr; exit code 1 when an
-// error message was shown.
+// (ROW<TAB>TIMETEXT<TAB>BREAK<TAB>TEXT<TAB>LINE). Messages go to stderr, and so does what the
+// player's line tells of the song's open ("notice: TEXT", a lyrics file passed over and why); exit
+// code 1 when an error message or a notice was shown.
 #include "AnsweringDialogs.h"
 #include "OneLineText.h"
 #include "CommandPlayer.h"
@@ -188,7 +189,7 @@ void printResult(QTextStream& out, Editor& editor, bool rows) {
     }
 }
 
-int run(const EditOptions& options) {
+int run(const EditOptions& options, const CommandPlayer& player) {
     AnsweringDialogs dialogs;
     const ScopedDialogs answered(dialogs);
     QTextStream out(stdout);
@@ -196,6 +197,8 @@ int run(const EditOptions& options) {
         QTextStream(stderr) << "cannot open " << options.song << '\n';
         return 1;
     }
+    const QString notice = player.notice();
+    if (!notice.isEmpty()) QTextStream(stderr) << "notice: " << notice << '\n';
     Editor& editor = form<Editor>();
     if (!options.textFile.isEmpty()) {
         QFile file;
@@ -234,7 +237,7 @@ int run(const EditOptions& options) {
         saveFile(editor, step, dialogs);
     printResult(out, editor, options.rows);
     unload<Editor>();
-    return dialogs.errorsShown() > 0 ? 1 : 0;
+    return dialogs.errorsShown() > 0 || !notice.isEmpty() ? 1 : 0;
 }
 
 } // namespace
@@ -250,7 +253,7 @@ int cmdEdit(const QStringList& args) {
         return 2;
     }
     const CommandPlayer player;
-    return run(*options);
+    return run(*options, player);
 }
 
 } // namespace canterel::tool

@@ -20,6 +20,10 @@ CommandPlayer::CommandPlayer(audio::OutputChoice output, double outputLatency) {
     form<Player>();
 }
 
+QString CommandPlayer::notice() const {
+    return form<Player>().Notice();
+}
+
 CommandPlayer::~CommandPlayer() {
     ResetPlayback();
     UnloadAllForms();

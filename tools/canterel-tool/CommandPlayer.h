@@ -20,6 +20,9 @@ public:
     CommandPlayer& operator=(const CommandPlayer&) = delete;
 
     bool outputOpen() const { return outputOpen_; }
+    // What the player's line tells the host now (a file of the song passed over, and why); ""
+    // when it tells nothing. A command has no such line: it prints this.
+    QString notice() const;
 
 private:
     platform::RegistryScratch lookOnly_; // outlives the windows, whose unloads store places

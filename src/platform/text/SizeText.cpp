@@ -1,0 +1,23 @@
+#include "platform/text/SizeText.h"
+
+namespace canterel::platform {
+namespace {
+
+QString Megabytes(qint64 bytes) {
+    return QString::number(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
+}
+
+QString WithBytes(qint64 bytes) {
+    return QStringLiteral("%1 (%2 bytes)").arg(Megabytes(bytes)).arg(bytes);
+}
+
+} // namespace
+
+SizeOverLimit SizeTexts(qint64 size, qint64 limit) {
+    const QString sizeText = Megabytes(size);
+    const QString limitText = Megabytes(limit);
+    if (sizeText != limitText) return {sizeText, limitText};
+    return {WithBytes(size), WithBytes(limit)};
+}
+
+} // namespace canterel::platform

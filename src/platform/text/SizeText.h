@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace canterel::platform {
+
+// A file's size and the limit it went beyond, as a refusal writes them: in megabytes (MiB) with
+// one decimal ("17.0 MB"), and where the two would read the same, each followed by its bytes
+// ("64.0 MB (67108865 bytes)"), so that the size never reads as the limit.
+struct SizeOverLimit {
+    QString size;
+    QString limit;
+};
+SizeOverLimit SizeTexts(qint64 size, qint64 limit);
+
+} // namespace canterel::platform

@@ -1,0 +1,27 @@
+#include "platform/text/SizeText.h"
+
+#include <gtest/gtest.h>
+
+using namespace canterel::platform;
+
+// A size the limit's one decimal cannot tell from the limit is written with its bytes too, and so
+// is the limit; any other reads as before.
+TEST(SizeTexts, ASizeNeverReadsAsTheLimit) {
+    constexpr qint64 Limit = qint64(64) << 20;
+    const struct {
+        qint64 size;
+        const char* sizeText;
+        const char* limitText;
+    } cases[] = {
+        {Limit + 1, "64.0 MB (67108865 bytes)", "64.0 MB (67108864 bytes)"},
+        {Limit + 52428, "64.0 MB (67161292 bytes)", "64.0 MB (67108864 bytes)"},
+        {Limit + 52429, "64.1 MB", "64.0 MB"},
+        {qint64(70) << 20, "70.0 MB", "64.0 MB"},
+        {qint64(2) << 30, "2048.0 MB", "64.0 MB"},
+    };
+    for (const auto& c : cases) {
+        const SizeOverLimit texts = SizeTexts(c.size, Limit);
+        EXPECT_EQ(texts.size, QString::fromLatin1(c.sizeText)) << c.size;
+        EXPECT_EQ(texts.limit, QString::fromLatin1(c.limitText)) << c.size;
+    }
+}
