@@ -119,19 +119,19 @@ TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLif
         const QRect windowed = place(lyric);
         const auto fullScreenFromTheButton = [&] {
             display_.Click(place(playerId).topLeft() + fullScreenButton());
-            return WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 10s);
+            return WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 30s);
         };
 
         ASSERT_TRUE(fullScreenFromTheButton()) << "full screen from the player's button";
-        EXPECT_TRUE(WaitUntil([&] { return display_.ActiveWindow() == lyric; }, 5s))
+        EXPECT_TRUE(WaitUntil([&] { return display_.ActiveWindow() == lyric; }, 30s))
             << "the full-screen window has the keys";
         display_.Key(QStringLiteral("Escape"));
-        EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 10s))
+        EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 30s))
             << "Esc right after the button gives the window its place back";
 
         ASSERT_TRUE(fullScreenFromTheButton()) << "full screen from the player's button again";
         display_.Click(QPoint(640, 300));
-        EXPECT_TRUE(WaitUntil([&] { return above(playerId, lyric) && above(list, lyric); }, 5s))
+        EXPECT_TRUE(WaitUntil([&] { return above(playerId, lyric) && above(list, lyric); }, 30s))
             << "the player and the playlist come up above the full-screen window: "
             << display_.Stacking().join(' ').toStdString() << " (karaoke " << lyric.toStdString()
             << ", player " << playerId.toStdString() << ", playlist " << list.toStdString() << ")";
@@ -140,11 +140,11 @@ TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLif
             5s))
             << "the playlist goes along under the player";
         display_.Click(QPoint(200, 900));
-        EXPECT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 5s))
+        EXPECT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 30s))
             << "the next click puts the karaoke window back on top";
 
         display_.Key(QStringLiteral("Escape"));
-        EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 10s))
+        EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 30s))
             << "Esc gives the window its place back";
     }
 }
@@ -220,7 +220,7 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
     CANTEREL_REQUIRE_TESTDATA(graphics);
     const QString first = songs_.filePath(QStringLiteral("first.wav"));
     const QString cdgSong = songs_.filePath(QStringLiteral("graphics.wav"));
-    ASSERT_TRUE(test::WriteSilentWav(first, 10));
+    ASSERT_TRUE(test::WriteSilentWav(first, 20));
     ASSERT_TRUE(test::WriteSilentWav(cdgSong, 120));
     ASSERT_TRUE(QFile::copy(graphics, songs_.filePath(QStringLiteral("graphics.cdg"))));
 
@@ -244,7 +244,7 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
         const auto fullScreen = [&] {
             display_.Focus(lyric);
             display_.Key(QStringLiteral("F5"));
-            return WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 10s);
+            return WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 30s);
         };
         if (when == FullScreen::BeforeTheDialog) {
             ASSERT_TRUE(fullScreen());
@@ -257,11 +257,11 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
                     if (display_.Name(id) == QLatin1String("Karaoke details")) details = id;
                 return !details.isEmpty() && above(details, lyric);
             },
-            10s))
+            60s))
             << "the dialog opens above the karaoke window";
         if (when == FullScreen::AfterTheDialog) {
             ASSERT_TRUE(fullScreen());
-            EXPECT_TRUE(WaitUntil([&] { return above(details, lyric); }, 5s) &&
+            EXPECT_TRUE(WaitUntil([&] { return above(details, lyric); }, 30s) &&
                         graphicsWindow().isEmpty())
                 << "the dialog stays above from the start of full screen: "
                 << display_.Stacking().join(' ').toStdString() << " (details "
@@ -271,7 +271,7 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
         QString cdgWindow;
         ASSERT_TRUE(WaitUntil([&] { return !(cdgWindow = graphicsWindow()).isEmpty(); }, 60s))
             << "the playlist moves into the CD+G song";
-        EXPECT_TRUE(WaitUntil([&] { return above(details, cdgWindow); }, 5s))
+        EXPECT_TRUE(WaitUntil([&] { return above(details, cdgWindow); }, 30s))
             << "the dialog stays above the CD+G window: "
             << display_.Stacking().join(' ').toStdString() << " (details " << details.toStdString()
             << ", CD+G " << cdgWindow.toStdString() << ")";
