@@ -73,8 +73,9 @@ public:
     // The title and the artist on the display, each shortened with "..." to 180 pixels.
     void PutLabels(const QString& title, const QString& artist);
     // A notice for the host (a song passed over, lyrics not read) in the artist's line of the
-    // display for a while, whole (rolling when it is wider than the line), after the notices
-    // still showing; the artist comes back after. Nothing waits for it.
+    // display for a while, and no longer than until another song starts, whole (rolling when it
+    // is wider than the line), after the notices still showing; the artist comes back after.
+    // Nothing waits for it.
     void ShowNotice(const QString& text);
     // The notices showing end, and the artist comes back: their time is over, or another song
     // starts.

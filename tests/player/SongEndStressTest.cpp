@@ -1,7 +1,8 @@
 // Seeks into the last moments of songs of every kind (CD+G too), hundreds of them, as a host
 // clicks the seek bar near the end of a song (once, or twice in a row): every song ends and the
 // playlist goes on to the next. It runs in real time on the null device, however busy the machine is:
-// it waits for each end with a limit far above what an end takes.
+// it waits for each end with a limit far above what an end takes. A seek begun as one song ends
+// and let go in the next stays with the song it was made in.
 #include "PlayerFixture.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/MySlider.h"
