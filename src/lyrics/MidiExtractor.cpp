@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "lyrics/LineMarks.h"
 #include "lyrics/LineTexts.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
@@ -63,10 +64,6 @@ QList<ExtractedLyric> cleanWordsTexts(QList<ExtractedLyric> lyrics) {
 
 bool startsWithLineMark(const QString& text) {
     return text.startsWith(u'/') || text.startsWith(u'\\');
-}
-
-bool endsWithLineMark(const QString& text) {
-    return text.endsWith(u'/') || text.endsWith(u'\\');
 }
 
 QString trimmedStart(const QString& text) {
@@ -189,9 +186,10 @@ void CopyExtractedLyrics() {
     for (qsizetype i = 1; i < ExtractedLyrics.size(); ++i) {
         const ExtractedLyric& lyric = ExtractedLyrics[i];
         Syllable syllable{QString(), lyric.Text, lyric.Time / 1000000.0 - LyricLead, false};
-        if (endsWithLineMark(lyric.Text)) {
+        // A mark ends the line also when spaces follow it; they stay in the text.
+        if (const qsizetype mark = EndingLineMark(lyric.Text); mark >= 0) {
             syllable.LineEnd = true;
-            syllable.Text.chop(1);
+            syllable.Text.remove(mark, 1);
         }
         // A lyric that starts with a mark starts a new line, as karaoke texts do; a lone mark
         // was taken as the end of its own line above.

@@ -24,8 +24,8 @@ extern QList<ExtractedLyric> ExtractedLyrics;
 bool ExtractLyrics(const QString& path);
 
 // ExtractedLyrics from index 1 into MidiSyllables: times in seconds, 0.15 s early; a text ending
-// in "/" or "\" ends its line, one starting with either ends the line before. The syllables after
-// the last line end form the last line.
+// in "/" or "\" (spaces after it aside) ends its line, one starting with either ends the line
+// before. The syllables after the last line end form the last line.
 void CopyExtractedLyrics();
 
 // Big-endian readers over one file image; MidiReadPos is 1-based. Reads past the end give zero
