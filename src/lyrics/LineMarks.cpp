@@ -19,6 +19,17 @@ bool IsLineMark(QChar c) {
     return c == u'/' || c == u'\\';
 }
 
+bool StartsWithLineMark(QStringView text) {
+    return !text.isEmpty() && IsLineMark(text.front());
+}
+
+QString AfterLeadingLineMark(const QString& text) {
+    qsizetype begin = 1;
+    while (begin < text.size() && text[begin] == u' ')
+        ++begin;
+    return text.sliced(std::min(begin, text.size()));
+}
+
 qsizetype EndingLineMark(QStringView text) {
     const qsizetype end = spacesBefore(text, text.size());
     return end > 0 && IsLineMark(text[end - 1]) ? end - 1 : -1;

@@ -8,6 +8,11 @@ namespace canterel {
 // Karaoke texts mark a line break with "/" or "\" at one of their ends.
 bool IsLineMark(QChar c);
 
+bool StartsWithLineMark(QStringView text);
+
+// The text after its first character (a line mark) and the spaces after that.
+QString AfterLeadingLineMark(const QString& text);
+
 // Where the mark stands that ends `text`, spaces after it aside; -1 when no mark does.
 qsizetype EndingLineMark(QStringView text);
 

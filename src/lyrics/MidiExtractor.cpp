@@ -9,6 +9,8 @@
 #include "lyrics/MidiSongData.h"
 #include "platform/midi/SmfFile.h"
 
+#include <utility>
+
 namespace canterel {
 
 QList<ExtractedLyric> ExtractedLyrics{ExtractedLyric{}};
@@ -62,17 +64,6 @@ QList<ExtractedLyric> cleanWordsTexts(QList<ExtractedLyric> lyrics) {
     return lyrics;
 }
 
-bool startsWithLineMark(const QString& text) {
-    return text.startsWith(u'/') || text.startsWith(u'\\');
-}
-
-QString trimmedStart(const QString& text) {
-    qsizetype begin = 0;
-    while (begin < text.size() && text[begin] == u' ')
-        ++begin;
-    return text.mid(begin);
-}
-
 bool isWordsName(const smf::SmfEvent& event) {
     return event.isMeta(smf::MetaTrackName) && event.data == "Words";
 }
@@ -106,11 +97,11 @@ QString MidiByteReader::ReadHexBytes(int count) {
     return hex;
 }
 
-QByteArray MidiByteReader::ReadBytes(qsizetype count) {
+QByteArrayView MidiByteReader::ReadBytes(qsizetype count) {
     const qsizetype begin = std::clamp<qsizetype>(MidiReadPos - 1, 0, data_.size());
     const qsizetype available = std::clamp<qsizetype>(count, 0, data_.size() - begin);
     MidiReadPos += count;
-    return data_.mid(begin, available);
+    return QByteArrayView(data_).sliced(begin, available);
 }
 
 bool ReadMidiTrack(MidiByteReader& reader, MidiLyricRecord& record) {
@@ -118,7 +109,7 @@ bool ReadMidiTrack(MidiByteReader& reader, MidiLyricRecord& record) {
     if (!length) throw NumberedError(6, "MIDI track length overflows");
     // The walk resolves running status and reads variable-length meta lengths; it stops at an
     // event it cannot decode and keeps what came before.
-    const QByteArray data = reader.ReadBytes(*length);
+    const QByteArrayView data = reader.ReadBytes(*length);
     bool found = false;
     bool wordsTrack = false;
     for (const smf::SmfEvent& event : smf::readTrackEvents(data)) {
@@ -170,7 +161,8 @@ bool ExtractLyrics(const QString& path) {
     for (const auto& [tick, tempo] : record.tempos)
         if (tempo > 0) changes.push_back({tick, tempo});
     const smf::TempoMap tempoMap(static_cast<quint16>(*division), std::move(changes));
-    const QStringList texts = DecodeLyricsTexts(record.texts);
+    // The texts' bytes go once they are decoded.
+    const QStringList texts = DecodeLyricsTexts(std::exchange(record.texts, {}));
     QList<ExtractedLyric> lyrics;
     for (qsizetype i = 0; i < texts.size(); ++i)
         lyrics.append({texts[i], tempoMap.secondsAt(record.ticks[static_cast<size_t>(i)]) * 1e6});
@@ -193,8 +185,8 @@ void CopyExtractedLyrics() {
         }
         // A lyric that starts with a mark starts a new line, as karaoke texts do; a lone mark
         // was taken as the end of its own line above.
-        if (startsWithLineMark(syllable.Text)) {
-            syllable.Text = trimmedStart(syllable.Text.mid(1));
+        if (StartsWithLineMark(syllable.Text)) {
+            syllable.Text = AfterLeadingLineMark(syllable.Text);
             if (MidiSyllables.HasItems()) MidiSyllables.WritableLast().LineEnd = true;
         }
         MidiSyllables.Append(std::move(syllable));

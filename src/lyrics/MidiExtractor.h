@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -43,8 +44,9 @@ public:
     std::optional<qint32> ReadLong();
     // `count` bytes as upper-case hexadecimal, two digits each.
     QString ReadHexBytes(int count);
-    // `count` bytes from MidiReadPos, as far as the data goes; advances by `count`.
-    QByteArray ReadBytes(qsizetype count);
+    // `count` bytes from MidiReadPos, as far as the data goes (a view of the reader's data);
+    // advances by `count`.
+    QByteArrayView ReadBytes(qsizetype count);
 
 private:
     QByteArray data_;
