@@ -32,10 +32,13 @@ QString SungPart(int index) {
     int k = index - 1;
     while (k >= 1 && !Syllables[k].LineEnd)
         --k;
+    // Only what is measured is joined: a syllable may be millions of characters.
     QString sung;
     for (int i = k + 1; i <= index && sung.size() < MostMeasuredCharacters; ++i)
-        sung += Syllables[i].Text;
-    return MeasuredPart(sung);
+        sung +=
+            QStringView(Syllables[i].Text)
+                .first(std::min(Syllables[i].Text.size(), MostMeasuredCharacters - sung.size()));
+    return sung;
 }
 
 } // namespace

@@ -34,7 +34,7 @@ public:
     // settings kept in it.
     bool ReadFile(const QString& path);
     void Read0(const QString& path) { song_.Read0(path); }
-    void GetWords(const QByteArray& trackData) { song_.GetWords(trackData); }
+    void GetWords(QByteArrayView trackData) { song_.GetWords(trackData); }
     void ResetMain() { song_.ResetMain(); }
     void ResetLyrics() { song_.ResetLyrics(); }
     void GetMidi0(const QString& name = QString());

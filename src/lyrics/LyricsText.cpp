@@ -3,6 +3,8 @@
 #include "core/LanguageTexts.h"
 #include "platform/text/CodePage.h"
 
+#include <algorithm>
+
 namespace canterel {
 
 QString DecodeLyricsText(QByteArrayView bytes) {
@@ -10,7 +12,13 @@ QString DecodeLyricsText(QByteArrayView bytes) {
 }
 
 QStringList DecodeLyricsTexts(const QList<QByteArray>& texts) {
-    const auto encoding = platform::DetectEncoding(texts.join(), PolishUI);
+    // Texts that are each UTF-8 are so together; only texts that are not (a character may be
+    // split between two) are looked at joined, which copies them all.
+    const bool eachUtf8 = std::all_of(texts.begin(), texts.end(), [](const QByteArray& text) {
+        return platform::DetectEncoding(text, false) == platform::TextEncoding::Utf8;
+    });
+    const auto encoding =
+        eachUtf8 ? platform::TextEncoding::Utf8 : platform::DetectEncoding(texts.join(), PolishUI);
     QStringList decoded;
     decoded.reserve(texts.size());
     for (const QByteArray& text : texts)

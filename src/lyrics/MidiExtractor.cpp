@@ -3,11 +3,14 @@
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "lyrics/HeldLyricsRefusals.h"
+#include "lyrics/LineMarks.h"
 #include "lyrics/LineTexts.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
 #include "lyrics/MidiSongData.h"
 #include "platform/midi/SmfFile.h"
+
+#include <utility>
 
 namespace canterel {
 
@@ -66,21 +69,6 @@ QList<ExtractedLyric> cleanWordsTexts(QList<ExtractedLyric> lyrics) {
     return lyrics;
 }
 
-bool startsWithLineMark(const QString& text) {
-    return text.startsWith(u'/') || text.startsWith(u'\\');
-}
-
-bool endsWithLineMark(const QString& text) {
-    return text.endsWith(u'/') || text.endsWith(u'\\');
-}
-
-QString trimmedStart(const QString& text) {
-    qsizetype begin = 0;
-    while (begin < text.size() && text[begin] == u' ')
-        ++begin;
-    return text.mid(begin);
-}
-
 bool isWordsName(const smf::SmfEvent& event) {
     return event.isMeta(smf::MetaTrackName) && event.data == "Words";
 }
@@ -114,11 +102,11 @@ QString MidiByteReader::ReadHexBytes(int count) {
     return hex;
 }
 
-QByteArray MidiByteReader::ReadBytes(qsizetype count) {
+QByteArrayView MidiByteReader::ReadBytes(qsizetype count) {
     const qsizetype begin = std::clamp<qsizetype>(MidiReadPos - 1, 0, data_.size());
     const qsizetype available = std::clamp<qsizetype>(count, 0, data_.size() - begin);
     MidiReadPos += count;
-    return data_.mid(begin, available);
+    return QByteArrayView(data_).sliced(begin, available);
 }
 
 bool ReadMidiTrack(MidiByteReader& reader, MidiLyricRecord& record) {
@@ -126,7 +114,7 @@ bool ReadMidiTrack(MidiByteReader& reader, MidiLyricRecord& record) {
     if (!length) throw NumberedError(6, "MIDI track length overflows");
     // The walk resolves running status and reads variable-length meta lengths; it stops at an
     // event it cannot decode and keeps what came before.
-    const QByteArray data = reader.ReadBytes(*length);
+    const QByteArrayView data = reader.ReadBytes(*length);
     bool found = false;
     bool wordsTrack = false;
     for (const smf::SmfEvent& event : smf::readTrackEvents(data)) {
@@ -179,7 +167,8 @@ bool ExtractLyrics(const QString& path) {
     for (const auto& [tick, tempo] : record.tempos)
         if (tempo > 0) changes.push_back({tick, tempo});
     const smf::TempoMap tempoMap(static_cast<quint16>(*division), std::move(changes));
-    const QStringList texts = DecodeLyricsTexts(record.texts);
+    // The texts' bytes go once they are decoded.
+    const QStringList texts = DecodeLyricsTexts(std::exchange(record.texts, {}));
     QList<ExtractedLyric> lyrics;
     for (qsizetype i = 0; i < texts.size(); ++i)
         lyrics.append({texts[i], tempoMap.secondsAt(record.ticks[static_cast<size_t>(i)]) * 1e6});
@@ -195,14 +184,15 @@ void CopyExtractedLyrics() {
     for (qsizetype i = 1; i < ExtractedLyrics.size(); ++i) {
         const ExtractedLyric& lyric = ExtractedLyrics[i];
         Syllable syllable{QString(), lyric.Text, lyric.Time / 1000000.0 - LyricLead, false};
-        if (endsWithLineMark(lyric.Text)) {
+        // A mark ends the line also when spaces follow it; they stay in the text.
+        if (const qsizetype mark = EndingLineMark(lyric.Text); mark >= 0) {
             syllable.LineEnd = true;
-            syllable.Text.chop(1);
+            syllable.Text.remove(mark, 1);
         }
         // A lyric that starts with a mark starts a new line, as karaoke texts do; a lone mark
         // was taken as the end of its own line above.
-        if (startsWithLineMark(syllable.Text)) {
-            syllable.Text = trimmedStart(syllable.Text.mid(1));
+        if (StartsWithLineMark(syllable.Text)) {
+            syllable.Text = AfterLeadingLineMark(syllable.Text);
             if (MidiSyllables.HasItems()) MidiSyllables.WritableLast().LineEnd = true;
         }
         MidiSyllables.Append(std::move(syllable));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -24,8 +25,8 @@ extern QList<ExtractedLyric> ExtractedLyrics;
 bool ExtractLyrics(const QString& path);
 
 // ExtractedLyrics from index 1 into MidiSyllables: times in seconds, 0.15 s early; a text ending
-// in "/" or "\" ends its line, one starting with either ends the line before. The syllables after
-// the last line end form the last line.
+// in "/" or "\" (spaces after it aside) ends its line, one starting with either ends the line
+// before. The syllables after the last line end form the last line.
 void CopyExtractedLyrics();
 
 // Big-endian readers over one file image; MidiReadPos is 1-based. Reads past the end give zero
@@ -43,8 +44,9 @@ public:
     std::optional<qint32> ReadLong();
     // `count` bytes as upper-case hexadecimal, two digits each.
     QString ReadHexBytes(int count);
-    // `count` bytes from MidiReadPos, as far as the data goes; advances by `count`.
-    QByteArray ReadBytes(qsizetype count);
+    // `count` bytes from MidiReadPos, as far as the data goes (a view of the reader's data);
+    // advances by `count`.
+    QByteArrayView ReadBytes(qsizetype count);
 
 private:
     QByteArray data_;

@@ -1,6 +1,7 @@
 // The MIDI song's readers: the song's tempo and lyric track, the syllables of a track's text
 // events, and the single-track copy's lyrics when the song's own tracks give none.
 #include "core/ErrorReport.h"
+#include "lyrics/LineMarks.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
 #include "lyrics/MidiExtractor.h"
@@ -11,6 +12,7 @@
 #include "platform/text/LeadingNumber.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace canterel {
 
@@ -23,24 +25,12 @@ constexpr quint32 DefaultTempo = 500000; // microseconds per quarter note
 constexpr double LyricLead = 0.15;       // syllables show this much before their event
 constexpr double LastLyricTime = 600.0;  // texts from here on are not lyrics
 
-QString trimSpaces(const QString& text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString trimLeadingSpaces(const QString& text) {
-    qsizetype begin = 0;
-    while (begin < text.size() && text[begin] == u' ')
-        ++begin;
-    return text.mid(begin);
-}
-
-bool startsWithLineMark(const QString& text) {
-    return text.startsWith(u'/') || text.startsWith(u'\\');
+QStringView trimSpaces(QStringView text) {
+    while (text.startsWith(u' '))
+        text = text.sliced(1);
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
 }
 
 // The text of a meta event as a lyric: only text events (type 1) not starting with "@" count.
@@ -49,15 +39,21 @@ QByteArray lyricBytes(const smf::SmfEvent& event) {
     return event.data;
 }
 
-// Walks the text events of one track into MidiSyllables, line by line.
+// Texts joined; a single one is shared, not copied (a text can be tens of megabytes).
+QString joined(const QStringList& texts) {
+    return texts.size() == 1 ? texts.first() : texts.join(QString());
+}
+
+// Walks the text events of one track into MidiSyllables, line by line. Texts are shared by the
+// syllables and their lines, and a line's text is joined once, when it ends.
 class WordScanner {
 public:
     void add(const QString& text, double time) {
-        const QString bare = trimSpaces(text);
+        const QStringView bare = trimSpaces(text);
         if (bare == u"/" || bare == u"\\")
             bareLineMark();
-        else if (startsWithLineMark(text))
-            markedText(trimLeadingSpaces(text.mid(1)), time);
+        else if (StartsWithLineMark(text))
+            markedText(AfterLeadingLineMark(text), time);
         else
             plainText(text, time);
     }
@@ -67,11 +63,11 @@ public:
     bool finish() {
         if (!MidiSyllables.HasItems()) return false;
         const int last = MidiSyllables.UpperBound();
-        QString line;
+        QStringList line;
         for (int i = lineStart_; i <= last; ++i)
-            line += MidiSyllables[i].Text;
+            line.append(MidiSyllables[i].Text);
         MidiSyllables.WritableLast().LineEnd = true;
-        closeLine(last, line);
+        closeLine(last, joined(line));
         return true;
     }
 
@@ -79,21 +75,21 @@ private:
     static bool isLyricTime(double time) { return time > 0 && time < LastLyricTime; }
 
     void bareLineMark() {
-        lineTexts_.append(QString());
+        const QStringList ended = std::exchange(line_, QStringList());
         if (!MidiSyllables.HasItems()) return;
         MidiSyllables.WritableLast().LineEnd = true;
-        closeLine(MidiSyllables.UpperBound(), previousLine());
+        closeLine(MidiSyllables.UpperBound(), joined(ended));
         lineStart_ = MidiSyllables.UpperBound() + 1;
     }
 
     void markedText(const QString& text, double time) {
-        lineTexts_.append(text);
+        const QStringList ended = std::exchange(line_, QStringList{text});
         if (!isLyricTime(time) || text.isEmpty()) return;
         if (started_) {
             const int previousLast = MidiSyllables.UpperBound();
             MidiSyllables.WritableLast().LineEnd = true;
             MidiSyllables.Append(Syllable{QString(), text, time - LyricLead, false});
-            closeLine(previousLast, previousLine());
+            closeLine(previousLast, joined(ended));
             lineStart_ = MidiSyllables.UpperBound();
             return;
         }
@@ -106,12 +102,10 @@ private:
     }
 
     void plainText(const QString& text, double time) {
-        lineTexts_.last() += text;
+        line_.append(text);
         if (isLyricTime(time) && !text.isEmpty())
             MidiSyllables.Append(Syllable{QString(), text, time - LyricLead, false});
     }
-
-    const QString& previousLine() const { return lineTexts_[lineTexts_.size() - 2]; }
 
     // A line is complete: its syllables with text, up to `last`, get its text.
     void closeLine(int last, const QString& text) {
@@ -119,7 +113,7 @@ private:
             if (!MidiSyllables[i].Text.isEmpty()) MidiSyllables.Writable(i).LineText = text;
     }
 
-    QStringList lineTexts_{QString()};
+    QStringList line_; // the texts of the current line
     int lineStart_ = 1;
     bool started_ = false;
 };
@@ -155,38 +149,40 @@ void MidiSong::ResetLyrics() {
     SongTitle.clear();
 }
 
-void MidiSong::GetWords(const QByteArray& trackData) {
+void MidiSong::GetWords(QByteArrayView trackData) {
     ResetMain();
-    const std::vector<smf::SmfEvent> events = smf::readTrackEvents(trackData);
-    // The meta events up to the last lyric text taken, each with its text or an empty one.
-    std::vector<const smf::SmfEvent*> metas;
+    // The meta events up to the last lyric text taken, each with its time and its text or an
+    // empty one. Only the texts' bytes outlive the walk, and only until they are decoded.
+    std::vector<double> times;
     QList<QByteArray> raw;
-    qsizetype lyricTexts = 0;
-    for (const auto& event : events) {
-        if (event.status != 0xFF) continue;
-        const QByteArray bytes = lyricBytes(event);
-        if (!bytes.isEmpty() && ++lyricTexts > MaxLyricEvents) break;
-        metas.push_back(&event);
-        raw.append(bytes);
+    {
+        const std::vector<smf::SmfEvent> events = smf::readTrackEvents(trackData);
+        qsizetype lyricTexts = 0;
+        for (const auto& event : events) {
+            if (event.status != 0xFF) continue;
+            const QByteArray bytes = lyricBytes(event);
+            if (!bytes.isEmpty() && ++lyricTexts > MaxLyricEvents) break;
+            times.push_back(platform::RoundHalfEven(lyricTempo_.secondsAt(event.tick), 3));
+            raw.append(bytes);
+        }
     }
-    const QStringList texts = DecodeLyricsTexts(raw);
+    const QStringList texts = DecodeLyricsTexts(std::exchange(raw, {}));
 
     WordScanner scanner;
-    for (size_t i = 0; i < metas.size(); ++i) {
-        const double time = platform::RoundHalfEven(lyricTempo_.secondsAt(metas[i]->tick), 3);
-        scanner.add(texts[static_cast<qsizetype>(i)], time);
-    }
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        scanner.add(texts[i], times[static_cast<size_t>(i)]);
     if (!scanner.finish()) ResetMain();
 }
 
-QByteArray MidiSong::chooseLyricTrack() const {
+QByteArrayView MidiSong::chooseLyricTrack() const {
     static const QByteArray wordsName("\xFF\x03\x05Words", 8);
     static const QByteArray textEvent("\xFF\x01", 2);
-    QByteArray chosen;
+    const QByteArrayView data(MidiFileData);
+    QByteArrayView chosen;
     qsizetype pos = 14;
-    for (int track = 0; track < fileTracks_ && pos + 8 <= MidiFileData.size(); ++track) {
+    for (int track = 0; track < fileTracks_ && pos + 8 <= data.size(); ++track) {
         const quint32 length = BigEndianAt(MidiFileData, pos + 4, 4);
-        chosen = MidiFileData.mid(pos + 8, length);
+        chosen = data.sliced(pos + 8, std::min<qsizetype>(length, data.size() - pos - 8));
         if (chosen.contains(wordsName) || chosen.count(textEvent) >= 50) return chosen;
         pos += 8 + static_cast<qsizetype>(length);
     }

@@ -1,5 +1,6 @@
 #include "midi/MidiLyricsSearch.h"
 
+#include "lyrics/LineMarks.h"
 #include "lyrics/LyricNotice.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/WidestLine.h"
@@ -9,17 +10,22 @@ namespace canterel {
 
 namespace {
 
-bool isLineMark(QChar c) {
-    return c == u'/' || c == u'\\';
-}
+// The syllables of a line share its text: it loses its marks once for all of them, so that a long
+// line is not copied for each of its syllables.
+class LineTextMarks {
+public:
+    const QString& operator()(const QString& line) {
+        if (line.constData() != raw_.constData() || line.size() != raw_.size()) {
+            raw_ = line;
+            kept_ = WithoutEndLineMarks(line);
+        }
+        return kept_;
+    }
 
-QString withoutLineMarks(QString text) {
-    while (!text.isEmpty() && isLineMark(text.front()))
-        text.remove(0, 1);
-    while (!text.isEmpty() && isLineMark(text.back()))
-        text.chop(1);
-    return text;
-}
+private:
+    QString raw_;
+    QString kept_;
+};
 
 } // namespace
 
@@ -28,10 +34,12 @@ QString MidiLyricsOutcome::sourceName() const {
 }
 
 void TakeOverMidiSyllables(bool showLyrics) {
+    LineTextMarks lineTexts;
     for (int i = 1; i <= MidiSyllables.UpperBound(); ++i) {
         Syllable& syllable = MidiSyllables.Writable(i);
         syllable.Time = std::max(0.0, syllable.Time);
-        syllable.Text = withoutLineMarks(syllable.Text);
+        syllable.Text = WithoutEndLineMarks(syllable.Text);
+        syllable.LineText = lineTexts(syllable.LineText);
     }
     Syllables = MidiSyllables;
     MidiSyllables.Clear();

@@ -1,5 +1,6 @@
 #include "midi/MidiSettingsBlock.h"
 
+#include "lyrics/SongFileBytes.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QList>
@@ -20,8 +21,8 @@ struct BlockPlace {
 };
 
 std::optional<BlockPlace> lastBlock(const QByteArray& file) {
-    const BlockPlace place{file.lastIndexOf(SettingsBlockMarker),
-                           file.lastIndexOf(SettingsBlockEndMarker)};
+    const BlockPlace place{LastIndexOf(file, SettingsBlockMarker),
+                           LastIndexOf(file, SettingsBlockEndMarker)};
     if (place.begin < 0 || place.end < place.begin) return std::nullopt;
     return place;
 }
@@ -71,7 +72,7 @@ std::optional<ChannelSetting> parseLine(const QByteArray& text, int channel) {
 } // namespace
 
 qint32 SettingsBlockPoint(const QByteArray& file) {
-    const qsizetype at = file.lastIndexOf(SettingsBlockMarker);
+    const qsizetype at = LastIndexOf(file, SettingsBlockMarker);
     return static_cast<qint32>(at + 1 - 3); // -3 when there is none
 }
 

@@ -4,6 +4,7 @@
 #include "platform/midi/SmfFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <optional>
@@ -42,7 +43,7 @@ public:
     // shorter than 1000 bytes is deleted and ignored.
     void Read0(const QString& path);
     // MidiSyllables := the syllables of the text events of one track's data bytes.
-    void GetWords(const QByteArray& trackData);
+    void GetWords(QByteArrayView trackData);
     // Syllables and MidiSyllables empty, SongTitle "".
     void ResetMain();
     // MidiSyllables empty, SongTitle "".
@@ -74,7 +75,8 @@ public:
 private:
     enum class SongRead { Read, Unreadable, NoTickLength };
     SongRead readSong(const QString& path);
-    QByteArray chooseLyricTrack() const;
+    // The chosen track's data, a view of MidiFileData.
+    QByteArrayView chooseLyricTrack() const;
 
     int fileFormat_ = 0;
     int fileTracks_ = 0;

@@ -70,6 +70,11 @@ TEST_F(MidiExtractor, ALeadingMarkEndsTheLineBefore) {
         {"after a line break", {"a", "\r", "/b"}, {"a", "b"}, {true, false}, {"a", "b"}},
         {"trailing marks stay line ends", {"/a", "b/", "/c\\"}, {"a", "b", "c"},
          {false, true, true}, {"ab", "ab", "c"}},
+        {"a trailing mark before spaces",
+         {"a/ ", "b", "c\\  ", "d"},
+         {"a ", "b", "c  ", "d"},
+         {true, false, true, false},
+         {"a ", "bc  ", "bc  ", "d"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

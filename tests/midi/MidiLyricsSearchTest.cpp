@@ -91,6 +91,58 @@ TEST_F(MidiLyricsSearch, KaraokeLyricsAreTakenOverWithoutLineMarks) {
     EXPECT_FALSE(WidestLine.isEmpty());
 }
 
+// The song's last text is "are./ ": its mark, before the space, leaves the syllable and the line.
+TEST_F(MidiLyricsSearch, TheLastLineShowsNoMark) {
+    const QString path = copy("kar/twinkle.kar", "twinkle.kar");
+    CANTEREL_REQUIRE_TESTDATA(path);
+    ASSERT_TRUE(search(path).fromMidi);
+    const Syllable& last = Syllables[Syllables.UpperBound()];
+    EXPECT_EQ(last.Text, "are. ");
+    EXPECT_EQ(last.LineText, "How I wonder what you are. ");
+    EXPECT_TRUE(last.LineEnd);
+}
+
+// Marks leave both ends of a syllable's text and of its line's text, also where spaces stand
+// between a mark and the end; the spaces and the marks inside stay. The syllables of a line keep
+// sharing one text.
+TEST_F(MidiLyricsSearch, TakenOverTextsLoseTheMarksAtTheirEnds) {
+    struct Case {
+        const char* text;
+        const char* kept;
+        const char* line; // of "Sing " and the text
+    };
+    const Case cases[] = {
+        {"are./ ", "are. ", "Sing are. "},
+        {"are./", "are.", "Sing are."},
+        {"star\\\\  ", "star  ", "Sing star  "},
+        {"/How", "How", "Sing /How"},
+        {"/ How", " How", "Sing / How"},
+        {" \\Up", " Up", "Sing  \\Up"},
+        {"//a/ ", "a ", "Sing //a "},
+        {"mid/dle", "mid/dle", "Sing mid/dle"},
+        {"/", "", "Sing "},
+        {" / ", "  ", "Sing   "},
+        {"", "", "Sing "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const QString line = QStringLiteral("Sing ") + text;
+        MidiSyllables.Clear();
+        MidiSyllables.Append(Syllable{text, text, 1.0, true});
+        MidiSyllables.Append(Syllable{line, QStringLiteral("Sing "), 2.0, false});
+        MidiSyllables.Append(Syllable{line, text, 3.0, true});
+        TakeOverMidiSyllables(false);
+        ASSERT_EQ(Syllables.UpperBound(), 3);
+        EXPECT_EQ(Syllables[1].Text, c.kept);
+        EXPECT_EQ(Syllables[1].LineText, c.kept);
+        EXPECT_EQ(Syllables[2].Text, "Sing ");
+        EXPECT_EQ(Syllables[3].Text, c.kept);
+        EXPECT_EQ(Syllables[2].LineText, c.line);
+        EXPECT_EQ(Syllables[3].LineText.constData(), Syllables[2].LineText.constData());
+    }
+}
+
 TEST_F(MidiLyricsSearch, ShownLyricsReachTheKaraokeWindow) {
     const QString path = copy("kar/twinkle.kar", "twinkle.kar");
     CANTEREL_REQUIRE_TESTDATA(path);

@@ -1,6 +1,7 @@
 // lyrics FILE: where the song's lyrics come from, then one line per syllable:
 // INDEX<TAB>TIME<TAB>LINEEND<TAB>TEXT, TIME in seconds with 3 decimals, LINEEND 1 or 0, tabs and
-// line breaks of TEXT written as \t and \n.
+// line breaks of TEXT written as \t and \n. A MIDI song the player refuses is refused with the
+// reader's reason on stderr and exit code 1.
 #include "LoadSongAndGraphs.h"
 #include "OneLineText.h"
 #include "ui/Forms.h"
@@ -10,6 +11,8 @@
 #include "lyrics/LyricsSearch.h"
 #include "midi/MidiLyricsSearch.h"
 #include "engine/MidiPlayer.h"
+#include "engine/MP3Class.h"
+#include "platform/midi/SmfFile.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -24,6 +27,13 @@ int cmdLyrics(const QStringList& args) {
     }
     const QString& path = args.first();
     LoadSongAndGraphs(path);
+    // A MIDI song the player refuses (damaged, or past the size and event limits) is refused
+    // here too, for the reason the reader gives.
+    if (IsMidiFile(path) && CurrentTag->MidiDamaged()) {
+        QTextStream(stderr) << "cannot read " << path << ": "
+                            << platform::midi::readSmfFile(path).error << '\n';
+        return 1;
+    }
     // A MIDI song goes through the MIDI player's search, which ends with its lyric events.
     const QString source =
         IsMidiFile(path) ? SearchMidiLyrics(UseMidiPlayer().Song(), path, LyricDisplayOn).sourceName()

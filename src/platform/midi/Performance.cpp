@@ -231,7 +231,8 @@ bool Performance::load(const QByteArray& smf) {
 }
 
 bool Performance::load(const SmfFile& song) {
-    const QByteArray bytes = writeSmfFormat0(song);
+    // The synthesizer's player gets what it plays: a song's texts can be tens of megabytes.
+    const QByteArray bytes = writeSmfFormat0(song, SmfTexts::LeftOut);
     const auto guard = hold();
     return takeLocked(&song, bytes);
 }

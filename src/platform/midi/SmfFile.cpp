@@ -14,7 +14,7 @@ namespace {
 // of running past it.
 class Cursor {
 public:
-    Cursor(const QByteArray& bytes, qsizetype begin, qsizetype end)
+    Cursor(QByteArrayView bytes, qsizetype begin, qsizetype end)
         : bytes_(bytes), pos_(begin), end_(end) {}
 
     qsizetype pos() const { return pos_; }
@@ -51,7 +51,7 @@ public:
     }
     bool take(qsizetype count, QByteArray& out) {
         if (count < 0 || left() < count) return false;
-        out = bytes_.mid(pos_, count);
+        out = bytes_.sliced(pos_, count).toByteArray();
         pos_ += count;
         return true;
     }
@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    const QByteArray& bytes_;
+    QByteArrayView bytes_;
     qsizetype pos_;
     qsizetype end_;
 };
@@ -230,7 +230,7 @@ std::vector<SmfEvent> SmfFile::mergedEvents() const {
     return all;
 }
 
-std::vector<SmfEvent> readTrackEvents(const QByteArray& trackData, int track) {
+std::vector<SmfEvent> readTrackEvents(QByteArrayView trackData, int track) {
     std::vector<SmfEvent> events;
     walkTrack(Cursor(trackData, 0, trackData.size()), track, 0, MaxSmfEvents, events);
     return events;
@@ -311,16 +311,22 @@ QByteArray encodeVarLen(std::uint32_t value) {
     return out;
 }
 
-QByteArray writeSmfFormat0(const SmfFile& file) {
+QByteArray writeSmfFormat0(const SmfFile& file, SmfTexts texts) {
     const std::vector<SmfEvent> events = file.mergedEvents();
-    QByteArray track;
+    const auto written = [texts](const SmfEvent& e) {
+        if (e.isMeta(MetaEndOfTrack)) return false;
+        return texts == SmfTexts::Kept || e.status != 0xFF || e.metaType < 0x01 ||
+               e.metaType > 0x0F;
+    };
     qsizetype size = 8;
     for (const SmfEvent& e : events)
-        size += 10 + e.data.size(); // time, status, meta type, length and data at most
+        if (written(e))
+            size += 10 + e.data.size(); // time, status, meta type, length and data at most
+    QByteArray track;
     track.reserve(size);
     std::uint32_t previous = 0;
     for (const SmfEvent& e : events) {
-        if (e.isMeta(MetaEndOfTrack)) continue;
+        if (!written(e)) continue;
         track += encodeVarLen(e.tick - previous);
         previous = e.tick;
         track.append(static_cast<char>(e.status));
@@ -332,14 +338,17 @@ QByteArray writeSmfFormat0(const SmfFile& file) {
     track += encodeVarLen(file.lastTick() - previous);
     track += QByteArray("\xFF\x2F\x00", 3);
 
-    QByteArray out("MThd");
+    QByteArray out;
+    out.reserve(22 + track.size());
+    out += "MThd";
     appendBigEndian(out, 6, 4);
     appendBigEndian(out, 0, 2);
     appendBigEndian(out, 1, 2);
     appendBigEndian(out, file.division, 2);
     out += "MTrk";
     appendBigEndian(out, static_cast<std::uint32_t>(track.size()), 4);
-    return out + track;
+    out += track;
+    return out;
 }
 
 } // namespace canterel::platform::midi

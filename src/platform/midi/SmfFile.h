@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -96,11 +97,15 @@ SmfReadResult readSmfFile(const QString& path);
 
 // The data bytes of one track chunk (without its 8-byte head), walked on their own. Stops at
 // the first undecodable event, or after MaxSmfEvents, and returns what came before.
-std::vector<SmfEvent> readTrackEvents(const QByteArray& trackData, int track = 0);
+std::vector<SmfEvent> readTrackEvents(QByteArrayView trackData, int track = 0);
+
+// Whether a written copy keeps the text meta events (types 1 to 15: texts, names, lyrics,
+// markers). A synthesizer plays none of them, and a song's texts can be most of its bytes.
+enum class SmfTexts { Kept, LeftOut };
 
 // A format 0 file holding every event of `file` (except the End of Track events, replaced by
-// one at the end) in time order, with the same division.
-QByteArray writeSmfFormat0(const SmfFile& file);
+// one at the end, and the texts when they are left out) in time order, with the same division.
+QByteArray writeSmfFormat0(const SmfFile& file, SmfTexts texts = SmfTexts::Kept);
 
 // The variable-length quantity encoding of a value below 2^28.
 QByteArray encodeVarLen(std::uint32_t value);

@@ -197,6 +197,33 @@ TEST(SmfFile, RealSongsReadWithTheirLengths) {
     }
 }
 
+// The synthesizer's copy: everything but the texts, names and lyrics, each event at its time.
+TEST(SmfFile, FormatZeroCopyCanLeaveTheTextsOut) {
+    const QString path = canterel::test::testData("kar/Negra_Sombra.kar");
+    CANTEREL_REQUIRE_TESTDATA(path);
+    const auto source = readSmfFile(path);
+    ASSERT_TRUE(source.file);
+    const auto copy = readSmf(writeSmfFormat0(*source.file, SmfTexts::LeftOut));
+    ASSERT_TRUE(copy.file) << copy.error.toStdString();
+    ASSERT_EQ(copy.file->tracks.size(), 1u);
+
+    auto key = [](const SmfEvent& e) { return std::tuple(e.tick, e.status, e.metaType, e.data); };
+    auto isText = [](const SmfEvent& e) {
+        return e.status == 0xFF && e.metaType >= 0x01 && e.metaType <= 0x0F;
+    };
+    std::vector<decltype(key(SmfEvent{}))> expected, actual;
+    qsizetype texts = 0;
+    for (const auto& e : source.file->mergedEvents()) {
+        texts += isText(e) ? 1 : 0;
+        if (!e.isMeta(MetaEndOfTrack) && !isText(e)) expected.push_back(key(e));
+    }
+    for (const auto& e : copy.file->tracks[0])
+        if (!e.isMeta(MetaEndOfTrack)) actual.push_back(key(e));
+    EXPECT_GT(texts, 100);
+    EXPECT_EQ(actual, expected);
+    EXPECT_DOUBLE_EQ(copy.file->lengthSeconds(), source.file->lengthSeconds());
+}
+
 TEST(SmfFile, FormatZeroCopyKeepsEveryEventAtItsTime) {
     const QString path = canterel::test::testData("kar/Negra_Sombra.kar");
     CANTEREL_REQUIRE_TESTDATA(path);
