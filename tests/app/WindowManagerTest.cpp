@@ -50,14 +50,11 @@ protected:
             << "the player and the karaoke window did not show";
     }
 
-    // Closes the player as the user does (with no window manager to take Alt+F4, as a log-out
-    // does) and waits for the end.
+    // Closes the player as the user does and waits for the end.
     void quit() {
         if (program_.state() == QProcess::NotRunning) return;
         const QString id = player();
-        if (!display_.Managed()) {
-            ::kill(pid_t(program_.processId()), SIGTERM);
-        } else if (!id.isEmpty()) {
+        if (!id.isEmpty()) {
             display_.Focus(id);
             display_.Key(QStringLiteral("alt+F4"));
         }
