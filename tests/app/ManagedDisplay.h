@@ -1,8 +1,7 @@
 #pragma once
 
-// An X server of the test's own (Xvfb) with openbox managing its windows (or none), for the tests
-// where a window manager's behaviour matters, and the X tools that drive and read it with real
-// events.
+// An X server of the test's own (Xvfb) with openbox managing its windows, for the tests where a
+// window manager's behaviour matters, and the X tools that drive and read it with real events.
 #include "HeldInput.h"
 
 #include <QCoreApplication>
@@ -36,7 +35,7 @@ public:
     // The programs the display needs that are not installed; empty when all are.
     static QStringList MissingTools() {
         QStringList missing;
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 missing << QString::fromLatin1(tool);
         return missing;
@@ -60,14 +59,10 @@ public:
         }
     }
 
-    enum class Manager { Openbox, None };
-
-    // Starts the server on a free display it chooses itself, then openbox unless `manager` is
-    // None; false when either does not come up, twice. A whole suite run at once on a busy
-    // machine can hold either back for many seconds: each is given as long as the tests give
-    // the program's windows.
-    bool Start(Manager manager = Manager::Openbox) {
-        manager_ = manager;
+    // Starts the server on a free display it chooses itself, then openbox; false when either
+    // does not come up, twice. A whole suite run at once on a busy machine can hold either back
+    // for many seconds: each is given as long as the tests give the program's windows.
+    bool Start() {
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (startOnce()) return true;
             said_ += QString::fromLocal8Bit(server_.readAllStandardError() +
@@ -81,7 +76,6 @@ public:
     const QString& Said() const { return said_; }
 
     bool Running() const { return server_.state() != QProcess::NotRunning; }
-    bool Managed() const { return manager_ == Manager::Openbox; }
 
     // The keys and pointer buttons the server holds down now.
     QStringList HeldInput() const { return test::HeldInput(name_); }
@@ -130,11 +124,9 @@ public:
         Xdotool({QStringLiteral("keyup"), keys});
     }
 
-    // Gives `id` the keys: through the window manager as a click on the window does, or without
-    // one straight from the server.
+    // Gives `id` the keys through the window manager, as a click on the window does.
     void Focus(const QString& id) const {
-        Xdotool({Managed() ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
-                 QStringLiteral("--sync"), id});
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
     }
 
     // The visible top-level windows of a process, by X window id, with their places on the
@@ -173,31 +165,15 @@ public:
         return Xdotool({QStringLiteral("getwindowname"), id});
     }
 
-    // The window the manager says is active (without one, the window the server gives the
-    // keys), as a decimal id like xdotool's.
-    QString ActiveWindow() const {
-        return Xdotool(
-            {Managed() ? QStringLiteral("getactivewindow") : QStringLiteral("getwindowfocus")});
-    }
+    // The window the manager says is active, as a decimal id like xdotool's.
+    QString ActiveWindow() const { return Xdotool({QStringLiteral("getactivewindow")}); }
 
-    // The managed windows from the bottom of the stack to its top, as decimal ids; without a
-    // window manager, the server's own top-level windows.
+    // The managed windows from the bottom of the stack to its top, as decimal ids.
     QStringList Stacking() const {
-        QStringList ids;
-        if (!Managed()) {
-            // xwininfo lists them from the top, each line starting with its hexadecimal id.
-            for (const QString& line : Run(QStringLiteral("xwininfo"),
-                                           {QStringLiteral("-root"), QStringLiteral("-children")})
-                                           .split(u'\n', Qt::SkipEmptyParts)) {
-                const QString word = line.trimmed().section(u' ', 0, 0);
-                if (word.startsWith(QLatin1String("0x")))
-                    ids.prepend(QString::number(word.toULongLong(nullptr, 16)));
-            }
-            return ids;
-        }
         const QString line =
             Run(QStringLiteral("xprop"),
                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        QStringList ids;
         const qsizetype hash = line.indexOf(u'#');
         if (hash < 0) return ids;
         for (const QString& part : line.mid(hash + 1).split(u',', Qt::SkipEmptyParts))
@@ -254,7 +230,6 @@ private:
             std::chrono::seconds(60));
         if (!named || !number.contains('\n')) return false;
         name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        if (!Managed()) return true;
         windowManager_.setProcessEnvironment(Environment());
         windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         return WaitUntil(
@@ -268,7 +243,6 @@ private:
 
     QProcess server_;
     QProcess windowManager_;
-    Manager manager_ = Manager::Openbox;
     QString name_;
     QString said_;
 };

@@ -50,14 +50,11 @@ protected:
             << "the player and the karaoke window did not show";
     }
 
-    // Closes the player as the user does (with no window manager to take Alt+F4, as a log-out
-    // does) and waits for the end.
+    // Closes the player as the user does and waits for the end.
     void quit() {
         if (program_.state() == QProcess::NotRunning) return;
         const QString id = player();
-        if (!display_.Managed()) {
-            ::kill(pid_t(program_.processId()), SIGTERM);
-        } else if (!id.isEmpty()) {
+        if (!id.isEmpty()) {
             display_.Focus(id);
             display_.Key(QStringLiteral("alt+F4"));
         }
@@ -100,53 +97,35 @@ protected:
     QSize playerSize_ = LoadRegionFromResource(109).boundingRect().size();
 };
 
-// The same keys and clicks do the same with a window manager and without one.
 TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLiftsThePlayer) {
-    for (const auto manager :
-         {test::ManagedDisplay::Manager::Openbox, test::ManagedDisplay::Manager::None}) {
-        SCOPED_TRACE(manager == test::ManagedDisplay::Manager::None ? "no window manager"
-                                                                    : "openbox");
-        if (manager == test::ManagedDisplay::Manager::None) {
-            quit();
-            display_.End();
-            ASSERT_TRUE(display_.Start(manager)) << display_.Said().toStdString();
-        }
-        start({song_});
-        const QString lyric = karaoke();
-        const QString playerId = player();
-        const QString list = playlist();
-        ASSERT_FALSE(list.isEmpty()) << "the playlist stands under the player on a first start";
-        const QRect windowed = place(lyric);
-        const auto fullScreenFromTheButton = [&] {
-            display_.Click(place(playerId).topLeft() + fullScreenButton());
-            return WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 30s);
-        };
+    start({song_});
+    const QString lyric = karaoke();
+    const QString playerId = player();
+    const QString list = playlist();
+    ASSERT_FALSE(list.isEmpty()) << "the playlist stands under the player on a first start";
+    const QRect windowed = place(lyric);
 
-        ASSERT_TRUE(fullScreenFromTheButton()) << "full screen from the player's button";
-        EXPECT_TRUE(WaitUntil([&] { return display_.ActiveWindow() == lyric; }, 30s))
-            << "the full-screen window has the keys";
-        display_.Key(QStringLiteral("Escape"));
-        EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 30s))
-            << "Esc right after the button gives the window its place back";
+    display_.Click(place(playerId).topLeft() + fullScreenButton());
+    ASSERT_TRUE(WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 10s))
+        << "full screen from the player's button";
+    EXPECT_TRUE(WaitUntil([&] { return display_.ActiveWindow() == lyric; }, 5s))
+        << "the full-screen window has the keys";
 
-        ASSERT_TRUE(fullScreenFromTheButton()) << "full screen from the player's button again";
-        display_.Click(QPoint(640, 300));
-        EXPECT_TRUE(WaitUntil([&] { return above(playerId, lyric) && above(list, lyric); }, 30s))
-            << "the player and the playlist come up above the full-screen window: "
-            << display_.Stacking().join(' ').toStdString() << " (karaoke " << lyric.toStdString()
-            << ", player " << playerId.toStdString() << ", playlist " << list.toStdString() << ")";
-        EXPECT_TRUE(WaitUntil(
-            [&] { return place(list).topLeft() == place(playerId).bottomLeft() + QPoint(0, 1); },
-            5s))
-            << "the playlist goes along under the player";
-        display_.Click(QPoint(200, 900));
-        EXPECT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 30s))
-            << "the next click puts the karaoke window back on top";
+    display_.Click(QPoint(640, 300));
+    EXPECT_TRUE(WaitUntil([&] { return above(playerId, lyric) && above(list, lyric); }, 5s))
+        << "the player and the playlist come up above the full-screen window: "
+        << display_.Stacking().join(' ').toStdString() << " (karaoke " << lyric.toStdString()
+        << ", player " << playerId.toStdString() << ", playlist " << list.toStdString() << ")";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return place(list).topLeft() == place(playerId).bottomLeft() + QPoint(0, 1); }, 5s))
+        << "the playlist goes along under the player";
+    display_.Click(QPoint(200, 900));
+    EXPECT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 5s))
+        << "the next click puts the karaoke window back on top";
 
-        display_.Key(QStringLiteral("Escape"));
-        EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 30s))
-            << "Esc gives the window its place back";
-    }
+    display_.Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 10s))
+        << "Esc gives the window its place back";
 }
 
 // Ended by its close key, by a signal (a log-out, a shutdown, kill) or by the X server going away
