@@ -52,6 +52,18 @@ protected:
         ASSERT_TRUE(OpenName(rows_.paths[size_t(row)], true));
         CurrentIndex = qint16(row);
     }
+    // From row 0, row 1 is reached by the playlist walking on at row 0's end, or the host's choice.
+    void reachRowOne(bool walking) {
+        CloseSong();
+        openRow(0);
+        dialogs_.calls.clear();
+        if (walking) {
+            CurrentPosition = 3.5;
+            player().mmTimerTick();
+        } else {
+            ASSERT_TRUE(PlayRow(rows_, 1));
+        }
+    }
     int openRowIndex() const {
         for (int i = 0; i < rows_.ListCount(); ++i)
             if (!CurrentFile.isEmpty() && rows_.paths[size_t(i)] == CurrentFile) return i;
@@ -316,15 +328,7 @@ TEST_F(SongAdvanceTest, ASongWhoseLyricsFileIsRefusedPlaysAtOnceAndTheHostIsTold
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(17 << 20)); // sparse: its size costs no disk
         file.close();
-        CloseSong();
-        openRow(0);
-        dialogs_.calls.clear();
-        if (walking) {
-            CurrentPosition = 3.5;
-            player().mmTimerTick();
-        } else {
-            ASSERT_TRUE(PlayRow(rows_, 1));
-        }
+        ASSERT_NO_FATAL_FAILURE(reachRowOne(walking));
         EXPECT_EQ(openRowIndex(), 1);
         EXPECT_EQ(PlayState, StatePlaying);
         EXPECT_EQ(dialogs_.messageCount(), 0);
@@ -347,15 +351,7 @@ TEST_F(SongAdvanceTest, AMidiSongWhoseLyricsCannotBeWalkedPlaysAndTheHostIsTold)
         rows("ooo");
         rows_.paths[1] = dir_.filePath(QStringLiteral("list%1-odd.mid").arg(lists_));
         ASSERT_TRUE(QFile::copy(odd, rows_.paths[1]));
-        CloseSong();
-        openRow(0);
-        dialogs_.calls.clear();
-        if (walking) {
-            CurrentPosition = 3.5;
-            player().mmTimerTick();
-        } else {
-            ASSERT_TRUE(PlayRow(rows_, 1));
-        }
+        ASSERT_NO_FATAL_FAILURE(reachRowOne(walking));
         EXPECT_EQ(openRowIndex(), 1);
         EXPECT_TRUE(MidiMode);
         EXPECT_EQ(PlayState, StatePlaying);
