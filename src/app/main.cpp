@@ -18,8 +18,11 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QStringList>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace canterel {
 
@@ -64,6 +67,24 @@ QStringList givenArguments(int argc, char** argv) {
     return arguments;
 }
 
+// For the tests of an end at a given moment of the start: with CANTEREL_HOLD_BEFORE_WINDOWS
+// naming a named pipe, the start waits here, its end signals taken and no window made, until a
+// writer has opened the pipe and closed it again; a signal sent meanwhile is handled before the
+// wait returns. Without the variable, or with a name that does not open, nothing waits.
+void holdBeforeWindowsForTests() {
+    const QByteArray pipe = qgetenv("CANTEREL_HOLD_BEFORE_WINDOWS");
+    if (pipe.isEmpty()) return;
+    int fd = -1;
+    do fd = ::open(pipe.constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return;
+    char byte = 0;
+    ssize_t got = 0;
+    while ((got = ::read(fd, &byte, 1)) > 0 || (got < 0 && errno == EINTR)) {
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +127,7 @@ int main(int argc, char** argv) {
                      [] { canterel::EndOnSignal(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager&) { canterel::SaveSession(); });
+    holdBeforeWindowsForTests();
     canterel::Main();
     if (canterel::isLoaded<canterel::Player>() && !canterel::EndAsked()) {
         // The process ends when its last window, the player, is unloaded.

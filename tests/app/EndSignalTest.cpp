@@ -7,6 +7,7 @@
 #include "engine/SilentWav.h"
 #include "platform/registry/RegistryStore.h"
 #include "playlist/UserList.h"
+#include "support/PrivateSoundCards.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +15,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace canterel {
 namespace {
@@ -63,6 +66,11 @@ protected:
     std::optional<int> endBy(int signal) {
         said_.clear();
         if (::kill(pid_t(program_.processId()), signal) != 0) return -1;
+        return waitForEnd();
+    }
+
+    // Waits for the end of the program: as endBy, for a signal already sent.
+    std::optional<int> waitForEnd() {
         const bool ended = WaitUntil(
             [this] {
                 said_ += QString::fromLocal8Bit(program_.readAllStandardError());
@@ -205,7 +213,8 @@ TEST_F(EndSignalTest, AnEndSignalAtAnyMomentOfTheStartNeverWaitsForAClick) {
 }
 
 // Ended before its windows are made, the start stops there: nothing is shown and nothing is
-// written, the settings and the saved list are left as they were.
+// written, the settings and the saved list are left as they were. The start is held at that
+// moment (CANTEREL_HOLD_BEFORE_WINDOWS) until the signal has been sent.
 TEST_F(EndSignalTest, AnEndSignalBeforeTheWindowsLeavesTheSessionAsItWas) {
     forgetSession();
     const QByteArray settings = "REGEDIT4\n\n[HKEY_CURRENT_USER\\software\\Orvane\\Canterel]\n"
@@ -216,10 +225,23 @@ TEST_F(EndSignalTest, AnEndSignalBeforeTheWindowsLeavesTheSessionAsItWas) {
     ASSERT_TRUE(WriteBytes(hive_, settings));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
     ASSERT_TRUE(WriteBytes(SavedPlaylistPath(), list));
+    const QByteArray hold = QFile::encodeName(songs_.filePath(QStringLiteral("hold")));
+    ASSERT_EQ(::mkfifo(hold.constData(), 0600), 0);
+    const test::ScopedEnv held("CANTEREL_HOLD_BEFORE_WINDOWS", &hold);
     start({});
-    // Taken from the first line of the program on, and held until the start can end.
-    ASSERT_TRUE(WaitUntil([this] { return TakesSignal(program_.processId(), SIGTERM); }, 60s));
-    EXPECT_EQ(endBy(SIGTERM), 0) << said_.toStdString();
+    // The pipe opens for writing once the start waits on it, before its windows.
+    int writer = -1;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            writer = ::open(hold.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return writer >= 0 || program_.state() == QProcess::NotRunning;
+        },
+        60s));
+    ASSERT_GE(writer, 0) << "the start ended before it waited";
+    said_.clear();
+    EXPECT_EQ(::kill(pid_t(program_.processId()), SIGTERM), 0);
+    ::close(writer);
+    EXPECT_EQ(waitForEnd(), 0) << said_.toStdString();
     QFile writtenSettings(hive_), writtenList(SavedPlaylistPath());
     ASSERT_TRUE(writtenSettings.open(QIODevice::ReadOnly));
     ASSERT_TRUE(writtenList.open(QIODevice::ReadOnly));
