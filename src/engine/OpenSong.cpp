@@ -118,6 +118,7 @@ private:
     void midiBranch();
     void damagedMidi();
     void cannotPlay(const QString& reason = QString());
+    void dropClosedGraphics();
     // The song's information is still this open's: a box shown on the way runs an event loop,
     // in which the song may have been closed (its information released) or another opened.
     bool stillOpen() const { return tag_ && CurrentTag.get() == tag_; }
@@ -156,10 +157,12 @@ bool SongOpening::open() {
     });
     const QFileInfo file(path_);
     if (!file.isFile()) {
-        if (file.exists())
+        if (file.exists()) {
             cannotPlay(); // a folder, not a song
-        else if (unplayable_ == UnplayableSong::Tell)
-            TellForeignName(path_);
+            return false;
+        }
+        dropClosedGraphics();
+        if (unplayable_ == UnplayableSong::Tell) TellForeignName(path_);
         return false;
     }
     report_.step(80, [] {
@@ -228,7 +231,17 @@ void SongOpening::audioBranch() {
 
 void SongOpening::cannotPlay(const QString& reason) {
     UnplayableSongFile = path_;
+    dropClosedGraphics();
     if (unplayable_ == UnplayableSong::Tell) TellUser(path_, reason);
+}
+
+// No song takes the closed one's place: its CD+G page leaves the guests' screen, before a box can
+// wait over it. A playlist walking on leaves the screen to the song it reaches.
+void SongOpening::dropClosedGraphics() {
+    if (unplayable_ != UnplayableSong::Tell) return;
+    report_.step(60, [] {
+        if (PlaybackWindows().Loaded(KaraokeView::Cdg)) PlaybackWindows().StopCDG();
+    });
 }
 
 // As a damaged audio file: nothing is set up for it, and it stays the open song, so that a

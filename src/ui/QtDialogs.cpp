@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QDialogButtonBox>
@@ -10,10 +11,20 @@
 #include <QPushButton>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace canterel {
 
 namespace {
+
+// Whether a window of ours is shown kept above the others: the player and playlist on top, or
+// brought up over the full-screen karaoke window, which is kept on top itself.
+bool windowKeptOnTop() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
     switch (icon) {
@@ -110,6 +121,9 @@ private:
 MessageAnswer QtDialogs::messageBox(QWidget* parent, const QString& title, const QString& text,
                                     MessageIcon icon, MessageButtons buttons) {
     QMessageBox box(qtIcon(icon), title, text, qtButtons(buttons), parent);
+    // The box comes above every window of ours: a window manager stacks a window kept on top
+    // above any other, the box that waits for the host among them.
+    if (windowKeptOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return answerOf(box.exec());
 }
 

@@ -1,7 +1,8 @@
 // The program under a window manager (openbox, on an X server of the test's own) driven with
 // real pointer and key events: full screen from the player's button takes the keys, a click on
 // the full-screen window lifts the player above it, the karaoke window comes back where it was
-// left, and a playlist drag right after Alt+L starts from where the playlist stands.
+// left, a playlist drag right after Alt+L starts from where the playlist stands, and the box of
+// a damaged song handed over in full screen stands above every window of ours.
 #include "ManagedDisplay.h"
 #include "ProgramEnvironment.h"
 #include "support/TestData.h"
@@ -11,9 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace canterel {
 namespace {
@@ -256,6 +259,70 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
             << ", CD+G " << cdgWindow.toStdString() << ")";
         quit();
     }
+}
+
+// A song that cannot be read, handed over while a CD+G song plays in full screen with the player
+// and the playlist brought up over it: the box that says so stands above them, and the closed
+// song's page leaves the guests' screen while the box waits.
+TEST_F(WindowManagerTest, ADamagedSongHandedOverInFullScreenIsToldAboveEveryWindow) {
+    const QString graphicsSong = songs_.filePath(QStringLiteral("graphics.wav"));
+    ASSERT_TRUE(test::WriteSilentWav(graphicsSong, 120));
+    // Two minutes of packets that each fill the screen with colour 1.
+    QByteArray packets(120 * 300 * 24, '\0');
+    for (qsizetype at = 0; at < packets.size(); at += 24) {
+        packets[at] = 9;
+        packets[at + 1] = 1;
+        packets[at + 4] = 1;
+    }
+    QByteArray noise(30000, '\0');
+    QRandomGenerator(66).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QString damaged = songs_.filePath(QStringLiteral("damaged.mp3"));
+    for (const auto& [path, bytes] : {std::pair{songs_.filePath(QStringLiteral("graphics.cdg")), packets},
+                                      std::pair{damaged, noise}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+
+    ASSERT_TRUE(display_.StartProgram(program_, {graphicsSong}, temporary_.path(),
+                                      QProcess::ForwardedChannels));
+    QString playerId, list, graphics;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            playerId = player();
+            list = playlist();
+            for (const auto& [id, at] : windows())
+                if (id != playerId && id != list) graphics = id;
+            return !playerId.isEmpty() && !list.isEmpty() && !graphics.isEmpty();
+        },
+        60s))
+        << "the player, the playlist and the CD+G window did not show";
+    display_.Focus(graphics);
+    display_.Key(QStringLiteral("F5"));
+    ASSERT_TRUE(WaitUntil([&] { return place(graphics) == QRect(0, 0, 1280, 1024); }, 30s));
+    display_.Click(QPoint(640, 300));
+    ASSERT_TRUE(WaitUntil([&] { return above(playerId, graphics) && above(list, graphics); }, 30s))
+        << "the player and the playlist come up over the full screen";
+
+    QProcess second;
+    ASSERT_TRUE(display_.StartProgram(second, {damaged}, temporary_.path(), QProcess::ForwardedChannels));
+    ASSERT_TRUE(second.waitForFinished(60000)) << "the second start did not hand the song over";
+    QString box;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const auto& [id, at] : windows())
+                if (display_.IsDialog(id)) box = id;
+            return !box.isEmpty();
+        },
+        60s))
+        << "no box told of the damaged song";
+    EXPECT_TRUE(WaitUntil([&] { return above(box, list) && above(box, playerId); }, 30s))
+        << "the box stands under our windows: " << display_.Stacking().join(' ').toStdString()
+        << " (box " << box.toStdString() << ", player " << playerId.toStdString()
+        << ", playlist " << list.toStdString() << ")";
+    EXPECT_EQ(windows().count(graphics), 0u) << "the closed song's page stays on the screen";
+    display_.Focus(box);
+    display_.Key(QStringLiteral("Return"));
+    EXPECT_TRUE(WaitUntil([&] { return windows().count(box) == 0; }, 30s)) << "the box did not close";
 }
 
 } // namespace
