@@ -226,8 +226,8 @@ TEST(MP3Class, RealFiles) {
 }
 
 TEST(MP3Class, EveryRealFileReadsWithoutHarm) {
-    const QString root = test::testData(".");
-    CANTEREL_REQUIRE_TESTDATA(root);
+    const QString sources = test::testData("SOURCES.md");
+    CANTEREL_REQUIRE_TESTDATA(sources);
     const struct {
         const char* file;
         bool read;

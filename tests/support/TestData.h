@@ -4,6 +4,9 @@
 
 namespace canterel::test {
 
+// Why a test that needs the shared test media was skipped; the test command counts these.
+inline constexpr char MediaMissing[] = "shared test media missing";
+
 // Path of a file under the shared test media, e.g. testData("mp3/xing.mp3"). Empty when the
 // media folder is absent: callers then skip, except under CI, where absence fails the test.
 QString testData(const QString& relative);
@@ -15,7 +18,7 @@ QString testData(const QString& relative);
     do {                                                                                          \
         if ((path).isEmpty()) {                                                                   \
             if (qEnvironmentVariableIsSet("CI"))                                                  \
-                FAIL() << "shared test media missing";                                            \
-            GTEST_SKIP() << "shared test media missing";                                          \
+                FAIL() << canterel::test::MediaMissing;                                           \
+            GTEST_SKIP() << canterel::test::MediaMissing;                                         \
         }                                                                                         \
     } while (0)

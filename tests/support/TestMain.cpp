@@ -1,9 +1,50 @@
 // Every test program runs with a QApplication on the offscreen platform, so widgets, fonts and
 // timers behave as in the program without a display, and with settings and data folders of its
 // own: ctest runs the programs side by side, and one program's settings must not reach another.
+// With CANTEREL_MEDIA_SKIPS naming a file, each test skipped for want of the shared test media
+// adds its name there, one line each, so that the test command can say how many were skipped:
+// ctest counts a skipped case as passed.
+#include "support/TestData.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string_view>
+
+namespace {
+
+class MediaSkips final : public ::testing::EmptyTestEventListener {
+public:
+    explicit MediaSkips(QString path) : path_(std::move(path)) {}
+
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        if (!test.result()->Skipped() || !forWantOfMedia(*test.result())) return;
+        // One short write to a file opened for appending: the programs ctest runs side by side
+        // add their lines whole.
+        QFile file(path_);
+        const QByteArray line =
+            QByteArray(test.test_suite_name()) + '.' + test.name() + '\n';
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size())
+            ADD_FAILURE() << "cannot note the skipped test in " << path_.toStdString();
+    }
+
+private:
+    static bool forWantOfMedia(const ::testing::TestResult& result) {
+        for (int i = 0; i < result.total_part_count(); ++i) {
+            const ::testing::TestPartResult& part = result.GetTestPartResult(i);
+            if (part.skipped() &&
+                std::string_view(part.message()).find(canterel::test::MediaMissing) !=
+                    std::string_view::npos)
+                return true;
+        }
+        return false;
+    }
+
+    QString path_;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -13,5 +54,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (const QString skips = qEnvironmentVariable("CANTEREL_MEDIA_SKIPS"); !skips.isEmpty())
+        ::testing::UnitTest::GetInstance()->listeners().Append(new MediaSkips(skips));
     return RUN_ALL_TESTS();
 }
