@@ -182,11 +182,11 @@ TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStand
     const QRect before = place(list);
 
     display_.Focus(playerId);
-    for (int i = 0; i < 2; ++i) {
-        display_.Key(QStringLiteral("alt+l"));
-        QThread::msleep(300);
-    }
-    ASSERT_TRUE(WaitUntil([&] { return windows().count(list) == 1; }, 5s)) << "shown again";
+    display_.Key(QStringLiteral("alt+l"));
+    ASSERT_TRUE(WaitUntil([&] { return windows().count(list) == 0; }, 30s)) << "hidden";
+    display_.Focus(playerId);
+    display_.Key(QStringLiteral("alt+l"));
+    ASSERT_TRUE(WaitUntil([&] { return windows().count(list) == 1; }, 30s)) << "shown again";
     const QPoint by(-150, 40);
     const auto moved = [&] { return place(list).topLeft() == before.topLeft() + by; };
     EXPECT_TRUE(display_.Drag(before.topLeft() + QPoint(40, 6), by, moved, 60s))

@@ -18,6 +18,7 @@
 #include "player/MENUS.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -310,6 +311,16 @@ bool WriteToneWav(const QString& path, double seconds) {
     return written;
 }
 
+// Waits until the song has played past `seconds`; false after a minute.
+bool PlayedPast(double seconds) {
+    const QDeadlineTimer limit(60000);
+    while (GetAudioPosition() <= seconds) {
+        if (limit.hasExpired()) return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
 // On the desktop's default sound device, a 4-second tone plays for 0.3 s.
 void playToneOnTheDefaultDevice(const QTemporaryDir& dir) {
     ASSERT_TRUE(platform::audio::OpenOutput(platform::audio::OutputChoice::Default));
@@ -318,7 +329,7 @@ void playToneOnTheDefaultDevice(const QTemporaryDir& dir) {
     ASSERT_TRUE(WriteToneWav(tone, 4));
     ASSERT_TRUE(OpenName(tone, true));
     ASSERT_EQ(PlayState, StatePlaying);
-    QThread::msleep(300);
+    ASSERT_TRUE(PlayedPast(0.3));
 }
 
 // The card chosen in the preferences takes the song that plays: its sound arrives at the new
@@ -334,7 +345,7 @@ TEST_F(VoicePanelsTest, ChangeCardTakesThePlayingSongToTheNewCard) {
     equ().ChangeCard();
     EXPECT_EQ(platform::audio::GetOutputReport().card, 1);
     EXPECT_GE(GetAudioPosition(), before) << "the song starts again on the new card";
-    QThread::msleep(400);
+    ASSERT_TRUE(PlayedPast(GetAudioPosition() + 0.4)) << "the song stopped";
     const std::vector<float> played = cards.read(1);
     const auto loud = std::count_if(played.begin(), played.end(), [](float v) { return std::abs(v) > 0.1f; });
     EXPECT_GT(loud, 44100 / 10) << "too little of the song arrived at the second card";
@@ -357,8 +368,7 @@ TEST_F(VoicePanelsTest, ACardThatDoesNotOpenIsToldOnceAndTheSongPlaysOn) {
     ASSERT_EQ(dialogs_.messageCount(), 1);
     EXPECT_EQ(dialogs_.calls[0].text, GetText(QStringLiteral("ErrorOutputCard")).arg(1));
     EXPECT_EQ(platform::audio::GetOutputReport().card, -1);
-    QThread::msleep(300);
-    EXPECT_GT(GetAudioPosition(), before + 0.1) << "the song stopped";
+    EXPECT_TRUE(PlayedPast(before + 0.3)) << "the song stopped";
     StopSong();
     const std::vector<float> played = cards.server();
     EXPECT_GT(std::count_if(played.begin(), played.end(), [](float v) { return std::abs(v) > 0.1f; }),

@@ -19,11 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
+#include <QTest>
 #include <functional>
 #include <sys/stat.h>
 
@@ -430,10 +429,8 @@ TEST_F(UserListTest, DigitKeysTypeAnEntryNumberAndLettersDriveTheSong) {
     key(Qt::Key_2, Qt::KeypadModifier);
     EXPECT_EQ(TypedNumber, QStringLiteral("12"));
     EXPECT_TRUE(form<Player>().NumList()->isActive());
-    QEventLoop wait;
-    QTimer::singleShot(1500, &wait, &QEventLoop::quit);
-    wait.exec();
-    EXPECT_FALSE(form<Player>().NumList()->isActive());
+    // The number is taken once the player's timer has counted its ticks, late on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !form<Player>().NumList()->isActive(); }, 30000));
     EXPECT_EQ(CurrentIndex, 11);
     EXPECT_EQ(PlayState, StatePlaying);
     key(Qt::Key_C);

@@ -66,29 +66,34 @@ TEST_F(PlaybackTest, PositionFollowsDeviceTimeAndStopKeepsIt) {
 }
 
 // Paced like a card: never faster than the clock on the wall. A busy machine may let the ring run
-// dry now and then, which only holds the position back, so the lower bounds are loose.
+// dry now and then, which only holds the position back: each step waits until the song has
+// played so far, and the clock is read around it.
 TEST_F(PlaybackTest, NullDeviceConsumesInRealTime) {
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const auto playedPast = [](Handle stream, float position) {
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
+        while (SecondsAt(stream) <= position && Clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return SecondsAt(stream) > position;
+    };
     ASSERT_TRUE(OpenOutput(OutputChoice::Null));
     const Handle stream = song(tone(5));
     ASSERT_NE(stream, 0u);
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(PlayChannel(stream));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(playedPast(stream, 1.0f));
     ASSERT_TRUE(StopChannel(stream));
     const double played = seconds(Clock::now() - started);
     const float stopped = SecondsAt(stream);
     EXPECT_LE(stopped, played + 0.05);
-    EXPECT_GT(stopped, 1.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(SecondsAt(stream), stopped);
     const Clock::time_point resumed = Clock::now();
     ASSERT_TRUE(PlayChannel(stream));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(playedPast(stream, stopped + 0.2f));
     const float now = SecondsAt(stream);
     EXPECT_LE(now, stopped + seconds(Clock::now() - resumed) + 0.05);
-    EXPECT_GT(now, stopped + 0.2);
 }
 
 TEST_F(PlaybackTest, TempoStreamCountsSongTime) {

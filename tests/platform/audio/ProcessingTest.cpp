@@ -80,7 +80,9 @@ TEST_F(ProcessingTest, PlayingChannelRunsItsCallbacksOnTheDeviceThread) {
     Trace trace;
     ASSERT_NE(AddDsp(stream, &Record<'x'>, &trace, 0), 0u);
     ASSERT_TRUE(PlayChannel(stream));
-    for (int i = 0; i < 100 && ChannelPosition(stream) == 0; ++i)
+    // The device thread takes its first block whenever the machine lets it.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ChannelPosition(stream) == 0 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     StopChannel(stream);
     EXPECT_NE(ChannelPosition(stream), 0);

@@ -254,11 +254,12 @@ TEST(ServerDesktop, TheChosenCardTakesTheSong) {
     const std::vector<QByteArray> noise = StderrOf([&] {
         ASSERT_TRUE(OpenOutput(OutputChoice::Default));
         ASSERT_TRUE(GetOutputReport().soundCard) << "the server's default device did not open";
-        ASSERT_TRUE(PlayChannel(CreateFileStream(path, SampleFloat)));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const Handle stream = CreateFileStream(path, SampleFloat);
+        ASSERT_TRUE(PlayChannel(stream));
+        ASSERT_TRUE(HeardUpTo(stream, 0.4));
         EXPECT_EQ(SelectOutputCard(1), CardChoice::Taken);
         EXPECT_EQ(GetOutputReport().card, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_TRUE(HeardUpTo(stream, BytesToSeconds(stream, ChannelPosition(stream)) + 0.4));
         CloseOutput();
     });
     EXPECT_TRUE(noise.empty()) << noise.front().constData();
@@ -287,12 +288,11 @@ TEST(ServerDesktop, ACardThatDoesNotOpenLeavesTheSongWhereItWas) {
         ASSERT_TRUE(OpenOutput(OutputChoice::Default));
         const Handle stream = CreateFileStream(path, SampleFloat);
         ASSERT_TRUE(PlayChannel(stream));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const qint64 before = ChannelPosition(stream);
+        ASSERT_TRUE(HeardUpTo(stream, 0.3));
+        const double before = BytesToSeconds(stream, ChannelPosition(stream));
         EXPECT_EQ(SelectOutputCard(1), CardChoice::Refused);
         EXPECT_EQ(GetOutputReport().card, -1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_GT(ChannelPosition(stream), before + qint64(Rate / 10) * 8) << "the song stopped";
+        EXPECT_TRUE(HeardUpTo(stream, before + 0.3)) << "the song stopped";
         CloseOutput();
     });
     EXPECT_TRUE(noise.empty()) << noise.front().constData();
