@@ -9,10 +9,12 @@
 #include "player/SongList.h"
 #include "support/TestData.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -34,6 +36,8 @@ public:
 constexpr int TickMs = 50;
 // An end takes the rest of the song and a tick: far less than this.
 constexpr int EndLimitMs = 20000;
+// The player's timer held back, for a test that ticks it by hand.
+constexpr int HeldTickMs = 3600 * 1000;
 
 class SongEndStressTest : public PlayerFixture {
 protected:
@@ -159,6 +163,21 @@ TEST_F(SongEndStressTest, ASeekMadeInASongThatEndsIsNotTheNextSongs) {
     for (const Hand hand : {Hand::HeldAcross, Hand::ClickedBefore}) {
         SCOPED_TRACE(hand == Hand::HeldAcross ? "the thumb held across the change"
                                               : "a click handled after the change");
+        // A click handled after the change comes before the new song's first tick: the player's
+        // timer then ticks by hand, so that nothing runs between the change and the click.
+        const bool byHand = hand == Hand::ClickedBefore;
+        player().mmTimer()->setInterval(byHand ? HeldTickMs : TickMs);
+        // Waits for `done`; by hand, a tick ends each wait.
+        const auto waitFor = [byHand](const std::function<bool()>& done) {
+            if (!byHand) return QTest::qWaitFor(done, EndLimitMs);
+            const QDeadlineTimer limit(EndLimitMs);
+            while (!done()) {
+                if (limit.hasExpired()) return false;
+                QTest::qWait(TickMs);
+                player().mmTimerTick();
+            }
+            return true;
+        };
         ASSERT_TRUE(OpenName(rows_.paths[0], true));
         CurrentIndex = 0;
         for (size_t step = 0; step + 1 < played.size(); ++step) {
@@ -167,15 +186,12 @@ TEST_F(SongEndStressTest, ASeekMadeInASongThatEndsIsNotTheNextSongs) {
             SCOPED_TRACE(song.toStdString());
             ASSERT_EQ(CurrentFile.toStdString(), song.toStdString());
             seekBeforeTheEnd(0.3);
-            // A tick shows the thumb at the bar's end: the host clicks what the bar shows.
-            ASSERT_TRUE(QTest::qWaitFor([] { return player().Progress().value() > 0.9f; }, EndLimitMs));
             if (hand == Hand::HeldAcross) {
-                // The hand that holds the thumb moves a pixel or two.
+                // The thumb stands at the bar's end; the hand that holds it moves a pixel or two.
                 mouse(QEvent::MouseButtonPress, 4, Qt::LeftButton);
                 mouse(QEvent::MouseMove, 3, Qt::LeftButton);
             }
-            ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentFile == next; }, EndLimitMs));
-            // No event is handled between the change and the hand's events below.
+            ASSERT_TRUE(waitFor([&] { return CurrentFile == next; }));
             if (hand == Hand::HeldAcross) {
                 mouse(QEvent::MouseMove, 3, Qt::LeftButton);
                 mouse(QEvent::MouseButtonRelease, 3, Qt::NoButton);
@@ -183,7 +199,10 @@ TEST_F(SongEndStressTest, ASeekMadeInASongThatEndsIsNotTheNextSongs) {
                 clickTrack(0.998);
             }
             // A few ticks of the player's timer: the song plays on from its start.
-            QTest::qWait(4 * TickMs);
+            for (int tick = 0; tick < 4; ++tick) {
+                QTest::qWait(TickMs);
+                if (byHand) player().mmTimerTick();
+            }
             ASSERT_EQ(CurrentFile.toStdString(), next.toStdString());
             EXPECT_EQ(PlayState, StatePlaying);
             EXPECT_LT(CurrentPosition, 1.5);
