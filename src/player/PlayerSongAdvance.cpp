@@ -79,7 +79,8 @@ public:
         report_.step(line, [&] { outcome = PassRow(list_, row); });
         if (outcome == RowOutcome::Played) {
             if (!passed_.isEmpty())
-                player_.ShowNotice(GetText(QStringLiteral("SongPassedOver")).arg(passed_.join(QStringLiteral(", "))));
+                player_.ShowNotice(GetText(QStringLiteral("SongPassedOver"))
+                                       .arg(passed_.join(QStringLiteral(", "))));
             return true;
         }
         damaged_ = damaged_ || outcome == RowOutcome::PassedOver;
@@ -135,9 +136,10 @@ void Player::mmTimerTick() {
         return;
     }
     // Told under whatever follows: the walk to the next song ends the notices of this one.
-    const QString cut = run == StreamRun::CutShort
-                            ? GetText(QStringLiteral("SongCutShort")).arg(QFileInfo(CurrentFile).fileName())
-                            : QString();
+    const QString cut =
+        run == StreamRun::CutShort
+            ? GetText(QStringLiteral("SongCutShort")).arg(QFileInfo(CurrentFile).fileName())
+            : QString();
     const bool timeShown = followSongEnd();
     if (!cut.isEmpty()) ShowNotice(cut);
     if (!timeShown) ShowSongTime(CurrentPosition, length);

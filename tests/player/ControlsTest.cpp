@@ -123,7 +123,8 @@ TEST_F(MySliderTest, ARightClickDuringADragLeavesTheLeftReleaseToReport) {
 // SetValue to whatever the host has now.
 TEST_F(MySliderTest, AValueTheHandGivesBelongsToWhatTheSliderShowedWhenTheHandTookIt) {
     std::vector<std::optional<quint64>> subjects;
-    QObject::connect(&slider_, &MySlider::Update, [&] { subjects.push_back(slider_.HandSubject()); });
+    QObject::connect(&slider_, &MySlider::Update,
+                     [&] { subjects.push_back(slider_.HandSubject()); });
     slider_.SetSubject(7);
     mouse(slider_, QEvent::MouseButtonPress, {150, 4}, Qt::LeftButton);
     slider_.SetValue(0.2);

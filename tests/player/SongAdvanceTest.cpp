@@ -275,15 +275,14 @@ TEST_F(SongAdvanceTest, ARowWhoseFileIsGoneIsNamedAsTheWalkPassesIt) {
         Way way;
         int opened; // -1: the song closed
     } cases[] = {
-        {"oxo", 0, End, 2},  {"oxxo", 0, Next, 3}, {"oxdo", 0, End, 3},
-        {"xdo", 2, Next, 2}, {"oxo", 2, Previous, 0}, {"oox", 1, End, -1},
-        {"xo", 1, Previous, -1},
+        {"oxo", 0, End, 2},      {"oxxo", 0, Next, 3}, {"oxdo", 0, End, 3},     {"xdo", 2, Next, 2},
+        {"oxo", 2, Previous, 0}, {"oox", 1, End, -1},  {"xo", 1, Previous, -1},
     };
     Theme->SetAutoPlay(true);
     for (const auto& c : cases) {
         const std::string pattern = c.pattern;
-        const std::string label = pattern + " way " + std::to_string(c.way) + " from " +
-                                  std::to_string(c.current);
+        const std::string label =
+            pattern + " way " + std::to_string(c.way) + " from " + std::to_string(c.current);
         rows(pattern);
         CloseSong();
         openRow(c.current);
@@ -295,9 +294,9 @@ TEST_F(SongAdvanceTest, ARowWhoseFileIsGoneIsNamedAsTheWalkPassesIt) {
             c.way == Next ? player().DALEJ() : player().WSTECZ();
         }
         EXPECT_EQ(openRowIndex(), c.opened) << label;
-        const QString told = c.opened >= 0 ? player().Notice()
-                             : dialogs_.messageCount() == 1 ? dialogs_.calls[0].text
-                                                            : QString();
+        // Told on the player's display under the song reached, or in the box when none plays.
+        QString told = player().Notice();
+        if (c.opened < 0) told = dialogs_.messageCount() == 1 ? dialogs_.calls[0].text : QString();
         for (size_t row = 0; row < pattern.size(); ++row) {
             if (pattern[row] == 'o') continue;
             EXPECT_TRUE(told.contains(QFileInfo(rows_.paths[row]).fileName()))
@@ -327,8 +326,8 @@ TEST_F(SongAdvanceTest, ASongFileCutWhileItPlaysEndsTheSongAndTheHostIsTold) {
         bool cut;
         bool nextRow; // else it is the list's only row
     } cases[] = {
-        {mp3, "cut.mp3", true, true},   {ogg, "cut.ogg", true, true},
-        {wav, "cut.wav", true, true},   {mp3, "alone.mp3", true, false},
+        {mp3, "cut.mp3", true, true},    {ogg, "cut.ogg", true, true},
+        {wav, "cut.wav", true, true},    {mp3, "alone.mp3", true, false},
         {ogg, "whole.ogg", false, true},
     };
     Theme->SetAutoPlay(true);
@@ -336,6 +335,7 @@ TEST_F(SongAdvanceTest, ASongFileCutWhileItPlaysEndsTheSongAndTheHostIsTold) {
         SCOPED_TRACE(c.name);
         const QString path = dir_.filePath(QString::fromLatin1(c.name));
         ASSERT_TRUE(QFile::copy(c.source, path));
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         rows(c.nextRow ? "oo" : "o");
         rows_.paths[0] = path;
         CloseSong();

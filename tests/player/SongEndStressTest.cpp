@@ -151,7 +151,7 @@ TEST_F(SongEndStressTest, ASeekMadeInASongThatEndsIsNotTheNextSongs) {
     ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
     ASSERT_EQ(bytes.write(QByteArray(5000, '\x5A')), 5000);
     bytes.close();
-    rows_.paths = {testData("kar/twinkle.kar"),   testData("ogg/bell.oga"), // 0.14 s
+    rows_.paths = {testData("kar/twinkle.kar"),         testData("ogg/bell.oga"), // 0.14 s
                    testData("ogg/multipage-setup.ogg"), gone,
                    testData("mp3/empty_10sec.mp3"),     damaged,
                    testData("midi/test.mid"),           wav};
