@@ -27,6 +27,19 @@ double GetAudioPosition() {
     return Bytes2Seconds(Stream, LowHalf(platform::audio::ChannelPosition(Stream)));
 }
 
+StreamRun SongStreamRun() {
+    namespace audio = platform::audio;
+    if (Stream == 0 || !audio::ChannelRanOut(Stream)) return StreamRun::Going;
+    // A length still estimated may be more than the song holds; a last frame or two that do not
+    // decode lose nothing the host would miss.
+    constexpr double LostSeconds = 0.1;
+    const qint64 missing = audio::ChannelLength(Stream) - audio::ChannelPosition(Stream);
+    if (!audio::ChannelLengthMeasured(Stream) ||
+        audio::BytesToSeconds(Stream, missing) <= LostSeconds)
+        return StreamRun::Ended;
+    return StreamRun::CutShort;
+}
+
 void SetChannelAttribute(platform::audio::Handle channel, qint32 pan) {
     int frequency = 0;
     int volume = 0;

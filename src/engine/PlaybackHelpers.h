@@ -13,6 +13,11 @@ qint32 StreamLength();
 // The position of `Stream` in seconds, with the precision of a 32-bit float (0 without one).
 double GetAudioPosition();
 
+// How the song stream's run stands: it plays (or stands where a stop left it), it ran to its
+// end, or it ran out short of its length (a file cut or damaged while it plays).
+enum class StreamRun { Going, Ended, CutShort };
+StreamRun SongStreamRun();
+
 // Sets the channel's pan (-100 left .. 100 right), keeping its frequency and volume.
 void SetChannelAttribute(platform::audio::Handle channel, qint32 pan);
 

@@ -25,6 +25,8 @@ namespace audio = platform::audio;
 
 namespace {
 
+quint64 songSerial = 1;
+
 constexpr qint16 LampPlay = 0;
 constexpr qint16 LampPause = 1;
 constexpr qint16 LampStop = 2;
@@ -48,6 +50,7 @@ void ResetPlayerDisplays() {
 
 // The common tail of stop and close: the song and its streams are released.
 void ReleaseSong(ErrorReport& report, int line) {
+    ++songSerial;
     report.step(line, [] {
         CurrentTag.reset();
         OpenSongTags.reset();
@@ -98,6 +101,10 @@ void PlaySelectedEntry(ErrorReport& report) {
 }
 
 } // namespace
+
+quint64 SongSerial() {
+    return songSerial;
+}
 
 void EnterPlaying() {
     if (PlayState == StatePlaying) return;

@@ -9,6 +9,10 @@ namespace canterel {
 // The song that was open when a song was last stopped or closed.
 extern QString LastSongFile;
 
+// The open song's number, new with every song that closes: what the host began in one song (a
+// seek) is known for it once another song is open. Never 0.
+quint64 SongSerial();
+
 // Plays or resumes the open song; with none open, opens and plays the playlist's selected
 // entry. `flag` goes to the MIDI player's start.
 void PlaySong(bool flag = false);

@@ -41,6 +41,11 @@ void MySlider::DrawBalls() {
 
 void MySlider::SetValue(double value) {
     setValue(static_cast<float>(value));
+    report(std::nullopt);
+}
+
+void MySlider::report(std::optional<quint64> subject) {
+    reported_ = subject;
     emit Update(value_);
 }
 
@@ -90,7 +95,7 @@ void MySlider::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || width() <= 0) return;
     value_ = static_cast<float>(at.x() / width());
     placeThumb(static_cast<int>(std::floor(travel() * value_)));
-    emit Update(value_);
+    report(subject_);
 }
 
 bool MySlider::eventFilter(QObject* watched, QEvent* event) {
@@ -111,7 +116,9 @@ bool MySlider::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MySlider::thumbPressed(const QMouseEvent& event) {
-    if (event.button() != Qt::LeftButton || locked()) return;
+    if (event.button() != Qt::LeftButton) return;
+    grabbedSubject_ = subject_;
+    if (locked()) return;
     grabOffset_ = static_cast<int>(platform::RoundHalfEven(event.position().x()));
     dragging_ = true;
 }
@@ -125,12 +132,15 @@ void MySlider::thumbMoved(const QMouseEvent& event) {
     placeThumb(left);
     if (!volume_) return;
     DrawBalls();
-    emit Update(value_);
+    report(grabbedSubject_);
 }
 
+// Any button's release ends the drag; the left one's reports, also after another button ended
+// the drag.
 void MySlider::thumbReleased(const QMouseEvent& event) {
-    if (!std::exchange(dragging_, false) || locked() || event.button() != Qt::LeftButton) return;
-    emit Update(value_);
+    dragging_ = false;
+    if (locked() || event.button() != Qt::LeftButton) return;
+    report(grabbedSubject_);
 }
 
 void MySlider::CancelDrag() {

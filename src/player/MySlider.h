@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 
@@ -32,10 +33,17 @@ public:
     bool Volume() const { return volume_; }
     void SetVolume(bool on) { volume_ = on; }
 
+    // What the value describes (the position bar: the song whose place it shows); 0 for nothing.
+    void SetSubject(quint64 subject) { subject_ = subject; }
+    // While Update is handled: what the value reported belongs to. A value the hand gave belongs
+    // to what the slider described when the hand took it (the click, or the press that began
+    // the drag); one set by SetValue to whatever the host has now (none).
+    std::optional<quint64> HandSubject() const { return reported_; }
+
     // Whether the user holds the thumb.
     bool Dragging() const { return dragging_; }
-    // Ends the user's hold of the thumb without a report: what it was moving is gone. The thumb
-    // goes to the value, and its release does nothing.
+    // Ends the user's hold of the thumb: what it was moving is gone. The thumb goes to the value;
+    // its release still reports, for what the hand took.
     void CancelDrag();
     // The thumb's left edge, in the control's pixels.
     int ThumbLeft() const;
@@ -61,6 +69,7 @@ private:
     void thumbPressed(const QMouseEvent& event);
     void thumbMoved(const QMouseEvent& event);
     void thumbReleased(const QMouseEvent& event);
+    void report(std::optional<quint64> subject);
 
     QPixmap sliderImage_;
     QPixmap thumbImage_;
@@ -68,6 +77,9 @@ private:
     float value_ = 0;
     bool dragging_ = false;
     int grabOffset_ = 0;
+    quint64 subject_ = 0;
+    quint64 grabbedSubject_ = 0;
+    std::optional<quint64> reported_;
     QLabel* THUMB;
 };
 

@@ -187,6 +187,7 @@ private:
     void pointerOverButtons(const QPoint& at);
     void ProgressUpdate(float value);
     void VolumeUpdate(float value);
+    bool followSongEnd();
     QString fitted(const QString& text, int pointSize) const;
     void setArtistLine(const QString& text);
     void StartDrag(const QPoint& anchor);

@@ -6,6 +6,7 @@
 #include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
+#include "engine/Transport.h"
 #include "engine/VoicePlayback.h"
 #include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
@@ -24,6 +25,10 @@ qint32 SeekBytes(float value, qint32 streamLength) {
 }
 
 void Player::ProgressUpdate(float value) {
+    // A click or drag belongs to the song the bar showed as the host made it: once another song
+    // has begun (the click handled only after the change), it seeks nothing.
+    if (const std::optional<quint64> song = Progress().HandSubject(); song && *song != SongSerial())
+        return;
     if (CdgMode) {
         form<CDG>().MoveCDG(value);
         return;

@@ -8,6 +8,7 @@
 #include "engine/AudioPosition.h"
 #include "engine/MidiPlayer.h"
 #include "engine/OpenSong.h"
+#include "engine/PlaybackHelpers.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "engine/RecordingControl.h"
@@ -61,9 +62,9 @@ bool walkable(ErrorReport& report, const SongList& list) {
 }
 
 // A walk of the playlist on its own (next, previous, the end of a song): a row that does not
-// open is skipped, and a song that cannot be played is passed over without stopping anything;
-// the host learns of it on the player's display once a song plays. When nothing plays, the song
-// closes, and the songs passed over are named in a box.
+// open (its file gone) is skipped, and a song that cannot be played is passed over without
+// stopping anything; the host learns of both on the player's display once a song plays. When
+// nothing plays, the song closes, and the rows passed over are named in a box.
 class RowWalk {
 public:
     RowWalk(ErrorReport& report, SongList& list, Player& player)
@@ -76,13 +77,19 @@ public:
         if (std::exchange(first_, false)) player_.EndSongNotices();
         RowOutcome outcome = RowOutcome::NotOpened;
         report_.step(line, [&] { outcome = PassRow(list_, row); });
-        if (outcome == RowOutcome::PassedOver) passed_ << QFileInfo(list_.ListPath(row)).fileName();
-        if (outcome != RowOutcome::Played) return false;
-        if (!passed_.isEmpty())
-            player_.ShowNotice(GetText(QStringLiteral("SongPassedOver")).arg(passed_.join(QStringLiteral(", "))));
-        return true;
+        if (outcome == RowOutcome::Played) {
+            if (!passed_.isEmpty())
+                player_.ShowNotice(GetText(QStringLiteral("SongPassedOver"))
+                                       .arg(passed_.join(QStringLiteral(", "))));
+            return true;
+        }
+        damaged_ = damaged_ || outcome == RowOutcome::PassedOver;
+        const QString name = QFileInfo(list_.ListPath(row)).fileName();
+        if (!name.isEmpty()) passed_ << name;
+        return false;
     }
-    bool PassedOver() const { return !passed_.isEmpty(); }
+    // A song that could not be played was passed over (a row whose file is gone is no song).
+    bool SongPassedOver() const { return damaged_; }
 
     void NothingPlays(int line) {
         report_.step(line, [] {
@@ -101,6 +108,7 @@ private:
     SongList& list_;
     Player& player_;
     QStringList passed_;
+    bool damaged_ = false;
     bool first_ = true;
 };
 
@@ -116,22 +124,42 @@ void Player::mmTimerTick() {
     // A thumb the user holds stays under the pointer.
     if (length > 0 && !Progress().Dragging())
         Progress().setValue(static_cast<float>(CurrentPosition / length));
-    // The MIDI player is asked on every tick: a MIDI song of no length has ended at once.
     const bool open = Stream != 0 || MidiMode;
-    if (UseMidiPlayer().CheckEnd() || (open && CurrentPosition >= length)) {
-        SongList& list = CurrentSongList();
-        if (list.ListCount() == 1 && list.ListPath(0) == CurrentFile) {
-            StopSong();
-            return;
-        }
-        if (Theme && Theme->AutoPlay()) {
-            // The next song shows its own time; this song's would stay on a failed open.
-            DALEJ();
-            return;
-        }
-        StopSong();
+    // From the song's first tick the bar shows it: a click on it seeks this song.
+    if (open) Progress().SetSubject(SongSerial());
+    // The MIDI player is asked on every tick: a MIDI song of no length has ended at once. A song
+    // stream that stops short of its length (its file cut or damaged) ends the song as its end.
+    const StreamRun run = SongStreamRun();
+    if (!UseMidiPlayer().CheckEnd() && !(open && CurrentPosition >= length) &&
+        run == StreamRun::Going) {
+        ShowSongTime(CurrentPosition, length);
+        return;
     }
-    ShowSongTime(CurrentPosition, length);
+    // Told under whatever follows: the walk to the next song ends the notices of this one.
+    const QString cut =
+        run == StreamRun::CutShort
+            ? GetText(QStringLiteral("SongCutShort")).arg(QFileInfo(CurrentFile).fileName())
+            : QString();
+    const bool timeShown = followSongEnd();
+    if (!cut.isEmpty()) ShowNotice(cut);
+    if (!timeShown) ShowSongTime(CurrentPosition, length);
+}
+
+// What follows a song's end: the next row, or the stop. False when the song only stopped and
+// the time display is still to show where it ended.
+bool Player::followSongEnd() {
+    SongList& list = CurrentSongList();
+    if (list.ListCount() == 1 && list.ListPath(0) == CurrentFile) {
+        StopSong();
+        return true;
+    }
+    if (Theme && Theme->AutoPlay()) {
+        // The next song shows its own time; this song's would stay on a failed open.
+        DALEJ();
+        return true;
+    }
+    StopSong();
+    return false;
 }
 
 void Player::NumListTick() {
@@ -156,7 +184,7 @@ void Player::DALEJ() {
     for (int row = start; row < count; ++row)
         if (walk.Open(row)) return;
     // A song passed over does not end the evening: the walk goes once round the list.
-    if (walk.PassedOver())
+    if (walk.SongPassedOver())
         for (int row = 0; row < start; ++row)
             if (walk.Open(row)) return;
     walk.NothingPlays(60);
@@ -176,7 +204,7 @@ void Player::WSTECZ() {
     if (start < 0 || start >= count) start = count - 1;
     for (int row = start; row >= 0; --row)
         if (walk.Open(row)) return;
-    if (walk.PassedOver())
+    if (walk.SongPassedOver())
         for (int row = count - 1; row > start; --row)
             if (walk.Open(row)) return;
     walk.NothingPlays(60);

@@ -80,8 +80,9 @@ void WindowNotice::ShowSongTime(double position, double length) {
 }
 
 void WindowNotice::ClearSongDisplays() {
-    // A seek the host began belongs to the song that goes: letting the thumb go later must not
-    // move the next song to where this one's bar stood.
+    // The bar shows no song until the next one's first tick: a click on it now, or a hold
+    // begun before, was made in the song that goes and seeks no other.
+    player_.Progress().SetSubject(0);
     player_.Progress().CancelDrag();
     player_.SetProgress(0);
     player_.SetNumber(QStringLiteral("0"));

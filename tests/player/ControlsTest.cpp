@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace canterel {
 namespace {
@@ -102,6 +103,39 @@ TEST_F(MySliderTest, ADragReportsOnReleaseAndStopsAtTheEnds) {
     drag(5, 102);
     EXPECT_EQ(updates_.size(), 2u);
     EXPECT_FLOAT_EQ(slider_.value(), 97.f / 194);
+}
+
+// Any button's release ends a drag; the left one's reports where the thumb stands, also when a
+// right click in the middle of the drag ended it.
+TEST_F(MySliderTest, ARightClickDuringADragLeavesTheLeftReleaseToReport) {
+    mouse(thumb(), QEvent::MouseButtonPress, {5, 4}, Qt::LeftButton);
+    mouse(thumb(), QEvent::MouseMove, {102, 4}, Qt::LeftButton);
+    mouse(thumb(), QEvent::MouseButtonPress, {5, 4}, Qt::RightButton);
+    mouse(thumb(), QEvent::MouseButtonRelease, {5, 4}, Qt::RightButton);
+    EXPECT_FALSE(slider_.Dragging());
+    EXPECT_TRUE(updates_.empty());
+    mouse(thumb(), QEvent::MouseMove, {150, 4}, Qt::LeftButton); // the drag has ended
+    mouse(thumb(), QEvent::MouseButtonRelease, {150, 4}, Qt::LeftButton);
+    EXPECT_EQ(updates_, std::vector<float>{97.f / 194});
+}
+
+// A value the hand gives belongs to what the slider described when the hand took it; one set by
+// SetValue to whatever the host has now.
+TEST_F(MySliderTest, AValueTheHandGivesBelongsToWhatTheSliderShowedWhenTheHandTookIt) {
+    std::vector<std::optional<quint64>> subjects;
+    QObject::connect(&slider_, &MySlider::Update,
+                     [&] { subjects.push_back(slider_.HandSubject()); });
+    slider_.SetSubject(7);
+    mouse(slider_, QEvent::MouseButtonPress, {150, 4}, Qt::LeftButton);
+    slider_.SetValue(0.2);
+    mouse(thumb(), QEvent::MouseButtonPress, {5, 4}, Qt::LeftButton);
+    slider_.SetSubject(0); // what the slider showed is gone while the hand holds it
+    slider_.CancelDrag();
+    slider_.SetSubject(8);
+    mouse(thumb(), QEvent::MouseButtonRelease, {5, 4}, Qt::LeftButton);
+    mouse(slider_, QEvent::MouseButtonPress, {10, 4}, Qt::LeftButton);
+    const std::vector<std::optional<quint64>> expected = {7, std::nullopt, 7, 8};
+    EXPECT_EQ(subjects, expected);
 }
 
 TEST_F(MySliderTest, ARecordingLocksThePositionSliderOnly) {

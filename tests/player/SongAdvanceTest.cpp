@@ -3,6 +3,7 @@
 #include "core/Registry.h"
 #include "core/SingleInstance.h"
 #include "core/TimeHelpers.h"
+#include "engine/PositionClock.h"
 #include "engine/MicrophoneCapture.h"
 #include "engine/RecordingControl.h"
 #include "platform/audio/Capture.h"
@@ -263,6 +264,111 @@ TEST_F(SongAdvanceTest, ADamagedSongIsPassedOverWhileThePlaylistWalksOn) {
     }
 }
 
+// A row whose file is gone is passed over and named as a damaged song is: on the player's
+// display under the song the walk reaches, or in the box when nothing plays. Only a damaged
+// song sends the walk round the list.
+TEST_F(SongAdvanceTest, ARowWhoseFileIsGoneIsNamedAsTheWalkPassesIt) {
+    enum Way { End, Next, Previous };
+    const struct {
+        const char* pattern;
+        int current;
+        Way way;
+        int opened; // -1: the song closed
+    } cases[] = {
+        {"oxo", 0, End, 2},      {"oxxo", 0, Next, 3}, {"oxdo", 0, End, 3},     {"xdo", 2, Next, 2},
+        {"oxo", 2, Previous, 0}, {"oox", 1, End, -1},  {"xo", 1, Previous, -1},
+    };
+    Theme->SetAutoPlay(true);
+    for (const auto& c : cases) {
+        const std::string pattern = c.pattern;
+        const std::string label =
+            pattern + " way " + std::to_string(c.way) + " from " + std::to_string(c.current);
+        rows(pattern);
+        CloseSong();
+        openRow(c.current);
+        dialogs_.calls.clear();
+        if (c.way == End) {
+            CurrentPosition = 3.5;
+            player().mmTimerTick();
+        } else {
+            c.way == Next ? player().DALEJ() : player().WSTECZ();
+        }
+        EXPECT_EQ(openRowIndex(), c.opened) << label;
+        // Told on the player's display under the song reached, or in the box when none plays.
+        QString told = player().Notice();
+        if (c.opened < 0) told = dialogs_.messageCount() == 1 ? dialogs_.calls[0].text : QString();
+        for (size_t row = 0; row < pattern.size(); ++row) {
+            if (pattern[row] == 'o') continue;
+            EXPECT_TRUE(told.contains(QFileInfo(rows_.paths[row]).fileName()))
+                << label << ": row " << row << " not named in \"" << told.toStdString() << '"';
+        }
+        if (c.opened >= 0) {
+            EXPECT_EQ(dialogs_.messageCount(), 0) << label;
+            EXPECT_TRUE(told.startsWith(QStringLiteral("Passed over: "))) << label;
+        }
+    }
+}
+
+// A song file cut short while it plays (a stick or a share that goes, a file rewritten) ends the
+// song as its end does: the next row plays, or with no next row the song stops; the host reads
+// on the player's display that the file could not be read to its end. A song that plays to its
+// end is not said to be cut.
+TEST_F(SongAdvanceTest, ASongFileCutWhileItPlaysEndsTheSongAndTheHostIsTold) {
+    namespace audio = platform::audio;
+    const QString mp3 = testData(QStringLiteral("cdg/Weatherly - Danny Boy.mp3"));
+    const QString ogg = testData(QStringLiteral("ogg/multipage-setup.ogg"));
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    CANTEREL_REQUIRE_TESTDATA(ogg);
+    const QString wav = song(QStringLiteral("long.wav"), 10);
+    const struct {
+        QString source;
+        const char* name;
+        bool cut;
+        bool nextRow; // else it is the list's only row
+    } cases[] = {
+        {mp3, "cut.mp3", true, true},    {ogg, "cut.ogg", true, true},
+        {wav, "cut.wav", true, true},    {mp3, "alone.mp3", true, false},
+        {ogg, "whole.ogg", false, true},
+    };
+    Theme->SetAutoPlay(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir_.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(QFile::copy(c.source, path));
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        rows(c.nextRow ? "oo" : "o");
+        rows_.paths[0] = path;
+        CloseSong();
+        openRow(0);
+        ASSERT_EQ(PlayState, StatePlaying);
+        const double length = audio::BytesToSeconds(Stream, audio::ChannelLength(Stream));
+        ASSERT_GT(length, 3.5);
+        audio::AdvanceOutput(3 * audio::OutputRate);
+        if (c.cut) {
+            ASSERT_TRUE(QFile::resize(path, 1000));
+        }
+        // The song plays out what it read before, then stops; no tick passes meanwhile.
+        for (int block = 0; block < 60 && !audio::ChannelRanOut(Stream); ++block)
+            audio::AdvanceOutput(audio::OutputRate / 4);
+        ASSERT_TRUE(audio::ChannelRanOut(Stream));
+        PositionTimerProc();
+        if (c.cut) {
+            ASSERT_LT(CurrentPosition, length - 0.5);
+        }
+        player().mmTimerTick();
+        if (c.nextRow) {
+            EXPECT_EQ(openRowIndex(), 1);
+            EXPECT_EQ(PlayState, StatePlaying);
+        } else {
+            EXPECT_TRUE(CurrentFile.isEmpty());
+            EXPECT_EQ(PlayState, StateStopped);
+        }
+        EXPECT_EQ(dialogs_.messageCount(), 0);
+        const QString told = QStringLiteral("Not read to its end: ") + QString::fromLatin1(c.name);
+        EXPECT_EQ(player().Notice().contains(told), c.cut) << player().Notice().toStdString();
+    }
+}
+
 // A MIDI or KAR song met while the playlist walks on never stops the evening: one whose data
 // cannot be read is passed over as a damaged audio file is (no box, the host told on the
 // display), and one with nothing to play ends at the player's next tick.
@@ -454,6 +560,7 @@ TEST_F(SongAdvanceTest, ARecordingEndsWhenNoSongFollows) {
     Theme->SetAutoPlay(true);
     for (const bool emptied : {false, true}) {
         SCOPED_TRACE(emptied ? "the list emptied" : "no row opens");
+        dialogs_.calls.clear();
         rows("ox");
         openRow(0);
         form<MidiEq>(); // puts the recorder's sink in place
@@ -468,7 +575,11 @@ TEST_F(SongAdvanceTest, ARecordingEndsWhenNoSongFollows) {
         EXPECT_FALSE(IsRecording);
         EXPECT_EQ(player().LampState(4), 0);
         EXPECT_FALSE(form<Lyric>().RecTimer()->isActive());
-        EXPECT_EQ(dialogs_.messageCount(), 0);
+        // The row whose file is gone is named, as every row the walk passes over.
+        ASSERT_EQ(dialogs_.messageCount(), emptied ? 0 : 1);
+        if (!emptied) {
+            EXPECT_TRUE(dialogs_.calls[0].text.contains(QFileInfo(rows_.paths[1]).fileName()));
+        }
     }
 }
 

@@ -1,18 +1,20 @@
 // Seeks into the last moments of songs of every kind (CD+G too), hundreds of them, as a host
 // clicks the seek bar near the end of a song (once, or twice in a row): every song ends and the
 // playlist goes on to the next. It runs in real time on the null device, however busy the machine is:
-// it waits for each end with a limit far above what an end takes. A seek begun as one song ends
-// and let go in the next stays with the song it was made in.
+// it waits for each end with a limit far above what an end takes. A seek made as one song ends
+// and handled in the next stays with the song it was made in.
 #include "PlayerFixture.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/MySlider.h"
 #include "player/SongList.h"
 #include "support/TestData.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -34,6 +36,8 @@ public:
 constexpr int TickMs = 50;
 // An end takes the rest of the song and a tick: far less than this.
 constexpr int EndLimitMs = 20000;
+// The player's timer held back, for a test that ticks it by hand.
+constexpr int HeldTickMs = 3600 * 1000;
 
 class SongEndStressTest : public PlayerFixture {
 protected:
@@ -66,6 +70,17 @@ protected:
         QMouseEvent event(type, QPointF(x, 3), thumb().mapToGlobal(QPointF(x, 3)), Qt::LeftButton,
                           held, Qt::NoModifier);
         QCoreApplication::sendEvent(&thumb(), &event);
+    }
+    // A left click on the bar's track at `fraction` of its width.
+    static void clickTrack(double fraction) {
+        MySlider& bar = player().Progress();
+        const QPointF at(fraction * bar.width(), 3);
+        QMouseEvent press(QEvent::MouseButtonPress, at, bar.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&bar, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, bar.mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&bar, &release);
     }
 
     Rows rows_;
@@ -122,36 +137,78 @@ TEST_F(SongEndStressTest, EverySongSoughtToItsLastMomentsEndsAndThePlaylistGoesO
     }
 }
 
-// A seek belongs to the song it was made in. The host takes the thumb in a song's last moments,
-// quick clicks at the end of the bar, and lets it go only once the next song has begun: the next
-// song goes on from its start, whatever kind of song either is, and ends only when it is over.
+// A seek belongs to the song it was made in, however the host's hand and the change of song
+// interleave: the thumb taken in a song's last moments and let go once the next song has begun,
+// or a click on the bar's end made as a song ends but handled only after the next one began.
+// Between the songs lie a short song, a row whose file is gone and a damaged one. The next song
+// goes on from its start, whatever kind of song either is, and ends only when it is over.
 TEST_F(SongEndStressTest, ASeekMadeInASongThatEndsIsNotTheNextSongs) {
     const QString wav = dir_.filePath(QStringLiteral("four seconds.wav"));
     ASSERT_TRUE(WriteSilentWav(wav, 4));
-    rows_.paths = {testData("kar/twinkle.kar"), wav, testData("mp3/empty_10sec.mp3"),
-                   testData("midi/test.mid"), wav};
+    const QString gone = dir_.filePath(QStringLiteral("gone.mp3"));
+    const QString damaged = dir_.filePath(QStringLiteral("damaged.mp3"));
+    QFile bytes(damaged);
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    ASSERT_EQ(bytes.write(QByteArray(5000, '\x5A')), 5000);
+    bytes.close();
+    rows_.paths = {testData("kar/twinkle.kar"),         testData("ogg/bell.oga"), // 0.14 s
+                   testData("ogg/multipage-setup.ogg"), gone,
+                   testData("mp3/empty_10sec.mp3"),     damaged,
+                   testData("midi/test.mid"),           wav};
     for (const QString& path : rows_.paths)
         CANTEREL_REQUIRE_TESTDATA(path);
-    ASSERT_TRUE(OpenName(rows_.paths[0], true));
-    CurrentIndex = 0;
-    for (int row = 0; row + 1 < int(rows_.paths.size()); ++row) {
-        SCOPED_TRACE(rows_.paths[size_t(row)].toStdString());
-        ASSERT_EQ(CurrentFile.toStdString(), rows_.paths[size_t(row)].toStdString());
-        seekBeforeTheEnd(0.3);
-        // The thumb stands at the bar's end; the hand that clicks it moves a pixel or two.
-        ASSERT_TRUE(QTest::qWaitFor([] { return player().Progress().value() > 0.9f; }, EndLimitMs));
-        mouse(QEvent::MouseButtonPress, 4, Qt::LeftButton);
-        mouse(QEvent::MouseMove, 3, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentFile == rows_.paths[size_t(row + 1)]; },
-                                    EndLimitMs));
-        mouse(QEvent::MouseMove, 3, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, 3, Qt::NoButton);
-        // A few ticks of the player's timer: the song plays on from its start.
-        QTest::qWait(4 * TickMs);
-        ASSERT_EQ(CurrentFile.toStdString(), rows_.paths[size_t(row + 1)].toStdString());
-        EXPECT_EQ(PlayState, StatePlaying);
-        EXPECT_LT(CurrentPosition, 1.5);
-        EXPECT_LT(player().Progress().value(), 0.5f);
+    // The rows a song plays on: the others are passed over, or over before a tick.
+    const std::vector<int> played = {0, 2, 4, 6, 7};
+    enum class Hand { HeldAcross, ClickedBefore };
+    for (const Hand hand : {Hand::HeldAcross, Hand::ClickedBefore}) {
+        SCOPED_TRACE(hand == Hand::HeldAcross ? "the thumb held across the change"
+                                              : "a click handled after the change");
+        // A click handled after the change comes before the new song's first tick: the player's
+        // timer then ticks by hand, so that nothing runs between the change and the click.
+        const bool byHand = hand == Hand::ClickedBefore;
+        player().mmTimer()->setInterval(byHand ? HeldTickMs : TickMs);
+        // Waits for `done`; by hand, a tick ends each wait.
+        const auto waitFor = [byHand](const std::function<bool()>& done) {
+            if (!byHand) return QTest::qWaitFor(done, EndLimitMs);
+            const QDeadlineTimer limit(EndLimitMs);
+            while (!done()) {
+                if (limit.hasExpired()) return false;
+                QTest::qWait(TickMs);
+                player().mmTimerTick();
+            }
+            return true;
+        };
+        ASSERT_TRUE(OpenName(rows_.paths[0], true));
+        CurrentIndex = 0;
+        for (size_t step = 0; step + 1 < played.size(); ++step) {
+            const QString& song = rows_.paths[size_t(played[step])];
+            const QString& next = rows_.paths[size_t(played[step + 1])];
+            SCOPED_TRACE(song.toStdString());
+            ASSERT_EQ(CurrentFile.toStdString(), song.toStdString());
+            seekBeforeTheEnd(0.3);
+            if (hand == Hand::HeldAcross) {
+                // The thumb stands at the bar's end; the hand that holds it moves a pixel or two.
+                mouse(QEvent::MouseButtonPress, 4, Qt::LeftButton);
+                mouse(QEvent::MouseMove, 3, Qt::LeftButton);
+            }
+            ASSERT_TRUE(waitFor([&] { return CurrentFile == next; }));
+            if (hand == Hand::HeldAcross) {
+                mouse(QEvent::MouseMove, 3, Qt::LeftButton);
+                mouse(QEvent::MouseButtonRelease, 3, Qt::NoButton);
+            } else {
+                clickTrack(0.998);
+            }
+            // A few ticks of the player's timer: the song plays on from its start.
+            for (int tick = 0; tick < 4; ++tick) {
+                QTest::qWait(TickMs);
+                if (byHand) player().mmTimerTick();
+            }
+            ASSERT_EQ(CurrentFile.toStdString(), next.toStdString());
+            EXPECT_EQ(PlayState, StatePlaying);
+            EXPECT_LT(CurrentPosition, 1.5);
+            EXPECT_LT(player().Progress().value(), 0.5f);
+        }
+        CloseSong();
     }
 }
 

@@ -177,6 +177,13 @@ bool ChannelPlaying(Handle channel) {
     return stream && e.sounding(*stream);
 }
 
+bool ChannelRanOut(Handle channel) {
+    Mixer& e = engine();
+    std::lock_guard guard(e.structure);
+    const Stream* stream = e.find(channel);
+    return stream && e.ranOut(*stream);
+}
+
 qint64 ChannelLength(Handle channel) {
     Mixer& e = engine();
     std::lock_guard guard(e.structure);

@@ -89,6 +89,10 @@ bool GetTempo(Handle tempoStream, double& percent);
 bool PlayChannel(Handle channel);
 bool StopChannel(Handle channel);
 bool ChannelPlaying(Handle channel);
+// Whether the channel stopped by itself, its data run out (at its end, or where its file could
+// not be read further), and the listener has heard that; a play or a seek ends it, a stop does
+// not.
+bool ChannelRanOut(Handle channel);
 
 // Positions and lengths in bytes of decoded data; -1 on failure. A long song's length is
 // estimated when it opens and measured while it plays (see Mp3Decoder): ChannelLength gives the

@@ -333,4 +333,8 @@ bool Mixer::sounding(const Stream& stream) const {
     return stream.playing || stream.clock().sounding(heardFrame());
 }
 
+bool Mixer::ranOut(const Stream& stream) const {
+    return !stream.playing && stream.clock().ranOut(heardFrame());
+}
+
 } // namespace canterel::platform::audio

@@ -75,6 +75,7 @@ public:
     qint64 heardFrame() const;
     double heardPosition(const Stream& stream) const;
     bool sounding(const Stream& stream) const;
+    bool ranOut(const Stream& stream) const;
     quint64 underruns() const { return ring_->underruns(); }
 
     std::mutex structure;

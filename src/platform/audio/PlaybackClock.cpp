@@ -71,4 +71,9 @@ bool PlaybackClock::sounding(qint64 heard) const {
     return end != 0 && heard < static_cast<qint64>(end);
 }
 
+bool PlaybackClock::ranOut(qint64 heard) const {
+    const quint64 end = endAt_.load(std::memory_order_acquire);
+    return end != 0 && heard >= static_cast<qint64>(end);
+}
+
 } // namespace canterel::platform::audio

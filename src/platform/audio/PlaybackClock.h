@@ -44,6 +44,8 @@ public:
     double linePosition(qint64 heard) const;
     // Whether the channel's own end has not been heard yet.
     bool sounding(qint64 heard) const;
+    // Whether the channel ran out by itself (its data ended) and the listener has heard that.
+    bool ranOut(qint64 heard) const;
 
 private:
     ClockMark read() const;

@@ -65,6 +65,27 @@ TEST_F(PlaybackTest, PositionFollowsDeviceTimeAndStopKeepsIt) {
     EXPECT_EQ(ChannelPosition(stream), ChannelLength(stream));
 }
 
+// A channel ran out when its data ended and the listener has heard that end; a stop is no run
+// out, and a seek takes the channel on again.
+TEST_F(PlaybackTest, AChannelRunsOutWhenItsEndIsHeard) {
+    const Handle stream = song(tone(1));
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(PlayChannel(stream));
+    AdvanceOutput(Rate / 2);
+    EXPECT_FALSE(ChannelRanOut(stream));
+    ASSERT_TRUE(StopChannel(stream));
+    AdvanceOutput(Rate);
+    EXPECT_FALSE(ChannelRanOut(stream));
+    ASSERT_TRUE(PlayChannel(stream));
+    AdvanceOutput(Rate / 2 - 8 * Block); // its end is mixed ahead, not heard yet
+    EXPECT_FALSE(ChannelRanOut(stream));
+    AdvanceOutput(16 * Block);
+    EXPECT_TRUE(ChannelRanOut(stream));
+    EXPECT_FALSE(ChannelPlaying(stream));
+    ASSERT_TRUE(SeekChannel(stream, 0));
+    EXPECT_FALSE(ChannelRanOut(stream));
+}
+
 // Paced like a card: never faster than the clock on the wall. A busy machine may let the ring run
 // dry now and then, which only holds the position back: each step waits until the song has
 // played so far, and the clock is read around it.
