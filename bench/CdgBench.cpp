@@ -1,6 +1,7 @@
 // CD+G decoding speed: every packet of a song with drawing, a full redraw at full HD, a seek
-// to the song's last packet or its middle (goal: under 20 ms), and the window's replay ticks in full screen
-// at 1920 x 1080, painting included (what a singer's computer does 25 times a second).
+// to the song's last packet or its middle (goal: under 20 ms), and the window's replay ticks in
+// full screen at 1920 x 1080, painting included (what a singer's computer does 25 times a
+// second).
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
 #include "settings/ThemeClass.h"

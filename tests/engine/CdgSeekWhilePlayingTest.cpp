@@ -4,13 +4,10 @@
 // succession). Right after each seek and a while later, what the window paints is, pixel for
 // pixel, what a replay from the song's start to the same packet paints.
 #include "TransportFixture.h"
-
 #include "engine/AudioPosition.h"
-
-#include "support/TestData.h"
 #include "player/MySlider.h"
+#include "support/TestData.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QTest>
 #include <cmath>
@@ -21,12 +18,12 @@ namespace {
 
 // A graphics file with the audio it plays over, and where the host clicks, in seconds.
 struct SeekCase {
-    const char* graphics;   // under cdg/
-    const char* audio;      // under cdg/: the song's own, or a long one for graphics without it
-    double playFirst;       // the song plays this long before the first click
-    double forward;         // a click ahead
-    double backward;        // a click back
-    double quick[2];        // two clicks, the second queued right behind the first
+    const char* graphics; // under cdg/
+    const char* audio;    // under cdg/: the song's own, or a long one for graphics without it
+    double playFirst;     // the song plays this long before the first click
+    double forward;       // a click ahead
+    double backward;      // a click back
+    double quick[2];      // two clicks, the second queued right behind the first
 };
 
 const SeekCase Cases[] = {
@@ -38,7 +35,8 @@ const SeekCase Cases[] = {
 
 // The sizes the CD+G window shows the screen at: the window as it opens and one whose scale
 // has halves (1.5), where rounding decides which picture column a CD+G pixel lands on.
-const QSize WindowSizes[] = {QSize(), QSize(450, 324 + KaraokeFrame::TopBar + KaraokeFrame::BottomBar)};
+const QSize WindowSizes[] = {QSize(),
+                             QSize(450, 324 + KaraokeFrame::TopBar + KaraokeFrame::BottomBar)};
 
 // The packet the replay waits for is far less than this away on any machine.
 constexpr int WaitLimitMs = 60000;
@@ -81,7 +79,8 @@ protected:
         QMetaObject::invokeMethod(
             &window(),
             [this, seconds, &done] {
-                for (size_t i = 0; i + 1 < seconds.size(); ++i) click(seconds[i]);
+                for (size_t i = 0; i + 1 < seconds.size(); ++i)
+                    click(seconds[i]);
                 // The last click comes in the next pass of the event loop, right behind the
                 // replay's step that the click before it started.
                 QMetaObject::invokeMethod(
@@ -96,8 +95,8 @@ protected:
             Qt::QueuedConnection);
         ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, WaitLimitMs));
         const std::int32_t later = window().CurrentPacket() + LaterPackets;
-        ASSERT_TRUE(QTest::qWaitFor([later] { return window().CurrentPacket() >= later; },
-                                    WaitLimitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([later] { return window().CurrentPacket() >= later; }, WaitLimitMs));
         expectStraightReplay("a while later");
     }
 
@@ -107,8 +106,7 @@ protected:
         CDG& cdg = window();
         const std::int32_t packet = cdg.CurrentPacket();
         const QRect area = cdg.ScreenRect();
-        const QImage shown =
-            cdg.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = cdg.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage expected = straightReplay(packet, area);
         ASSERT_EQ(shown.size(), expected.size());
         int differing = 0;
@@ -120,8 +118,8 @@ protected:
                     where |= QRect(x, y, 1, 1);
                 }
         EXPECT_EQ(differing, 0) << when << ", at packet " << packet << ": pixels differ within ("
-                                << where.x() << ", " << where.y() << ") " << where.width()
-                                << " x " << where.height();
+                                << where.x() << ", " << where.y() << ") " << where.width() << " x "
+                                << where.height();
     }
 
     // The window's screen area as a replay from packet 0 leaves it before `packet`: black under
@@ -142,7 +140,8 @@ protected:
         }
         QImage image(area.size(), QImage::Format_RGB32);
         image.fill(Qt::black);
-        if (uncovered) QPainter(&image).drawImage(picture.Position() - area.topLeft(), picture.Image());
+        if (uncovered)
+            QPainter(&image).drawImage(picture.Position() - area.topLeft(), picture.Image());
         return image;
     }
 
@@ -151,7 +150,8 @@ protected:
 
 TEST_F(CdgSeekWhilePlayingTest, TheScreenAfterASeekIsTheStraightReplaysAtEveryMoment) {
     for (const SeekCase& seekCase : Cases) {
-        CANTEREL_REQUIRE_TESTDATA(testData(QStringLiteral("cdg/") + QLatin1String(seekCase.graphics)));
+        CANTEREL_REQUIRE_TESTDATA(
+            testData(QStringLiteral("cdg/") + QLatin1String(seekCase.graphics)));
         const QString song = songOf(seekCase);
         ASSERT_FALSE(song.isEmpty());
         for (const QSize& size : WindowSizes) {
