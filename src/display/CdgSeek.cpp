@@ -1,5 +1,7 @@
-// The seek: a CD+G screen is the sum of every instruction since the last full-screen preset, so
-// a jump rebuilds the screen model for the target with drawing off and draws it once.
+// The seek: a CD+G screen is the sum of every instruction since the song's start, most of it
+// since the last full-screen preset, so a jump rebuilds the screen model for the target with
+// drawing off, and draws the packets since the last repaint of the whole screen as the replay
+// draws them, so that the picture is the replay's to the pixel.
 #include "display/CdgReplay.h"
 
 #include <algorithm>
@@ -178,10 +180,10 @@ std::int32_t CdgReplay::lastRepaint(std::int32_t from, std::int32_t to) const {
     return -1;
 }
 
-// The picture at CurrentPacket is the replay's unless a repaint lies ahead. From the last repaint
-// on, the packets are drawn as the replay draws them: single pixels land where they would have,
-// over the border's edge too, so the screen is the replay's to the pixel. Beyond a bound of
-// packets to draw, the model is rebuilt and drawn once.
+// The picture at CurrentPacket is the replay's, or a repaint lies ahead. From the last repaint
+// on, the packets are drawn as the replay draws them: the border's edge, which reaches into the
+// inner area, and a preset's fill of the border keep what the replay left there. Beyond a bound
+// of packets to draw, the model is rebuilt and drawn once.
 void CdgReplay::ReplayToPacket(std::int32_t target) {
     target = std::min(target, lastIndex());
     const std::int32_t repaint = lastRepaint(currentPacket_, target);
@@ -206,7 +208,7 @@ void CdgReplay::RebuildBeforePacket() {
     screen_.ResetModel();
     screen_.ClearScreen();
     currentPacket_ = 0;
-    if (q < 0) return; // nothing lies before the target: the screen is as the song starts it
+    if (q < 0) return; // nothing lies before the target: the screen is as the load leaves it
     const std::int32_t preset = nearestGraphics(q, MemoryPresetInstruction);
     if (preset > 0) skipToPreset(preset);
     ReplayToPacket(q);
