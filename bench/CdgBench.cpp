@@ -1,6 +1,7 @@
 // CD+G decoding speed: every packet of a song with drawing, a full redraw at full HD, a seek
-// to the song's last packet (goal: under 20 ms), and the window's replay ticks in full screen
-// at 1920 x 1080, painting included (what a singer's computer does 25 times a second).
+// to the song's last packet or its middle (goal: under 20 ms), and the window's replay ticks in
+// full screen at 1920 x 1080, painting included (what a singer's computer does 25 times a
+// second).
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
 #include "settings/ThemeClass.h"
@@ -70,28 +71,32 @@ public:
     std::int64_t NowMs() override { return 0; }
 };
 
-// From the start (forward, from the last full-screen preset) or from the end back to the
-// last packet's predecessor, with the one redraw at full HD.
-void BM_SeekRebuildToLastPacket(benchmark::State& state) {
+// From the start (forward) or from the end (backward) to the last graphics packet or to the one
+// in the middle of the song, at full HD: the model rebuilt from the last full-screen preset and
+// the packets since the last repaint of the whole screen drawn as the replay draws them (for the
+// middle, those of three minutes).
+void BM_SeekRebuild(benchmark::State& state) {
     CdgPacketFile file;
     if (file.Load(songPath) != CdgLoadResult::Loaded) {
         state.SkipWithError("test media missing");
         return;
     }
-    const bool backward = state.range(0) == 1;
+    const bool backward = state.range(0) % 2 == 1;
+    const bool middle = state.range(0) >= 2;
     CdgScreenPicture picture;
     picture.SetGeometry(1920 / 300.0f, 1080 / 216.0f, 1920, 1080, 0);
     CdgScreen screen(picture);
     NoHost host;
     CdgReplay replay(file, screen, host);
-    const std::int32_t last = file.CdgTimeIndex.back().Packet;
+    const auto& index = file.CdgTimeIndex;
+    const std::int32_t target = middle ? index[index.size() / 2].Packet : index.back().Packet;
     for (auto _ : state) {
         replay.SetCurrentPacket(backward ? static_cast<std::int32_t>(file.CdgPackets.size()) : 0);
-        replay.SeekRebuild(last);
+        replay.SeekRebuild(target);
     }
-    state.counters["target"] = last;
+    state.counters["target"] = target;
 }
-BENCHMARK(BM_SeekRebuildToLastPacket)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekRebuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // Counts the window's paints and ends the wait for one.
 class PaintWait : public QObject {

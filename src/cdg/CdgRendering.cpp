@@ -66,16 +66,24 @@ QImage ScreenBitmapToImage(const QByteArray& bitmap) {
     return image;
 }
 
+// The rectangle of CD+G pixels `x` to `x + count - 1` on line `y`, from their first start to the
+// next pixel's.
+void CdgScreen::drawPixels(int x, int y, int count, std::uint8_t index) {
+    const int right = picture_.ColumnStart(x + count) - 1;
+    const int bottom = picture_.LineStart(y + 1) - 1;
+    const int left = picture_.ColumnStart(x);
+    const int top = picture_.LineStart(y);
+    // Below scale 1 a pixel may have no place of its own.
+    if (right < left || bottom < top) return;
+    picture_.FillRect(left, top, right, bottom, palette_[index]);
+}
+
 void CdgScreen::drawPixel(int x, int y, std::uint8_t index) {
-    const double sx = picture_.ScreenScaleX();
-    const double sy = picture_.ScreenScaleY();
-    picture_.FillRect(x * sx, y * sy, x * sx + sx - 1, y * sy + sy - 1, palette_[index]);
+    drawPixels(x, y, 1, index);
 }
 
 void CdgScreen::drawLine(int x0, int y, std::uint8_t index) {
-    const double sx = picture_.ScreenScaleX();
-    const double sy = picture_.ScreenScaleY();
-    picture_.FillRect(x0 * sx, y * sy, (x0 + 5) * sx + sx - 1, y * sy + sy - 1, palette_[index]);
+    drawPixels(x0, y, 6, index);
 }
 
 void CdgScreen::paintBorder() {

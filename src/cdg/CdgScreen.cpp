@@ -169,6 +169,8 @@ void CdgScreen::ScrollCopy(const CdgPacket& packet, bool draw) {
     scroll(packet, draw, false);
 }
 
+// A move places the picture at the new offset also without drawing, so that a rebuilt screen
+// stands where the replay would have put it.
 void CdgScreen::scroll(const CdgPacket& packet, bool draw, bool preset) {
     const std::uint8_t fill = packet.Data(0) & 15;
     const int h = (packet.Data(1) >> 4) & 3;
@@ -204,10 +206,8 @@ void CdgScreen::ScrollColumnsPreset(bool left, std::uint8_t fill, bool draw) {
     std::array<std::uint8_t, Height * 6> incoming;
     incoming.fill(fill);
     moveColumns(left, incoming.data());
-    if (draw) {
-        RedrawScreen();
-        placeLeft();
-    }
+    if (draw) RedrawScreen();
+    placeLeft();
 }
 
 void CdgScreen::ScrollColumnsCopy(bool left, bool draw) {
@@ -216,10 +216,8 @@ void CdgScreen::ScrollColumnsCopy(bool left, bool draw) {
     for (int y = 0; y < Height; ++y)
         std::memcpy(leaving.data() + y * 6, &cell(from, y), 6);
     moveColumns(left, leaving.data());
-    if (draw) {
-        RedrawScreen();
-        placeLeft();
-    }
+    if (draw) RedrawScreen();
+    placeLeft();
 }
 
 // Moves every tile row one place; the freed row is filled with `fill`, or, when it is -1,
@@ -238,10 +236,8 @@ void CdgScreen::ScrollRows(bool up, bool draw, int fill) {
         std::memmove(&cell(0, 12), &cell(0, 0), grid_.size() - rowBytes);
         std::memcpy(&cell(0, 0), incoming.data(), rowBytes);
     }
-    if (draw) {
-        RedrawScreen();
-        placeTop();
-    }
+    if (draw) RedrawScreen();
+    placeTop();
 }
 
 void CdgScreen::placeLeft() {

@@ -82,6 +82,7 @@ private:
     void moveColumns(bool left, const std::uint8_t* incoming);
     void placeLeft();
     void placeTop();
+    void drawPixels(int x, int y, int count, std::uint8_t index);
     void drawPixel(int x, int y, std::uint8_t index);
     void drawLine(int x0, int y, std::uint8_t index);
     void paintBorder();

@@ -37,6 +37,14 @@ void CdgScreenPicture::MoveTop(int top) {
     position_.setY(top);
 }
 
+int CdgScreenPicture::ColumnStart(int x) const {
+    return static_cast<int>(platform::RoundHalfEven(x * static_cast<double>(scaleX_)));
+}
+
+int CdgScreenPicture::LineStart(int y) const {
+    return static_cast<int>(platform::RoundHalfEven(y * static_cast<double>(scaleY_)));
+}
+
 // A move shifts the whole picture, so what it uncovers and covers is all of it, both places.
 QRect CdgScreenPicture::TakeChanged() {
     QRect changed = changed_.translated(position_);
@@ -68,21 +76,38 @@ void CdgScreenPicture::SetBackground(std::uint32_t rgb) {
     changed_ = image_.rect();
 }
 
-// Nearest-neighbour stretch: every CD+G pixel lands on its own block, and whole rows that
-// come from the same source row are copied instead of computed again.
+namespace {
+
+// For every picture column (or line) from 0 to `length`, the CD+G column (line) whose rectangle
+// holds it; past the last rectangle, the last column.
+std::vector<int> sourcesOf(int length, int count, const std::function<int(int)>& start) {
+    std::vector<int> sources(static_cast<size_t>(std::max(length, 0)));
+    int source = 0;
+    for (int at = 0; at < length; ++at) {
+        while (source + 1 < count && start(source + 1) <= at)
+            ++source;
+        sources[static_cast<size_t>(at)] = source;
+    }
+    return sources;
+}
+
+} // namespace
+
+// Whole rows that come from the same source row are copied instead of computed again.
 void CdgScreenPicture::Blit(const QImage& screen, bool stretch) {
     const QImage source = screen.convertToFormat(QImage::Format_RGB32);
     const int width = stretch ? image_.width() : std::min(image_.width(), source.width());
     const int height = stretch ? image_.height() : std::min(image_.height(), source.height());
-    std::vector<int> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        columns[static_cast<size_t>(x)] =
-            stretch ? static_cast<int>(static_cast<qint64>(x) * source.width() / width) : x;
+    const std::vector<int> columns =
+        stretch ? sourcesOf(width, source.width(), [this](int x) { return ColumnStart(x); })
+                : sourcesOf(width, source.width(), [](int x) { return x; });
+    const std::vector<int> rows =
+        stretch ? sourcesOf(height, source.height(), [this](int y) { return LineStart(y); })
+                : sourcesOf(height, source.height(), [](int y) { return y; });
     changed_ |= QRect(0, 0, width, height);
     int previousRow = -1;
     for (int y = 0; y < height; ++y) {
-        const int row =
-            stretch ? static_cast<int>(static_cast<qint64>(y) * source.height() / height) : y;
+        const int row = rows[static_cast<size_t>(y)];
         auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
         if (row == previousRow) {
             std::memcpy(out, image_.constScanLine(y - 1),

@@ -25,12 +25,18 @@ public:
     QPoint Position() const { return position_; }
     void MoveLeft(int left);
     void MoveTop(int top);
+    // Where CD+G column `x` (line `y`, 0 to 300 or 216) begins in the picture: x times the
+    // scale, halves to even. Each CD+G pixel fills the picture from its start to the next one's,
+    // so the pixels tile the picture and every way of drawing puts a pixel on the same place.
+    int ColumnStart(int x) const;
+    int LineStart(int y) const;
 
     // Fills every pixel from (x1, y1) to (x2, y2), both corners included; corners are rounded
     // to whole pixels, halves to even.
     void FillRect(double x1, double y1, double x2, double y2, std::uint32_t rgb);
     void SetBackground(std::uint32_t rgb);
-    // Copies a 300 x 216 picture in, stretched to the picture's size when the scale is not 1.
+    // Copies a 300 x 216 picture in; when `stretch`, every pixel onto the rectangle from its
+    // column and line start to the next ones, as the pixel drawing fills it.
     void Blit(const QImage& screen, bool stretch);
     // Shows the image now: the window repaints through the handler it sets.
     void Refresh();

@@ -71,7 +71,8 @@ public:
     // Seek. The index entry a seek to `seconds` lands on: the first graphics packet due at or
     // after it; none when the graphics end earlier.
     std::optional<CdgTimeIndexEntry> EntryAtOrAfter(float seconds) const;
-    // Brings the screen model from CurrentPacket to packet `target`, drawing once at the end.
+    // Brings the screen model and picture from CurrentPacket to packet `target` as a replay
+    // from the song's start leaves them.
     void SeekRebuild(std::int32_t target);
     // A seek past the last graphics: the screen as every packet leaves it, CurrentPacket past
     // the last one.
@@ -91,6 +92,9 @@ private:
     std::int32_t lastIndex() const;
     void applyWithoutDrawing(std::int32_t from, std::int32_t to);
     void loadColourTablesBefore(std::int32_t packet);
+    void skipToPreset(std::int32_t preset);
+    void drawPackets(std::int32_t from, std::int32_t to);
+    std::int32_t lastRepaint(std::int32_t from, std::int32_t to) const;
     void setBorderBefore(std::int32_t packet);
     std::int32_t nearestGraphics(std::int32_t from, int instruction) const;
 

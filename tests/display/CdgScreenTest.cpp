@@ -3,6 +3,7 @@
 #include "CdgTestFiles.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace canterel;
 
@@ -190,15 +191,23 @@ TEST_F(Fixture, PixelsLandOnTheirScaledRectangles) {
     EXPECT_NE(at(20, 42), white);
 }
 
-TEST_F(Fixture, HalfScalePixelsRoundToEven) {
+// At a scale with halves, pixel x begins at x times the scale rounded half to even and ends
+// where the next begins: pixels 12 to 17 hold columns 18-19, 20, 21, 22-23, 24-25 and 26. A pixel
+// drawn alone and the whole screen redrawn put every pixel on the same columns, so that no column
+// keeps a colour from before.
+TEST_F(Fixture, PixelsTileThePictureAtAScaleWithHalves) {
     picture.SetGeometry(1.5f, 1.5f, 450, 324, 20);
     screen.SetCDGPalette(1, 0xFFFFFF);
-    screen.TileBlock(tile(6, 0, 1, 0, 0, 0x38)); // pixels 0, 1, 2 of every line
+    screen.TileBlock(tile(6, 0, 1, 1, 2, 0x28)); // pixels 12 and 14 of lines 12 to 23
     const QRgb white = qRgb(255, 255, 255);
-    EXPECT_EQ(at(0, 0), white);
-    EXPECT_NE(at(1, 0), white); // pixel drawing leaves column 1 as it was
-    EXPECT_EQ(at(2, 0), white);
-    EXPECT_EQ(at(4, 0), white);
+    const QRgb black = qRgb(0, 0, 0);
+    const std::vector<QRgb> drawn{white, white, black, white, black, black, black, black, black};
+    const int line = 20; // CD+G line 13
+    for (int x = 18; x < 27; ++x)
+        EXPECT_EQ(at(x, line), drawn[static_cast<size_t>(x - 18)]) << x;
+    screen.RedrawScreen();
+    for (int x = 18; x < 27; ++x)
+        EXPECT_EQ(at(x, line), drawn[static_cast<size_t>(x - 18)]) << "redrawn " << x;
 }
 
 TEST_F(Fixture, ScreenBitmapHasTheDocumentedLayout) {

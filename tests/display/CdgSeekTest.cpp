@@ -139,6 +139,61 @@ TEST(CdgSeekTest, ASeekPastTheLastGraphicsShowsTheScreenTheSongEndsOn) {
     }
 }
 
+// What lies outside the inner area after a seek: every cell of the grid (border tiles too), the
+// border colour, the palette and where the picture stands, against a replay from the start.
+void expectWholeScreenAsLinear(SeekFixture& f) {
+    const std::int32_t packet = f.replay.CurrentPacket();
+    CdgScreenPicture picture;
+    CdgScreen linear(picture);
+    linear.ClearScreen();
+    for (std::int32_t p = 0; p < packet; ++p)
+        linear.Execute(f.file.CdgPackets[static_cast<size_t>(p)], true);
+    for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(f.seeking.CDGPalette(i), linear.CDGPalette(i)) << "palette entry " << i;
+    EXPECT_EQ(f.seeking.CdgBorderColor(), linear.CdgBorderColor());
+    EXPECT_EQ(f.picture.Position(), picture.Position());
+    for (int y = 0; y < CdgScreen::Height; ++y)
+        for (int x = 0; x < CdgScreen::Width; ++x)
+            ASSERT_EQ(f.seeking.Pixel(x, y), linear.Pixel(x, y)) << x << "," << y;
+}
+
+// A song that draws in the border tiles, scrolls them into view and paints the border in the
+// transparent colour. Jumps between any two moments, after a replay from the start up to the first:
+// the seek keeps nothing that a later moment drew, nor misses what an earlier one left beside a
+// full-screen preset.
+TEST(CdgSeekTest, ASeekLeavesTheWholeScreenAsAReplayFromTheStart) {
+    const CdgPacketFile file = makeFile(
+        700, {{0, graphics(1, {0, 0})},
+              {1, colourTable(true, 10, 5)},
+              {2, colourTable(false, 20, 7)},
+              {5, graphics(2, {3})},
+              {10, tile(17, 5, 2)},          // in the bottom border row
+              {20, tile(4, 4, 3)},
+              {100, graphics(1, {4, 0})},    // the page the seeks rebuild from
+              {110, tile(0, 7, 11)},         // in the top border row
+              {120, tile(6, 6, 3)},
+              {200, graphics(24, {0, 0x00, 0x21})}, // rows move up one, offset 1
+              {250, colourTable(true, 40, 9)},
+              {260, graphics(28)},                  // the border in entry 0
+              {300, tile(8, 8, 2)},
+              {400, graphics(1, {2, 0})},
+              {450, tile(17, 9, 4)},
+              {500, graphics(24, {0, 0x20, 0x00})}, // columns move right, offset 0
+              {600, tile(9, 9, 5)}});
+    // Graphics packets, as the time index gives them.
+    const std::int32_t moments[] = {5, 10, 100, 110, 120, 200, 250, 260, 300, 400, 450, 500, 600};
+    for (const std::int32_t from : moments)
+        for (const std::int32_t to : moments) {
+            if (from == to) continue;
+            SCOPED_TRACE(testing::Message() << from << " -> " << to);
+            SeekFixture f(file);
+            f.seeking.ClearScreen();
+            f.playTo(from);
+            f.replay.SeekRebuild(to);
+            expectWholeScreenAsLinear(f);
+        }
+}
+
 // Forward and backward jumps between song positions in seconds, checked against the replay
 // from the start.
 void seekAround(const QString& name, std::initializer_list<std::pair<double, double>> jumps) {

@@ -56,8 +56,8 @@ protected:
     }
 
     // The screen the decoder draws from the song's first `packets` packets, at the window's
-    // scale of 2; `redrawn` as a seek draws it, whole and with the border on top.
-    QImage decoderFrame(std::int32_t packets, bool redrawn = false) {
+    // scale of 2.
+    QImage decoderFrame(std::int32_t packets) {
         CdgScreenPicture picture;
         picture.SetGeometry(2, 2, 600, 432, 0);
         CdgScreen screen(picture);
@@ -65,15 +65,14 @@ protected:
         const auto& all = form<CDG>().Packets().CdgPackets;
         for (std::int32_t p = 0; p < packets; ++p)
             screen.Execute(all[static_cast<size_t>(p)], true);
-        if (redrawn) screen.RedrawScreen();
         return picture.Image();
     }
 
-    void expectDecoderFrame(bool redrawn = false) {
+    void expectDecoderFrame() {
         const QImage shown = form<CDG>().ScreenImage();
         ASSERT_EQ(shown.size(), QSize(600, 432));
         const std::int32_t packet = form<CDG>().CurrentPacket();
-        EXPECT_TRUE(shown == decoderFrame(packet, redrawn).convertToFormat(shown.format()))
+        EXPECT_TRUE(shown == decoderFrame(packet).convertToFormat(shown.format()))
             << "at packet " << packet;
     }
 
@@ -197,7 +196,7 @@ TEST_F(CdgPlaybackTest, ASeekPastTheLastGraphicsPlaysOnFromWhereItWasAsked) {
         EXPECT_NEAR(GetAudioPosition(), 200, 0.01);
         EXPECT_EQ(form<Player>().NUMS().Number(), "03:20");
         EXPECT_EQ(form<CDG>().CurrentPacket(), end);
-        expectDecoderFrame(true);
+        expectDecoderFrame();
         if (paused) PlaySong();
         playFor(1.5);
         PositionTimerProc();
@@ -205,7 +204,7 @@ TEST_F(CdgPlaybackTest, ASeekPastTheLastGraphicsPlaysOnFromWhereItWasAsked) {
         EXPECT_NEAR(GetAudioPosition(), 201.5, 0.05);
         EXPECT_EQ(form<Player>().NUMS().Number(), "03:21");
         EXPECT_EQ(form<CDG>().CurrentPacket(), end);
-        expectDecoderFrame(true);
+        expectDecoderFrame();
     }
 }
 
