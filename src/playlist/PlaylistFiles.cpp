@@ -31,8 +31,8 @@ QString TwoDigits(qint64 n) {
     return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
 }
 
-// A line that begins an entry; leading blanks are allowed, as lists are often indented.
-// Both look at the line in place: a line may be millions of characters.
+// A line that begins an entry; leading blanks are allowed, as lists are often indented. This and
+// IsPathLine look at the line in place: a line may be millions of characters.
 bool IsExtInf(QStringView line) {
     return line.trimmed().startsWith(ExtInf);
 }
@@ -126,18 +126,24 @@ bool HoldsOnlyAscii(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// The bytes of the name of the code page of the user interface: a list read in it gave the name as
-// letters.
+// The file name of `path` in the code page of the user interface: a list read in that code page
+// gave the name's bytes on disk as its letters.
 QByteArray CodePageName(const QString& path) {
     return platform::EncodeText(QFileInfo(path).fileName(), platform::AnsiCodePage(PolishUI));
 }
 
+// Whether the song at `path` may be there under a name that is not UTF-8: it is not there by its
+// path, and its name holds more than ASCII. A path as long as the system's longest names no file,
+// by any bytes.
+bool MayHaveForeignName(const QString& path) {
+    return path.size() < PATH_MAX && !HoldsOnlyAscii(QFileInfo(path).fileName()) &&
+           !QFileInfo::exists(path);
+}
+
 // Why the song at `path` cannot be opened when it is there under a name that is not UTF-8; empty
-// otherwise. Only a song that is not there by its path and whose name holds more than ASCII is
-// looked for.
+// otherwise.
 QString ForeignNameWhy(const QString& path) {
-    if (path.size() >= PATH_MAX) return {}; // names no file, by any bytes
-    if (HoldsOnlyAscii(QFileInfo(path).fileName()) || QFileInfo::exists(path)) return {};
+    if (!MayHaveForeignName(path)) return {};
     return platform::ForeignNameRefusal(path, CodePageName(path));
 }
 
@@ -157,8 +163,7 @@ std::optional<QByteArray> PathLineBytes(const QString& path, const QString& rela
         ResolveListPath(line, bare ? relativeTo : QString()) != path)
         return std::nullopt;
     QByteArray onDisk;
-    if (path.size() < PATH_MAX && !HoldsOnlyAscii(QFileInfo(path).fileName()))
-        onDisk = platform::ForeignNameOnDisk(path, CodePageName(path));
+    if (MayHaveForeignName(path)) onDisk = platform::ForeignNameOnDisk(path, CodePageName(path));
     if (onDisk.isEmpty()) return line.toUtf8();
     return bare ? onDisk.sliced(onDisk.lastIndexOf('/') + 1) : onDisk;
 }
