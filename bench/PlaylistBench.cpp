@@ -1,7 +1,7 @@
 // The playlist with 10,000 songs: adding them with their tags read, sorting them and drawing a
 // page. Goals: adding under 2 s, sort and draw under 20 ms. List files at the limits (64 MB,
-// MostPlaylistLines lines, one line of 64 MB): read, and their rows added, under 5 s. A row whose
-// title is millions of characters drawn under 20 ms.
+// MostPlaylistLines lines, one line of 64 MB): read, and their rows added, under 5 s; written as
+// the saved list under 3 s. A row whose title is millions of characters drawn under 20 ms.
 #include "playlist/FlatList.h"
 #include "playlist/PlaylistFiles.h"
 
@@ -198,6 +198,34 @@ void BM_ListOf64MbOfShortLines(benchmark::State& state) {
         benchmark::DoNotOptimize(ReadPlaylistFile(path).size());
 }
 BENCHMARK(BM_ListOf64MbOfShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The saved list at the program's end: the most rows a list file holds, of songs that are not
+// there under names that are not ASCII (each looked for under its name in the code page), and one
+// row whose title is as long as the file may be. Goal: each written under 3 s.
+void BM_WriteTheMostRowsOfMissingSongs(benchmark::State& state) {
+    PlaylistEntries entries;
+    entries.reserve(MostEntries);
+    for (int i = 0; i < MostEntries; ++i)
+        entries.push_back({QStringLiteral("Wykonawca %1 - Żółw").arg(i), QStringLiteral("03:05"),
+                           QStringLiteral("/home/user/Muzyka/Wykonawca %1/Żółw %1.mp3").arg(i)});
+    for (auto _ : state) {
+        const M3uText text = M3uBytes(entries);
+        state.counters["rows left out"] = double(text.leftOut.size());
+        benchmark::DoNotOptimize(text.bytes.size());
+    }
+}
+BENCHMARK(BM_WriteTheMostRowsOfMissingSongs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WriteARowOfTheLongestTitle(benchmark::State& state) {
+    const PlaylistEntries entries{
+        {QString(MostPlaylistFileBytes - 4096, u'a'), QStringLiteral("03:05"), songPath}};
+    for (auto _ : state) {
+        const M3uText text = M3uBytes(entries);
+        state.counters["rows left out"] = double(text.leftOut.size());
+        benchmark::DoNotOptimize(text.bytes.size());
+    }
+}
+BENCHMARK(BM_WriteARowOfTheLongestTitle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -31,13 +31,14 @@ QString TwoDigits(qint64 n) {
     return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
 }
 
-// A line that begins an entry; leading blanks are allowed, as lists are often indented.
-bool IsExtInf(const QString& line) {
+// A line that begins an entry; leading blanks are allowed, as lists are often indented. This and
+// IsPathLine look at the line in place: a line may be millions of characters.
+bool IsExtInf(QStringView line) {
     return line.trimmed().startsWith(ExtInf);
 }
 
-bool IsPathLine(const QString& line) {
-    const QString trimmed = line.trimmed();
+bool IsPathLine(QStringView line) {
+    const QStringView trimmed = line.trimmed();
     return !trimmed.isEmpty() && !trimmed.startsWith(u'#');
 }
 
@@ -114,6 +115,75 @@ QString PlsValue(const QString& line) {
     return equals < 0 ? QString() : line.mid(equals + 1).trimmed();
 }
 
+// The line without the blanks before it.
+QStringView TrimmedStart(QStringView line) {
+    qsizetype start = 0;
+    while (start < line.size() && line[start].isSpace()) ++start;
+    return line.sliced(start);
+}
+
+bool HoldsOnlyAscii(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The file name of `path` in the code page of the user interface: a list read in that code page
+// gave the name's bytes on disk as its letters.
+QByteArray CodePageName(const QString& path) {
+    return platform::EncodeText(QFileInfo(path).fileName(), platform::AnsiCodePage(PolishUI));
+}
+
+// Whether the song at `path` may be there under a name that is not UTF-8: it is not there by its
+// path, and its name holds more than ASCII. A path as long as the system's longest names no file,
+// by any bytes.
+bool MayHaveForeignName(const QString& path) {
+    return path.size() < PATH_MAX && !HoldsOnlyAscii(QFileInfo(path).fileName()) &&
+           !QFileInfo::exists(path);
+}
+
+// Why the song at `path` cannot be opened when it is there under a name that is not UTF-8; empty
+// otherwise.
+QString ForeignNameWhy(const QString& path) {
+    if (!MayHaveForeignName(path)) return {};
+    return platform::ForeignNameRefusal(path, CodePageName(path));
+}
+
+bool HoldsLineBreak(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+// The path line of an entry: the path, or its bare name when its folder is `relativeTo`, as UTF-8
+// or, for a song there under a name that is not UTF-8, as its bytes on disk. Nothing when the
+// reader would take the line back as another path (a line break, a "\", blanks at its ends, a
+// NUL, a leading "#").
+std::optional<QByteArray> PathLineBytes(const QString& path, const QString& relativeTo) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const bool bare = !relativeTo.isEmpty() && slash >= 0 && path.left(slash + 1) == relativeTo;
+    const QString line = bare ? path.mid(slash + 1) : path;
+    if (HoldsLineBreak(line) || !IsPathLine(line) ||
+        ResolveListPath(line, bare ? relativeTo : QString()) != path)
+        return std::nullopt;
+    QByteArray onDisk;
+    if (MayHaveForeignName(path)) onDisk = platform::ForeignNameOnDisk(path, CodePageName(path));
+    if (onDisk.isEmpty()) return line.toUtf8();
+    return bare ? onDisk.sliced(onDisk.lastIndexOf('/') + 1) : onDisk;
+}
+
+// The two lines of an entry that M3uHolds, each ended by CR LF.
+QByteArray EntryBytes(const PlaylistEntry& entry, const QByteArray& path) {
+    QByteArray bytes = (ExtInf + u':' + TimeToSeconds(entry.time) + u',').toLatin1();
+    bytes += entry.text.toUtf8();
+    bytes += "\r\n";
+    bytes += path;
+    bytes += "\r\n";
+    return bytes;
+}
+
+// Whether the two lines of an entry, its path line given, cannot fit in `room` bytes: known
+// before its text is encoded, which takes a byte at least for each of its UTF-16 units.
+bool CannotFit(const PlaylistEntry& entry, const QByteArray& path, qint64 room) {
+    return ExtInf.size() + 3 + entry.text.size() + 2 + path.size() + 2 > room;
+}
+
 } // namespace
 
 QString TimeToSeconds(const QString& time) {
@@ -146,8 +216,12 @@ QStringList PlaylistLines(const QByteArray& bytes, bool utf8) {
         bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : bytes;
     // Each line is decoded by itself: the whole text decoded first would be a second copy of the
     // list beside its lines.
-    const platform::TextDecoder decode(utf8 ? platform::TextEncoding::Utf8
-                                            : platform::DetectEncoding(body, PolishUI));
+    const platform::TextDecoder codePage(platform::AnsiCodePage(PolishUI));
+    const auto decode = [&codePage, utf8](QByteArrayView line) {
+        if (utf8 || platform::DetectEncoding(line, PolishUI) == platform::TextEncoding::Utf8)
+            return QString::fromUtf8(line);
+        return codePage(line);
+    };
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype at = 0; at < body.size(); ++at) {
@@ -181,13 +255,16 @@ PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder,
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!IsExtInf(lines[i])) continue;
         if (stopped && stopped()) break;
-        const QString rest = lines[i].trimmed().mid(ExtInf.size() + 1);
+        // The text is all behind the comma, its blanks too: it reads back as it was written.
+        const QStringView rest = TrimmedStart(lines[i]).mid(ExtInf.size() + 1);
         const qsizetype comma = rest.indexOf(u',');
         const qsizetype pathLine = PathLineAfter(lines, i);
         if (comma < 0 || pathLine < 0) continue; // a malformed entry: the rest is still read
-        PlaylistEntry entry{rest.mid(comma + 1), FormatSeconds(rest.left(comma)),
+        PlaylistEntry entry{rest.sliced(comma + 1).toString(),
+                            FormatSeconds(rest.first(comma).toString()),
                             ResolveListPath(lines[pathLine], folder)};
-        if (IsFileAt(entry.path)) entries.push_back(std::move(entry));
+        if (IsFileAt(entry.path) || !ForeignNameWhy(entry.path).isEmpty())
+            entries.push_back(std::move(entry));
     }
     return entries;
 }
@@ -307,36 +384,43 @@ PlaylistEntries ReadPlaylistFile(const QString& path, QString* why) {
     return bytes ? ReadPlaylist(path, *bytes) : PlaylistEntries();
 }
 
-QByteArray M3uBytes(const PlaylistEntries& entries, const QString& relativeTo) {
-    QString text = QStringLiteral("#EXTM3U\r\n");
-    for (const PlaylistEntry& entry : entries) {
-        if (!M3uHolds(entry)) continue;
-        QString path = entry.path;
-        const qsizetype slash = path.lastIndexOf(u'/');
-        if (!relativeTo.isEmpty() && slash >= 0 && path.left(slash + 1) == relativeTo)
-            path = path.mid(slash + 1);
-        text += ExtInf + u':' + TimeToSeconds(entry.time) + u',' + entry.text + QStringLiteral("\r\n");
-        text += path + QStringLiteral("\r\n");
+M3uText M3uBytes(const PlaylistEntries& entries, const QString& relativeTo) {
+    M3uText text{QByteArrayLiteral("#EXTM3U\r\n"), {}};
+    qsizetype lines = 1;
+    for (qsizetype row = 0; row < qsizetype(entries.size()); ++row) {
+        const PlaylistEntry& entry = entries[size_t(row)];
+        if (!M3uHolds(entry)) {
+            text.leftOut.push_back({row, LeftOutWhy::NoLength});
+            continue;
+        }
+        const std::optional<QByteArray> path = PathLineBytes(entry.path, relativeTo);
+        if (!path || HoldsLineBreak(entry.text)) {
+            text.leftOut.push_back({row, LeftOutWhy::NotAsItIs});
+            continue;
+        }
+        const qint64 room = MostPlaylistFileBytes - text.bytes.size();
+        QByteArray written;
+        if (lines + 2 <= MostPlaylistLines && !CannotFit(entry, *path, room))
+            written = EntryBytes(entry, *path);
+        if (written.isEmpty() || written.size() > room) {
+            text.leftOut.push_back({row, LeftOutWhy::PastLimits});
+            continue;
+        }
+        text.bytes += written;
+        lines += 2;
     }
-    return text.toUtf8();
+    return text;
 }
 
-platform::FileWriteResult WriteM3u(const QString& path, const PlaylistEntries& entries,
-                                   const QString& relativeTo) {
-    const QByteArray bytes = M3uBytes(entries, relativeTo);
-    return platform::ReplaceFile(path, {bytes});
+M3uWrite WriteM3u(const QString& path, const PlaylistEntries& entries, const QString& relativeTo) {
+    M3uText text = M3uBytes(entries, relativeTo);
+    return {platform::ReplaceFile(path, {text.bytes}), std::move(text.leftOut)};
 }
 
 QStringList ForeignNamedSongs(const PlaylistEntries& entries) {
     QStringList songs;
     for (const PlaylistEntry& entry : entries) {
-        if (entry.path.size() >= PATH_MAX) continue; // names no file, by any bytes
-        const QString name = QFileInfo(entry.path).fileName();
-        const bool ascii =
-            std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        if (ascii || QFileInfo::exists(entry.path)) continue;
-        const QString why = platform::ForeignNameRefusal(
-            entry.path, platform::EncodeText(name, platform::AnsiCodePage(PolishUI)));
+        const QString why = ForeignNameWhy(entry.path);
         if (!why.isEmpty()) songs << entry.path + QStringLiteral(": ") + why;
     }
     return songs;

@@ -30,9 +30,10 @@ QString TimeToSeconds(const QString& time);
 // (other programs write -1 for an unknown length) gives the empty text.
 QString FormatSeconds(const QString& seconds);
 
-// The lines of a playlist file's bytes; a line ends at CR LF, a lone CR or a lone LF. Valid
-// UTF-8 is read as UTF-8, anything else in the code page of the user interface; `utf8` (an
-// ".m3u8" file) reads UTF-8 always.
+// The lines of a playlist file's bytes; a line ends at CR LF, a lone CR or a lone LF. Each line
+// that is valid UTF-8 is read as UTF-8, any other in the code page of the user interface (a list
+// written here keeps a song's name on disk that is not UTF-8 as its bytes, beside UTF-8 lines);
+// `utf8` (an ".m3u8" file) reads UTF-8 always.
 QStringList PlaylistLines(const QByteArray& bytes, bool utf8 = false);
 
 // A path of a list file as a full path: "\" separators become "/", and a relative path is
@@ -43,9 +44,10 @@ QString ResolveListPath(const QString& path, const QString& folder);
 // Whether the lines are an extended M3U list: its "#EXTM3U" header or an "#EXTINF" entry.
 bool HoldsM3u(const QStringList& lines);
 
-// The entries of the saved list: every "#EXTINF" entry whose file exists, with the list's text
-// and time. A malformed entry is passed over. `stopped`, asked before each entry, ends the read
-// early with the entries read so far (the program's end, which does not wait for a long list).
+// The entries of the saved list: every "#EXTINF" entry whose file exists or is there under a name
+// that is not UTF-8 (ForeignNamedSongs names those), with the list's text (all behind the first
+// comma) and time. A malformed entry is passed over. `stopped`, asked before each entry, ends the
+// read early with the entries read so far (the program's end, which does not wait for a long list).
 PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder,
                              const std::function<bool()>& stopped = {});
 
@@ -88,14 +90,40 @@ QStringList ForeignNamedSongs(const PlaylistEntries& entries);
 // Whether an entry has what an "#EXTINF" entry needs: a text, a time and a path.
 bool M3uHolds(const PlaylistEntry& entry);
 
-// The bytes of an extended M3U file: "#EXTM3U", then for each entry with a text, a time and a
-// path an "#EXTINF:seconds,text" line and its path; CR LF after every line, UTF-8. A path whose
-// folder is `relativeTo` (with a trailing "/") is written as its bare name.
-QByteArray M3uBytes(const PlaylistEntries& entries, const QString& relativeTo = QString());
+// Why a row is left out of an M3U file.
+enum class LeftOutWhy {
+    NoLength,   // no text, time or path: mostly a song whose length could not be read
+    NotAsItIs,  // its text or path would read back otherwise: a line break, a "\", blanks
+    PastLimits, // the file would hold more than MostPlaylistFileBytes or MostPlaylistLines
+};
+
+struct LeftOutRow {
+    qsizetype row; // the entry's index
+    LeftOutWhy why;
+};
+
+// An M3U file's bytes and the entries left out of it.
+struct M3uText {
+    QByteArray bytes;
+    std::vector<LeftOutRow> leftOut;
+};
+
+// The extended M3U file of the entries: "#EXTM3U", then for each entry an "#EXTINF:seconds,text"
+// line and its path; CR LF after every line, UTF-8, but for a song there under a name that is not
+// UTF-8, whose path is written with the name's bytes on disk. A path whose folder is
+// `relativeTo` (with a trailing "/") is written as its bare name. An entry is written only when
+// the readers take it back as it is, and while the file stays within the limits they keep (what
+// is written is read whole): the others are left out.
+M3uText M3uBytes(const PlaylistEntries& entries, const QString& relativeTo = QString());
+
+struct M3uWrite {
+    platform::FileWriteResult result;
+    std::vector<LeftOutRow> leftOut; // as M3uBytes leaves them out
+};
 
 // Writes the M3U file atomically: a temporary file beside it renamed over it, so a failed write
 // (a full disk, a read-only list) leaves the old list whole; the result says why it failed.
-platform::FileWriteResult WriteM3u(const QString& path, const PlaylistEntries& entries,
-                                   const QString& relativeTo = QString());
+M3uWrite WriteM3u(const QString& path, const PlaylistEntries& entries,
+                  const QString& relativeTo = QString());
 
 } // namespace canterel

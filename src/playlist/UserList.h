@@ -117,8 +117,9 @@ private:
 // M3U file in the program's data folder.
 QString SavedPlaylistPath();
 
-// Reads the saved list into the playlist at start-up: the entries whose files exist. A file that
-// cannot be read, is far too large or holds no list is told and kept as it is.
+// Reads the saved list into the playlist at start-up: the entries whose files exist, and those
+// there under names that are not UTF-8, which are named. A file that cannot be read, is far too
+// large or holds no list is told and kept as it is.
 void LoadM3u(const QString& fileName);
 // Reads an M3U or PLS file the user chose into the playlist, missing files included.
 void LoadM3uList(const QString& fileName);

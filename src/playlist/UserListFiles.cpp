@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
+#include <utility>
 
 namespace canterel {
 
@@ -61,35 +62,54 @@ void TellUnwritten(QWidget* parent, const platform::FileWriteResult& written) {
                                 MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
-// The rows an M3U file cannot hold (mostly a song whose length could not be read) are left out
-// of it; the user learns which.
-void TellLeftOut(QWidget* parent, const PlaylistEntries& entries) {
+// A row as a box names it: its text (its file's name when it has none) on one line, a line break
+// shown as "\n", and cut short: a text may be millions of characters.
+QString ShownName(const PlaylistEntry& entry) {
+    constexpr qsizetype LongestShown = 100;
+    const QString& whole = entry.text.isEmpty() ? QFileInfo(entry.path).fileName() : entry.text;
+    QString name = whole.left(LongestShown);
+    if (whole.size() > LongestShown) name += QStringLiteral("...");
+    return name.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+}
+
+// The rows an M3U file cannot hold are left out of it (mostly a song whose length could not be
+// read); the user learns which, under each reason.
+void TellLeftOut(QWidget* parent, const PlaylistEntries& entries,
+                 const std::vector<LeftOutRow>& leftOut) {
     constexpr int NamesShown = 10;
-    QStringList names;
-    int leftOut = 0;
-    for (const PlaylistEntry& entry : entries) {
-        if (M3uHolds(entry)) continue;
-        if (++leftOut <= NamesShown)
-            names << (entry.text.isEmpty() ? QFileInfo(entry.path).fileName() : entry.text);
+    const std::pair<LeftOutWhy, const char*> reasons[] = {
+        {LeftOutWhy::NoLength, "PlaylistRowsUnsaved"},
+        {LeftOutWhy::NotAsItIs, "PlaylistRowsNotAsTheyAre"},
+        {LeftOutWhy::PastLimits, "PlaylistRowsPastLimits"},
+    };
+    QStringList told;
+    for (const auto& [why, key] : reasons) {
+        QStringList names;
+        int count = 0;
+        for (const LeftOutRow& row : leftOut) {
+            if (row.why != why || ++count > NamesShown) continue;
+            names << ShownName(entries[size_t(row.row)]);
+        }
+        if (count == 0) continue;
+        if (count > NamesShown) names << QStringLiteral("... (%1)").arg(count);
+        told << GetText(QString::fromLatin1(key)).arg(names.join(u'\n'));
     }
-    if (leftOut == 0) return;
-    if (leftOut > NamesShown) names << QStringLiteral("... (%1)").arg(leftOut);
-    CurrentDialogs().messageBox(parent, AppName,
-                                GetText(QStringLiteral("PlaylistRowsUnsaved")).arg(names.join(u'\n')),
+    if (told.isEmpty()) return;
+    CurrentDialogs().messageBox(parent, AppName, told.join(QStringLiteral("\n\n")),
                                 MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 // Writes the rows; a failed write, and rows the file could not hold, are told.
 void SaveRows(QWidget* parent, const QString& path, const PlaylistEntries& entries,
               const QString& relativeTo = QString()) {
-    const platform::FileWriteResult written = WriteM3u(path, entries, relativeTo);
-    TellUnwritten(parent, written);
-    if (written.ok) TellLeftOut(parent, entries);
+    const M3uWrite written = WriteM3u(path, entries, relativeTo);
+    TellUnwritten(parent, written.result);
+    if (written.result.ok) TellLeftOut(parent, entries, written.leftOut);
 }
 
 // Songs of a list that are there under names that are not UTF-8 cannot be opened by the names the
 // list gives: the user learns which, and why.
-void TellForeignNames(const PlaylistEntries& entries) {
+void TellForeignNames(QWidget* parent, const PlaylistEntries& entries) {
     constexpr int NamesShown = 10;
     QStringList songs = ForeignNamedSongs(entries);
     if (songs.isEmpty()) return;
@@ -98,7 +118,7 @@ void TellForeignNames(const PlaylistEntries& entries) {
         songs.resize(NamesShown);
         songs << QStringLiteral("... (%1)").arg(all);
     }
-    CurrentDialogs().messageBox(&form<UserList>(), AppName,
+    CurrentDialogs().messageBox(parent, AppName,
                                 QStringLiteral("These songs of the playlist cannot be opened:\n") +
                                     songs.join(u'\n'),
                                 MessageIcon::Exclamation, MessageButtons::Ok);
@@ -122,7 +142,8 @@ QString SavedPlaylistPath() {
 }
 
 // The saved list at start-up: one that cannot be read, is far too large or holds no list at all
-// is passed over and kept, and the playlist starts empty.
+// is passed over and kept, and the playlist starts empty. Its songs there under names that are
+// not UTF-8 keep their rows and are named, as a list the user loads.
 void LoadM3u(const QString& fileName) {
     QString why;
     const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &why);
@@ -140,8 +161,10 @@ void LoadM3u(const QString& fileName) {
     const QString folder = QFileInfo(fileName).absolutePath();
     // Read in part when an end signal came: the part is not saved over the whole. Read whole, it
     // is saved over at the end.
-    const bool whole = FillList(form<UserList>().MMLISTA(), ReadSavedM3u(lines, folder, EndAsked));
+    const PlaylistEntries entries = ReadSavedM3u(lines, folder, EndAsked);
+    const bool whole = FillList(form<UserList>().MMLISTA(), entries);
     form<UserList>().KeepListFile(whole ? QString() : fileName);
+    if (whole) TellForeignNames(isLoaded<Player>() ? &form<Player>() : nullptr, entries);
 }
 
 // A list the user chose: one that cannot be read leaves the playlist as it was, and says why.
@@ -156,7 +179,7 @@ void LoadM3uList(const QString& fileName) {
     }
     if (bytes->isEmpty()) return;
     const PlaylistEntries entries = ReadPlaylist(fileName, *bytes);
-    if (FillList(form<UserList>().MMLISTA(), entries)) TellForeignNames(entries);
+    if (FillList(form<UserList>().MMLISTA(), entries)) TellForeignNames(&form<UserList>(), entries);
 }
 
 // The unload at the program's end: the wheel hook goes, the position is recorded, and a list

@@ -23,6 +23,7 @@
 #include "playlist/FlatList.h"
 #include "playlist/UserList.h"
 #include "settings/ThemeClass.h"
+#include "support/ForeignName.h"
 #include "support/SpecialFiles.h"
 #include "support/TestData.h"
 #include "ui/Forms.h"
@@ -168,6 +169,62 @@ TEST_F(PlayerLifeTest, ASecondStartsFileBecomesTheOnlyEntryAndPlays) {
     while (CurrentPosition <= 0.1 && !playing.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_GT(CurrentPosition, 0.1);
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+}
+
+// A saved list holding a song there under a Latin-1 name (an old collection's "caf\xE9.mp3"): each
+// start keeps its row and names it, as Load Playlist does, and each end writes the list back as
+// it was.
+TEST_F(PlayerLifeTest, TheSavedListKeepsASongNamedInLatin1FromEndToStart) {
+    const QString media = test::testData(QStringLiteral("mp3/empty_10sec.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(media);
+    const QString a = song(QStringLiteral("mp3/empty_10sec.mp3"), QStringLiteral("a song.mp3"));
+    const test::CopyUnderName latin1(media, songs_.path(), "caf\xE9.mp3");
+    ASSERT_FALSE(latin1.path().isEmpty());
+    const QByteArray folder = QFile::encodeName(songs_.path());
+    const QByteArray saved = "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.mp3\r\n"
+                             "#EXTINF:10,A song\r\n" + a.toUtf8() + "\r\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+    QFile list(SavedPlaylistPath());
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    ASSERT_EQ(list.write(saved), saved.size());
+    list.close();
+    for (const char* run : {"the first run", "the next run"}) {
+        SCOPED_TRACE(run);
+        dialogs_.calls.clear();
+        start();
+        ASSERT_EQ(playlist().ListCount(), 2);
+        EXPECT_EQ(playlist().ListString(0), QStringLiteral("Café"));
+        ASSERT_EQ(dialogs_.messageCount(), 1);
+        EXPECT_TRUE(dialogs_.calls.back().text.contains(QStringLiteral("\"caf\\xE9.mp3\", is not UTF-8")))
+            << dialogs_.calls.back().text.toStdString();
+        close();
+        EXPECT_EQ(dialogs_.messageCount(), 1) << "no row is left out at the end";
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        EXPECT_EQ(list.readAll(), saved);
+        list.close();
+    }
+}
+
+// A song whose path holds a line break, handed over by a second start, plays. No line of the
+// saved list can hold its row as it is: the end leaves it out and names it, and the next start
+// reads no row of a song that is not there.
+TEST_F(PlayerLifeTest, ASongHandedOverWithALineBreakInItsPathIsNamedAtTheEndAndNotReadBackAsAnother) {
+    CANTEREL_REQUIRE_TESTDATA(test::testData(QStringLiteral("mp3/empty_10sec.mp3")));
+    start();
+    const QString broken = song(QStringLiteral("mp3/empty_10sec.mp3"), QStringLiteral("new\nline.mp3"));
+    ASSERT_EQ(handOver(broken), 0);
+    ASSERT_EQ(playlist().ListCount(), 1);
+    EXPECT_EQ(CurrentFile, broken);
+    EXPECT_EQ(PlayState, StatePlaying);
+    EXPECT_EQ(dialogs_.messageCount(), 0);
+    close();
+    ASSERT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_TRUE(dialogs_.calls.back().text.contains(QStringLiteral("cannot hold their text or path as it is")))
+        << dialogs_.calls.back().text.toStdString();
+    dialogs_.calls.clear();
+    start();
+    EXPECT_EQ(playlist().ListCount(), 0);
     EXPECT_EQ(dialogs_.messageCount(), 0);
 }
 

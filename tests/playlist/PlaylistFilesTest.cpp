@@ -1,6 +1,7 @@
 #include "playlist/PlaylistFiles.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/ForeignName.h"
 #include "support/QtWarnings.h"
 #include "support/TestData.h"
 
@@ -75,6 +76,8 @@ TEST(PlaylistLines, EveryLineEndIsALineEnd) {
     EXPECT_EQ(PlaylistLines("\xEF\xBB\xBF#EXTM3U\n"), QStringList({"#EXTM3U"}));
     EXPECT_EQ(PlaylistLines("caf\xC3\xA9"), QStringList({QStringLiteral("café")}));
     EXPECT_EQ(PlaylistLines("caf\xE9"), QStringList({QStringLiteral("café")})) << "windows-1252";
+    EXPECT_EQ(PlaylistLines("caf\xE9\r\n\xC5\xBC\xC3\xB3\xC5\x82w"), QStringList({QStringLiteral("café"), QStringLiteral("żółw")}))
+        << "each line in its own encoding";
 }
 
 TEST(PlaylistWriter, WritesExtendedM3uBytes) {
@@ -85,13 +88,17 @@ TEST(PlaylistWriter, WritesExtendedM3uBytes) {
         {QStringLiteral("Other case"), QStringLiteral("00:01"), QStringLiteral("/Music/d.mp3")},
         {QStringLiteral("Zażółć"), QStringLiteral("0:07"), QStringLiteral("/music/e.ogg")},
     };
-    EXPECT_EQ(M3uBytes(entries, QStringLiteral("/music/")),
+    const M3uText text = M3uBytes(entries, QStringLiteral("/music/"));
+    EXPECT_EQ(text.bytes,
               QByteArray("#EXTM3U\r\n"
                          "#EXTINF:185,Artist - Song\r\na.mp3\r\n"
                          "#EXTINF:6000,Deeper\r\n/music/rock/c.mp3\r\n"
                          "#EXTINF:1,Other case\r\n/Music/d.mp3\r\n"
                          "#EXTINF:7,Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\r\ne.ogg\r\n"));
-    EXPECT_EQ(M3uBytes({{QStringLiteral("t"), QString(), QStringLiteral("/p")}}), QByteArray("#EXTM3U\r\n"));
+    ASSERT_EQ(text.leftOut.size(), 1u);
+    EXPECT_EQ(text.leftOut[0].row, 1);
+    EXPECT_EQ(text.leftOut[0].why, LeftOutWhy::NoLength);
+    EXPECT_EQ(M3uBytes({{QStringLiteral("t"), QString(), QStringLiteral("/p")}}).bytes, QByteArray("#EXTM3U\r\n"));
 }
 
 TEST(PlaylistWriter, WriteReplacesTheFileWholeAndReadsBack) {
@@ -100,7 +107,7 @@ TEST(PlaylistWriter, WriteReplacesTheFileWholeAndReadsBack) {
     Touch(song);
     const QString list = dir.filePath(QStringLiteral("list.m3u"));
     Touch(list, QByteArray(5000, 'z'));
-    ASSERT_TRUE(WriteM3u(list, {{QStringLiteral("Song"), QStringLiteral("03:05"), song}}).ok);
+    ASSERT_TRUE(WriteM3u(list, {{QStringLiteral("Song"), QStringLiteral("03:05"), song}}).result.ok);
     QFile file(list);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -111,7 +118,144 @@ TEST(PlaylistWriter, WriteReplacesTheFileWholeAndReadsBack) {
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0], (PlaylistEntry{QStringLiteral("Song"), QStringLiteral("03:05"), song}));
 
-    EXPECT_FALSE(WriteM3u(dir.filePath(QStringLiteral("missing/list.m3u")), {}).ok);
+    EXPECT_FALSE(WriteM3u(dir.filePath(QStringLiteral("missing/list.m3u")), {}).result.ok);
+}
+
+// A row is written only as the saved list's reader takes it back; one whose text or path a line
+// cannot hold as it is (written whole, or as a bare name beside the list) is left out, with why.
+TEST(PlaylistWriter, RowsThatWouldReadBackOtherwiseAreLeftOut) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    const struct {
+        const char* shape;
+        QString text;
+        QString name;
+        bool bare; // written as a bare name beside the list
+        bool written;
+    } cases[] = {
+        {"a line break in the name", "new", "new\nline.mp3", false, false},
+        {"a lone CR in the name", "cr", "a\rb.mp3", false, false},
+        {"a line break in the text", "new\nline", "a.mp3", false, false},
+        {"a CR LF in the text", "two\r\nlines", "a.mp3", true, false},
+        {"a backslash in the name", "b", "a\\b.mp3", false, false},
+        {"a blank at the end of the name", "c", "c.mp3 ", false, false},
+        {"a blank before a bare name", "d", " d.mp3", true, false},
+        {"a blank before the name in a full path", "d", " d.mp3", false, true},
+        {"a NUL in the name", "e", QStringLiteral("e") + QChar(0) + QStringLiteral("f.mp3"), false, false},
+        {"a bare name that reads as a directive", "f", "#1.mp3", true, false},
+        {"the same name in a full path", "f", "#1.mp3", false, true},
+        {"blanks around the text", "  Song  ", "s.mp3", false, true},
+        {"a comma and a colon in the text", "A, B: C", "s.mp3", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const PlaylistEntry entry{c.text, QStringLiteral("00:16"), folder + c.name};
+        if (!c.name.contains(QChar(0))) Touch(entry.path);
+        const M3uText text = M3uBytes({entry}, c.bare ? folder : QString());
+        if (!c.written) {
+            EXPECT_EQ(text.bytes, QByteArray("#EXTM3U\r\n"));
+            ASSERT_EQ(text.leftOut.size(), 1u);
+            EXPECT_EQ(text.leftOut[0].row, 0);
+            EXPECT_EQ(text.leftOut[0].why, LeftOutWhy::NotAsItIs);
+            continue;
+        }
+        EXPECT_TRUE(text.leftOut.empty());
+        EXPECT_EQ(ReadSavedM3u(PlaylistLines(text.bytes), dir.path()), PlaylistEntries{entry});
+    }
+}
+
+// A song there under a name that is not UTF-8 (an old collection's Latin-1 "caf\xE9.mp3") keeps
+// its row in the saved list, and is written back with its name's bytes on disk, beside the UTF-8
+// lines of the other rows, which read back as they are: the list comes back byte for byte.
+TEST(PlaylistWriter, ASongNamedInAnotherCodePageIsKeptAndWrittenBackAsItsBytes) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    Touch(source);
+    const test::CopyUnderName latin1(source, dir.path(), "caf\xE9.mp3");
+    ASSERT_FALSE(latin1.path().isEmpty());
+    Touch(dir.filePath(QStringLiteral("żółw.mp3")));
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray saved = "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder +
+                             "/caf\xE9.mp3\r\n#EXTINF:5,\xC5\xBC\xC3\xB3\xC5\x82w\r\n" + folder +
+                             "/\xC5\xBC\xC3\xB3\xC5\x82w.mp3\r\n";
+    const PlaylistEntries entries = ReadSavedM3u(PlaylistLines(saved), dir.path());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], (PlaylistEntry{QStringLiteral("Café"), QStringLiteral("00:10"),
+                                         dir.filePath(QStringLiteral("café.mp3"))}));
+    EXPECT_EQ(entries[1].text, QStringLiteral("żółw"));
+    const QStringList foreign = ForeignNamedSongs(entries);
+    ASSERT_EQ(foreign.size(), 1);
+    EXPECT_TRUE(foreign[0].contains(QStringLiteral("\"caf\\xE9.mp3\", is not UTF-8"))) << foreign[0].toStdString();
+
+    const M3uText back = M3uBytes(entries);
+    EXPECT_EQ(back.bytes, saved);
+    EXPECT_TRUE(back.leftOut.empty());
+    EXPECT_EQ(M3uBytes(entries, dir.path() + u'/').bytes,
+              QByteArray("#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\ncaf\xE9.mp3\r\n"
+                         "#EXTINF:5,\xC5\xBC\xC3\xB3\xC5\x82w\r\n\xC5\xBC\xC3\xB3\xC5\x82w.mp3\r\n"))
+        << "a bare name beside the list";
+    // The name as the system's names reach the program (U+FFFD for the byte) is the same song.
+    EXPECT_EQ(M3uBytes({{QStringLiteral("Café"), QStringLiteral("00:10"), latin1.path()}}).bytes,
+              "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.mp3\r\n");
+}
+
+// What is written is read whole: a row that would take the file past the readers' limits (64 MiB,
+// 500,000 lines) is left out with why, and the rows after it that fit are written. A list the
+// start read at the limits grows when it is written with CR LF and a last line end.
+TEST(PlaylistWriter, TheFileWrittenStaysWithinTheReadersLimits) {
+    QTemporaryDir dir;
+    const QString song = dir.filePath(QStringLiteral("s.mp3"));
+    Touch(song);
+    const QString list = dir.filePath(QStringLiteral("Canterel.ini"));
+    const auto readBack = [&list](const PlaylistEntries& entries) {
+        const M3uWrite written = WriteM3u(list, entries);
+        EXPECT_TRUE(written.result.ok);
+        QString why;
+        const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
+        EXPECT_TRUE(bytes) << why.toStdString();
+        const PlaylistEntries back = bytes ? ReadSavedM3u(PlaylistLines(*bytes), QString()) : PlaylistEntries();
+        EXPECT_EQ(back.size() + written.leftOut.size(), entries.size());
+        for (const LeftOutRow& row : written.leftOut) EXPECT_EQ(row.why, LeftOutWhy::PastLimits);
+        return std::make_pair(back, written.leftOut);
+    };
+    {
+        SCOPED_TRACE("one row of 64 MiB, CR LF");
+        const QByteArray head = "#EXTM3U\r\n#EXTINF:16,";
+        const QByteArray tail = "\r\n" + song.toUtf8();
+        const QByteArray bytes = head + QByteArray(MostPlaylistFileBytes - head.size() - tail.size(), 'x') + tail;
+        const PlaylistEntries entries = ReadSavedM3u(PlaylistLines(bytes), QString());
+        ASSERT_EQ(entries.size(), 1u);
+        const auto [back, leftOut] = readBack(entries);
+        EXPECT_EQ(back.size(), 0u);
+        ASSERT_EQ(leftOut.size(), 1u);
+    }
+    {
+        SCOPED_TRACE("20,000 rows of 64 MiB, LF");
+        constexpr int Rows = 20'000;
+        const QByteArray fixed = "#EXTINF:16,\n" + song.toUtf8() + '\n';
+        const qsizetype textSize = (MostPlaylistFileBytes - 8) / Rows - fixed.size();
+        QByteArray bytes = "#EXTM3U\n";
+        bytes.reserve(MostPlaylistFileBytes);
+        for (int i = 0; i < Rows; ++i) {
+            const QByteArray text = QByteArray::number(i).leftJustified(textSize, '-');
+            bytes += "#EXTINF:16," + text + '\n' + song.toUtf8() + '\n';
+        }
+        bytes.insert(8 + 11, QByteArray(MostPlaylistFileBytes - bytes.size(), '+'));
+        ASSERT_EQ(bytes.size(), MostPlaylistFileBytes);
+        const PlaylistEntries entries = ReadSavedM3u(PlaylistLines(bytes), QString());
+        ASSERT_EQ(entries.size(), size_t(Rows));
+        const auto [back, leftOut] = readBack(entries);
+        ASSERT_FALSE(leftOut.empty());
+        EXPECT_EQ(leftOut.front().row, qsizetype(back.size())) << "the rows up to the limit are written";
+        EXPECT_TRUE(std::equal(back.begin(), back.end(), entries.begin()));
+    }
+    {
+        SCOPED_TRACE("more rows than lines a list may hold");
+        const PlaylistEntries entries(MostPlaylistLines / 2 + 1, {QStringLiteral("S"), QStringLiteral("00:01"), song});
+        const auto [back, leftOut] = readBack(entries);
+        EXPECT_EQ(back.size(), size_t(MostPlaylistLines / 2 - 1)) << "the header is a line too";
+        EXPECT_EQ(leftOut.size(), 2u);
+    }
 }
 
 // A full disk or a read-only list (even for the administrator) leaves the old list whole, and
@@ -124,12 +268,12 @@ TEST(PlaylistWriter, FailedWriteKeepsTheOldListAndSaysWhy) {
     platform::FileWriteResult full;
     {
         const test::FileSizeLimit fullDisk(100);
-        full = WriteM3u(list, entries);
+        full = WriteM3u(list, entries).result;
     }
     EXPECT_FALSE(full.ok);
     EXPECT_TRUE(full.error.startsWith(list + QStringLiteral(": "))) << full.error.toStdString();
     QFile::setPermissions(list, QFile::ReadOwner);
-    EXPECT_EQ(WriteM3u(list, entries).error, list + QStringLiteral(": the file is read-only"));
+    EXPECT_EQ(WriteM3u(list, entries).result.error, list + QStringLiteral(": the file is read-only"));
     QFile file(list);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "old list");

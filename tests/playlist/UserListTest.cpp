@@ -421,6 +421,91 @@ TEST_F(UserListTest, RowsThatCannotBeSavedAreNamed) {
     list().Clear();
 }
 
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+// The saved list keeps a row whose song is there under a name that is not UTF-8: each start names
+// the song, as Load Playlist does, and each end writes the list back as it was.
+TEST_F(UserListTest, TheSavedListKeepsASongNamedInLatin1AndWritesItBackAsItWas) {
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    const test::CopyUnderName latin1(a, dir_.path(), "caf\xE9.wav");
+    ASSERT_FALSE(latin1.path().isEmpty());
+    const QByteArray folder = QFile::encodeName(dir_.path());
+    const QByteArray saved = "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.wav\r\n"
+                             "#EXTINF:3,A song\r\n" + folder + "/a.wav\r\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath()));
+    ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), saved));
+    for (const char* start : {"the first start", "the next start"}) {
+        SCOPED_TRACE(start);
+        dialogs.calls.clear();
+        LoadM3u(SavedPlaylistPath());
+        ASSERT_EQ(list().ListCount(), 2);
+        EXPECT_EQ(list().ListString(0), QStringLiteral("Café"));
+        EXPECT_EQ(list().ListPath(1), a);
+        ASSERT_EQ(dialogs.messageCount(), 1);
+        EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("\"caf\\xE9.wav\", is not UTF-8")))
+            << dialogs.calls.back().text.toStdString();
+        dialogs.calls.clear();
+        unload<UserList>();
+        EXPECT_EQ(dialogs.messageCount(), 0) << "no row is left out";
+        EXPECT_EQ(FileBytes(SavedPlaylistPath()), saved);
+    }
+}
+
+// A song whose path holds a line break, handed over by a second start, plays; no line of a list
+// can hold its row as it is, so the end leaves it out and names it, and the next start reads the
+// other rows and no row that is not a song.
+TEST_F(UserListTest, ASongWhosePathHoldsALineBreakIsLeftOutOfTheSavedListAndNamed) {
+    const QString broken = song(QStringLiteral("new\nline.wav"), 16);
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    ChangeSong(broken);
+    ASSERT_EQ(list().ListCount(), 1);
+    EXPECT_EQ(list().ListPath(0), broken);
+    EXPECT_EQ(CurrentFile, broken);
+    window().AddFiles({a});
+    dialogs.calls.clear();
+    unload<UserList>();
+    ASSERT_EQ(dialogs.messageCount(), 1);
+    const QString told = dialogs.calls.back().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("cannot hold their text or path as it is")) &&
+                told.contains(QStringLiteral("new\\nline")))
+        << told.toStdString();
+    dialogs.calls.clear();
+    LoadM3u(SavedPlaylistPath());
+    EXPECT_EQ(dialogs.messageCount(), 0);
+    ASSERT_EQ(list().ListCount(), 1);
+    EXPECT_EQ(list().ListPath(0), a);
+}
+
+// A saved list as large as a list may be (one row, CR LF, the last line without a line end) is
+// read at the start; at the end its row would take the file past that, so it is left out and
+// named (by the start of its text), and the next start reads the list written rather than
+// refusing it.
+TEST_F(UserListTest, WhatTheEndWritesTheNextStartReads) {
+    const QString a = song(QStringLiteral("a.wav"), 16);
+    const QByteArray head = "#EXTM3U\r\n#EXTINF:16,";
+    const QByteArray tail = "\r\n" + a.toUtf8();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath()));
+    ASSERT_TRUE(test::WriteText(SavedPlaylistPath(),
+                                head + QByteArray(MostPlaylistFileBytes - head.size() - tail.size(), 'x') + tail));
+    LoadM3u(SavedPlaylistPath());
+    ASSERT_EQ(list().ListCount(), 1);
+    EXPECT_EQ(dialogs.messageCount(), 0);
+    unload<UserList>();
+    ASSERT_EQ(dialogs.messageCount(), 1);
+    EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("64 MiB and 500,000 lines")))
+        << dialogs.calls.back().text.left(200).toStdString();
+    EXPECT_LT(dialogs.calls.back().text.size(), 400) << "the row's text is named by its start";
+    dialogs.calls.clear();
+    QString why;
+    EXPECT_TRUE(ReadPlaylistBytes(SavedPlaylistPath(), &why)) << why.toStdString();
+    LoadM3u(SavedPlaylistPath());
+    EXPECT_EQ(dialogs.messageCount(), 0) << "the list is read, not refused";
+    EXPECT_EQ(list().ListCount(), 0);
+}
+
 TEST_F(UserListTest, DigitKeysTypeAnEntryNumberAndLettersDriveTheSong) {
     const QString a = song(QStringLiteral("a.wav"), 3);
     for (int i = 0; i < 12; ++i)

@@ -4,7 +4,9 @@
 // opens the song as the player does (no sound), sets its settings by the keys of the
 // display-settings block ("FORE COLOR=255"; -1 gives a colour back to the preference), the
 // images given in place of its pictures, saves the block into the song and prints what the
-// song then reads. Exit code 1 when the block was not written.
+// song then reads. Exit code 1 when the block was not written, and for a file whose name on disk
+// is not UTF-8 (it is not read).
+#include "ForeignNamedFile.h"
 #include "LoadSongAndGraphs.h"
 #include "CommandPlayer.h"
 #include "editor/GraphsBlock.h"
@@ -104,6 +106,7 @@ int cmdGraphs(const QStringList& args) {
                                "[--image \"PATH%TIME[%EFFECT%SPEED%DETAIL]\"]... [--save]\n";
         return 2;
     }
+    if (RefusedForeignName(options->file)) return 1;
     const bool written = !options->save || SaveSettings(*options);
     PrintGraphs(options->file);
     return written ? 0 : 1;

@@ -1,7 +1,8 @@
 // lyrics FILE: where the song's lyrics come from, then one line per syllable:
 // INDEX<TAB>TIME<TAB>LINEEND<TAB>TEXT, TIME in seconds with 3 decimals, LINEEND 1 or 0, tabs and
 // line breaks of TEXT written as \t and \n. A MIDI song the player refuses is refused with the
-// reader's reason on stderr and exit code 1.
+// reader's reason on stderr and exit code 1, and so is a file whose name on disk is not UTF-8.
+#include "ForeignNamedFile.h"
 #include "LoadSongAndGraphs.h"
 #include "OneLineText.h"
 #include "ui/Forms.h"
@@ -26,6 +27,7 @@ int cmdLyrics(const QStringList& args) {
         return 2;
     }
     const QString& path = args.first();
+    if (RefusedForeignName(path)) return 1;
     LoadSongAndGraphs(path);
     // A MIDI song the player refuses (damaged, or past the size and event limits) is refused
     // here too, for the reason the reader gives.

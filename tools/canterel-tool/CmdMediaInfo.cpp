@@ -1,4 +1,6 @@
-// mediainfo FILE: what the program reads of a media file, one name=value line each.
+// mediainfo FILE: what the program reads of a media file, one name=value line each. A file whose
+// name on disk is not UTF-8 is refused, with the reason on stderr and exit code 1.
+#include "ForeignNamedFile.h"
 #include "engine/MP3Class.h"
 
 #include <QStringList>
@@ -12,6 +14,7 @@ int cmdMediaInfo(const QStringList& args) {
         QTextStream(stderr) << "usage: canterel-tool mediainfo FILE\n";
         return 2;
     }
+    if (RefusedForeignName(args.first())) return 1;
     MP3Class info;
     info.setFilename(args.first());
     const bool read = info.ReadFile();

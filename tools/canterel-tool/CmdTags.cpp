@@ -4,7 +4,8 @@
 // shown, one name=value line each, then with --save the save's result, its message (its lines
 // joined by " / "), the playlist row text and the player's two labels. The exit status is 1 when
 // the save failed, and when a file that is not MPEG audio is asked to change its tags (it is
-// left untouched).
+// left untouched), and when the file's name on disk is not UTF-8 (it is not read).
+#include "ForeignNamedFile.h"
 #include "core/Dialogs.h"
 #include "dialogs/frmInfo.h"
 #include "engine/MP3Class.h"
@@ -94,6 +95,7 @@ int usage() {
 
 int cmdTags(const QStringList& args) {
     if (args.isEmpty() || args.first().startsWith(QLatin1String("--"))) return usage();
+    if (RefusedForeignName(args.first())) return 1;
     QTextStream out(stdout);
     RecordingDialogs dialogs;
     const ScopedDialogs recorded(dialogs);

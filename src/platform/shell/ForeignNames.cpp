@@ -47,7 +47,7 @@ QByteArray ReadAs(const QByteArray& folder, const QString& name) {
 
 } // namespace
 
-QString ForeignNameRefusal(const QString& path, const QByteArray& nameOnDisk) {
+QByteArray ForeignNameOnDisk(const QString& path, const QByteArray& nameOnDisk) {
     if (path.isEmpty() || IsEntry(QFile::encodeName(path))) return {};
     const QFileInfo info(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
@@ -55,11 +55,16 @@ QString ForeignNameRefusal(const QString& path, const QByteArray& nameOnDisk) {
     if (found.isEmpty() && !nameOnDisk.isEmpty() && !IsUtf8(nameOnDisk) &&
         IsEntry(folder + '/' + nameOnDisk))
         found = nameOnDisk;
-    if (found.isEmpty()) return {};
+    return found.isEmpty() ? QByteArray() : folder + '/' + found;
+}
+
+QString ForeignNameRefusal(const QString& path, const QByteArray& nameOnDisk) {
+    const QByteArray onDisk = ForeignNameOnDisk(path, nameOnDisk);
+    if (onDisk.isEmpty()) return {};
     return QStringLiteral(
                "its name on disk, \"%1\", is not UTF-8, and file names are read as UTF-8: "
                "rename the file in UTF-8 (for example with convmv) to open it")
-        .arg(Shown(found));
+        .arg(Shown(onDisk.sliced(onDisk.lastIndexOf('/') + 1)));
 }
 
 } // namespace canterel::platform

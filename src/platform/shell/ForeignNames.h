@@ -17,4 +17,9 @@ namespace canterel::platform {
 // `nameOnDisk` is given (the name's bytes as a list file held them), by those bytes.
 QString ForeignNameRefusal(const QString& path, const QByteArray& nameOnDisk = QByteArray());
 
+// The bytes of the file on disk that `path` stands for when its name there is not UTF-8 (looked
+// for as ForeignNameRefusal does): its folder as the system names it, "/" and the name on disk.
+// Empty otherwise, and for a path that names a file.
+QByteArray ForeignNameOnDisk(const QString& path, const QByteArray& nameOnDisk = QByteArray());
+
 } // namespace canterel::platform

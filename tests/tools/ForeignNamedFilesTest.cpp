@@ -1,0 +1,98 @@
+// A file whose name on disk is not UTF-8 (an old collection's Latin-1 "caf\xE9.wav") is not opened
+// by the tool, as by the program: each command that reads a song says so and why. The playlist
+// command writes such a song back by its bytes on disk, and names every row it leaves out.
+#include "ToolRun.h"
+#include "support/ForeignName.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using canterel::test::CopyUnderName;
+using canterel::test::ToolRun;
+
+const QString Tool = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
+
+// The tool run with `arguments` and, last, the file named by its bytes on disk, as a shell passes
+// a name it was given.
+ToolRun RunOnBytes(const QStringList& arguments, const QByteArray& path) {
+    QString octal; // the bytes as printf's %b reads them
+    for (const char c : path)
+        octal += QStringLiteral("\\0%1").arg(static_cast<unsigned char>(c), 3, 8, QLatin1Char('0'));
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"),
+                              QStringLiteral("tool=$1; raw=$2; shift 2; exec \"$tool\" \"$@\" \"$(printf '%b' \"$raw\")\""),
+                              QStringLiteral("sh"), Tool, octal} +
+                      arguments);
+    if (!process.waitForFinished(120000)) return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void Touch(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(ForeignNamedFiles, EachCommandThatReadsASongRefusesItAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    Touch(source, QByteArray(4096, '\0'));
+    const CopyUnderName latin1(source, dir.path(), "caf\xE9.wav");
+    ASSERT_FALSE(latin1.path().isEmpty());
+    const QByteArray onDisk = QFile::encodeName(dir.path()) + "/caf\xE9.wav";
+    for (const char* command : {"mediainfo", "lyrics", "tags", "graphs"}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = RunOnBytes({QString::fromLatin1(command)}, onDisk);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("canterel-tool: cannot read ") + latin1.path() + u':'))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("\"caf\\xE9.wav\", is not UTF-8"))) << run.err.toStdString();
+    }
+}
+
+// A list in Latin-1 read and written again: the song there under its Latin-1 name is written back
+// by those bytes (not as the UTF-8 of its letters, another file's name) and named as one that
+// cannot be opened; each row left out is named with why, and the exit code says the list was not
+// written whole.
+TEST(ForeignNamedFiles, PlaylistWritesTheNameBackAsItsBytesAndNamesTheRowsLeftOut) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    Touch(source, QByteArray(4096, '\0'));
+    const CopyUnderName latin1(source, dir.path(), "caf\xE9.wav");
+    ASSERT_FALSE(latin1.path().isEmpty());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QString list = dir.filePath(QStringLiteral("old.m3u"));
+    Touch(list, "#EXTM3U\r\n#EXTINF:3,Caf\xE9\r\ncaf\xE9.wav\r\n#EXTINF:-1,Gone\r\ngone.wav\r\n");
+    const QString out = dir.filePath(QStringLiteral("out.m3u"));
+    const ToolRun run = canterel::test::RunTool({QStringLiteral("playlist"), list, QStringLiteral("--write"), out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.lines().size(), 2);
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.wav\r\n");
+    const QString cafe = dir.filePath(QStringLiteral("café.wav"));
+    EXPECT_EQ(run.err, QStringLiteral("canterel-tool: cannot open ") + cafe +
+                           QStringLiteral(": its name on disk, \"caf\\xE9.wav\", is not UTF-8, and file names are "
+                                          "read as UTF-8: rename the file in UTF-8 (for example with convmv) to "
+                                          "open it\ncanterel-tool: row 2 not written to ") +
+                           out + u':' + u' ' + dir.filePath(QStringLiteral("gone.wav")) +
+                           QStringLiteral(": it has no length\n"));
+
+    // A plain list of songs that are not there: no row has a length, none is written.
+    const QString plain = dir.filePath(QStringLiteral("plain.m3u"));
+    Touch(plain, "a.wav\nb.wav\n");
+    const ToolRun none = canterel::test::RunTool({QStringLiteral("playlist"), plain, QStringLiteral("--write"), out});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err.count(QStringLiteral(": it has no length\n")), 2) << none.err.toStdString();
+    EXPECT_TRUE(none.err.contains(QStringLiteral("row 2 not written to ") + out + u':' + u' ' +
+                                  dir.filePath(QStringLiteral("b.wav"))));
+}
+
+} // namespace
