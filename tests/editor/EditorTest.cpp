@@ -228,6 +228,10 @@ std::vector<std::vector<int>> PlacesOf(const QPlainTextEdit& box, const QString&
     const QTextDocument& shown = *box.document();
     qsizetype at = 0;
     for (int position = 0; position < shown.characterCount() - 1; ++position) {
+        if (at > lines.size()) {
+            ADD_FAILURE() << "the box holds more than the text";
+            return places;
+        }
         places[at].push_back(position);
         const QChar c = shown.characterAt(position);
         const bool lineBreak = c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
@@ -235,8 +239,8 @@ std::vector<std::vector<int>> PlacesOf(const QPlainTextEdit& box, const QString&
         EXPECT_EQ(lineBreak ? u'\n' : c, at < lines.size() ? lines[at] : QChar()) << at;
         ++at;
     }
-    places[at].push_back(shown.characterCount() - 1);
     EXPECT_EQ(at, lines.size());
+    if (at <= lines.size()) places[at].push_back(shown.characterCount() - 1);
     return places;
 }
 
