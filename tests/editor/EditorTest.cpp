@@ -219,6 +219,10 @@ TEST_F(EditorTest, TheFreeTextIsLaidOutInSmallBlocksAndReadsBackWhole) {
     }
 }
 
+bool IsLineBreak(QChar c) {
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
 // Where each point of `text` (lines parted by CR LF) stands in the box: a break the box keeps
 // inside a line is no character of the text, and the points on both sides of it are one point.
 // Every other character of the box is the text's own.
@@ -226,21 +230,27 @@ std::vector<std::vector<int>> PlacesOf(const QPlainTextEdit& box, const QString&
     const QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     std::vector<std::vector<int>> places(lines.size() + 1);
     const QTextDocument& shown = *box.document();
+    const auto textBreakAt = [&lines](qsizetype at) { return at < lines.size() && lines[at] == u'\n'; };
+    const int end = shown.characterCount() - 1; // the document's own end follows
     qsizetype at = 0;
-    for (int position = 0; position < shown.characterCount() - 1; ++position) {
+    for (int position = 0; position < end; ++position) {
         if (at > lines.size()) {
             ADD_FAILURE() << "the box holds more than the text";
             return places;
         }
         places[at].push_back(position);
         const QChar c = shown.characterAt(position);
-        const bool lineBreak = c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-        if (c == QChar::ParagraphSeparator && (at == lines.size() || lines[at] != u'\n')) continue;
-        EXPECT_EQ(lineBreak ? u'\n' : c, at < lines.size() ? lines[at] : QChar()) << at;
+        // A block break is the box's own where the text has none, or where the box breaks the
+        // line once more right after it and the text does not.
+        const bool boxBreak = !textBreakAt(at) ||
+                              (position + 1 < end && IsLineBreak(shown.characterAt(position + 1)) &&
+                               !textBreakAt(at + 1));
+        if (c == QChar::ParagraphSeparator && boxBreak) continue;
+        EXPECT_EQ(IsLineBreak(c) ? u'\n' : c, at < lines.size() ? lines[at] : QChar()) << at;
         ++at;
     }
     EXPECT_EQ(at, lines.size());
-    if (at <= lines.size()) places[at].push_back(shown.characterCount() - 1);
+    if (at <= lines.size()) places[at].push_back(end);
     return places;
 }
 
@@ -267,6 +277,7 @@ TEST_F(EditorTest, EditsAndCopiesInTheFreeTextChangeExactlyTheTextShown) {
     } edits[] = {
         {"type", Qt::Key_X, {}, false, 0, 0, QStringLiteral("x")},
         {"break", Qt::Key_Return, {}, false, 0, 0, QStringLiteral("\n")},
+        {"line separator", Qt::Key_Return, Qt::ShiftModifier, false, 0, 0, QStringLiteral("\n")},
         {"backspace", Qt::Key_Backspace, {}, false, 1, 0, QString()},
         {"delete", Qt::Key_Delete, {}, false, 0, 1, QString()},
         {"type over", Qt::Key_X, {}, true, 3, 3, QStringLiteral("x")},
@@ -290,7 +301,7 @@ TEST_F(EditorTest, EditsAndCopiesInTheFreeTextChangeExactlyTheTextShown) {
                 box.setTextCursor(cursor);
                 QApplication::clipboard()->clear();
                 QTest::keyClick(&box, edit.key, edit.modifiers);
-                const bool copies = edit.modifiers == Qt::ControlModifier;
+                const bool copies = edit.key == Qt::Key_C;
                 const QString expected = copies ? lines : QString(lines).replace(from, to - from, edit.typed);
                 if (copies) EXPECT_EQ(QApplication::clipboard()->text(), lines.mid(from, to - from));
                 EXPECT_EQ(editor().LyricsText(), QString(expected).replace(u'\n', QStringLiteral("\r\n")));
@@ -307,6 +318,43 @@ TEST_F(EditorTest, EditsAndCopiesInTheFreeTextChangeExactlyTheTextShown) {
         }
     }
     editor().ClearEditorLyrics();
+    QApplication::clipboard()->clear();
+}
+
+// A paste of a long line and of many lines is kept in blocks as a text shown is, and a paste, a
+// cut across the point where the box cuts a line, and their undoing change exactly the text shown.
+TEST_F(EditorTest, APasteOrACutInTheFreeTextChangesExactlyTheTextShown) {
+    const QString text = QString(6000, u'a') + QStringLiteral("\n\u2060b");
+    const auto withCrlf = [](QString lines) { return lines.replace(u'\n', QStringLiteral("\r\n")); };
+    editor().SetLyricsText(withCrlf(text));
+    FreeTextBox& box = *editor().Lyrics();
+    const QString pasted = QStringLiteral("la ").repeated(5000) + QStringLiteral("\n") +
+                           QStringLiteral("da\n").repeated(3000) + QStringLiteral("\u2060end");
+    QTextCursor cursor(box.document());
+    cursor.setPosition(4097); // the start of the long line's second block
+    box.setTextCursor(cursor);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    const QString afterPaste = QString(4096, u'a') + pasted + QString(1904, u'a') + QStringLiteral("\n\u2060b");
+    EXPECT_EQ(editor().LyricsText(), withCrlf(afterPaste));
+    EXPECT_LE(box.document()->blockCount(), 12);
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.length(), 9000);
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor().LyricsText(), withCrlf(text));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor().LyricsText(), withCrlf(afterPaste));
+
+    editor().SetLyricsText(withCrlf(text));
+    cursor = QTextCursor(box.document());
+    cursor.setPosition(4090);
+    cursor.setPosition(4103, QTextCursor::KeepAnchor); // across the break at 4,096
+    box.setTextCursor(cursor);
+    QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString(12, u'a'));
+    EXPECT_EQ(editor().LyricsText(), withCrlf(QString(5988, u'a') + QStringLiteral("\n\u2060b")));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor().LyricsText(), withCrlf(text));
     QApplication::clipboard()->clear();
 }
 
