@@ -60,36 +60,42 @@ qsizetype CutAt(QStringView line, qsizetype room) {
     return line[room - 1].isHighSurrogate() && room > 1 ? room - 1 : room;
 }
 
-// `text` (lines parted by breaks) in at `cursor`, in blocks of about `BlockCharacters`.
+// `text` (lines parted by breaks) in at `cursor`, in blocks of about `BlockCharacters`, each put
+// in at once.
 void InsertText(QTextCursor& cursor, QStringView text) {
     const QTextBlockFormat base = BlockFormat(cursor.blockFormat(), false);
     const QTextBlockFormat continued = BlockFormat(base, true);
+    QString block;
     qsizetype inBlock = cursor.block().length() - 1;
+    const auto endBlock = [&](const QTextBlockFormat& next) {
+        cursor.insertText(block);
+        cursor.insertBlock(next);
+        block.clear();
+        inBlock = 0;
+    };
     qsizetype start = 0;
     for (;;) {
-        qsizetype end = start;
-        while (end < text.size() && !IsBreak(text[end])) ++end;
+        const qsizetype end = std::find_if(text.begin() + start, text.end(), IsBreak) - text.begin();
         QStringView line = text.sliced(start, end - start);
         while (line.size() > BlockCharacters - inBlock) {
             const qsizetype part = CutAt(line, BlockCharacters - inBlock);
-            cursor.insertText(line.first(part).toString());
-            cursor.insertBlock(continued);
+            block += line.first(part);
+            endBlock(continued);
             line = line.sliced(part);
-            inBlock = 0;
         }
-        cursor.insertText(line.toString());
+        block += line;
         inBlock += line.size();
         if (end == text.size()) break;
         start = end + BreakLength(text, end);
         const qsizetype next = std::find_if(text.begin() + start, text.end(), IsBreak) - text.begin();
         if (inBlock + 1 + (next - start) <= BlockCharacters) {
-            cursor.insertText(QString(LineSeparator));
+            block += LineSeparator;
             ++inBlock;
         } else {
-            cursor.insertBlock(base);
-            inBlock = 0;
+            endBlock(base);
         }
     }
+    cursor.insertText(block);
 }
 
 } // namespace
