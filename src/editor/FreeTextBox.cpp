@@ -41,7 +41,10 @@ qsizetype BreakLength(QStringView text, qsizetype at) {
     return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
 }
 
+// The character at `at` of `line` belongs to the one before it: the second half of a character,
+// a combining mark, or what a zero-width joiner joins.
 bool StartsApart(QStringView line, qsizetype at) {
+    if (at > 0 && line[at - 1] == QChar(0x200D)) return true;
     char32_t c = line[at].unicode();
     if (QChar::isHighSurrogate(c) && at + 1 < line.size() && line[at + 1].isLowSurrogate())
         c = QChar::surrogateToUcs4(line[at], line[at + 1]);
@@ -77,7 +80,7 @@ void InsertText(QTextCursor& cursor, QStringView text) {
     for (;;) {
         const qsizetype end = std::find_if(text.begin() + start, text.end(), IsBreak) - text.begin();
         QStringView line = text.sliced(start, end - start);
-        while (line.size() > BlockCharacters - inBlock) {
+        while (!line.isEmpty() && line.size() > BlockCharacters - inBlock) {
             const qsizetype part = CutAt(line, BlockCharacters - inBlock);
             block += line.first(part);
             endBlock(continued);
