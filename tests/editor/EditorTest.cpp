@@ -254,10 +254,10 @@ std::vector<std::vector<int>> PlacesOf(const QPlainTextEdit& box, const QString&
     return places;
 }
 
-// Typing, a line break, Backspace, Delete, a selection typed over and a copy change exactly the
-// text the host sees, at any point of a long line: its start, middle and end, both sides of each
-// point where the box cuts it, and a line that begins with a word joiner; and the text split into
-// lyrics is that text.
+// Typing, a line break, Backspace and Delete (once or twice), a selection typed over and a copy
+// change exactly the text the host sees, at any point of a long line: its start, middle and end,
+// both sides of each point where the box cuts it, and a line that begins with a word joiner; and
+// the text split into lyrics is that text.
 TEST_F(EditorTest, EditsAndCopiesInTheFreeTextChangeExactlyTheTextShown) {
     QString letters;
     for (int i = 0; i < 10000; ++i)
@@ -274,21 +274,24 @@ TEST_F(EditorTest, EditsAndCopiesInTheFreeTextChangeExactlyTheTextShown) {
         bool selects;            // the host selects the part below first, else stands at the point
         qsizetype before, after; // the part of the text around the point that the key acts on
         QString typed;           // what the key puts in place of that part, if it changes the text
+        int presses = 1;
     } edits[] = {
         {"type", Qt::Key_X, {}, false, 0, 0, QStringLiteral("x")},
         {"break", Qt::Key_Return, {}, false, 0, 0, QStringLiteral("\n")},
         {"line separator", Qt::Key_Return, Qt::ShiftModifier, false, 0, 0, QStringLiteral("\n")},
         {"backspace", Qt::Key_Backspace, {}, false, 1, 0, QString()},
         {"delete", Qt::Key_Delete, {}, false, 0, 1, QString()},
+        {"backspace twice", Qt::Key_Backspace, {}, false, 2, 0, QString(), 2},
+        {"delete twice", Qt::Key_Delete, {}, false, 0, 2, QString(), 2},
         {"type over", Qt::Key_X, {}, true, 3, 3, QStringLiteral("x")},
         {"copy", Qt::Key_C, Qt::ControlModifier, true, 3, 3, QString()},
     };
     FreeTextBox& box = *editor().Lyrics();
     const QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    editor().SetLyricsText(text);
+    const std::vector<std::vector<int>> places = PlacesOf(box, text);
     for (const qsizetype point : points) {
         for (const auto& edit : edits) {
-            editor().SetLyricsText(text);
-            const std::vector<std::vector<int>> places = PlacesOf(box, text);
             for (const int place : places[point]) {
                 SCOPED_TRACE(testing::Message() << edit.name << " at " << point << ", place " << place);
                 editor().SetLyricsText(text);
@@ -300,7 +303,8 @@ TEST_F(EditorTest, EditsAndCopiesInTheFreeTextChangeExactlyTheTextShown) {
                                    QTextCursor::KeepAnchor);
                 box.setTextCursor(cursor);
                 QApplication::clipboard()->clear();
-                QTest::keyClick(&box, edit.key, edit.modifiers);
+                for (int press = 0; press < edit.presses; ++press)
+                    QTest::keyClick(&box, edit.key, edit.modifiers);
                 const bool copies = edit.key == Qt::Key_C;
                 const QString expected = copies ? lines : QString(lines).replace(from, to - from, edit.typed);
                 if (copies) EXPECT_EQ(QApplication::clipboard()->text(), lines.mid(from, to - from));
