@@ -1,5 +1,6 @@
 #include "editor/FreeTextBox.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -39,6 +40,18 @@ bool IsBreak(QChar c) {
 
 qsizetype BreakLength(QStringView text, qsizetype at) {
     return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+}
+
+// `text` with each of its breaks made a line separator.
+QString InOneBlock(QStringView text) {
+    QString joined;
+    joined.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const bool isBreak = IsBreak(text[at]);
+        joined += isBreak ? LineSeparator : text[at];
+        at += isBreak ? BreakLength(text, at) : 1;
+    }
+    return joined;
 }
 
 // The character at `at` of `line` belongs to the one before it: the second half of a character,
@@ -176,6 +189,20 @@ void FreeTextBox::stepOverCut(bool backward) {
         }
     }
     setTextCursor(cursor);
+}
+
+// A text an input method commits stays in the block it is typed in: a line break in it becomes
+// a line separator, which the box shows and reads as a line break too.
+void FreeTextBox::inputMethodEvent(QInputMethodEvent* event) {
+    const QString committed = event->commitString();
+    if (std::none_of(committed.begin(), committed.end(), IsBreak)) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent inBlock(event->preeditString(), event->attributes());
+    inBlock.setCommitString(InOneBlock(committed), event->replacementStart(),
+                            event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&inBlock);
 }
 
 QMimeData* FreeTextBox::createMimeDataFromSelection() const {

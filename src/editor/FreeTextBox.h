@@ -13,8 +13,8 @@ namespace canterel {
 // and reads as line breaks; a line too long for one block goes on in the next, and that block
 // carries a mark in its format, not in its text, that the break before it is not the text's own.
 // The box wraps at its width, and a long line is cut after a space where it can be, so the cut
-// looks like any other wrap; a line break typed, pasted or copied, a deletion and a copy act on
-// the text the host sees, whatever cut they meet.
+// looks like any other wrap; a line break typed, pasted or committed by an input method, a
+// deletion and a copy act on the text the host sees, whatever cut they meet.
 class FreeTextBox : public QPlainTextEdit {
 public:
     explicit FreeTextBox(QWidget* parent = nullptr);
@@ -27,6 +27,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
 

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -326,8 +327,9 @@ TEST_F(EditorTest, EditsAndCopiesInTheFreeTextChangeExactlyTheTextShown) {
 }
 
 // A paste of a long line and of many lines is kept in blocks as a text shown is, and a paste, a
-// cut across the point where the box cuts a line, and their undoing change exactly the text shown.
-TEST_F(EditorTest, APasteOrACutInTheFreeTextChangesExactlyTheTextShown) {
+// cut across the point where the box cuts a line, their undoing, and a text with a line break
+// that an input method commits there change exactly the text shown.
+TEST_F(EditorTest, APasteACutOrACommitInTheFreeTextChangesExactlyTheTextShown) {
     const QString text = QString(6000, u'a') + QStringLiteral("\n\u2060b");
     const auto withCrlf = [](QString lines) { return lines.replace(u'\n', QStringLiteral("\r\n")); };
     editor().SetLyricsText(withCrlf(text));
@@ -360,6 +362,15 @@ TEST_F(EditorTest, APasteOrACutInTheFreeTextChangesExactlyTheTextShown) {
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor().LyricsText(), withCrlf(text));
     QApplication::clipboard()->clear();
+
+    cursor = QTextCursor(box.document());
+    cursor.setPosition(4097);
+    box.setTextCursor(cursor);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("la\nda"));
+    QApplication::sendEvent(&box, &commit);
+    EXPECT_EQ(editor().LyricsText(), withCrlf(QString(4096, u'a') + QStringLiteral("la\nda") +
+                                              QString(1904, u'a') + QStringLiteral("\n\u2060b")));
 }
 
 // The list shows a text as far as a line is ever measured: a row of a million characters does
