@@ -2,7 +2,9 @@
 // handing it to the player after an edit (goal under 2 ms), and filling the list (under 50 ms);
 // opening over 200,000 empty syllables (under 1 s). The editor and the karaoke details dialog
 // opened over the largest lyrics a lyrics file gives: one line of 16 M characters, and 999,990
-// short lines (each under 5 s, well under while the machine is quiet).
+// short lines (each under 5 s, well under while the machine is quiet); in the editor's text of one
+// line of 16 M characters, a letter typed in its middle and drawn (well under 50 ms), and the
+// text read back as "Split to lyrics" reads it (under 1 s).
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
@@ -13,6 +15,9 @@
 #include "lyrics/LyricsModel.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 using namespace canterel;
@@ -112,6 +117,38 @@ void BM_DetailsOverManyShortLines(benchmark::State& state) {
     OpenOverLines<Details>(state, QStringLiteral("a"), 999'990);
 }
 BENCHMARK(BM_DetailsOverManyShortLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The editor's text box over one line of 16 M characters, the cursor in its middle.
+FreeTextBox& LongLineInEditor() {
+    Editor& editor = form<Editor>();
+    editor.show();
+    editor.SetLyricsText(QStringLiteral("word ").repeated(16'777'206 / 5));
+    FreeTextBox& box = *editor.Lyrics();
+    QTextCursor cursor(box.document());
+    cursor.setPosition(box.document()->characterCount() / 2);
+    box.setTextCursor(cursor);
+    QApplication::processEvents();
+    return box;
+}
+
+void BM_TypingInOneLongLine(benchmark::State& state) {
+    FreeTextBox& box = LongLineInEditor();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&box, &press);
+        QApplication::processEvents();
+    }
+    unload<Editor>();
+}
+BENCHMARK(BM_TypingInOneLongLine)->Unit(benchmark::kMillisecond);
+
+void BM_ReadingOneLongLine(benchmark::State& state) {
+    LongLineInEditor();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(form<Editor>().LyricsText().size());
+    unload<Editor>();
+}
+BENCHMARK(BM_ReadingOneLongLine)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

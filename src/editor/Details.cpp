@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -83,7 +82,7 @@ Details::Details(QWidget* parent) : QDialog(parent) {
     tb_ = new QTabWidget(this);
     tb_->addTab(buildGeneral(), QString());
     tb_->addTab(buildImages(), QString());
-    text_ = new QPlainTextEdit;
+    text_ = new FreeTextBox;
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setReadOnly(true);
     tb_->addTab(text_, QStringLiteral("Text"));
@@ -284,7 +283,7 @@ void Details::showLyricsText() {
         lyrics += Syllables[i].Text;
         if (Syllables[i].LineEnd) lyrics += QLatin1Char('\n');
     }
-    ShowFreeText(*text_, lyrics);
+    text_->setFreeText(lyrics);
 }
 
 Details::Values Details::values() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/FreeTextBox.h"
 #include "editor/PictureRows.h"
 
 #include <QDialog>
@@ -11,7 +12,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -83,7 +83,7 @@ public:
     QPushButton* Browse(int index) const { return browse_.at(size_t(index)); }
     QPushButton* NoPic() const { return noPic_; }
     QTreeWidget* KARList() const { return list_; }
-    QPlainTextEdit* TX() const { return text_; }
+    FreeTextBox* TX() const { return text_; }
     QPushButton* SaveButton() const { return save_; }
     QPushButton* AcceptButton() const { return accept_; }
     QPushButton* CancelButton() const { return cancel_; }
@@ -133,7 +133,7 @@ private:
     QTreeWidget* list_;
     std::array<QPushButton*, 4> listButtons_{}; // Add, Edit, Preview, Remove
     QMenu* menu_;
-    QPlainTextEdit* text_;
+    FreeTextBox* text_;
     QPushButton* save_;
     QPushButton* accept_;
     QPushButton* cancel_;

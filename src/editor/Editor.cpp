@@ -22,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -137,7 +136,7 @@ void Editor::build() {
     }
     sideLayout->addStretch();
 
-    lyrics_ = new QPlainTextEdit(client_);
+    lyrics_ = new FreeTextBox(client_);
     lyrics_->installEventFilter(this);
 
     lText_ = new QLineEdit(client_);

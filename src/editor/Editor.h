@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorRows.h"
+#include "editor/FreeTextBox.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 
@@ -18,7 +19,6 @@ class QMouseEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -146,7 +146,7 @@ public:
     // --- Controls ---
     EditorRows& Rows() { return rows_; }
     QTableView* LISTA() const { return lista_; }
-    QPlainTextEdit* Lyrics() const { return lyrics_; }
+    FreeTextBox* Lyrics() const { return lyrics_; }
     QLineEdit* lText() const { return lText_; }
     QCheckBox* chBreak() const { return chBreak_; }
     QPushButton* Capture() const { return capture_; }
@@ -217,7 +217,7 @@ private:
     EditorRows rows_{EditSyllables};
     QWidget* client_;
     QTableView* lista_;
-    QPlainTextEdit* lyrics_;
+    FreeTextBox* lyrics_;
     std::array<QLabel*, 3> header_{};
     QFrame* tlb_;
     QLineEdit* lText_;

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace canterel {
 namespace {
@@ -52,7 +53,7 @@ void Editor::EditDelete() {
 
 void Editor::EditSelectAll() {
     if (onText(FocusOwner)) {
-        if (lyrics_->toPlainText().isEmpty()) return;
+        if (lyrics_->document()->isEmpty()) return;
         lyrics_->setFocus();
         lyrics_->selectAll();
     } else if (onRows(FocusOwner) && !rows_.empty()) {

@@ -34,11 +34,11 @@ private:
 } // namespace
 
 QString Editor::LyricsText() const {
-    return FreeText(*lyrics_).replace(QLatin1Char('\n'), Crlf);
+    return lyrics_->freeText().replace(QLatin1Char('\n'), Crlf);
 }
 
 void Editor::SetLyricsText(const QString& text) {
-    ShowFreeText(*lyrics_, QString(text).replace(Crlf, QStringLiteral("\n")));
+    lyrics_->setFreeText(QString(text).replace(Crlf, QStringLiteral("\n")));
 }
 
 void Editor::FillEditorList() {

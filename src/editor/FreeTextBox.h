@@ -1,23 +1,40 @@
 #pragma once
 
+#include <QPlainTextEdit>
 #include <QString>
-
-class QPlainTextEdit;
 
 namespace canterel {
 
-// Lyrics of any size in a text box. The box lays each of its blocks out whole, and the layout
-// of one grows faster than its length (a line of a million characters held the box for
-// minutes), while every block costs the box time and memory of its own (a million short lines
-// held it for seconds). So the box is given its text in blocks of a few thousand characters:
-// the lines of a block are parted by line separators, which the box reads back as line breaks,
-// and a line too long for one block goes on in the next after a word joiner, which marks that
-// break as not the text's own.
+// Lyrics of any size in a text box, shown and read back exactly. The box lays each of its blocks
+// out whole, and the layout of one grows faster than its length (a line of a million characters
+// held the box for seconds), while every block costs the box time and memory of its own (a
+// million short lines held it for seconds too). So the box keeps its text in blocks of a few
+// thousand characters: short lines share a block, parted by line separators, which the box shows
+// and reads as line breaks; a line too long for one block goes on in the next, and that block
+// carries a mark in its format, not in its text, that the break before it is not the text's own.
+// The box wraps at its width, and a long line is cut after a space where it can be, so the cut
+// looks like any other wrap; a line break typed, pasted or committed by an input method, a
+// deletion and a copy act on the text the host sees, whatever cut they meet.
+class FreeTextBox : public QPlainTextEdit {
+public:
+    explicit FreeTextBox(QWidget* parent = nullptr);
 
-// `text` (lines parted by "\n") into `box`.
-void ShowFreeText(QPlainTextEdit& box, const QString& text);
+    // `text` (lines parted by "\n") in the box, with nothing to undo.
+    void setFreeText(const QString& text);
 
-// The text of `box`, lines parted by "\n", as it was shown and then typed.
-QString FreeText(const QPlainTextEdit& box);
+    // The text of the box, lines parted by "\n", as it was shown and then edited.
+    QString freeText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    QString textBetween(int from, int to) const;
+    void breakLine();
+    void stepOverCut(bool backward);
+};
 
 } // namespace canterel

@@ -28,9 +28,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -161,8 +163,36 @@ TEST_F(DetailsTest, TheTextPageOfALongLineOrManyLinesIsLaidOutInSmallBlocks) {
     for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
         longest = std::max(longest, block.length());
     EXPECT_LE(longest, 5000);
-    EXPECT_EQ(FreeText(*details().TX()), QString(2'000'000, u'a') + QStringLiteral("\n") +
-                                             QStringLiteral("da\n").repeated(20000));
+    EXPECT_EQ(details().TX()->freeText(),
+              QString(2'000'000, u'a') + QStringLiteral("\n") + QStringLiteral("da\n").repeated(20000));
+}
+
+// The text page shows a long line and a line that begins with a word joiner as the lyrics have
+// them: the page reads back the lyrics' own text, and a copy across a point where the page cuts
+// the line holds no line break.
+TEST_F(DetailsTest, TheTextPageCopiesALongLineAsItIs) {
+    QString letters;
+    for (int i = 0; i < 10000; ++i)
+        letters += QChar(u'a' + i % 26);
+    Syllables.Append(Syllable{QString(), letters, 1, true});
+    Syllables.Append(Syllable{QString(), QStringLiteral("\u2060three"), 2, true});
+    FreeTextBox& page = *details().TX();
+    const QString text = letters + QStringLiteral("\n\u2060three\n");
+    EXPECT_EQ(page.freeText(), text);
+    // The point of the text at a position of the page, which cuts the long line into parts of
+    // 4,096 letters.
+    const auto point = [](int position) { return position - position / 4097; };
+    for (const auto& [from, to] : {std::pair{4090, 4106}, std::pair{8180, 8200}, std::pair{0, 10008}}) {
+        QTextCursor cursor(page.document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        page.setTextCursor(cursor);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(&page, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), text.mid(point(from), point(to) - point(from)))
+            << from;
+    }
+    QApplication::clipboard()->clear();
 }
 
 TEST_F(DetailsTest, SaveWithoutASongKeepsTheDialogOpen) {

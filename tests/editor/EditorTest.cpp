@@ -5,6 +5,8 @@
 #include "editor/SpinButton.h"
 #include "core/UrlOpener.h"
 #include "core/WebAddresses.h"
+#include "editor/EditorText.h"
+#include "editor/FreeTextBox.h"
 #include "editor/Up_Down.h"
 #include "editor/offset.h"
 #include "engine/MidiPlayer.h"
@@ -17,9 +19,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +33,7 @@
 #include <QTextDocument>
 #include <QTableView>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 
 namespace canterel::test {
@@ -177,21 +182,28 @@ TEST_F(EditorTest, ManyEmptySyllablesCostTheEditorNoCopyOfThem) {
 
 // The free text box lays its text out in blocks of a few thousand characters at most, however
 // long or many its lines (one block of a million characters held it for minutes, a million
-// blocks for seconds), reads back the text it was given, a character of two halves kept whole,
-// and a line break typed inside a long line's block is a line break there.
+// blocks for seconds), and reads back the text it was given. A long line is cut after a space
+// where it has one, so the cut looks like a wrap, and never inside a character of two halves or
+// before a combining mark.
 TEST_F(EditorTest, TheFreeTextIsLaidOutInSmallBlocksAndReadsBackWhole) {
     QString manyLines;
     for (int i = 0; i < 20000; ++i)
         manyLines += QStringLiteral("la la\r\n");
-    const QString cases[] = {
-        QStringLiteral("la ").repeated(40000),
-        QString(4095, u'a') + QString::fromUcs4(U"\U0001F3B5") + QString(9000, u'b') +
-            QStringLiteral("\r\nend\r\n"),
-        manyLines,
-        QStringLiteral("\r\n").repeated(20000),
-        QStringLiteral("one\r\n\r\ntwo"),
+    const struct {
+        QString text;
+        bool cutAfterSpaces;
+    } cases[] = {
+        {QStringLiteral("la ").repeated(40000), true},
+        {QStringLiteral("words of a song ").repeated(3000) + QStringLiteral("\r\n\u2060end"), true},
+        {QString(4095, u'a') + QString::fromUcs4(U"\U0001F3B5") + QString(9000, u'b') +
+             QStringLiteral("\r\nend\r\n"),
+         false},
+        {QStringLiteral("x") + QStringLiteral("e\u0301").repeated(5000), false},
+        {manyLines, false},
+        {QStringLiteral("\r\n").repeated(20000), false},
+        {QStringLiteral("one\r\n\r\ntwo\r\n\u2060three\u00a0\r\n"), false},
     };
-    for (const QString& text : cases) {
+    for (const auto& [text, cutAfterSpaces] : cases) {
         editor().SetLyricsText(text);
         EXPECT_EQ(editor().LyricsText(), text);
         const QTextDocument& shown = *editor().Lyrics()->document();
@@ -199,16 +211,166 @@ TEST_F(EditorTest, TheFreeTextIsLaidOutInSmallBlocksAndReadsBackWhole) {
         int longest = 0;
         for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
             longest = std::max(longest, block.length());
-            EXPECT_FALSE(!block.text().isEmpty() && block.text().back().isHighSurrogate());
+            const QString part = block.text();
+            EXPECT_FALSE(!part.isEmpty() && (part.back().isHighSurrogate() || part.front().isMark()));
+            if (cutAfterSpaces && block.next().isValid() && part.size() > 8)
+                EXPECT_TRUE(part.endsWith(u' ')) << part.right(8).toStdString();
         }
         EXPECT_LE(longest, 5000);
     }
-    editor().SetLyricsText(QString(6000, u'a'));
-    QTextCursor cursor(editor().Lyrics()->document()->lastBlock());
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.insertBlock();
-    cursor.insertText(QStringLiteral("b"));
-    EXPECT_EQ(editor().LyricsText(), QString(6000, u'a') + QStringLiteral("\r\nb"));
+}
+
+bool IsLineBreak(QChar c) {
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+// Where each point of `text` (lines parted by CR LF) stands in the box: a break the box keeps
+// inside a line is no character of the text, and the points on both sides of it are one point.
+// Every other character of the box is the text's own.
+std::vector<std::vector<int>> PlacesOf(const QPlainTextEdit& box, const QString& text) {
+    const QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::vector<std::vector<int>> places(lines.size() + 1);
+    const QTextDocument& shown = *box.document();
+    const auto textBreakAt = [&lines](qsizetype at) { return at < lines.size() && lines[at] == u'\n'; };
+    const int end = shown.characterCount() - 1; // the document's own end follows
+    qsizetype at = 0;
+    for (int position = 0; position < end; ++position) {
+        if (at > lines.size()) {
+            ADD_FAILURE() << "the box holds more than the text";
+            return places;
+        }
+        places[at].push_back(position);
+        const QChar c = shown.characterAt(position);
+        // A block break is the box's own where the text has none, or where the box breaks the
+        // line once more right after it and the text does not.
+        const bool boxBreak = !textBreakAt(at) ||
+                              (position + 1 < end && IsLineBreak(shown.characterAt(position + 1)) &&
+                               !textBreakAt(at + 1));
+        if (c == QChar::ParagraphSeparator && boxBreak) continue;
+        EXPECT_EQ(IsLineBreak(c) ? u'\n' : c, at < lines.size() ? lines[at] : QChar()) << at;
+        ++at;
+    }
+    EXPECT_EQ(at, lines.size());
+    if (at <= lines.size()) places[at].push_back(end);
+    return places;
+}
+
+// Typing, a line break, Backspace and Delete (once or twice), a selection typed over and a copy
+// change exactly the text the host sees, at any point of a long line: its start, middle and end,
+// both sides of each point where the box cuts it, and a line that begins with a word joiner; and
+// the text split into lyrics is that text.
+TEST_F(EditorTest, EditsAndCopiesInTheFreeTextChangeExactlyTheTextShown) {
+    QString letters;
+    for (int i = 0; i < 10000; ++i)
+        letters += QChar(u'a' + i % 26);
+    const QString text = QStringLiteral("one\r\n") + letters + QStringLiteral("\r\n\u2060three");
+    const qsizetype line = 4; // where the long line starts, in the text with "\n" line breaks
+    const qsizetype points[] = {0, line, line + 2000, line + 4095, line + 4096, line + 4097,
+                                line + 8192, line + 10000, line + 10001, line + 10002,
+                                line + 10007};
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool selects;            // the host selects the part below first, else stands at the point
+        qsizetype before, after; // the part of the text around the point that the key acts on
+        QString typed;           // what the key puts in place of that part, if it changes the text
+        int presses = 1;
+    } edits[] = {
+        {"type", Qt::Key_X, {}, false, 0, 0, QStringLiteral("x")},
+        {"break", Qt::Key_Return, {}, false, 0, 0, QStringLiteral("\n")},
+        {"line separator", Qt::Key_Return, Qt::ShiftModifier, false, 0, 0, QStringLiteral("\n")},
+        {"backspace", Qt::Key_Backspace, {}, false, 1, 0, QString()},
+        {"delete", Qt::Key_Delete, {}, false, 0, 1, QString()},
+        {"backspace twice", Qt::Key_Backspace, {}, false, 2, 0, QString(), 2},
+        {"delete twice", Qt::Key_Delete, {}, false, 0, 2, QString(), 2},
+        {"type over", Qt::Key_X, {}, true, 3, 3, QStringLiteral("x")},
+        {"copy", Qt::Key_C, Qt::ControlModifier, true, 3, 3, QString()},
+    };
+    FreeTextBox& box = *editor().Lyrics();
+    const QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    editor().SetLyricsText(text);
+    const std::vector<std::vector<int>> places = PlacesOf(box, text);
+    for (const qsizetype point : points) {
+        for (const auto& edit : edits) {
+            for (const int place : places[point]) {
+                SCOPED_TRACE(testing::Message() << edit.name << " at " << point << ", place " << place);
+                editor().SetLyricsText(text);
+                const qsizetype from = std::max<qsizetype>(0, point - edit.before);
+                const qsizetype to = std::min(lines.size(), point + edit.after);
+                QTextCursor cursor(box.document());
+                cursor.setPosition(edit.selects && from < point ? places[from].front() : place);
+                cursor.setPosition(edit.selects && to > point ? places[to].back() : place,
+                                   QTextCursor::KeepAnchor);
+                box.setTextCursor(cursor);
+                QApplication::clipboard()->clear();
+                for (int press = 0; press < edit.presses; ++press)
+                    QTest::keyClick(&box, edit.key, edit.modifiers);
+                const bool copies = edit.key == Qt::Key_C;
+                const QString expected = copies ? lines : QString(lines).replace(from, to - from, edit.typed);
+                if (copies) EXPECT_EQ(QApplication::clipboard()->text(), lines.mid(from, to - from));
+                EXPECT_EQ(editor().LyricsText(), QString(expected).replace(u'\n', QStringLiteral("\r\n")));
+                PlacesOf(box, expected);
+                editor().ClearEditorLyrics();
+                editor().SplitTextToLyrics();
+                const SplitResult split = SplitText(QString(expected).replace(u'\n', QStringLiteral("\r\n")), {});
+                ASSERT_EQ(EditSyllables.UpperBound(), int(split.syllables.size()));
+                for (int i = 1; i <= EditSyllables.UpperBound(); ++i) {
+                    EXPECT_EQ(EditSyllables[i].Text, split.syllables[i - 1].Text) << i;
+                    EXPECT_EQ(EditSyllables[i].LineEnd, split.syllables[i - 1].LineEnd) << i;
+                }
+            }
+        }
+    }
+    editor().ClearEditorLyrics();
+    QApplication::clipboard()->clear();
+}
+
+// A paste of a long line and of many lines is kept in blocks as a text shown is, and a paste, a
+// cut across the point where the box cuts a line, their undoing, and a text with a line break
+// that an input method commits there change exactly the text shown.
+TEST_F(EditorTest, APasteACutOrACommitInTheFreeTextChangesExactlyTheTextShown) {
+    const QString text = QString(6000, u'a') + QStringLiteral("\n\u2060b");
+    const auto withCrlf = [](QString lines) { return lines.replace(u'\n', QStringLiteral("\r\n")); };
+    editor().SetLyricsText(withCrlf(text));
+    FreeTextBox& box = *editor().Lyrics();
+    const QString pasted = QStringLiteral("la ").repeated(5000) + QStringLiteral("\n") +
+                           QStringLiteral("da\n").repeated(3000) + QStringLiteral("\u2060end");
+    QTextCursor cursor(box.document());
+    cursor.setPosition(4097); // the start of the long line's second block
+    box.setTextCursor(cursor);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    const QString afterPaste = QString(4096, u'a') + pasted + QString(1904, u'a') + QStringLiteral("\n\u2060b");
+    EXPECT_EQ(editor().LyricsText(), withCrlf(afterPaste));
+    EXPECT_LE(box.document()->blockCount(), 12);
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.length(), 9000);
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor().LyricsText(), withCrlf(text));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor().LyricsText(), withCrlf(afterPaste));
+
+    editor().SetLyricsText(withCrlf(text));
+    cursor = QTextCursor(box.document());
+    cursor.setPosition(4090);
+    cursor.setPosition(4103, QTextCursor::KeepAnchor); // across the break at 4,096
+    box.setTextCursor(cursor);
+    QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString(12, u'a'));
+    EXPECT_EQ(editor().LyricsText(), withCrlf(QString(5988, u'a') + QStringLiteral("\n\u2060b")));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor().LyricsText(), withCrlf(text));
+    QApplication::clipboard()->clear();
+
+    cursor = QTextCursor(box.document());
+    cursor.setPosition(4097);
+    box.setTextCursor(cursor);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("la\nda"));
+    QApplication::sendEvent(&box, &commit);
+    EXPECT_EQ(editor().LyricsText(), withCrlf(QString(4096, u'a') + QStringLiteral("la\nda") +
+                                              QString(1904, u'a') + QStringLiteral("\n\u2060b")));
 }
 
 // The list shows a text as far as a line is ever measured: a row of a million characters does

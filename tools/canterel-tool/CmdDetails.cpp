@@ -250,7 +250,7 @@ void printControls(const Details& details) {
         out << "row " << i + 1 << ": " << row.Path << '\t' << row.Time << '\t' << row.Effect << '\t'
             << row.Speed << '\t' << row.Detail << '\n';
     }
-    out << "TX: " << OneLineText(FreeText(*details.TX())) << '\n';
+    out << "TX: " << OneLineText(details.TX()->freeText()) << '\n';
 }
 
 void press(Details& details, const QString& button) {
