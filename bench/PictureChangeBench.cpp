@@ -1,10 +1,12 @@
 // A whole timed picture change in a full-HD karaoke window in full screen while the lyrics play:
-// the clock tick at which a 4000 x 3000 JPEG is due, then every frame of its transition with the
-// clock's ticks painting syllables between them, each frame shown as the window paints it.
-// The time is what the window's thread spends on the whole change (its own CPU time, so that
-// waiting for the frame timer is not counted); the counters give the tick at the picture's time
-// and the longest single step of the event loop, which is what a window-manager ping waits at
-// most. Goal: every step under one 60 Hz frame (16 ms).
+// the position clock ticks every 10 ms on the window's event loop, as in the program, from just
+// before the time a 4000 x 3000 JPEG is due until its transition's last frame has been shown,
+// and the window paints every frame. longest_ms is what a window-manager ping waits for at most
+// meanwhile: the longest wait for an answer to a call another thread posts to the window's event
+// loop every 2 ms; longest_work_ms the longest time the window's thread worked while one waited
+// (the same less what other programs took of the processor, so it holds on a busy machine).
+// Goal: both under one 60 Hz frame (16 ms). The time is the window thread's own CPU time over the
+// whole change.
 // With CANTEREL_FRAME_SUMS=FILE the clock stands still during the transitions and a checksum of
 // every frame shown is written to FILE, so that two builds can be shown to draw the same frames.
 #include "ui/Forms.h"
@@ -19,12 +21,16 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <pthread.h>
+#include <stop_token>
 #include <thread>
 
 using namespace canterel;
@@ -34,11 +40,54 @@ namespace {
 constexpr int PictureFiles = 5;
 constexpr int SecondsApart = 5;
 
-double ThreadMs() {
+
+double CpuClockMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+
+double ThreadMs() { return CpuClockMs(CLOCK_THREAD_CPUTIME_ID); }
+
+// Asks the window's thread every 2 ms from a thread of its own to answer through its event loop,
+// as the window manager's ping does, and keeps the longest wait for an answer, and the longest
+// time the window's thread itself worked while an answer waited: the wait less what other
+// programs took of the processor meanwhile.
+class Pinger {
+public:
+    Pinger() {
+        pthread_getcpuclockid(pthread_self(), &windowThread_);
+        asking_ = std::jthread([this](std::stop_token stop) {
+            while (!stop.stop_requested()) {
+                QMetaObject::invokeMethod(&answerer_, [this, sent = Clock::now(),
+                                                       worked = CpuClockMs(windowThread_)] {
+                    if (!counting_) return;
+                    const double ms =
+                        std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+                    longest_ = std::max(longest_, ms);
+                    longestWork_ = std::max(longestWork_, CpuClockMs(windowThread_) - worked);
+                });
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    // Answers from now on count; the longest so far are forgotten.
+    void Count() {
+        longest_ = longestWork_ = 0;
+        counting_ = true;
+    }
+    void Stop() { counting_ = false; }
+    double Longest() const { return longest_; }
+    double LongestWork() const { return longestWork_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    clockid_t windowThread_{};
+    QObject answerer_;
+    bool counting_ = false; // these three are the window thread's own
+    double longest_ = 0, longestWork_ = 0;
+    std::jthread asking_;
+};
 
 QString Jpeg(const QTemporaryDir& dir, int which) {
     const QString path = dir.filePath(QStringLiteral("picture%1.jpg").arg(which));
@@ -91,50 +140,61 @@ void BM_PictureChangeFullHd(benchmark::State& state) {
         StopPositionClock(); // the benchmark is the clock
     };
     tick();
-    double longest = 0, ticks = 0, frames = 0;
+    double longest = 0, longestWork = 0;
     int change = 0;
     QFile sums(qEnvironmentVariable("CANTEREL_FRAME_SUMS"));
     const bool summing = !sums.fileName().isEmpty() && sums.open(QIODevice::WriteOnly);
     const auto sum = [&] {
-        if (!summing) return;
         const QImage& shown = window.PresentedImage();
         sums.write(QCryptographicHash::hash(QByteArrayView(shown.constBits(), shown.sizeInBytes()),
                                             QCryptographicHash::Md5)
                        .toHex() +
                    '\n');
     };
+    Pinger pinger;
     for (auto _ : state) {
         // The picture is decoded ahead while the one before is on show (not timed).
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         QCoreApplication::processEvents();
-        position = SecondsApart * ++change + 0.01;
-        const double start = ThreadMs();
-        tick();
-        const double tickMs = ThreadMs() - start;
-        ticks += tickMs;
-        longest = std::max(longest, tickMs);
-        double busy = tickMs;
-        while (window.TransitionActive()) {
-            const double before = ThreadMs();
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            sum();
-            if (!summing) {
-                position += 0.01;
-                tick();
+        if (summing) {
+            // The clock stands still: every frame of the transition is summed as it is shown.
+            position = SecondsApart * ++change + 0.01;
+            tick();
+            while (window.TransitionActive()) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                sum();
             }
-            const double step = ThreadMs() - before;
-            busy += step;
-            longest = std::max(longest, step);
-            ++frames;
+            QCoreApplication::processEvents();
+            state.SetIterationTime(1e-3);
+            continue;
         }
-        const double before = ThreadMs();
-        QCoreApplication::processEvents(); // the last frame's paint
-        busy += ThreadMs() - before;
-        state.SetIterationTime(busy / 1e3);
+        // The clock ticks every 10 ms from a tick before the picture's time to a few ticks after
+        // its transition's last frame, each event of the window's thread taken as it comes.
+        position = SecondsApart * ++change - 0.02;
+        QEventLoop loop;
+        QTimer clock;
+        clock.setTimerType(Qt::PreciseTimer);
+        clock.setInterval(10);
+        bool began = false;
+        int after = 0;
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            position += 0.01;
+            tick();
+            began = began || window.TransitionActive();
+            if (began && !window.TransitionActive() && ++after == 5) loop.quit();
+        });
+        pinger.Count();
+        const double start = ThreadMs();
+        clock.start();
+        loop.exec();
+        const double spent = ThreadMs() - start;
+        pinger.Stop();
+        longest = std::max(longest, pinger.Longest());
+        longestWork = std::max(longestWork, pinger.LongestWork());
+        state.SetIterationTime(spent / 1e3);
     }
-    state.counters["tick_ms"] = benchmark::Counter(ticks, benchmark::Counter::kAvgIterations);
-    state.counters["steps"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.counters["longest_ms"] = longest;
+    state.counters["longest_work_ms"] = longestWork;
     PlayState = 0;
     ResetGraphs();
     ClearSongLyrics();

@@ -7,8 +7,11 @@
 //
 // measure waits for every titled window to appear, pings them all each interval for S seconds,
 // then prints, per window, the pings sent and answered and the median, 99th percentile and
-// slowest delay in milliseconds. --log writes one line per ping: the time it was sent (ms from
-// the start), the window's title and its delay (-1 when never answered).
+// slowest delay in milliseconds, and the longest time the window's thread (its process's main
+// thread, by the window's _NET_WM_PID) was running while an answer waited: the delay less what
+// other programs took of the processor, so that it holds on a busy machine (0 where the system
+// does not tell). --log writes one line per ping: the time it was sent (ms from the start), the
+// window's title, its delay (-1 when never answered) and the thread's running time meanwhile.
 #include <QApplication>
 #include <QWidget>
 
@@ -23,6 +26,7 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -70,10 +74,36 @@ std::optional<xcb_window_t> Find(xcb_connection_t* c, xcb_window_t parent, const
     return std::nullopt;
 }
 
+// The window's owner, as it tells the window manager; 0 when it does not.
+uint32_t WindowPid(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netPid) {
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, netPid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    uint32_t pid = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        pid = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return pid;
+}
+
+// The milliseconds a process's main thread has been running on a processor so far.
+double RunningMs(uint32_t pid) {
+    if (pid == 0) return 0;
+    const std::string path =
+        "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return 0;
+    unsigned long long ns = 0;
+    const bool read = std::fscanf(file, "%llu", &ns) == 1;
+    std::fclose(file);
+    return read ? double(ns) / 1e6 : 0;
+}
+
 struct Target {
     std::string title;
     xcb_window_t window = 0;
+    uint32_t pid = 0;
     std::vector<double> delays;
+    double longestWork = 0;
     int sent = 0;
 };
 
@@ -81,6 +111,7 @@ struct Ping {
     size_t target;
     Clock::time_point sent;
     double atMs;
+    double running;
 };
 
 double Percentile(std::vector<double> values, double p) {
@@ -98,7 +129,7 @@ int Measure(int argc, char** argv) {
         if (arg == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (arg == "--interval-ms" && i + 1 < argc) intervalMs = std::atof(argv[++i]);
         else if (arg == "--log" && i + 1 < argc) logPath = argv[++i];
-        else targets.push_back(Target{arg, 0, {}, 0});
+        else targets.push_back(Target{arg, 0, 0, {}, 0, 0});
     }
     if (targets.empty()) {
         std::fprintf(stderr, "WindowPing measure: name at least one window title\n");
@@ -112,10 +143,14 @@ int Measure(int argc, char** argv) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS"), ping = Atom(c, "_NET_WM_PING");
     const xcb_atom_t netName = Atom(c, "_NET_WM_NAME"), utf8 = Atom(c, "UTF8_STRING");
+    const xcb_atom_t netPid = Atom(c, "_NET_WM_PID");
     const auto searchEnd = Clock::now() + std::chrono::seconds(60);
     for (Target& t : targets) {
         while (!t.window) {
-            if (auto w = Find(c, root, t.title, netName, utf8)) t.window = *w;
+            if (auto w = Find(c, root, t.title, netName, utf8)) {
+                t.window = *w;
+                t.pid = WindowPid(c, t.window, netPid);
+            }
             else if (Clock::now() > searchEnd) {
                 std::fprintf(stderr, "WindowPing: no window titled \"%s\"\n", t.title.c_str());
                 return 1;
@@ -128,7 +163,7 @@ int Measure(int argc, char** argv) {
     xcb_flush(c);
 
     std::map<uint32_t, Ping> waiting;
-    std::vector<std::tuple<double, size_t, double>> log;
+    std::vector<std::tuple<double, size_t, double, double>> log;
     uint32_t seq = 1;
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration_cast<Clock::duration>(
@@ -151,7 +186,8 @@ int Measure(int argc, char** argv) {
                 event.data.data32[2] = targets[i].window;
                 xcb_send_event(c, 0, targets[i].window, XCB_EVENT_MASK_NO_EVENT,
                                reinterpret_cast<const char*>(&event));
-                waiting[seq++] = {i, Clock::now(), Ms(Clock::now() - start)};
+                waiting[seq++] = {i, Clock::now(), Ms(Clock::now() - start),
+                                  RunningMs(targets[i].pid)};
                 ++targets[i].sent;
             }
             xcb_flush(c);
@@ -169,8 +205,12 @@ int Measure(int argc, char** argv) {
                     auto it = waiting.find(m->data.data32[1]);
                     if (it != waiting.end()) {
                         const double delay = Ms(arrived - it->second.sent);
-                        targets[it->second.target].delays.push_back(delay);
-                        log.emplace_back(it->second.atMs, it->second.target, delay);
+                        Target& t = targets[it->second.target];
+                        const double work =
+                            t.pid ? std::max(0.0, RunningMs(t.pid) - it->second.running) : 0;
+                        t.delays.push_back(delay);
+                        t.longestWork = std::max(t.longestWork, work);
+                        log.emplace_back(it->second.atMs, it->second.target, delay, work);
                         waiting.erase(it);
                     }
                 }
@@ -180,18 +220,20 @@ int Measure(int argc, char** argv) {
         if (xcb_connection_has_error(c)) break;
     }
     for (const auto& [s, p] : waiting)
-        log.emplace_back(p.atMs, p.target, -1.0);
-    std::printf("%-24s %6s %8s %9s %9s %9s\n", "window", "sent", "answered", "median_ms", "p99_ms",
-                "max_ms");
+        log.emplace_back(p.atMs, p.target, -1.0, 0.0);
+    std::printf("%-24s %6s %8s %9s %9s %9s %12s\n", "window", "sent", "answered", "median_ms",
+                "p99_ms", "max_ms", "max_work_ms");
     for (const Target& t : targets)
-        std::printf("%-24s %6d %8zu %9.2f %9.2f %9.2f\n", t.title.c_str(), t.sent, t.delays.size(),
-                    Percentile(t.delays, 0.5), Percentile(t.delays, 0.99),
-                    t.delays.empty() ? 0.0 : *std::max_element(t.delays.begin(), t.delays.end()));
+        std::printf("%-24s %6d %8zu %9.2f %9.2f %9.2f %12.2f\n", t.title.c_str(), t.sent,
+                    t.delays.size(), Percentile(t.delays, 0.5), Percentile(t.delays, 0.99),
+                    t.delays.empty() ? 0.0 : *std::max_element(t.delays.begin(), t.delays.end()),
+                    t.longestWork);
     if (logPath) {
         std::sort(log.begin(), log.end());
         if (FILE* f = std::fopen(logPath, "w")) {
-            for (const auto& [at, target, delay] : log)
-                std::fprintf(f, "%.1f\t%s\t%.2f\n", at, targets[target].title.c_str(), delay);
+            for (const auto& [at, target, delay, work] : log)
+                std::fprintf(f, "%.1f\t%s\t%.2f\t%.2f\n", at, targets[target].title.c_str(), delay,
+                             work);
             std::fclose(f);
         }
     }

@@ -244,6 +244,10 @@ private:
     BlitRect StopClockAndBlit(bool keepBackground);
     // Ends a running transition where it stands and releases its pictures.
     void CancelTransition();
+    // The transition to the next picture over drawRect, or the picture shown at once when there
+    // is none to play.
+    std::optional<Transition> makeTransition(const BlitRect& drawRect, const QString& effect,
+                                             const QString& detail, int speed);
 
     platform::gfx::Presenter presenter_;
     platform::gfx::BackingStoreAhead backingStoreAhead_;

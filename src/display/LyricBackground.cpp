@@ -7,12 +7,15 @@
 #include "display/PictureLayout.h"
 #include "display/TransitionRunner.h"
 #include "lyrics/LyricsModel.h"
+#include "platform/gfx/ReleaseAside.h"
 #include "platform/shell/UserFile.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <utility>
+#include <vector>
 
 namespace canterel {
 
@@ -132,17 +135,24 @@ const Lyric::Surface& Lyric::nextPictureOver(int w, int h) const {
     return made ? NextPictureOverArea : NextPictureSurface;
 }
 
+// The pictures it replaces are let go on a worker: at full HD they are frames' worth of memory.
 void Lyric::ChangePic(int index) {
-    NextPictureSurface = Surface();
-    NextPictureOverArea = Surface();
+    std::vector<Surface> replaced;
+    replaced.push_back(std::exchange(NextPictureSurface, Surface()));
+    replaced.push_back(std::exchange(NextPictureOverArea, Surface()));
     const QString path = TimedPicturePath(index);
     if (!path.isEmpty() && QFileInfo::exists(path)) {
         PictureAhead::Picture picture = pictureAhead_.Take(path, ScreenSize());
         NextPictureSurface = std::move(picture.fitted);
         NextPictureOverArea = std::move(picture.overArea);
         nextOverAreaOf_ = NextPictureSurface.image().cacheKey();
-        if (!picture.scratch.Work.isNull()) aheadScratch_ = std::move(picture.scratch);
+        if (!picture.scratch.Work.isNull()) {
+            replaced.push_back(std::move(aheadScratch_.From));
+            replaced.push_back(std::move(aheadScratch_.Work));
+            aheadScratch_ = std::move(picture.scratch);
+        }
     }
+    platform::gfx::ReleaseAside(std::move(replaced));
     prepareNextPicture();
 }
 

@@ -56,6 +56,12 @@ Surface PreviewPicture(const QImage& picture) {
     return surface;
 }
 
+// The sizes pass through 16-bit whole numbers.
+QSize AreaOf(const BlitRect& drawRect) {
+    return {static_cast<qint16>(drawRect.right - drawRect.left),
+            static_cast<qint16>(drawRect.bottom - drawRect.top)};
+}
+
 } // namespace
 
 const QStringList& TransitionNames() {
@@ -68,16 +74,20 @@ const QStringList& TransitionNames() {
     return names;
 }
 
+bool TransitionMoves(const BlitRect& drawRect, int speed) {
+    const QSize area = AreaOf(drawRect);
+    return area.width() > 0 && area.height() > 0 &&
+           ComputeSteps(area.width(), area.height(), speed).Step > 0;
+}
+
 std::optional<Transition> PrepareTransition(const BlitRect& drawRect, const Surface& nextPicture,
                                             Surface& background, const QString& effect,
                                             const QString& detail, int speed,
                                             TransitionScratch scratch) {
-    // The sizes pass through 16-bit whole numbers.
-    const int W = static_cast<qint16>(drawRect.right - drawRect.left);
-    const int H = static_cast<qint16>(drawRect.bottom - drawRect.top);
-    const TransitionSteps steps = ComputeSteps(W, H, speed);
     // An empty area or a step that never moves would never end.
-    if (W <= 0 || H <= 0 || !(steps.Step > 0) || nextPicture.isNull()) return std::nullopt;
+    if (!TransitionMoves(drawRect, speed) || nextPicture.isNull()) return std::nullopt;
+    const int W = AreaOf(drawRect).width(), H = AreaOf(drawRect).height();
+    const TransitionSteps steps = ComputeSteps(W, H, speed);
     auto stage = std::make_unique<TransitionStage>();
     // The new picture is only read: one of the area's size is shared, not copied.
     if (nextPicture.width() == W && nextPicture.height() == H) {

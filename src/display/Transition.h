@@ -31,6 +31,10 @@ inline bool FitsArea(const TransitionScratch& scratch, const QSize& area) {
            scratch.Work.width() == area.width() && scratch.Work.height() == area.height();
 }
 
+// Whether a transition over drawRect at this speed has frames to draw: an empty area or a step
+// that never moves has none.
+bool TransitionMoves(const BlitRect& drawRect, int speed);
+
 // The karaoke window's transition from what `background` shows in drawRect to nextPicture
 // (stretched to the drawing area; a picture already of the area's size is used as it is),
 // drawn into `background`, composed in `scratch`. Nothing when the area is empty or the speed

@@ -1,6 +1,10 @@
 #include "display/TransitionRunner.h"
 
+#include "platform/gfx/ReleaseAside.h"
+
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace canterel {
 
@@ -11,8 +15,13 @@ TransitionRunner::TransitionRunner(QObject* parent) : QObject(parent) {
 }
 
 void TransitionRunner::Play(Transition transition, std::function<void()> show, int frameInterval) {
-    Cancel();
+    Play(Maker(), std::move(show), frameInterval);
     transition_ = std::move(transition);
+}
+
+void TransitionRunner::Play(Maker make, std::function<void()> show, int frameInterval) {
+    Cancel();
+    make_ = std::move(make);
     show_ = std::move(show);
     frameInterval_ = frameInterval;
     frames_ = 0;
@@ -25,16 +34,34 @@ void TransitionRunner::Cancel() {
     Release();
 }
 
+// The new picture's own copy, when the stage made one, is let go on a worker.
 void TransitionRunner::Release() {
     running_ = false;
-    if (transition_.stage)
+    make_ = nullptr;
+    if (transition_.stage) {
         scratch_ = {std::move(transition_.stage->From), std::move(transition_.stage->Work)};
+        std::vector<platform::gfx::Surface> to;
+        to.push_back(std::move(transition_.stage->To));
+        platform::gfx::ReleaseAside(std::move(to));
+    }
     transition_ = {};
     show_ = nullptr;
 }
 
 void TransitionRunner::RunFrame() {
     if (!running_) return;
+    if (make_) {
+        std::optional<Transition> made = std::exchange(make_, nullptr)();
+        if (!running_) return; // the making cancelled it
+        if (!made) {
+            Release();
+            emit Finished();
+            return;
+        }
+        transition_ = std::move(*made);
+        timer_.start(0);
+        return;
+    }
     TransitionFrame frame{false, false, 0};
     if (transition_.plan) {
         frame = transition_.plan();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace canterel {
 
@@ -19,6 +20,12 @@ public:
     // each frame that asks to be shown. Frames follow each other after frameInterval ms, or after
     // the effect's own pause where it has one. A transition already running is cancelled first.
     void Play(Transition transition, std::function<void()> show, int frameInterval);
+    // The same for the transition `make` makes when the event loop first comes back, in a step
+    // of its own: readying a full-screen transition's pictures is a frame's worth of work, which
+    // would otherwise lengthen the step that asked for it or the first frame's. Nothing made
+    // ends it as a transition without frames would (Finished).
+    using Maker = std::function<std::optional<Transition>()>;
+    void Play(Maker make, std::function<void()> show, int frameInterval);
     // Ends the running transition where it stands and releases its pictures.
     void Cancel();
     bool Running() const { return running_; }
@@ -36,6 +43,7 @@ private:
     void Release();
 
     QTimer timer_;
+    Maker make_;
     Transition transition_;
     TransitionScratch scratch_;
     std::function<void()> show_;

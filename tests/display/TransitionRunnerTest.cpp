@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace canterel {
 namespace {
@@ -75,6 +76,60 @@ TEST(TransitionRunnerTest, AnEffectWithoutFramesEndsAtOnce) {
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(runner.FramesShown(), 0);
     EXPECT_EQ(background.image().pixel(10, 10), qRgb(0, 0, 255));
+}
+
+// A full-screen transition's pictures are readied in an event-loop step of their own, neither in
+// the step that asked for it nor in its first frame's: each is a frame's worth of work.
+TEST(TransitionRunnerTest, AMadeTransitionIsMadeInAStepOfItsOwnBeforeItsFirstFrame) {
+    Surface background(Plain(200, 150, qRgb(0, 0, 255)));
+    TransitionRunner runner;
+    int made = 0, shown = 0, finished = 0, shownWhenMade = -1;
+    QObject::connect(&runner, &TransitionRunner::Finished, [&] { ++finished; });
+    runner.Play(
+        [&]() -> std::optional<Transition> {
+            ++made;
+            return PrepareTransition({0, 0, 200, 150}, Surface(Plain(50, 50, qRgb(255, 0, 0))),
+                                     background, "Wipe Blinds", "Vertical", 10);
+        },
+        [&] { ++shown; }, 10);
+    EXPECT_EQ(made, 0) << "made inside Play";
+    EXPECT_TRUE(runner.Running());
+    // One pass of the event loop at a time: the pass that makes it draws no frame.
+    QElapsedTimer limit;
+    limit.start();
+    while (made == 0 && limit.elapsed() < 60'000) {
+        QCoreApplication::processEvents();
+        if (made > 0) shownWhenMade = shown;
+    }
+    ASSERT_EQ(made, 1);
+    EXPECT_EQ(shownWhenMade, 0);
+    ASSERT_TRUE(WaitFor([&] { return finished > 0; }));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(shown, 21);
+    EXPECT_EQ(background.image().pixel(100, 100), qRgb(255, 0, 0));
+}
+
+TEST(TransitionRunnerTest, NothingMadeEndsWithoutAFrameAndACancelBeforeTheMakingMakesNothing) {
+    TransitionRunner runner;
+    int made = 0, shown = 0, finished = 0;
+    QObject::connect(&runner, &TransitionRunner::Finished, [&] { ++finished; });
+    const auto nothing = [&]() -> std::optional<Transition> {
+        ++made;
+        return std::nullopt;
+    };
+    runner.Play(nothing, [&] { ++shown; }, 10);
+    ASSERT_TRUE(WaitFor([&] { return finished > 0; }));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(runner.Running());
+
+    runner.Play(nothing, [&] { ++shown; }, 10);
+    runner.Cancel();
+    QElapsedTimer later;
+    later.start();
+    WaitFor([&] { return later.elapsed() >= 30; });
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(finished, 1);
 }
 
 TEST(TransitionPreviewBoxTest, TakesTheNewPictureAtTheEnd) {
