@@ -2,8 +2,9 @@
 // painting of one syllable with a 4-pixel outline, the painting of a real song's syllables with
 // the font fitted to the window at every outline width (what a singer sees; goal: under 2 ms),
 // the tick at which a timed 4000 x 3000 JPEG is due, and the background built from such a JPEG
-// (loaded and scaled once, then laid out at every rebuild); and the font fitted to a widest line
-// of up to 16 million characters (goal: the same few milliseconds whatever its length).
+// (loaded and scaled once, then laid out at every rebuild); the font fitted to a widest line of up
+// to 16 million characters (goal: the same few milliseconds whatever its length); and the clock
+// ticks through lines of 50 to 100,000 fast syllables (goal: the same whatever the line's length).
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
 #include "settings/ThemeClass.h"
@@ -93,6 +94,38 @@ void BM_SyllableFrameRealLines(benchmark::State& state) {
     state.counters["font_pt"] = KaraokeFont.pointSize();
 }
 BENCHMARK(BM_SyllableFrameRealLines)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+// One-letter syllables one every 5 ms in lines of 50, 1,000 and 100,000 syllables, a song of
+// three such lines, sung one a clock tick as the position clock calls the window (three lines,
+// the ball, a 2-pixel outline): the time of one tick, and the share of the window's thread the
+// song takes at the clock's 100 ticks a second. Goal: the same for every line length.
+void BM_SyllableTicksOnLongLines(benchmark::State& state) {
+    const int length = int(state.range(0));
+    Theme->SetLyricsOutlineWidth(2);
+    Theme->SetDisplayMode(3);
+    Theme->SetLyricsShowBall(true);
+    Lyric& window = FullHdWindow();
+    ClearSongLyrics();
+    const QString line(length, QLatin1Char('a'));
+    for (int i = 1; i <= 3 * length; ++i)
+        Syllables.Append(Syllable{line, QStringLiteral("a"), 1 + i * 0.005, i % length == 0});
+    window.ChangeLyrics();
+    int next = 1;
+    for (auto _ : state) {
+        if (next > Syllables.UpperBound()) {
+            state.PauseTiming();
+            window.ChangeLyrics();
+            next = 1;
+            state.ResumeTiming();
+        }
+        double position = Syllables[next++].Time + 0.001;
+        window.IsPlaying(position);
+    }
+    state.counters["thread_share"] = benchmark::Counter(
+        double(state.iterations()) / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ClearSongLyrics();
+}
+BENCHMARK(BM_SyllableTicksOnLongLines)->Arg(50)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Two different pictures, so that each load is a load: the window keeps the picture it was
 // last given.

@@ -104,9 +104,9 @@ LineCover::LineCover(Key key, Surface& scratch) : key_(std::move(key)) {
     }
 }
 
-void LineCover::paint(Surface& target, int x, int y, QRgb colour) const {
+void LineCover::paint(Surface& target, int x, int y, QRgb colour, std::optional<int> right) const {
     target.fillSpans(colour, runs_, x + key_.columns.first - origin_.x(),
-                     y + key_.rows.first - origin_.y());
+                     y + key_.rows.first - origin_.y(), right);
 }
 
 } // namespace canterel

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace canterel {
@@ -34,8 +35,9 @@ public:
     LineCover(Key key, platform::gfx::Surface& scratch);
     const Key& key() const { return key_; }
     // Fills the cover in `colour`, with the text cell's top-left corner (offset (0, 0) of the
-    // grid) at (x, y), cut at the target's edges.
-    void paint(platform::gfx::Surface& target, int x, int y, QRgb colour) const;
+    // grid) at (x, y), cut at the target's edges and, when given, where x reaches `right`.
+    void paint(platform::gfx::Surface& target, int x, int y, QRgb colour,
+               std::optional<int> right = std::nullopt) const;
 
 private:
     Key key_;

@@ -2,7 +2,9 @@
 
 #include "ui/PointerDrag.h"
 #include "display/KaraokeFrame.h"
+#include "display/LineAdvances.h"
 #include "display/LineCover.h"
+#include "display/LyricLineSpans.h"
 #include "display/LyricLines.h"
 #include "display/PictureAhead.h"
 #include "display/Transition.h"
@@ -152,6 +154,11 @@ public:
     // Index into PictureTimeline of the timed picture on show, 0 for the base picture.
     int ShownPicture() const { return CurrentPicture; }
     const LyricLines& Lines() const { return lines_; }
+    // How many syllables the painting has looked at to find lines and sung parts, how often it
+    // drew the rows of the strip, and how many lines it laid out to find where sung parts end.
+    qint64 SyllablesVisited() const { return spans_.visited(); }
+    int StripsDrawn() const { return stripsDrawn_; }
+    int LinesLaidOut() const { return advances_.layouts(); }
     const KaraokeColorTable& Colors() const { return colors_; }
     bool IsDrawing() const { return Drawing; }
     bool HasSnapshot() const { return hasSnapshot_; }
@@ -185,7 +192,7 @@ private:
         int height = 0;
     };
     Strip placeStrip(int rows);
-    int centredX(const QString& line, bool nearest) const;
+    int centredX(const QString& line, bool nearest);
     void newTextSurface(const Strip& strip, bool keyed);
     // Readies `surface` for composing a strip in it, trading places with `spare` where that
     // spares a copy or fresh memory; a strip of a new size has its surfaces made ahead.
@@ -198,13 +205,30 @@ private:
     void backgroundUnder(const Strip& strip);
     void showBareStrip(const Strip& strip);
     void drawRowText(const QString& text, int x, int y, qint32 colour);
-    void drawCurrentRow(const QString& text, const QString& sung, int x, int y);
+    // The current row with the sung part of the line state.
+    void drawCurrentRow(const QString& text, int x, int y);
     void drawBall(Surface& surface, int cx, int cy, int r);
     void prepareNextPicture();
     // The timed picture stretched over a w x h area when it was made so ahead, else as loaded.
     const Surface& nextPictureOver(int w, int h) const;
     const LineCover& coverOf(LineCover::Key key);
-    void drawSungText(const QString& sung, int x, int y);
+    // One row of the strip as the progress painting lays it down before the sung part and the
+    // ball: its text, where its outline's grid starts and its colour.
+    struct StripRow {
+        QString text;
+        int x = 0, y = 0;
+        qint32 colour = 0;
+        bool operator==(const StripRow&) const = default;
+    };
+    // The rows, outlined, on the text surface just made for them.
+    void drawStripRows(const std::vector<StripRow>& rows);
+    // The sung part over the current row `line` drawn at (x, y) as the rows are; from `tail` on
+    // (its last syllables) it is drawn as text.
+    void drawSungText(const QString& line, const QString& sung, qsizetype tail, int x, int y);
+    // How far the first `position` characters of the sung part reach along `line`.
+    qreal sungAdvance(const QString& line, const QString& sung, qsizetype position);
+    // TextWidth of the sung part, read off the line it starts.
+    int sungWidth(const QString& line, const QString& sung);
     // The snapshot (the last frame) starts again from the background, and parts of the frame
     // are laid over it. It is kept as what it is made of and composed only where it is shown,
     // so a frame costs no copy of the whole background.
@@ -214,9 +238,9 @@ private:
     // Shows the snapshot over the drawing area.
     void presentSnapshot();
     void paintThreeLines(int index, bool resync, const QString& cur, const QString& next,
-                         const QString& sung, QString& after);
+                         const QString& sung, qsizetype tail, QString& after);
     void paintTwoLines(int index, const QString& cur, const QString& next, const QString& sung,
-                       int& ballX);
+                       qsizetype tail, int& ballX);
     void paintBallBand(int ballX);
     void enableLastTimer();
 
@@ -328,6 +352,28 @@ private:
     TransitionScratch aheadScratch_; // made with the next picture while the window had none
 
     LyricLines lines_;
+    LyricLineSpans spans_;
+    LineAdvances advances_;
+    // What the rows of the strip were last drawn from, and the strip they made.
+    struct StripRows {
+        std::vector<StripRow> rows;
+        QFont font;
+        OutlineRange outline;
+        qint32 outlineColour = 0;
+        QSize size;
+        bool operator==(const StripRows&) const = default;
+    };
+    std::optional<StripRows> drawnRows_;
+    Surface drawnStrip_;
+    int stripsDrawn_ = 0;
+    // The widths of the rows last centred.
+    struct RowWidth {
+        QString text;
+        QFont font;
+        int width = 0;
+    };
+    std::array<RowWidth, 6> rowWidths_{};
+    size_t nextRowWidth_ = 0;
     KaraokeColorTable colors_;
     QTimer* LastTimer;
     KaraokeFrame frame_;

@@ -150,6 +150,7 @@ void Lyric::clearLines() {
     const bool onTop = lines_.CurrentOnTop; // kept from song to song
     lines_ = LyricLines{};
     lines_.CurrentOnTop = onTop;
+    spans_.forget(); // the lyrics may have changed
 }
 
 void Lyric::ChangeLyrics() {

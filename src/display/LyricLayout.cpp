@@ -9,6 +9,7 @@
 #include "platform/text/LeadingNumber.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 namespace canterel {
@@ -80,8 +81,20 @@ Lyric::Strip Lyric::placeStrip(int rows) {
     return strip;
 }
 
-int Lyric::centredX(const QString& line, bool nearest) const {
-    const double x = width() / 2.0 - (TextWidth(line) + 9) / 2.0;
+// The rows' widths are measured once while they stay on screen.
+int Lyric::centredX(const QString& line, bool nearest) {
+    const auto known = std::find_if(rowWidths_.begin(), rowWidths_.end(), [&](const RowWidth& row) {
+        return row.text == line && row.font == KaraokeFont;
+    });
+    int textWidth = 0;
+    if (known != rowWidths_.end()) {
+        textWidth = known->width;
+    } else {
+        textWidth = TextWidth(line);
+        rowWidths_[nextRowWidth_] = {line, KaraokeFont, textWidth};
+        nextRowWidth_ = (nextRowWidth_ + 1) % rowWidths_.size();
+    }
+    const double x = width() / 2.0 - (textWidth + 9) / 2.0;
     return nearest ? Round(x) : static_cast<int>(std::floor(x));
 }
 
@@ -124,20 +137,66 @@ void Lyric::drawRowText(const QString& text, int x, int y, qint32 colour) {
         .paint(TextSurface, at.x(), at.y(), WinRgb(colour));
 }
 
-// The sung part changes with every syllable: drawn as it comes, not kept.
-void Lyric::drawSungText(const QString& sung, int x, int y) {
-    TextSurface.drawText(x + 4, y + 4, sung, KaraokeFont, WinRgb(colors_.Highlight));
+// The rows are drawn afresh only when one of them, or the way they are drawn, changed since the
+// last syllable; otherwise the strip they made then is laid down again.
+void Lyric::drawStripRows(const std::vector<StripRow>& rows) {
+    StripRows wanted{rows,
+                     KaraokeFont,
+                     OutlineOffsets(Theme ? Theme->LyricsOutlineWidth() : 0),
+                     colors_.Outline[0],
+                     {TextSurface.width(), TextSurface.height()}};
+    if (drawnRows_ == wanted && !drawnStrip_.isNull()) {
+        TextSurface.blt({}, drawnStrip_, {});
+        return;
+    }
+    for (const StripRow& row : rows) {
+        DrawOutlinedText(row.text, row.x, row.y);
+        drawRowText(row.text, row.x, row.y, row.colour);
+    }
+    drawnRows_ = std::move(wanted);
+    drawnStrip_ = TextSurface;
+    ++stripsDrawn_;
+}
+
+int Lyric::sungWidth(const QString& line, const QString& sung) {
+    if (!line.startsWith(sung)) return TextWidth(sung);
+    return static_cast<int>(std::round(advances_.at(line, KaraokeFont, sung.size())));
+}
+
+qreal Lyric::sungAdvance(const QString& line, const QString& sung, qsizetype position) {
+    if (!line.startsWith(sung)) return TextWidth(sung.first(position));
+    QFont face = KaraokeFont;
+    face.setStyleStrategy(QFont::NoAntialias); // as the lines are drawn
+    return advances_.at(line, face, position);
+}
+
+// The sung part changes with every syllable. When it is where the line starts, the line's own
+// glyphs are filled in the highlight colour up to where its last two syllables start, and those
+// are drawn as text, whole glyphs as a syllable's letters are: the colour follows the letters
+// and a syllable costs its own letters, not the line's. Otherwise it is drawn as text of its own.
+void Lyric::drawSungText(const QString& line, const QString& sung, qsizetype tail, int x, int y) {
+    if (sung.isEmpty()) return;
+    const QRgb colour = WinRgb(colors_.Highlight);
+    const QPoint at(x + 4, y + 4);
+    if (!line.startsWith(sung)) return TextSurface.drawText(at.x(), at.y(), sung, KaraokeFont, colour);
+    tail = std::clamp<qsizetype>(tail, 0, sung.size());
+    const qreal tailX = at.x() + sungAdvance(line, sung, tail);
+    const QSize area(TextSurface.width(), TextSurface.height());
+    if (tail > 0)
+        coverOf({line, KaraokeFont, {0, 0}, {0, 0}, true, at, area})
+            .paint(TextSurface, at.x(), at.y(), colour, static_cast<int>(std::ceil(tailX)));
+    TextSurface.drawText(tailX, at.y(), sung.sliced(tail), KaraokeFont, colour);
 }
 
 // The current line: whole in the highlight colour in lines mode; otherwise in the text colour
 // with the sung part over it in the highlight colour.
-void Lyric::drawCurrentRow(const QString& text, const QString& sung, int x, int y) {
+void Lyric::drawCurrentRow(const QString& text, int x, int y) {
     if (Theme && Theme->LyricsMode()) {
         drawRowText(text, x, y, colors_.Highlight);
         return;
     }
     drawRowText(text, x, y, colors_.Text);
-    if (!sung.isEmpty()) drawSungText(sung, x, y);
+    drawSungText(text, lines_.SungPart, lines_.SungTail, x, y);
 }
 
 void Lyric::Repaint(bool present) {
@@ -171,7 +230,7 @@ void Lyric::Repaint(bool present) {
             const int x = centredX(text, true);
             DrawOutlinedText(text, x, y);
             if (role == 0)
-                drawCurrentRow(text, l.SungPart, x, y);
+                drawCurrentRow(text, x, y);
             else
                 drawRowText(text, x, y, role == 1 && !linesMode ? colors_.Highlight : colors_.Text);
         };
@@ -186,13 +245,13 @@ void Lyric::Repaint(bool present) {
         const int y = Round(h / 2.0);
         DrawOutlinedText(l.CurrentLine, x, y);
         drawRowText(l.CurrentLine, x, y, colors_.Text);
-        if (!l.SungPart.isEmpty()) drawSungText(l.SungPart, x, y);
+        drawSungText(l.CurrentLine, l.SungPart, l.SungTail, x, y);
     } else {
         if (l.CurrentLine.isEmpty() && l.NextLine.isEmpty()) return;
         if (!l.CurrentLine.isEmpty()) {
             const int x = centredX(l.CurrentLine, false);
             DrawOutlinedText(l.CurrentLine, x, 0);
-            drawCurrentRow(l.CurrentLine, l.SungPart, x, 0);
+            drawCurrentRow(l.CurrentLine, x, 0);
         }
         if (!l.NextLine.isEmpty()) {
             const int x = centredX(l.NextLine, false);

@@ -12,6 +12,7 @@ struct LyricLines {
     QString NextLine;      // the line after it, "" at the last line
     QString LineAfterNext; // the second line after it (three-line mode)
     QString SungPart;      // the current line up to and including the current syllable
+    qsizetype SungTail = 0; // where in SungPart the current syllable and the one before start
     QString FirstLine, SecondLine, ThirdLine; // the three rows of three-line mode
     int ThreeLineSlot = 0;                    // the row holding the current line in three-line mode
     int LinesLeft = 0;         // lines left to the end, counting the current one, when 1 to 3

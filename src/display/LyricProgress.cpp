@@ -1,14 +1,19 @@
 // Painting the lines while the song plays: each syllable that becomes current redraws the strip
-// with the sung part highlighted and the ball, and presents it.
+// with the sung part highlighted and the ball, and presents it. The lines are found once, and
+// their rows drawn once while they stay where they are: a syllable adds only its sung part.
 #include "display/FullScreen.h"
 #include "settings/ThemeClass.h"
 #include "display/Lyric.h"
+#include "display/LyricLineSpans.h"
 #include "lyrics/WidestLine.h"
 #include "lyrics/LyricsModel.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace canterel {
 
@@ -24,21 +29,6 @@ bool BallOn() {
 
 bool LinesMode() {
     return Theme && Theme->LyricsMode();
-}
-
-// The current line's syllables from its first one up to and including `index`, joined.
-QString SungPart(int index) {
-    if (index == 1) return MeasuredPart(Syllables[1].Text);
-    int k = index - 1;
-    while (k >= 1 && !Syllables[k].LineEnd)
-        --k;
-    // Only what is measured is joined: a syllable may be millions of characters.
-    QString sung;
-    for (int i = k + 1; i <= index && sung.size() < MostMeasuredCharacters; ++i)
-        sung +=
-            QStringView(Syllables[i].Text)
-                .first(std::min(Syllables[i].Text.size(), MostMeasuredCharacters - sung.size()));
-    return sung;
 }
 
 } // namespace
@@ -65,27 +55,26 @@ void Lyric::PaintProgress(int index, bool resync) {
     // screen, and drawing it whole would hold every tick for seconds.
     const QString cur = MeasuredPart(Syllables[index].LineText);
     QString next;
-    for (int j = index;; ++j) {
-        if (j >= n) {
-            lines_.LinesLeft = 1;
-            break;
-        }
-        if (Syllables[j].LineEnd) {
-            next = MeasuredPart(Syllables[j + 1].LineText);
-            lines_.NextLineStart = j + 1;
-            break;
-        }
+    const LyricLineSpans::Span line = spans_.lineOf(index);
+    if (line.last >= n) {
+        lines_.LinesLeft = 1;
+    } else {
+        next = MeasuredPart(Syllables[line.last + 1].LineText);
+        lines_.NextLineStart = line.last + 1;
     }
     if (lines_.LinesLeft == 1) enableLastTimer();
-    const QString sung = SungPart(index);
+    const QString sung = spans_.sungPart(index);
+    qsizetype lastTwo = Syllables[index].Text.size();
+    if (index > line.first) lastTwo += Syllables[index - 1].Text.size();
+    const qsizetype tail = std::max<qsizetype>(0, sung.size() - lastTwo);
 
     const int mode = Theme ? Theme->DisplayMode() : 3;
     QString after;
     int ballX = 0;
     if (mode == 3)
-        paintThreeLines(index, resync, cur, next, sung, after);
+        paintThreeLines(index, resync, cur, next, sung, tail, after);
     else
-        paintTwoLines(index, cur, next, sung, ballX);
+        paintTwoLines(index, cur, next, sung, tail, ballX);
 
     if (index == 1) Restore(); // the title gives way to the bare background first
     const Strip strip{PresentRect, 0, TextSurface.height()};
@@ -100,31 +89,23 @@ void Lyric::PaintProgress(int index, bool resync) {
     lines_.CurrentLine = cur;
     lines_.NextLine = next;
     lines_.SungPart = sung;
+    lines_.SungTail = tail;
     if (mode == 3) lines_.LineAfterNext = after;
     if (mode == 1 && BallOn() && !LinesMode()) paintBallBand(ballX);
 }
 
 void Lyric::paintThreeLines(int index, bool resync, const QString& cur, const QString& next,
-                            const QString& sung, QString& after) {
+                            const QString& sung, qsizetype tail, QString& after) {
     LyricLines& l = lines_;
     const int n = Syllables.UpperBound();
     if (l.LinesLeft != 1) {
-        for (int j = l.NextLineStart;; ++j) {
-            if (j >= n) {
-                l.LinesLeft = 2;
-                break;
-            }
-            if (!Syllables[j].LineEnd) continue;
-            after = MeasuredPart(Syllables[j + 1].LineText);
-            l.NextLineStart = j + 1;
-            for (int k = j + 1;; ++k) {
-                if (k >= n) {
-                    l.LinesLeft = 3;
-                    break;
-                }
-                if (Syllables[k].LineEnd) break;
-            }
-            break;
+        const LyricLineSpans::Span second = spans_.lineOf(l.NextLineStart);
+        if (second.last >= n) {
+            l.LinesLeft = 2;
+        } else {
+            after = MeasuredPart(Syllables[second.last + 1].LineText);
+            l.NextLineStart = second.last + 1;
+            if (spans_.lineOf(second.last + 1).last >= n) l.LinesLeft = 3;
         }
     }
     const Strip strip = placeStrip(3);
@@ -155,32 +136,37 @@ void Lyric::paintThreeLines(int index, bool resync, const QString& cur, const QS
         if (l.LinesLeft != 1) l.FirstLine = next;
         l.ThirdLine = cur;
     }
-    const QString* rows[] = {&l.FirstLine, &l.SecondLine, &l.ThirdLine};
+    const QString* texts[] = {&l.FirstLine, &l.SecondLine, &l.ThirdLine};
     const int currentRow = l.ThreeLineSlot;
+    std::vector<StripRow> rows;
+    std::optional<StripRow> current;
     for (int r = 0; r < 3; ++r) {
-        const QString& text = *rows[r];
+        const QString& text = *texts[r];
         if (text.isEmpty()) continue;
-        const int x = centredX(text, true);
-        const int y = r * h;
-        DrawOutlinedText(text, x, y);
+        StripRow row{text, centredX(text, true), r * h, colors_.Text};
         if (r == currentRow) {
-            drawCurrentRow(text, sung, x, y);
-            if (!BallOn()) continue;
-            const double ballY[] = {f / 2.0 + 3, TextHeight() + 7 + f / 2.0 + 3,
-                                    2 * (h + 7) + f / 2.0 + 3};
-            drawBall(TextSurface, Round(x - f / 2.0), Round(ballY[r]), Round(f / 6.0));
+            row.colour = linesMode ? colors_.Highlight : colors_.Text;
+            current = row;
         } else if (r == 0 && currentRow == 2) {
             // The top row previews the line after the current one; at the song's end it keeps
             // an earlier line, shown as sung.
-            drawRowText(text, x, y, l.LinesLeft == 1 ? colors_.Highlight : colors_.Text);
-        } else {
-            drawRowText(text, x, y, r < currentRow ? sungColour : colors_.Text);
+            row.colour = l.LinesLeft == 1 ? colors_.Highlight : colors_.Text;
+        } else if (r < currentRow) {
+            row.colour = sungColour;
         }
+        rows.push_back(std::move(row));
     }
+    drawStripRows(rows);
+    if (!current) return;
+    if (!linesMode) drawSungText(current->text, sung, tail, current->x, current->y);
+    if (!BallOn()) return;
+    const double ballY[] = {f / 2.0 + 3, TextHeight() + 7 + f / 2.0 + 3,
+                            2 * (h + 7) + f / 2.0 + 3};
+    drawBall(TextSurface, Round(current->x - f / 2.0), Round(ballY[currentRow]), Round(f / 6.0));
 }
 
 void Lyric::paintTwoLines(int index, const QString& cur, const QString& next, const QString& sung,
-                          int& ballX) {
+                          qsizetype tail, int& ballX) {
     const int mode = Theme ? Theme->DisplayMode() : 1;
     const Strip strip = placeStrip(2);
     PresentRect = strip.screen;
@@ -191,15 +177,15 @@ void Lyric::paintTwoLines(int index, const QString& cur, const QString& next, co
     const int r = Round(f / 6.0);
     // Where the ball stands over the line: at the start of the syllable being sung.
     const auto syllableBallX = [&](int x) {
-        return Round(x + 3 + TextWidth(sung) - TextWidth(MeasuredPart(Syllables[index].Text)) + f / 4.0);
+        return Round(x + 3 + sungWidth(cur, sung) -
+                     TextWidth(MeasuredPart(Syllables[index].Text)) + f / 4.0);
     };
     if (mode == 0) {
         if (cur.isEmpty()) return;
         const int x = centredX(cur, false);
         const int y = Round(h / 2.0);
-        DrawOutlinedText(cur, x, y);
-        drawRowText(cur, x, y, colors_.Text);
-        if (!sung.isEmpty()) drawSungText(sung, x, y);
+        drawStripRows({StripRow{cur, x, y, colors_.Text}});
+        drawSungText(cur, sung, tail, x, y);
         if (BallOn()) drawBall(TextSurface, syllableBallX(x), Round(f / 4.0), r);
         return;
     }
@@ -209,21 +195,19 @@ void Lyric::paintTwoLines(int index, const QString& cur, const QString& next, co
         if (l.NextLine != next && l.CurrentLine != cur) l.CurrentOnTop = !l.CurrentOnTop;
         currentY = l.CurrentOnTop ? 0 : h;
     }
-    const bool syllableBall = BallOn() && !LinesMode();
-    if (!cur.isEmpty()) {
-        const int x = centredX(cur, false);
-        DrawOutlinedText(cur, x, currentY);
-        drawCurrentRow(cur, sung, x, currentY);
-        if (mode == 2 && syllableBall)
-            drawBall(TextSurface, Round(x - f / 2.0), Round(currentY + f / 2.0 + 3), r);
-        if (mode == 1 && syllableBall) ballX = syllableBallX(x);
-    }
-    if (!next.isEmpty()) {
-        const int nextY = h - currentY;
-        const int x = centredX(next, false);
-        DrawOutlinedText(next, x, nextY);
-        drawRowText(next, x, nextY, colors_.Text);
-    }
+    const bool linesMode = LinesMode();
+    const bool syllableBall = BallOn() && !linesMode;
+    std::vector<StripRow> rows;
+    const int x = cur.isEmpty() ? 0 : centredX(cur, false);
+    if (!cur.isEmpty())
+        rows.push_back({cur, x, currentY, linesMode ? colors_.Highlight : colors_.Text});
+    if (!next.isEmpty()) rows.push_back({next, centredX(next, false), h - currentY, colors_.Text});
+    drawStripRows(rows);
+    if (cur.isEmpty()) return;
+    if (!linesMode) drawSungText(cur, sung, tail, x, currentY);
+    if (mode == 2 && syllableBall)
+        drawBall(TextSurface, Round(x - f / 2.0), Round(currentY + f / 2.0 + 3), r);
+    if (mode == 1 && syllableBall) ballX = syllableBallX(x);
 }
 
 // Two-line mode's ball hops in a band just above the strip, over the syllable being sung. The

@@ -27,10 +27,11 @@ MidiLyricsOutcome SearchMidiLyrics(MidiSong& song, const QString& songPath, bool
                                    const QString& songCopy = QString());
 
 // MidiSyllables into Syllables: negative times become 0, line marks at either end of a syllable's
-// text and of its line's text are removed (spaces between a mark and the end aside, see
-// WithoutEndLineMarks), MidiSyllables is emptied and WidestLine measured afresh; a song that
-// shows its lyrics (`showLyrics`, the player's choice) tells the karaoke window and starts again
-// from the first syllable.
+// text are removed (spaces between a mark and the end aside, see WithoutEndLineMarks), and from
+// its line's text where they stand in it, so that a line stays its syllables joined;
+// MidiSyllables is emptied and WidestLine measured afresh; a song that shows its lyrics
+// (`showLyrics`, the player's choice) tells the karaoke window and starts again from the first
+// syllable.
 void TakeOverMidiSyllables(bool showLyrics);
 
 } // namespace canterel

@@ -320,6 +320,44 @@ TEST_F(LyricPaintingTest, AnAlignmentOutsideTheThreeIsDrawnCentred) {
     EXPECT_EQ(shown, centred.PresentedImage());
 }
 
+// Syllables of one letter, one every 5 ms, in lines of 50 to 100,000 of them, sung one a clock
+// tick: each tick looks at its own syllable, not at the rest of its line or of the song; the rows
+// are drawn again, and a line laid out, only when a new line comes; so a tick costs the same
+// however long its line.
+TEST_F(LyricPaintingTest, ATickCostsTheSameHoweverLongItsLine) {
+    constexpr int Ticks = 200;
+    Theme->SetLyricsShowBall(true);
+    Theme->SetLyricsOutlineWidth(2);
+    for (const int mode : {1, 3}) {
+        for (const int length : {50, 1000, 100000}) {
+            SCOPED_TRACE(mode * 1000000 + length);
+            ClearSongLyrics();
+            const QString line(length, QLatin1Char('a'));
+            for (int i = 1; i <= (Ticks / length + 3) * length; ++i)
+                Syllables.Append(Syllable{line, QStringLiteral("a"), 1 + i * 0.005, i % length == 0});
+            Lyric& lyric = window(mode);
+            lyric.ChangeLyrics();
+            const auto tick = [&](int syllable) {
+                double position = Syllables[syllable].Time + 0.001;
+                lyric.IsPlaying(position);
+            };
+            tick(1);
+            ASSERT_EQ(CurrentSyllable, 1);
+            const qint64 visited = lyric.SyllablesVisited();
+            const int strips = lyric.StripsDrawn(), laidOut = lyric.LinesLaidOut();
+            for (int i = 2; i <= Ticks + 1; ++i)
+                tick(i);
+            ASSERT_EQ(CurrentSyllable, Ticks + 1);
+            const int newLines = Ticks / length;
+            EXPECT_LE(lyric.SyllablesVisited() - visited, 2 * Ticks + newLines * 3 * length);
+            EXPECT_LE(lyric.StripsDrawn() - strips, newLines);
+            EXPECT_LE(lyric.LinesLaidOut() - laidOut, 2 * newLines);
+            EXPECT_EQ(lyric.Lines().SungPart.size(), (Ticks + 1 - 1) % length + 1);
+            unload<Lyric>();
+        }
+    }
+}
+
 TEST_F(LyricPaintingTest, RepaintDrawsTheSameLinesAgain) {
     lines({"A", "B", "C"});
     CurrentPosition = 3.5;

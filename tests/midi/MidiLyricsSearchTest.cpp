@@ -102,45 +102,72 @@ TEST_F(MidiLyricsSearch, TheLastLineShowsNoMark) {
     EXPECT_TRUE(last.LineEnd);
 }
 
-// Marks leave both ends of a syllable's text and of its line's text, also where spaces stand
-// between a mark and the end; the spaces and the marks inside stay. The syllables of a line keep
-// sharing one text.
+// Marks leave both ends of a syllable's text, also where spaces stand between a mark and the
+// end; the spaces and the marks inside stay. Wherever the syllable stands in its line (alone, at
+// its start, in the middle or at its end), the line loses the same characters: it is still its
+// syllables joined, so the sung part covers its letters. The syllables of a line keep sharing
+// one text.
 TEST_F(MidiLyricsSearch, TakenOverTextsLoseTheMarksAtTheirEnds) {
     struct Case {
         const char* text;
         const char* kept;
-        const char* line; // of "Sing " and the text
     };
     const Case cases[] = {
-        {"are./ ", "are. ", "Sing are. "},
-        {"are./", "are.", "Sing are."},
-        {"star\\\\  ", "star  ", "Sing star  "},
-        {"/How", "How", "Sing /How"},
-        {"/ How", " How", "Sing / How"},
-        {" \\Up", " Up", "Sing  \\Up"},
-        {"//a/ ", "a ", "Sing //a "},
-        {"mid/dle", "mid/dle", "Sing mid/dle"},
-        {"/", "", "Sing "},
-        {" / ", "  ", "Sing   "},
-        {"", "", "Sing "},
+        {"are./ ", "are. "}, {"are./", "are."},   {"star\\  ", "star  "},
+        {"/How", "How"},     {"/ How", " How"},   {" \\Up", " Up"},
+        {"a/ ", "a "},       {" \\more", " more"}, {"//a/ ", "a "},
+        {"mid/dle", "mid/dle"}, {"/", ""},         {" / ", "  "},
+        {"", ""},
     };
+    const QString sing = QStringLiteral("Sing "), on = QStringLiteral(" on");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const QString text = QString::fromUtf8(c.text);
-        const QString line = QStringLiteral("Sing ") + text;
+        const QString text = QString::fromUtf8(c.text), kept = QString::fromUtf8(c.kept);
+        // The lines as the readers give them: each its syllables' texts joined.
+        const QList<QStringList> lines = {{text}, {text, on}, {sing, text, on}, {sing, text}};
         MidiSyllables.Clear();
-        MidiSyllables.Append(Syllable{text, text, 1.0, true});
-        MidiSyllables.Append(Syllable{line, QStringLiteral("Sing "), 2.0, false});
-        MidiSyllables.Append(Syllable{line, text, 3.0, true});
+        for (const QStringList& line : lines) {
+            const QString joined = line.join(QString());
+            for (qsizetype i = 0; i < line.size(); ++i)
+                MidiSyllables.Append(Syllable{joined, line[i], 1.0, i == line.size() - 1});
+        }
         TakeOverMidiSyllables(false);
-        ASSERT_EQ(Syllables.UpperBound(), 3);
-        EXPECT_EQ(Syllables[1].Text, c.kept);
-        EXPECT_EQ(Syllables[1].LineText, c.kept);
-        EXPECT_EQ(Syllables[2].Text, "Sing ");
-        EXPECT_EQ(Syllables[3].Text, c.kept);
-        EXPECT_EQ(Syllables[2].LineText, c.line);
-        EXPECT_EQ(Syllables[3].LineText.constData(), Syllables[2].LineText.constData());
+        ASSERT_EQ(Syllables.UpperBound(), 8);
+        int at = 1;
+        for (const QStringList& line : lines) {
+            QString spelled;
+            for (qsizetype i = 0; i < line.size(); ++i, ++at) {
+                const Syllable& syllable = Syllables[at];
+                EXPECT_EQ(syllable.Text, line[i] == text ? kept : line[i]) << "syllable " << at;
+                spelled += syllable.Text;
+            }
+            const int first = at - int(line.size());
+            EXPECT_EQ(Syllables[first].LineText, spelled) << "line from " << first;
+            for (int i = first + 1; i < at; ++i)
+                EXPECT_EQ(Syllables[i].LineText.constData(), Syllables[first].LineText.constData());
+        }
     }
+}
+
+// KAR texts with a mark and spaces inside a line ("a/ ", " \more"): the mark leaves the syllable
+// and the line alike.
+TEST_F(MidiLyricsSearch, ALineStaysItsSyllablesJoined) {
+    const QString path = save(dir.filePath(QStringLiteral("marks.kar")),
+                              file(1, 480,
+                                   {padding() + endOfTrack(),
+                                    meta(0, 0x03, "Words") + text(480, "\\Sing ") +
+                                        text(240, "a/ ") + text(240, "song") + text(240, "/Then ") +
+                                        text(240, " \\more") + text(240, " here") +
+                                        endOfTrack()}));
+    ASSERT_TRUE(search(path).fromMidi);
+    ASSERT_EQ(Syllables.UpperBound(), 7);
+    const QString texts[] = {"", "Sing ", "a ", "song", "Then ", " more", " here"};
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(Syllables[i].Text, texts[i - 1]) << i;
+    EXPECT_EQ(Syllables[2].LineText, "Sing a song");
+    EXPECT_EQ(Syllables[4].LineText, "Sing a song");
+    EXPECT_EQ(Syllables[5].LineText, "Then  more here");
+    EXPECT_EQ(Syllables[7].LineText.constData(), Syllables[5].LineText.constData());
 }
 
 TEST_F(MidiLyricsSearch, ShownLyricsReachTheKaraokeWindow) {

@@ -49,15 +49,17 @@ bool Surface::fill(QRgb colour, const BlitRect& rect) {
     return true;
 }
 
-void Surface::fillSpans(QRgb colour, const std::vector<Span>& spans, int dx, int dy) {
+void Surface::fillSpans(QRgb colour, const std::vector<Span>& spans, int dx, int dy,
+                        std::optional<int> right) {
     if (image_.isNull() || spans.empty()) return;
+    const int end = right ? std::min(width(), *right) : width();
     const QRgb value = 0xff000000 | (colour & RgbMask);
     uchar* bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
     for (const Span& span : spans) {
         const int y = span.y + dy;
         if (y < 0 || y >= height()) continue;
-        const int from = std::max(0, span.left + dx), to = std::min(width(), span.right + dx);
+        const int from = std::max(0, span.left + dx), to = std::min(end, span.right + dx);
         if (from >= to) continue;
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(line + from, line + to, value);
@@ -137,7 +139,7 @@ std::optional<Surface::Cut> Surface::clipped(const BlitRect& destRect, const Sur
     return Cut{cut, from};
 }
 
-void Surface::drawText(int x, int y, const QString& text, const QFont& font, QRgb colour,
+void Surface::drawText(qreal x, int y, const QString& text, const QFont& font, QRgb colour,
                        bool smooth) {
     if (image_.isNull() || text.isEmpty()) return;
     QFont face = font;
@@ -145,7 +147,7 @@ void Surface::drawText(int x, int y, const QString& text, const QFont& font, QRg
     QPainter painter(&image_);
     painter.setFont(face);
     painter.setPen(QColor::fromRgb(colour & RgbMask));
-    painter.drawText(x, y + QFontMetrics(face, &image_).ascent(), text);
+    painter.drawText(QPointF(x, y + QFontMetrics(face, &image_).ascent()), text);
 }
 
 void Surface::drawCircle(int cx, int cy, int r, QRgb pen, int penWidth, QRgb inside) {

@@ -46,8 +46,10 @@ public:
     struct Span {
         int y, left, right;
     };
-    // Fills every span moved by (dx, dy), cut at the surface's edges.
-    void fillSpans(QRgb colour, const std::vector<Span>& spans, int dx, int dy);
+    // Fills every span moved by (dx, dy), cut at the surface's edges and, when given, where x
+    // reaches `right`.
+    void fillSpans(QRgb colour, const std::vector<Span>& spans, int dx, int dy,
+                   std::optional<int> right = std::nullopt);
     // Copies sourceRect of source onto destRect of this surface, stretched (nearest pixel) when
     // the sizes differ; with KeySource, source pixels equal to the source's key are left out.
     bool blt(const BlitRect& destRect, const Surface& source, const BlitRect& sourceRect,
@@ -68,10 +70,11 @@ public:
     bool holds(const BlitRect& rect) const { return resolve(rect).has_value(); }
 
     // Text with its character cell's top-left corner at (x, y) (the baseline lies at y plus the
-    // font's ascent) on a transparent ground. Smoothed edges only when asked for and never on a
+    // font's ascent; x may fall between pixels, as a glyph inside a line does) on a transparent
+    // ground. Smoothed edges only when asked for and never on a
     // surface with a colour key: a smoothed edge would blend into the key colour and leave a
     // dark fringe.
-    void drawText(int x, int y, const QString& text, const QFont& font, QRgb colour,
+    void drawText(qreal x, int y, const QString& text, const QFont& font, QRgb colour,
                   bool smooth = false);
     // A circle round (cx, cy) of radius r filled with `inside`, its rim `penWidth` pixels wide in
     // `pen`; a solid box over (x1, y1)-(x2, y2), right and bottom exclusive. Both are clipped to
