@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace canterel {
 namespace {
@@ -279,12 +280,16 @@ void Details::Load() {
 }
 
 void Details::showLyricsText() {
+    qsizetype size = 0;
+    for (int i = 1; i <= Syllables.UpperBound(); ++i)
+        size += Syllables[i].Text.size() + 1;
     QString lyrics;
+    lyrics.reserve(size);
     for (int i = 1; i <= Syllables.UpperBound(); ++i) {
         lyrics += Syllables[i].Text;
         if (Syllables[i].LineEnd) lyrics += QLatin1Char('\n');
     }
-    ShowFreeText(*text_, lyrics);
+    ShowFreeText(*text_, std::move(lyrics));
 }
 
 Details::Values Details::values() const {

@@ -18,7 +18,7 @@ qsizetype FittingPart(QStringView line, qsizetype room) {
 
 } // namespace
 
-void ShowFreeText(QPlainTextEdit& box, const QString& text) {
+void ShowFreeText(QPlainTextEdit& box, QString text) {
     QString shown;
     shown.reserve(text.size() + 2 * (text.size() / BlockCharacters) + 2);
     qsizetype inBlock = 0;
@@ -44,6 +44,7 @@ void ShowFreeText(QPlainTextEdit& box, const QString& text) {
         if (end < 0) break;
         start = end + 1;
     }
+    text = QString();
     box.setPlainText(shown);
 }
 

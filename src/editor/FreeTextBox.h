@@ -14,8 +14,9 @@ namespace canterel {
 // and a line too long for one block goes on in the next after a word joiner, which marks that
 // break as not the text's own.
 
-// `text` (lines parted by "\n") into `box`.
-void ShowFreeText(QPlainTextEdit& box, const QString& text);
+// `text` (lines parted by "\n") into `box`. A text handed over is let go before the box takes
+// its copy, so that a long one is not held three times at once.
+void ShowFreeText(QPlainTextEdit& box, QString text);
 
 // The text of `box`, lines parted by "\n", as it was shown and then typed.
 QString FreeText(const QPlainTextEdit& box);
