@@ -113,12 +113,16 @@ platform::midi::SmfReadResult readSong(const QString& path) {
 
 int info(const QString& path) {
     QTextStream out(stdout);
-    const platform::midi::SmfReadResult song = readSong(path);
-    if (!song.file) {
-        QTextStream(stderr) << "cannot read " << path << ": " << song.error << '\n';
-        return 1;
-    }
     const CommandPlayer windows; // the player shows the tempo the MIDI player finds
+    {
+        // The parse is let go before the window reads the file for itself.
+        const platform::midi::SmfReadResult song = readSong(path);
+        if (!song.file) {
+            QTextStream(stderr) << "cannot read " << path << ": " << song.error << '\n';
+            return 1;
+        }
+        UseMidiPlayer().GetMidiAll(&*song.file);
+    }
     MIDIInfo& window = form<MIDIInfo>();
     window.Load(path);
     out << "File : " << window.Filepath()->text() << '\n';
@@ -127,7 +131,6 @@ int info(const QString& path) {
     out << window.lblTempo()->text() << '\n'
         << window.lblMeasure()->text() << '\n'
         << window.lblLength()->text() << '\n';
-    UseMidiPlayer().GetMidiAll(&*song.file);
     out << "BitLabel: " << form<Player>().BitLabel()->text() << '\n';
     return 0;
 }
