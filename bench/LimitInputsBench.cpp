@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -84,33 +85,31 @@ QByteArray playlistRows() {
     return row.repeated(499'999);
 }
 
-struct Inputs {
-    QTemporaryDir dir;
-    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    void write(const char* name, const QByteArray& bytes) const {
-        QFile file(path(name));
+// Made in a child process of their own: a spawned command's peak memory counts from the
+// spawner's own peak, which must stay small.
+void MakeInputs(const QTemporaryDir& dir) {
+    const auto write = [&dir](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::abort();
-    }
-    void copySong(const char* name) const {
-        QFile::copy(QStringLiteral(CANTEREL_TESTDATA "/mp3/empty_10sec.mp3"), path(name));
-    }
+    };
+    const auto copySong = [&dir](const char* name) {
+        QFile::copy(QStringLiteral(CANTEREL_TESTDATA "/mp3/empty_10sec.mp3"),
+                    dir.filePath(QString::fromLatin1(name)));
+    };
+    write("long.kar", oneLongText());
+    write("texts.kar", manyTexts());
+    copySong("host.mp3");
+    copySong("line.mp3");
+    write("line.lrc", "[00:01.00]" + QByteArray(16 * MiB - 13, 'a') + "\r\n");
+    copySong("lines.mp3");
+    write("lines.lrc", lrcLines());
+    write("line.m3u", '/' + QByteArray(64 * MiB - 3, 'a') + '\n');
+    write("rows.m3u", playlistRows());
+}
 
-    Inputs() {
-        write("long.kar", oneLongText());
-        write("texts.kar", manyTexts());
-        copySong("host.mp3");
-        copySong("line.mp3");
-        write("line.lrc", "[00:01.00]" + QByteArray(16 * MiB - 13, 'a') + "\r\n");
-        copySong("lines.mp3");
-        write("lines.lrc", lrcLines());
-        write("line.m3u", '/' + QByteArray(64 * MiB - 3, 'a') + '\n');
-        write("rows.m3u", playlistRows());
-    }
-};
-
-const Inputs& inputs() {
-    static const Inputs made;
-    return made;
+const QTemporaryDir& inputs() {
+    static const QTemporaryDir dir;
+    return dir;
 }
 
 struct Run {
@@ -154,7 +153,7 @@ void RunCommand(benchmark::State& state, const std::vector<std::string>& argumen
 }
 
 std::string in(const char* name) {
-    return inputs().path(name).toStdString();
+    return inputs().filePath(QString::fromLatin1(name)).toStdString();
 }
 
 void Register(const std::string& name, std::function<std::vector<std::string>()> arguments) {
@@ -173,6 +172,15 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", config.filePath(QStringLiteral("data")).toLocal8Bit(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("CANTEREL_AUDIO_DEVICE", "null", 1);
+    const QTemporaryDir& dir = inputs();
+    const pid_t maker = fork();
+    if (maker == 0) {
+        MakeInputs(dir);
+        _exit(0);
+    }
+    int made = 0;
+    if (maker < 0 || waitpid(maker, &made, 0) != maker || !WIFEXITED(made) || WEXITSTATUS(made) != 0)
+        return 1;
     for (const char* kar : {"long.kar", "texts.kar"}) {
         const std::string name = kar;
         Register("lyrics/" + name, [kar] { return std::vector<std::string>{"lyrics", in(kar)}; });
