@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace canterel {
 namespace {
@@ -278,12 +279,16 @@ void Details::Load() {
 }
 
 void Details::showLyricsText() {
+    qsizetype size = 0;
+    for (int i = 1; i <= Syllables.UpperBound(); ++i)
+        size += Syllables[i].Text.size() + 1;
     QString lyrics;
+    lyrics.reserve(size);
     for (int i = 1; i <= Syllables.UpperBound(); ++i) {
         lyrics += Syllables[i].Text;
         if (Syllables[i].LineEnd) lyrics += QLatin1Char('\n');
     }
-    text_->setFreeText(lyrics);
+    text_->setFreeText(std::move(lyrics));
 }
 
 Details::Values Details::values() const {

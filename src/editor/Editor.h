@@ -70,7 +70,7 @@ public:
     void SplitTextToLyrics();
     // The free text with CR LF line breaks, and setting it from such a text.
     QString LyricsText() const;
-    void SetLyricsText(const QString& text);
+    void SetLyricsText(QString text);
 
     // --- Timing (EditorTiming.cpp) ---
     void CaptureTime();

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <utility>
 
 namespace canterel {
 namespace {
@@ -70,7 +71,7 @@ void Editor::ExportKok() {
 }
 
 void Editor::OpenTextFile() {
-    if (const auto text = canterel::OpenTextFile(EditorDialog(), this)) SetLyricsText(*text);
+    if (const auto text = canterel::OpenTextFile(EditorDialog(), this)) SetLyricsText(std::move(*text));
 }
 
 void Editor::SaveTextFile() {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <utility>
 
 namespace canterel {
 namespace {
@@ -37,8 +38,9 @@ QString Editor::LyricsText() const {
     return lyrics_->freeText().replace(QLatin1Char('\n'), Crlf);
 }
 
-void Editor::SetLyricsText(const QString& text) {
-    lyrics_->setFreeText(QString(text).replace(Crlf, QStringLiteral("\n")));
+void Editor::SetLyricsText(QString text) {
+    text.replace(Crlf, QStringLiteral("\n"));
+    lyrics_->setFreeText(std::move(text));
 }
 
 void Editor::FillEditorList() {

@@ -118,7 +118,7 @@ void InsertText(QTextCursor& cursor, QStringView text) {
 
 FreeTextBox::FreeTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
 
-void FreeTextBox::setFreeText(const QString& text) {
+void FreeTextBox::setFreeText(QString text) {
     QTextDocument& shown = *document();
     shown.setUndoRedoEnabled(false);
     QTextCursor cursor(&shown);

@@ -20,7 +20,7 @@ public:
     explicit FreeTextBox(QWidget* parent = nullptr);
 
     // `text` (lines parted by "\n") in the box, with nothing to undo.
-    void setFreeText(const QString& text);
+    void setFreeText(QString text);
 
     // The text of the box, lines parted by "\n", as it was shown and then edited.
     QString freeText() const;

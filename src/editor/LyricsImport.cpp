@@ -13,6 +13,7 @@
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
 #include "midi/MidiSong.h"
+#include "platform/midi/SmfFile.h"
 
 #include <QFileInfo>
 #include <utility>
@@ -21,12 +22,21 @@ namespace canterel {
 namespace {
 
 // The lyric events of a MIDI or KAR file, read by a song model of its own so that the song the
-// player has open keeps its data; the player's lyrics, which the readers clear, are put back.
-bool ReadMidiLyrics(const QString& path) {
+// player has open keeps its data; the player's lyrics, which the readers clear, are put back. A
+// file the player refuses (damaged, or past the size and event limits) is refused, with the
+// reader's reason. Syllables shown ahead of their events start no earlier than the song, as the
+// player takes them.
+bool ReadMidiLyrics(const QString& path, QString& refusal) {
     const SyllableArray playerLyrics = Syllables;
     MidiSyllables.Clear();
     MidiSong song;
     song.ReadFile(path, path);
+    if (!song.SongFile) {
+        Syllables = playerLyrics;
+        MidiSyllables.Clear();
+        refusal = platform::midi::readSmfFile(path).error;
+        return false;
+    }
     if (!MidiSyllables.HasItems()) {
         MidiSyllables.Clear();
         song.GetMidi0(path);
@@ -34,6 +44,8 @@ bool ReadMidiLyrics(const QString& path) {
     Syllables = playerLyrics;
     if (!MidiSyllables.HasItems()) return false;
     EditSyllables = std::exchange(MidiSyllables, SyllableArray());
+    for (int i = 1; i <= EditSyllables.UpperBound(); ++i)
+        if (EditSyllables[i].Time < 0) EditSyllables.Writable(i).Time = 0;
     return true;
 }
 
@@ -71,7 +83,8 @@ bool ReadByKind(const QString& path, QString& refusal) {
     if (kind == QStringLiteral("LRC")) return GetLRC(path, &refusal);
     if (kind == QStringLiteral("KOK")) return GetKOK(path, &refusal);
     if (LoadEditorLyrics(path)) return true;
-    return (kind == QStringLiteral("MID") || kind == QStringLiteral("KAR")) && ReadMidiLyrics(path);
+    return (kind == QStringLiteral("MID") || kind == QStringLiteral("KAR")) &&
+           ReadMidiLyrics(path, refusal);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "lyrics/GraphsReader.h"
 
-#include "lyrics/IsMidiFile.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
 #include "lyrics/PicturePath.h"
@@ -149,10 +148,8 @@ void LoadGraphs(const QString& songPath) {
     const qint64 end = start < 0 ? -1 : at[1];
     const qint64 stop = end + GraphsEndMarker.size();
     if (end < 0 || stop < start) {
-        // No block: a MIDI song's whole file stands in its place, for the MIDI player's own
-        // block; other songs, which can be hundreds of megabytes, keep nothing. An end before
-        // the start resets.
-        SongFileText = IsMidiFile(songPath) ? QString::fromLatin1(bytes) : QString();
+        // No block: nothing is kept. An end before the start resets.
+        SongFileText.clear();
         if (end >= 0) ResetGraphs();
         return;
     }

@@ -7,9 +7,10 @@
 namespace canterel {
 
 // Reads the song's display-settings block ("#CTRGraphs" ... "#End CTRGraphs" at the start of a
-// line) into Graphs, Pictures, PictureTimeline and SongTitle. SongFileText becomes the block;
-// without one, the whole file (one character per byte) for a MIDI song and nothing for others.
-// A block that cannot be read leaves the settings reset.
+// line) into Graphs, Pictures, PictureTimeline and SongTitle. SongFileText becomes the block, or
+// empty without one: the MIDI player reads its own block from the file when it saves, and a copy
+// of the whole file would double a large song's cost. A block that cannot be read leaves the
+// settings reset.
 void LoadGraphs(const QString& songPath);
 
 // What the block's start and end are found by (the end at the start of a line).

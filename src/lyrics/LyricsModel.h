@@ -70,7 +70,7 @@ extern qint32 CurrentSyllable; // index in Syllables of the syllable being sung
 extern QString WidestLine;     // the LineText widest in the karaoke font
 extern QString SongTitle;      // artist and title joined by "|"
 extern bool KokLyrics;         // the lyrics came from a KOK file: shown 0.15 s ahead
-extern QString SongFileText;   // the display-settings block, or the whole song file without one
+extern QString SongFileText;   // the display-settings block, empty without one
 
 // Syllables back to the placeholder alone; SongTitle "".
 void ClearSongLyrics();

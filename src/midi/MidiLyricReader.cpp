@@ -136,6 +136,19 @@ bool takeTempo(const QByteArray& data, const std::optional<smf::SmfFile>& parsed
     return true;
 }
 
+// The file's bytes are needed only while it is read: the parse keeps what the song needs, and
+// the bytes can be tens of megabytes.
+class ReleasedAtTheEnd {
+public:
+    explicit ReleasedAtTheEnd(QByteArray& bytes) : bytes_(bytes) {}
+    ReleasedAtTheEnd(const ReleasedAtTheEnd&) = delete;
+    ReleasedAtTheEnd& operator=(const ReleasedAtTheEnd&) = delete;
+    ~ReleasedAtTheEnd() { bytes_ = QByteArray(); }
+
+private:
+    QByteArray& bytes_;
+};
+
 } // namespace
 
 void MidiSong::ResetMain() {
@@ -209,6 +222,7 @@ bool MidiSong::ReadFile(const QString& path, const QString& songPath) {
     // A missing or too short file (the player's copy when the song could not be copied) stands
     // for the song itself.
     const QString file = info.exists() && info.size() >= MinimumSongBytes ? path : songPath;
+    const ReleasedAtTheEnd release(MidiFileData);
     const SongRead read = readSong(file);
     SongFile = parsed_;
     if (read != SongRead::Read) return false;
@@ -235,6 +249,7 @@ void MidiSong::Read0(const QString& path) {
         QFile::remove(path); // the converter made nothing usable
         return;
     }
+    const ReleasedAtTheEnd release(MidiFileData);
     ErrorReport report(QStringLiteral("MidiEq->Read0"));
     SongRead result = SongRead::Unreadable;
     report.step(10, [&] {

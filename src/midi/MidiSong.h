@@ -61,7 +61,9 @@ public:
     int FileReads() const { return fileReads_; }
 
     bool LyricsFound = false; // the text lyrics search found lyrics for the song being opened
-    QByteArray MidiFileData;  // the MIDI data of the file read last (before any settings block)
+    // The MIDI data of the file being read (before any settings block); empty again once the
+    // read ends.
+    QByteArray MidiFileData;
     // Our parse of the song ReadFile read, the one the player plays; none when it could not be
     // parsed. The converter's copy (Read0) leaves it alone.
     std::optional<platform::midi::SmfFile> SongFile;

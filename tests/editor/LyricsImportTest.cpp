@@ -8,6 +8,8 @@
 #include "lyrics/LyricsFileText.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/SongFileBytes.h"
+#include "midi/MidiFixtures.h"
+#include "platform/midi/SmfFile.h"
 #include "support/TestData.h"
 
 #include <QFile>
@@ -233,6 +235,47 @@ TEST_F(LyricsImportTest, MidiLyricEventsAndMidiWithout) {
     EXPECT_GT(EditSyllables.UpperBound(), 10);
     EXPECT_EQ(Syllables, player);
     EXPECT_FALSE(MidiSyllables.HasItems());
+}
+
+// Syllables are shown 0.15 s ahead of their events: one sung in the song's first 0.15 s starts
+// with the song, as the player shows it, not before.
+TEST_F(LyricsImportTest, MidiSyllablesShownAheadStartNoEarlierThanTheSong) {
+    using namespace test::midi;
+    const QByteArray words = meta(0, 0x03, "Words") + text(1, "\\Hel") + text(1, "lo ") +
+                             text(96, "world") + padding() + endOfTrack();
+    const QString kar = write("early.kar", file(1, 96, {endOfTrack(), words}));
+    ASSERT_EQ(import(kar), kar);
+    ASSERT_EQ(EditSyllables.UpperBound(), 4);
+    EXPECT_EQ(EditSyllables[2].Text, "Hel");
+    EXPECT_DOUBLE_EQ(EditSyllables[2].Time, 0.005);
+    EXPECT_EQ(EditSyllables[3].Text, "lo ");
+    EXPECT_EQ(EditSyllables[3].Time, 0.0); // sung at 0.010 s
+    EXPECT_NEAR(EditSyllables[4].Time, 0.36, 1e-9);
+}
+
+// What the player refuses (damaged, past the size or the event limit) is not read for its
+// lyrics either: the import says why, and the list stays as it was.
+TEST_F(LyricsImportTest, AMidiFileThePlayerRefusesIsRefusedWithTheReadersReason) {
+    using namespace test::midi;
+    QByteArray events = meta(0, 0x03, "Words") + text(10, "\\Hel");
+    for (std::size_t i = 0; i < platform::midi::MaxSmfEvents; ++i)
+        events += text(1, "a");
+    const QString tooMany = write("events.kar", file(1, 480, {endOfTrack(), events + endOfTrack()}));
+    const QString damaged =
+        write("damaged.kar", header(1, 3, 480) + chunk(worldAgain()) + chunk(worldAgain()));
+    const QString tooLarge = write("large.kar", file(1, 480, {endOfTrack(), worldAgain()}));
+    ASSERT_TRUE(QFile(tooLarge).resize(platform::midi::MaxSmfFileBytes + 1));
+    for (const QString& path : {tooMany, damaged, tooLarge}) {
+        const QString reason = platform::midi::readSmfFile(path).error;
+        ASSERT_FALSE(reason.isEmpty()) << path.toStdString();
+        const SyllableArray before = EditSyllables;
+        dialogs.calls.clear();
+        EXPECT_EQ(import(path), QString()) << path.toStdString();
+        EXPECT_EQ(EditSyllables, before) << path.toStdString();
+        ASSERT_FALSE(dialogs.calls.empty()) << path.toStdString();
+        EXPECT_EQ(dialogs.calls.back().text, path + ": " + reason);
+        EXPECT_FALSE(MidiSyllables.HasItems());
+    }
 }
 
 } // namespace

@@ -168,16 +168,16 @@ TEST_F(GraphsReaderTest, LoadGraphsFindsTheBlockAtTheStartOfALine) {
     EXPECT_EQ(Pictures[1].Path, QDir(dir.path("")).filePath("pics/a.jpg"));
     EXPECT_EQ(SongTitle, "last");
 
-    // The end marker must start a line. Without a block only a MIDI song keeps its whole text
-    // (for the MIDI player's own block); an audio song of hundreds of megabytes keeps nothing.
+    // The end marker must start a line. Without a block no song keeps its text: an audio song
+    // can be hundreds of megabytes, a MIDI song tens.
     ResetLyricsModel();
     const QByteArray glued = "audio#CTRGraphs\r\n#ARTIST=x #End CTRGraphs";
-    LoadGraphs(dir.write("glued.mp3", glued));
-    EXPECT_TRUE(Graphs.Artist.isEmpty());
-    EXPECT_TRUE(SongFileText.isEmpty());
-    const QByteArray midi = QByteArray("MThd\0\0\0\x06\xff", 9) + glued;
-    LoadGraphs(dir.write("glued.mid", midi));
-    EXPECT_EQ(SongFileText, QString::fromLatin1(midi));
+    for (const char* name : {"glued.mp3", "glued.mid"}) {
+        SongFileText = "stale";
+        LoadGraphs(dir.write(QString::fromLatin1(name), QByteArray("MThd\0\0\0\x06\xff", 9) + glued));
+        EXPECT_TRUE(Graphs.Artist.isEmpty()) << name;
+        EXPECT_TRUE(SongFileText.isEmpty()) << name;
+    }
 
     // End marker before the start marker: nothing is kept.
     Graphs.Artist = "stale";

@@ -64,6 +64,14 @@ TEST_F(MidiLyricReader, MarkedWordsGiveALeadInAndLines) {
                      syllable("word2", "word2", 2.85, true)});
 }
 
+// A song's bytes can be tens of megabytes: once read, its parse keeps what the song needs.
+TEST_F(MidiLyricReader, TheFilesBytesAreLetGoOnceRead) {
+    ASSERT_TRUE(player.ReadFile(karaoke(text(Second, "\\word"))));
+    EXPECT_TRUE(player.Song().MidiFileData.isEmpty());
+    EXPECT_TRUE(player.Song().SongFile.has_value());
+    EXPECT_EQ(MidiSyllables.UpperBound(), 2);
+}
+
 TEST_F(MidiLyricReader, BareLineMarksCloseTheLine) {
     ASSERT_TRUE(player.ReadFile(karaoke(text(Second, "\\one ") + text(Second / 2, "two") +
                                         text(Second / 2, " / ") + text(Second / 2, "three"))));

@@ -1,5 +1,5 @@
-// canterel-tool lyrics refuses the MIDI songs the player refuses, for the reader's reason, and
-// reads the lyrics of those it plays.
+// canterel-tool lyrics and midi --info refuse the MIDI songs the player refuses, for the
+// reader's reason, and lyrics reads the lyrics of those it plays.
 #include "ToolRun.h"
 #include "midi/MidiFixtures.h"
 #include "platform/midi/SmfFile.h"
@@ -33,12 +33,17 @@ TEST(LyricsCommand, RefusesTheMidiSongsThePlayerRefuses) {
         SCOPED_TRACE(path.toStdString());
         const QString reason = canterel::platform::midi::readSmfFile(path).error;
         ASSERT_FALSE(reason.isEmpty());
-        const auto run = RunTool({QStringLiteral("lyrics"), path});
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.out.isEmpty()) << run.out.left(200).toStdString();
-        EXPECT_TRUE(
-            run.err.contains(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + reason))
-            << run.err.toStdString();
+        // The lyrics, and the MIDI information window's texts.
+        for (const QStringList& command :
+             {QStringList{QStringLiteral("lyrics"), path},
+              QStringList{QStringLiteral("midi"), path, QStringLiteral("--info")}}) {
+            const auto run = RunTool(command);
+            EXPECT_EQ(run.exitCode, 1) << command.first().toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.left(200).toStdString();
+            EXPECT_TRUE(run.err.contains(QStringLiteral("cannot read ") + path +
+                                         QStringLiteral(": ") + reason))
+                << run.err.toStdString();
+        }
     }
     // Just under the limit, with its End of Track: the song plays and its lyrics are read.
     const QString atLimit =

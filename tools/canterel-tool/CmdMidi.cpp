@@ -2,7 +2,8 @@
 // the player does, on the manual device, at P percent of its tempo, N semitones up or down (else
 // at the song's stored transposition) and from the fraction F of its length; renders it to the end (or S seconds of sound) into a 16-bit
 // stereo WAV and prints the song seconds reached, the tempo factor, the semitones and the peak.
-// midi FILE --info: the MIDI information window's texts and the player's tempo label.
+// midi FILE --info: the MIDI information window's texts and the player's tempo label; a MIDI file
+// the player refuses is refused with the reader's reason on stderr and exit code 1.
 #include "MidiSession.h"
 #include "StereoWav.h"
 #include "ui/Forms.h"
@@ -103,9 +104,25 @@ int render(const RenderOptions& options) {
     return playable ? 0 : 1;
 }
 
+// The song's MIDI data as the player reads it, or why the player refuses it.
+platform::midi::SmfReadResult readSong(const QString& path) {
+    QByteArray bytes;
+    if (!ReadMidiFileBytes(path, bytes)) return platform::midi::readSmfFile(path);
+    return platform::midi::readSmf(MidiDataBeforeSettings(bytes));
+}
+
 int info(const QString& path) {
     QTextStream out(stdout);
     const CommandPlayer windows; // the player shows the tempo the MIDI player finds
+    {
+        // The parse is let go before the window reads the file for itself.
+        const platform::midi::SmfReadResult song = readSong(path);
+        if (!song.file) {
+            QTextStream(stderr) << "cannot read " << path << ": " << song.error << '\n';
+            return 1;
+        }
+        UseMidiPlayer().GetMidiAll(&*song.file);
+    }
     MIDIInfo& window = form<MIDIInfo>();
     window.Load(path);
     out << "File : " << window.Filepath()->text() << '\n';
@@ -114,13 +131,8 @@ int info(const QString& path) {
     out << window.lblTempo()->text() << '\n'
         << window.lblMeasure()->text() << '\n'
         << window.lblLength()->text() << '\n';
-    QByteArray bytes;
-    std::optional<platform::midi::SmfFile> song;
-    if (ReadMidiFileBytes(path, bytes))
-        song = platform::midi::readSmf(MidiDataBeforeSettings(bytes)).file;
-    UseMidiPlayer().GetMidiAll(song ? &*song : nullptr);
     out << "BitLabel: " << form<Player>().BitLabel()->text() << '\n';
-    return song ? 0 : 1;
+    return 0;
 }
 
 } // namespace
