@@ -121,11 +121,16 @@ void BM_SyllableTicksOnLongLines(benchmark::State& state) {
         double position = Syllables[next++].Time + 0.001;
         window.IsPlaying(position);
     }
-    state.counters["thread_share"] = benchmark::Counter(
-        double(state.iterations()) / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["thread_share"] =
+        benchmark::Counter(double(state.iterations()) / 100.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ClearSongLyrics();
 }
-BENCHMARK(BM_SyllableTicksOnLongLines)->Arg(50)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyllableTicksOnLongLines)
+    ->Arg(50)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Two different pictures, so that each load is a load: the window keeps the picture it was
 // last given.

@@ -178,7 +178,8 @@ void Lyric::drawSungText(const QString& line, const QString& sung, qsizetype tai
     if (sung.isEmpty()) return;
     const QRgb colour = WinRgb(colors_.Highlight);
     const QPoint at(x + 4, y + 4);
-    if (!line.startsWith(sung)) return TextSurface.drawText(at.x(), at.y(), sung, KaraokeFont, colour);
+    if (!line.startsWith(sung))
+        return TextSurface.drawText(at.x(), at.y(), sung, KaraokeFont, colour);
     tail = std::clamp<qsizetype>(tail, 0, sung.size());
     const qreal tailX = at.x() + sungAdvance(line, sung, tail);
     const QSize area(TextSurface.width(), TextSurface.height());

@@ -334,7 +334,8 @@ TEST_F(LyricPaintingTest, ATickCostsTheSameHoweverLongItsLine) {
             ClearSongLyrics();
             const QString line(length, QLatin1Char('a'));
             for (int i = 1; i <= (Ticks / length + 3) * length; ++i)
-                Syllables.Append(Syllable{line, QStringLiteral("a"), 1 + i * 0.005, i % length == 0});
+                Syllables.Append(
+                    Syllable{line, QStringLiteral("a"), 1 + i * 0.005, i % length == 0});
             Lyric& lyric = window(mode);
             lyric.ChangeLyrics();
             const auto tick = [&](int syllable) {
