@@ -9,17 +9,12 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <fcntl.h>
+#include "ToolRun.h"
 #include <functional>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -112,36 +107,11 @@ const QTemporaryDir& inputs() {
     return dir;
 }
 
-struct Run {
-    double seconds = -1; // negative: it could not run
-    double peakMegabytes = 0;
-};
-
-Run RunOnce(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), Tool);
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, Tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    if (failed || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return {};
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            double(usage.ru_maxrss) / 1024};
-}
 
 void RunCommand(benchmark::State& state, const std::vector<std::string>& arguments) {
     double peak = 0;
     for (auto _ : state) {
-        const Run run = RunOnce(arguments);
+        const ToolRun run = RunTool(Tool, arguments);
         if (run.seconds < 0) {
             state.SkipWithError("canterel-tool did not run");
             return;

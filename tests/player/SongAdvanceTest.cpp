@@ -65,6 +65,18 @@ protected:
             ASSERT_TRUE(PlayRow(rows_, 1));
         }
     }
+    enum Way { End, Next, Previous };
+    // From the open row on, the playlist walks at the song's end, or the host presses Next or
+    // Previous.
+    void walk(Way way) {
+        dialogs_.calls.clear();
+        if (way == End) {
+            CurrentPosition = 3.5;
+            player().mmTimerTick();
+        } else {
+            way == Next ? player().DALEJ() : player().WSTECZ();
+        }
+    }
     int openRowIndex() const {
         for (int i = 0; i < rows_.ListCount(); ++i)
             if (!CurrentFile.isEmpty() && rows_.paths[size_t(i)] == CurrentFile) return i;
@@ -217,7 +229,6 @@ TEST_F(SongAdvanceTest, AShutdownStepThatFailsStopsNeitherTheSettingsNorTheEnd) 
 // player's display, and no time of the song before stays on the clock. Only when one round of
 // the list plays nothing does the song close, with the box naming what was passed over.
 TEST_F(SongAdvanceTest, ADamagedSongIsPassedOverWhileThePlaylistWalksOn) {
-    enum Way { End, Next, Previous };
     const struct {
         const char* pattern;
         int current;
@@ -236,13 +247,7 @@ TEST_F(SongAdvanceTest, ADamagedSongIsPassedOverWhileThePlaylistWalksOn) {
         rows(c.pattern);
         CloseSong();
         if (c.current >= 0) openRow(c.current);
-        dialogs_.calls.clear();
-        if (c.way == End) {
-            CurrentPosition = 3.5;
-            player().mmTimerTick();
-        } else {
-            c.way == Next ? player().DALEJ() : player().WSTECZ();
-        }
+        walk(c.way);
         EXPECT_EQ(openRowIndex(), c.opened) << label;
         EXPECT_EQ(CurrentIndex, c.opened) << label;
         EXPECT_EQ(rows_.playing, c.opened) << label;
@@ -268,7 +273,6 @@ TEST_F(SongAdvanceTest, ADamagedSongIsPassedOverWhileThePlaylistWalksOn) {
 // display under the song the walk reaches, or in the box when nothing plays. Only a damaged
 // song sends the walk round the list.
 TEST_F(SongAdvanceTest, ARowWhoseFileIsGoneIsNamedAsTheWalkPassesIt) {
-    enum Way { End, Next, Previous };
     const struct {
         const char* pattern;
         int current;
@@ -286,13 +290,7 @@ TEST_F(SongAdvanceTest, ARowWhoseFileIsGoneIsNamedAsTheWalkPassesIt) {
         rows(pattern);
         CloseSong();
         openRow(c.current);
-        dialogs_.calls.clear();
-        if (c.way == End) {
-            CurrentPosition = 3.5;
-            player().mmTimerTick();
-        } else {
-            c.way == Next ? player().DALEJ() : player().WSTECZ();
-        }
+        walk(c.way);
         EXPECT_EQ(openRowIndex(), c.opened) << label;
         // Told on the player's display under the song reached, or in the box when none plays.
         QString told = player().Notice();

@@ -1,0 +1,39 @@
+// One run of canterel-tool as a child process, its output to /dev/null: the wall time from the
+// spawn to the exit and the child's peak resident memory.
+#pragma once
+
+#include <chrono>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+struct ToolRun {
+    double seconds = -1; // negative: it could not run
+    double peakMegabytes = 0;
+};
+
+inline ToolRun RunTool(const std::string& tool, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), tool);
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (failed || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return {};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            double(usage.ru_maxrss) / 1024};
+}
