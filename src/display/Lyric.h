@@ -222,6 +222,7 @@ private:
     };
     // The rows, outlined, on the text surface just made for them.
     void drawStripRows(const std::vector<StripRow>& rows);
+    void keepDrawnStrip();
     // The sung part over the current row `line` drawn at (x, y) as the rows are; from `tail` on
     // (its last syllables) it is drawn as text.
     void drawSungText(const QString& line, const QString& sung, qsizetype tail, int x, int y);

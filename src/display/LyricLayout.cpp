@@ -154,7 +154,7 @@ void Lyric::drawStripRows(const std::vector<StripRow>& rows) {
         drawRowText(row.text, row.x, row.y, row.colour);
     }
     drawnRows_ = std::move(wanted);
-    drawnStrip_ = TextSurface;
+    keepDrawnStrip();
     ++stripsDrawn_;
 }
 

@@ -44,11 +44,21 @@ void Lyric::stripSurfacesAheadFor(QSize size) {
     QTimer::singleShot(AheadDelayMs, this, [this] { makeStripSurfacesAhead(); });
 }
 
-// The text surface itself is left alone: a repaint shows what it holds.
+// The rows just drawn are copied into pixels of their own: a copy sharing the text surface's
+// would leave both text surfaces shared, and the next strip would be composed in fresh memory.
+void Lyric::keepDrawnStrip() {
+    const QSize size(TextSurface.width(), TextSurface.height());
+    if (!Free(drawnStrip_, size)) drawnStrip_ = Surface(size.width(), size.height());
+    drawnStrip_.blt({}, TextSurface, {});
+}
+
+// The text surface itself is left alone: a repaint shows what it holds. The kept rows are made
+// again at the new size, so they are drawn afresh.
 void Lyric::makeStripSurfacesAhead() {
     stripPages_.Wait();
     std::vector<platform::memory::PagesAhead::Range> pages;
-    for (Surface* surface : {&spareText_, &BackBuffer, &spareBack_, &coverScratch_}) {
+    if (!Free(drawnStrip_, stripSize_)) drawnRows_.reset();
+    for (Surface* surface : {&spareText_, &BackBuffer, &spareBack_, &coverScratch_, &drawnStrip_}) {
         if (surface->shared() || Free(*surface, stripSize_)) continue;
         *surface = Surface(platform::gfx::NewFrameImage(stripSize_.width(), stripSize_.height()));
         pages.push_back({surface->image().constBits(), size_t(surface->image().sizeInBytes())});
