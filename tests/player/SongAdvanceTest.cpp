@@ -66,6 +66,18 @@ protected:
         }
     }
     enum Way { End, Next, Previous };
+    // A list of `pattern` rows, the row open before the walk (-1: none), the way it walks and
+    // the row it opens (-1: the song closed).
+    struct WalkCase {
+        const char* pattern;
+        int current;
+        Way way;
+        int opened;
+    };
+    static std::string caseLabel(const WalkCase& c) {
+        return std::string(c.pattern) + " way " + std::to_string(c.way) + " from " +
+               std::to_string(c.current);
+    }
     // From the open row on, the playlist walks at the song's end, or the host presses Next or
     // Previous.
     void walk(Way way) {
@@ -229,12 +241,7 @@ TEST_F(SongAdvanceTest, AShutdownStepThatFailsStopsNeitherTheSettingsNorTheEnd) 
 // player's display, and no time of the song before stays on the clock. Only when one round of
 // the list plays nothing does the song close, with the box naming what was passed over.
 TEST_F(SongAdvanceTest, ADamagedSongIsPassedOverWhileThePlaylistWalksOn) {
-    const struct {
-        const char* pattern;
-        int current;
-        Way way;
-        int opened; // -1: the song closed
-    } cases[] = {
+    const WalkCase cases[] = {
         {"odo", 0, End, 2},      {"odo", 0, Next, 2},      {"odo", 2, Previous, 0},
         {"ood", 1, End, 0},      {"doo", 1, Previous, 2},  {"oxd", 0, Next, 0},
         {"odd", 0, End, 0},      {"dd", -1, Next, -1},     {"d", -1, Previous, -1},
@@ -242,8 +249,7 @@ TEST_F(SongAdvanceTest, ADamagedSongIsPassedOverWhileThePlaylistWalksOn) {
     };
     Theme->SetAutoPlay(true);
     for (const auto& c : cases) {
-        const std::string label = std::string(c.pattern) + " way " + std::to_string(c.way) +
-                                  " from " + std::to_string(c.current);
+        const std::string label = caseLabel(c);
         rows(c.pattern);
         CloseSong();
         if (c.current >= 0) openRow(c.current);
@@ -273,20 +279,14 @@ TEST_F(SongAdvanceTest, ADamagedSongIsPassedOverWhileThePlaylistWalksOn) {
 // display under the song the walk reaches, or in the box when nothing plays. Only a damaged
 // song sends the walk round the list.
 TEST_F(SongAdvanceTest, ARowWhoseFileIsGoneIsNamedAsTheWalkPassesIt) {
-    const struct {
-        const char* pattern;
-        int current;
-        Way way;
-        int opened; // -1: the song closed
-    } cases[] = {
+    const WalkCase cases[] = {
         {"oxo", 0, End, 2},      {"oxxo", 0, Next, 3}, {"oxdo", 0, End, 3},     {"xdo", 2, Next, 2},
         {"oxo", 2, Previous, 0}, {"oox", 1, End, -1},  {"xo", 1, Previous, -1},
     };
     Theme->SetAutoPlay(true);
     for (const auto& c : cases) {
         const std::string pattern = c.pattern;
-        const std::string label =
-            pattern + " way " + std::to_string(c.way) + " from " + std::to_string(c.current);
+        const std::string label = caseLabel(c);
         rows(pattern);
         CloseSong();
         openRow(c.current);
