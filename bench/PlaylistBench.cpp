@@ -147,14 +147,16 @@ void BM_ListOfTheMostLinesOfOneSong(benchmark::State& state) {
 }
 BENCHMARK(BM_ListOfTheMostLinesOfOneSong)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A list file of one line, as long as the limit lets it be, read and its row added and drawn.
+// A list file of one line, as long as the limit lets it be (counted as the list is written, with
+// its last line end and an "#EXTM3U" line first), read and its row added and drawn.
 void ReadOneLine(benchmark::State& state, const QByteArray& start, char filler,
                  const QByteArray& end) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.m3u"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(start + QByteArray(MostPlaylistFileBytes - 1 - start.size() - end.size(), filler) +
+    const qint64 added = 2 + (start.startsWith("#EXTM3U\r\n") ? 0 : 9);
+    file.write(start + QByteArray(MostPlaylistFileBytes - added - start.size() - end.size(), filler) +
                end);
     file.close();
     for (auto _ : state) {

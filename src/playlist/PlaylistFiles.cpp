@@ -99,14 +99,93 @@ private:
     QHash<QString, Tags> read_;
 };
 
-// The lines of a list file's bytes, each ended by CR LF, a lone CR or a lone LF, or by the end.
-qsizetype LineCount(QByteArrayView bytes) {
-    qsizetype lines = 0;
+// Calls `each` with every line of a list file's bytes, without its end (CR LF, a lone CR or a
+// lone LF), until it gives false.
+template <typename Each>
+void ForEachLine(QByteArrayView bytes, Each each) {
+    qsizetype start = 0;
     for (qsizetype at = 0; at < bytes.size(); ++at) {
         const char c = bytes[at];
-        if (c == '\n' || (c == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n'))) ++lines;
+        if (c != '\r' && c != '\n') continue;
+        if (!each(bytes.sliced(start, at - start))) return;
+        if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
+        start = at + 1;
     }
-    return lines + (bytes.isEmpty() || bytes.back() == '\n' || bytes.back() == '\r' ? 0 : 1);
+    if (start < bytes.size()) each(bytes.sliced(start));
+}
+
+bool IsUtf8(QByteArrayView bytes) {
+    return platform::DetectEncoding(bytes, false) == platform::TextEncoding::Utf8;
+}
+
+// A path line as this program writes a song there under a name that is not UTF-8: the name's
+// bytes on disk, bare or behind a full path whose folders are UTF-8, and no "\".
+bool IsNameBytesLine(QByteArrayView line) {
+    const qsizetype slash = line.lastIndexOf('/');
+    return !line.contains('\\') && (slash < 0 || line.startsWith('/')) &&
+           IsUtf8(line.first(slash + 1));
+}
+
+// Whether a list file's text is UTF-8; otherwise it is in the code page of the user interface,
+// as lists were written on Windows. The encoding is the file's, not each line's: a code-page
+// line may happen to be valid UTF-8 ("\xC9\x92", "É’" in windows-1252), and would read as other
+// letters. A file is UTF-8 when all of it is valid UTF-8, or when it is a list this program
+// wrote: an "#EXTM3U" line first, and every line that is not UTF-8 the path line right behind an
+// "#EXTINF:" line, holding a song's name as its bytes on disk (a name that is not UTF-8). A list
+// written on Windows breaks that with an "#EXTINF" text or a "\" in a path.
+bool ReadsAsUtf8(QByteArrayView body) {
+    bool valid = true;
+    bool ours = body.startsWith("#EXTM3U\r\n");
+    QByteArrayView previous;
+    ForEachLine(body, [&](QByteArrayView line) {
+        if (!IsUtf8(line)) {
+            valid = false;
+            ours = ours && previous.startsWith("#EXTINF:") && IsNameBytesLine(line);
+        }
+        previous = line;
+        return valid || ours;
+    });
+    return valid || ours;
+}
+
+// The text of a list file's bytes: all behind a UTF-8 byte order mark.
+QByteArrayView ListBody(QByteArrayView bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+}
+
+// The encoding a list file's text is read in; `utf8` (an ".m3u8" file) is UTF-8 always.
+platform::TextEncoding ListEncoding(QByteArrayView body, bool utf8) {
+    return utf8 || ReadsAsUtf8(body) ? platform::TextEncoding::Utf8 : platform::AnsiCodePage(PolishUI);
+}
+
+bool IsM3u8(const QString& path) {
+    return path.endsWith(QStringLiteral(".m3u8"), Qt::CaseInsensitive);
+}
+
+// A list file's lines and bytes as this program writes a list: "#EXTM3U" first (a line added to
+// a list without it), every line ended by CR LF, the last one too, and its text in UTF-8 (where
+// the code page's letters may take two or three bytes). The rows read from it, written back, need
+// no more but for a relative path, written in full; so the limits on this size keep what was read
+// within what the writer may write.
+struct SizeAsWritten {
+    qint64 bytes = 0;
+    qsizetype lines = 0;
+};
+
+SizeAsWritten MeasureAsWritten(QByteArrayView body, const platform::TextDecoder& text) {
+    SizeAsWritten size;
+    bool header = false;
+    ForEachLine(body, [&](QByteArrayView line) {
+        if (size.lines == 0) header = line == "#EXTM3U";
+        size.bytes += text.Utf8Size(line) + 2;
+        ++size.lines;
+        return true;
+    });
+    if (!header) {
+        size.bytes += 9;
+        ++size.lines;
+    }
+    return size;
 }
 
 // The value behind the first "=" of a PLS line; the whole line when it has none.
@@ -168,7 +247,7 @@ std::optional<QByteArray> PathLineBytes(const QString& path, const QString& rela
     return bare ? onDisk.sliced(onDisk.lastIndexOf('/') + 1) : onDisk;
 }
 
-// The two lines of an entry that M3uHolds, each ended by CR LF.
+// The two lines of an entry, each ended by CR LF.
 QByteArray EntryBytes(const PlaylistEntry& entry, const QByteArray& path) {
     QByteArray bytes = (ExtInf + u':' + TimeToSeconds(entry.time) + u',').toLatin1();
     bytes += entry.text.toUtf8();
@@ -212,26 +291,15 @@ QString FormatSeconds(const QString& seconds) {
 }
 
 QStringList PlaylistLines(const QByteArray& bytes, bool utf8) {
-    const QByteArrayView body =
-        bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : bytes;
-    // Each line is decoded by itself: the whole text decoded first would be a second copy of the
-    // list beside its lines.
-    const platform::TextDecoder codePage(platform::AnsiCodePage(PolishUI));
-    const auto decode = [&codePage, utf8](QByteArrayView line) {
-        if (utf8 || platform::DetectEncoding(line, PolishUI) == platform::TextEncoding::Utf8)
-            return QString::fromUtf8(line);
-        return codePage(line);
-    };
+    const QByteArrayView body = ListBody(bytes);
+    // Each line is decoded by itself, all in the file's one encoding: the whole text decoded
+    // first would be a second copy of the list beside its lines.
+    const platform::TextDecoder decode(ListEncoding(body, utf8));
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype at = 0; at < body.size(); ++at) {
-        const char c = body[at];
-        if (c != '\r' && c != '\n') continue;
-        lines.append(decode(body.sliced(start, at - start)));
-        if (c == '\r' && at + 1 < body.size() && body[at + 1] == '\n') ++at;
-        start = at + 1;
-    }
-    if (start < body.size()) lines.append(decode(body.sliced(start)));
+    ForEachLine(body, [&lines, &decode](QByteArrayView line) {
+        lines.append(decode(line));
+        return true;
+    });
     return lines;
 }
 
@@ -359,12 +427,19 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
         if (why) *why = path + QStringLiteral(": ") + file.errorString();
         return std::nullopt;
     }
-    if (const qsizetype lines = LineCount(bytes); lines > MostPlaylistLines) {
+    const QByteArrayView body = ListBody(bytes);
+    const SizeAsWritten size =
+        MeasureAsWritten(body, platform::TextDecoder(ListEncoding(body, IsM3u8(path))));
+    if (size.lines > MostPlaylistLines || size.bytes > MostPlaylistFileBytes) {
         if (why)
-            *why = QStringLiteral("%1: it holds %2 lines, far more than any playlist (at most %3)")
+            *why = QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, CR LF "
+                                  "after every line, UTF-8) it holds %2 lines and %3 bytes, more than a "
+                                  "playlist may (at most %4 lines and %5 bytes)")
                        .arg(path)
-                       .arg(lines)
-                       .arg(MostPlaylistLines);
+                       .arg(size.lines)
+                       .arg(size.bytes)
+                       .arg(MostPlaylistLines)
+                       .arg(MostPlaylistFileBytes);
         return std::nullopt;
     }
     return bytes;
@@ -372,7 +447,7 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
 
 PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes) {
     const QString lower = path.toLower();
-    const bool utf8 = lower.endsWith(QStringLiteral(".m3u8"));
+    const bool utf8 = IsM3u8(path);
     const QStringList lines = PlaylistLines(bytes, utf8);
     const QString folder = QFileInfo(path).absolutePath();
     if (utf8 || lower.endsWith(QStringLiteral("m3u"))) return ReadM3uList(lines, folder);
@@ -389,11 +464,14 @@ M3uText M3uBytes(const PlaylistEntries& entries, const QString& relativeTo) {
     qsizetype lines = 1;
     for (qsizetype row = 0; row < qsizetype(entries.size()); ++row) {
         const PlaylistEntry& entry = entries[size_t(row)];
-        if (!M3uHolds(entry)) {
+        if (entry.time.isEmpty()) {
             text.leftOut.push_back({row, LeftOutWhy::NoLength});
             continue;
         }
-        const std::optional<QByteArray> path = PathLineBytes(entry.path, relativeTo);
+        // A row without a text (other programs write "#EXTINF:16,") is written so: it reads back
+        // as it is, with its time.
+        const std::optional<QByteArray> path =
+            entry.path.isEmpty() ? std::nullopt : PathLineBytes(entry.path, relativeTo);
         if (!path || HoldsLineBreak(entry.text)) {
             text.leftOut.push_back({row, LeftOutWhy::NotAsItIs});
             continue;
@@ -424,10 +502,6 @@ QStringList ForeignNamedSongs(const PlaylistEntries& entries) {
         if (!why.isEmpty()) songs << entry.path + QStringLiteral(": ") + why;
     }
     return songs;
-}
-
-bool M3uHolds(const PlaylistEntry& entry) {
-    return !entry.text.isEmpty() && !entry.time.isEmpty() && !entry.path.isEmpty();
 }
 
 } // namespace canterel

@@ -30,10 +30,11 @@ QString TimeToSeconds(const QString& time);
 // (other programs write -1 for an unknown length) gives the empty text.
 QString FormatSeconds(const QString& seconds);
 
-// The lines of a playlist file's bytes; a line ends at CR LF, a lone CR or a lone LF. Each line
-// that is valid UTF-8 is read as UTF-8, any other in the code page of the user interface (a list
-// written here keeps a song's name on disk that is not UTF-8 as its bytes, beside UTF-8 lines);
-// `utf8` (an ".m3u8" file) reads UTF-8 always.
+// The lines of a playlist file's bytes; a line ends at CR LF, a lone CR or a lone LF. The file is
+// read in one encoding: UTF-8 when it is valid UTF-8, or a list written here (UTF-8 but for the
+// path line of a song there under a name that is not UTF-8, which holds the name's bytes on disk
+// and reads as the system names that file, with U+FFFD for those bytes); anything else in the
+// code page of the user interface. `utf8` (an ".m3u8" file) reads UTF-8 always.
 QStringList PlaylistLines(const QByteArray& bytes, bool utf8 = false);
 
 // A path of a list file as a full path: "\" separators become "/", and a relative path is
@@ -69,8 +70,9 @@ inline constexpr qint64 MostPlaylistFileBytes = qint64(64) << 20;
 inline constexpr qsizetype MostPlaylistLines = 500'000;
 
 // The bytes of the list file `path`, read once. Nothing when it is not a regular file that can
-// be read, is larger than MostPlaylistFileBytes or holds more than MostPlaylistLines lines;
-// `why` (when given) then says why.
+// be read, or when it is larger than MostPlaylistFileBytes or holds more than MostPlaylistLines
+// lines counted as M3uBytes writes a list (an "#EXTM3U" line first, CR LF after every line, UTF-8):
+// what is read is written back whole. `why` (when given) then says why.
 std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why = nullptr);
 
 // The entries of the list file `path` whose bytes are `bytes`, read by its name: ".m3u" and
@@ -87,13 +89,11 @@ PlaylistEntries ReadPlaylistFile(const QString& path, QString* why = nullptr);
 // Only a song that is not there by its path and whose name holds more than ASCII is looked for.
 QStringList ForeignNamedSongs(const PlaylistEntries& entries);
 
-// Whether an entry has what an "#EXTINF" entry needs: a text, a time and a path.
-bool M3uHolds(const PlaylistEntry& entry);
-
 // Why a row is left out of an M3U file.
 enum class LeftOutWhy {
-    NoLength,   // no text, time or path: mostly a song whose length could not be read
-    NotAsItIs,  // its text or path would read back otherwise: a line break, a "\", blanks
+    NoLength,   // no time: mostly a song whose length could not be read
+    NotAsItIs,  // its text or path would read back otherwise (a line break, a "\", blanks), or
+                // it has no path
     PastLimits, // the file would hold more than MostPlaylistFileBytes or MostPlaylistLines
 };
 

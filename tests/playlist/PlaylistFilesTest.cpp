@@ -1,5 +1,7 @@
 #include "playlist/PlaylistFiles.h"
 
+#include "core/LanguageTexts.h"
+
 #include "support/FileSizeLimit.h"
 #include "support/ForeignName.h"
 #include "support/QtWarnings.h"
@@ -19,32 +21,44 @@ void Touch(const QString& path, const QByteArray& bytes = "x") {
     file.write(bytes);
 }
 
+// The reason a list is refused: its lines and bytes as the writer would write them.
+QString TooLarge(const QString& path, qint64 lines, qint64 bytes) {
+    return QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, CR LF after "
+                          "every line, UTF-8) it holds %2 lines and %3 bytes, more than a playlist may (at "
+                          "most %4 lines and %5 bytes)")
+        .arg(path)
+        .arg(lines)
+        .arg(bytes)
+        .arg(MostPlaylistLines)
+        .arg(MostPlaylistFileBytes);
+}
+
 // Each line of a list costs its work and memory however short it is: a file of more lines than
-// any playlist is refused unread, with the reason, whatever ends its lines.
+// any playlist is refused unread, with the reason, whatever ends its lines. Its lines are counted
+// as the writer writes them, under an "#EXTM3U" line: a list read is written back whole.
 TEST(PlaylistLines, AFileOfMoreLinesThanAnyPlaylistIsRefused) {
     QTemporaryDir dir;
+    const QByteArray header = "#EXTM3U\n";
+    constexpr qint64 N = MostPlaylistLines;
     const struct {
         const char* shape;
         QByteArray bytes;
-        bool read;
+        qint64 bytesAsWritten; // 0: read
     } cases[] = {
-        {"the most lines", QByteArray("a\n").repeated(MostPlaylistLines), true},
-        {"one more", QByteArray("a\n").repeated(MostPlaylistLines) + "a", false},
-        {"lone CRs", QByteArray(MostPlaylistLines + 1, '\r'), false},
-        {"CR LF", QByteArray("a\r\n").repeated(MostPlaylistLines) + "\r\n", false},
-        {"CR LF, the most", QByteArray("a\r\n").repeated(MostPlaylistLines), true},
+        {"the most lines", header + QByteArray("a\n").repeated(N - 1), 0},
+        {"one more", header + QByteArray("a\n").repeated(N - 1) + "a", 9 + 3 * N},
+        {"the most, no header", QByteArray("a\n").repeated(N - 1), 0},
+        {"one more than that, with the header it is written under", QByteArray("a\n").repeated(N), 9 + 3 * N},
+        {"lone CRs", QByteArray(N, '\r'), 9 + 2 * N},
+        {"CR LF", "#EXTM3U\r\n" + QByteArray("a\r\n").repeated(N - 1) + "\r\n", 8 + 3 * N},
+        {"CR LF, the most", "#EXTM3U\r\n" + QByteArray("a\r\n").repeated(N - 1), 0},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(QStringLiteral("list.m3u"));
         Touch(path, c.bytes);
         QString why;
-        EXPECT_EQ(ReadPlaylistBytes(path, &why).has_value(), c.read) << c.shape;
-        EXPECT_EQ(why, c.read ? QString()
-                              : QStringLiteral("%1: it holds %2 lines, far more than any playlist (at most %3)")
-                                    .arg(path)
-                                    .arg(MostPlaylistLines + 1)
-                                    .arg(MostPlaylistLines))
-            << c.shape;
+        EXPECT_EQ(ReadPlaylistBytes(path, &why).has_value(), c.bytesAsWritten == 0) << c.shape;
+        EXPECT_EQ(why, c.bytesAsWritten == 0 ? QString() : TooLarge(path, N + 1, c.bytesAsWritten)) << c.shape;
     }
 }
 
@@ -76,8 +90,68 @@ TEST(PlaylistLines, EveryLineEndIsALineEnd) {
     EXPECT_EQ(PlaylistLines("\xEF\xBB\xBF#EXTM3U\n"), QStringList({"#EXTM3U"}));
     EXPECT_EQ(PlaylistLines("caf\xC3\xA9"), QStringList({QStringLiteral("café")}));
     EXPECT_EQ(PlaylistLines("caf\xE9"), QStringList({QStringLiteral("café")})) << "windows-1252";
-    EXPECT_EQ(PlaylistLines("caf\xE9\r\n\xC5\xBC\xC3\xB3\xC5\x82w"), QStringList({QStringLiteral("café"), QStringLiteral("żółw")}))
-        << "each line in its own encoding";
+    EXPECT_EQ(PlaylistLines("caf\xE9\r\n\xC5\xBC"), QStringList({QStringLiteral("café"), QStringLiteral("Å¼")}))
+        << "the whole file in one encoding";
+}
+
+// A list in the code page, as lists are written on Windows (CR LF, the letters' bytes in
+// windows-1252, or windows-1250 with the Polish user interface), reads in that code page, also
+// the rows whose bytes happen to be valid UTF-8 ("\xC9\x92" is "É’", "\xD3\xA3" is "ÓŁ"): the file
+// is not UTF-8 as a whole, and it is no list this program wrote.
+TEST(PlaylistLines, ACodePageListReadsInItsCodePageWhereItsBytesLookLikeUtf8) {
+    const struct {
+        const char* shape;
+        bool polish;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"windows-1252, full paths", false,
+         "#EXTM3U\r\n#EXTINF:185,CAF\xC9\x92S\r\nC:\\Music\\CAF\xC9\x92S.mp3\r\n"
+         "#EXTINF:200,B\xC4R\r\nC:\\Music\\B\xC4R.mp3\r\n",
+         {"#EXTM3U", "#EXTINF:185,CAFÉ’S", "C:\\Music\\CAFÉ’S.mp3", "#EXTINF:200,BÄR", "C:\\Music\\BÄR.mp3"}},
+        {"windows-1252, bare names", false,
+         "#EXTM3U\r\n#EXTINF:185,CAF\xC9\x92S\r\nCAF\xC9\x92S.mp3\r\n#EXTINF:200,B\xC4R\r\nB\xC4R.mp3\r\n",
+         {"#EXTM3U", "#EXTINF:185,CAFÉ’S", "CAFÉ’S.mp3", "#EXTINF:200,BÄR", "BÄR.mp3"}},
+        {"windows-1252, only a full path is not UTF-8", false,
+         "#EXTM3U\r\n#EXTINF:185,CAF\xC9\x92S\r\nCAF\xC9\x92S.mp3\r\n#EXTINF:200,Bar\r\nC:\\Music\\B\xC4R.mp3\r\n",
+         {"#EXTM3U", "#EXTINF:185,CAFÉ’S", "CAFÉ’S.mp3", "#EXTINF:200,Bar", "C:\\Music\\BÄR.mp3"}},
+        {"windows-1250, Polish", true,
+         "#EXTM3U\r\n#EXTINF:61,ST\xD3\xA3\r\nST\xD3\xA3.mp3\r\n#EXTINF:62,\xA3\xF3" "d\x9F\r\n\xA3\xF3" "d\x9F.mp3\r\n",
+         {"#EXTM3U", "#EXTINF:61,STÓŁ", "STÓŁ.mp3", "#EXTINF:62,Łódź", "Łódź.mp3"}},
+        {"windows-1250, no header", true, "#EXTINF:61,ST\xD3\xA3\r\nST\xD3\xA3.mp3\r\n#EXTINF:62,\xA3\xF3" "d\x9F\r\n",
+         {"#EXTINF:61,STÓŁ", "STÓŁ.mp3", "#EXTINF:62,Łódź"}},
+        {"PLS, windows-1252", false, "[playlist]\r\nFile1=CAF\xC9\x92S.mp3\r\nTitle1=B\xC4R\r\n",
+         {"[playlist]", "File1=CAFÉ’S.mp3", "Title1=BÄR"}},
+    };
+    for (const auto& c : cases) {
+        PolishUI = c.polish;
+        EXPECT_EQ(PlaylistLines(c.bytes), c.lines) << c.shape;
+    }
+    PolishUI = false;
+}
+
+// A list this program wrote is UTF-8 but for the path line of a song there under a name that is
+// not UTF-8, which holds the name's bytes on disk: its UTF-8 lines read as UTF-8 (also those
+// whose bytes a code page would read otherwise), and that path line as the system names the
+// file, U+FFFD for each byte that is not UTF-8.
+TEST(PlaylistLines, AListThisProgramWroteReadsAsUtf8BesideANameInItsBytes) {
+    const struct {
+        const char* shape;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"a full path", "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n/m\xC3\xBAsica/caf\xE9.mp3\r\n"
+                        "#EXTINF:7,CAF\xC3\x89\xE2\x80\x99S\r\n/m\xC3\xBAsica/CAF\xC9\x92S.mp3\r\n",
+         {"#EXTM3U", "#EXTINF:10,Café", "/música/caf\uFFFD.mp3", "#EXTINF:7,CAFÉ’S", "/música/CAFɒS.mp3"}},
+        {"a bare name beside the list", "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\ncaf\xE9.mp3\r\n"
+                                        "#EXTINF:61,ST\xC3\x93\xC5\x81\r\nST\xC3\x93\xC5\x81.mp3\r\n",
+         {"#EXTM3U", "#EXTINF:10,Café", "caf\uFFFD.mp3", "#EXTINF:61,STÓŁ", "STÓŁ.mp3"}},
+    };
+    for (const bool polish : {false, true}) {
+        PolishUI = polish;
+        for (const auto& c : cases) EXPECT_EQ(PlaylistLines(c.bytes), c.lines) << c.shape << (polish ? ", Polish" : "");
+    }
+    PolishUI = false;
 }
 
 TEST(PlaylistWriter, WritesExtendedM3uBytes) {
@@ -166,37 +240,88 @@ TEST(PlaylistWriter, RowsThatWouldReadBackOtherwiseAreLeftOut) {
 
 // A song there under a name that is not UTF-8 (an old collection's Latin-1 "caf\xE9.mp3") keeps
 // its row in the saved list, and is written back with its name's bytes on disk, beside the UTF-8
-// lines of the other rows, which read back as they are: the list comes back byte for byte.
+// lines of the other rows, which read back as they are: the list comes back byte for byte. Its
+// row names that file, as the system names it, also when a UTF-8 "café.mp3" is there too.
 TEST(PlaylistWriter, ASongNamedInAnotherCodePageIsKeptAndWrittenBackAsItsBytes) {
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("source"));
-    Touch(source);
-    const test::CopyUnderName latin1(source, dir.path(), "caf\xE9.mp3");
-    ASSERT_FALSE(latin1.path().isEmpty());
-    Touch(dir.filePath(QStringLiteral("żółw.mp3")));
-    const QByteArray folder = QFile::encodeName(dir.path());
-    const QByteArray saved = "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder +
-                             "/caf\xE9.mp3\r\n#EXTINF:5,\xC5\xBC\xC3\xB3\xC5\x82w\r\n" + folder +
-                             "/\xC5\xBC\xC3\xB3\xC5\x82w.mp3\r\n";
-    const PlaylistEntries entries = ReadSavedM3u(PlaylistLines(saved), dir.path());
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0], (PlaylistEntry{QStringLiteral("Café"), QStringLiteral("00:10"),
-                                         dir.filePath(QStringLiteral("café.mp3"))}));
-    EXPECT_EQ(entries[1].text, QStringLiteral("żółw"));
-    const QStringList foreign = ForeignNamedSongs(entries);
-    ASSERT_EQ(foreign.size(), 1);
-    EXPECT_TRUE(foreign[0].contains(QStringLiteral("\"caf\\xE9.mp3\", is not UTF-8"))) << foreign[0].toStdString();
+    for (const bool utf8Too : {false, true}) {
+        SCOPED_TRACE(utf8Too ? "beside a UTF-8 café.mp3" : "alone");
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source"));
+        Touch(source);
+        const test::CopyUnderName latin1(source, dir.path(), "caf\xE9.mp3");
+        ASSERT_FALSE(latin1.path().isEmpty());
+        if (utf8Too) Touch(dir.filePath(QStringLiteral("café.mp3")));
+        Touch(dir.filePath(QStringLiteral("żółw.mp3")));
+        Touch(dir.filePath(QStringLiteral("CAFÉ’S.mp3")));
+        const QByteArray folder = QFile::encodeName(dir.path());
+        // As the writer before this one wrote it.
+        const QByteArray saved = "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder +
+                                 "/caf\xE9.mp3\r\n#EXTINF:5,\xC5\xBC\xC3\xB3\xC5\x82w\r\n" + folder +
+                                 "/\xC5\xBC\xC3\xB3\xC5\x82w.mp3\r\n#EXTINF:7,CAF\xC3\x89\xE2\x80\x99S\r\n" +
+                                 folder + "/CAF\xC3\x89\xE2\x80\x99S.mp3\r\n";
+        const PlaylistEntries entries = ReadSavedM3u(PlaylistLines(saved), dir.path());
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(entries[0], (PlaylistEntry{QStringLiteral("Café"), QStringLiteral("00:10"), latin1.path()}));
+        EXPECT_EQ(entries[1].text, QStringLiteral("żółw"));
+        EXPECT_EQ(entries[2], (PlaylistEntry{QStringLiteral("CAFÉ’S"), QStringLiteral("00:07"),
+                                             dir.filePath(QStringLiteral("CAFÉ’S.mp3"))}));
+        const QStringList foreign = ForeignNamedSongs(entries);
+        ASSERT_EQ(foreign.size(), 1);
+        EXPECT_TRUE(foreign[0].contains(QStringLiteral("\"caf\\xE9.mp3\", is not UTF-8"))) << foreign[0].toStdString();
 
-    const M3uText back = M3uBytes(entries);
-    EXPECT_EQ(back.bytes, saved);
-    EXPECT_TRUE(back.leftOut.empty());
-    EXPECT_EQ(M3uBytes(entries, dir.path() + u'/').bytes,
-              QByteArray("#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\ncaf\xE9.mp3\r\n"
-                         "#EXTINF:5,\xC5\xBC\xC3\xB3\xC5\x82w\r\n\xC5\xBC\xC3\xB3\xC5\x82w.mp3\r\n"))
-        << "a bare name beside the list";
-    // The name as the system's names reach the program (U+FFFD for the byte) is the same song.
-    EXPECT_EQ(M3uBytes({{QStringLiteral("Café"), QStringLiteral("00:10"), latin1.path()}}).bytes,
-              "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.mp3\r\n");
+        const M3uText back = M3uBytes(entries);
+        EXPECT_EQ(back.bytes, saved);
+        EXPECT_TRUE(back.leftOut.empty());
+        const QByteArray bare = "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\ncaf\xE9.mp3\r\n"
+                                "#EXTINF:5,\xC5\xBC\xC3\xB3\xC5\x82w\r\n\xC5\xBC\xC3\xB3\xC5\x82w.mp3\r\n"
+                                "#EXTINF:7,CAF\xC3\x89\xE2\x80\x99S\r\nCAF\xC3\x89\xE2\x80\x99S.mp3\r\n";
+        EXPECT_EQ(M3uBytes(entries, dir.path() + u'/').bytes, bare) << "a bare name beside the list";
+        EXPECT_EQ(ReadSavedM3u(PlaylistLines(bare), dir.path()), entries) << "read back from the bare names";
+        // The name as the system's names reach the program (U+FFFD for the byte) is the same song.
+        EXPECT_EQ(M3uBytes({{QStringLiteral("Café"), QStringLiteral("00:10"), latin1.path()}}).bytes,
+                  "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.mp3\r\n");
+    }
+}
+
+// A row without a text (other programs write "#EXTINF:16," and PLS entries without a title) is
+// written, and reads back as it is, with its time; only a row without a time is left out as
+// having no length.
+TEST(PlaylistWriter, ARowWithoutATextIsWrittenAndReadsBack) {
+    QTemporaryDir dir;
+    const QString song = dir.filePath(QStringLiteral("e.mp3"));
+    Touch(song);
+    const PlaylistEntry untitled{QString(), QStringLiteral("00:16"), song};
+    const M3uText text = M3uBytes({untitled});
+    EXPECT_EQ(text.bytes, "#EXTM3U\r\n#EXTINF:16,\r\n" + song.toUtf8() + "\r\n");
+    EXPECT_TRUE(text.leftOut.empty());
+    EXPECT_EQ(ReadSavedM3u(PlaylistLines(text.bytes), dir.path()), PlaylistEntries{untitled});
+    EXPECT_EQ(ReadM3uList(PlaylistLines(text.bytes), dir.path()), PlaylistEntries{untitled});
+
+    const struct {
+        const char* file;
+        QByteArray bytes;
+    } lists[] = {
+        {"e.m3u", "#EXTM3U\r\n#EXTINF:16,\r\ne.mp3\r\n"},
+        {"e.pls", "[playlist]\r\nFile1=e.mp3\r\nLength1=16\r\nNumberOfEntries=1\r\n"},
+    };
+    for (const auto& list : lists) {
+        const QString path = dir.filePath(QString::fromLatin1(list.file));
+        Touch(path, list.bytes);
+        const PlaylistEntries entries = ReadPlaylistFile(path);
+        EXPECT_EQ(entries, PlaylistEntries{untitled}) << list.file;
+        const M3uText written = M3uBytes(entries);
+        EXPECT_TRUE(written.leftOut.empty()) << list.file;
+        EXPECT_EQ(ReadSavedM3u(PlaylistLines(written.bytes), dir.path()), entries) << list.file;
+    }
+
+    const M3uText missing = M3uBytes({{QStringLiteral("No time"), QString(), song},
+                                      {QString(), QString(), song},
+                                      {QStringLiteral("No path"), QStringLiteral("00:16"), QString()}});
+    EXPECT_EQ(missing.bytes, QByteArray("#EXTM3U\r\n"));
+    ASSERT_EQ(missing.leftOut.size(), 3u);
+    EXPECT_EQ(missing.leftOut[0].why, LeftOutWhy::NoLength);
+    EXPECT_EQ(missing.leftOut[1].why, LeftOutWhy::NoLength);
+    EXPECT_EQ(missing.leftOut[2].why, LeftOutWhy::NotAsItIs);
 }
 
 // What is written is read whole: a row that would take the file past the readers' limits (64 MiB,
@@ -255,6 +380,81 @@ TEST(PlaylistWriter, TheFileWrittenStaysWithinTheReadersLimits) {
         const auto [back, leftOut] = readBack(entries);
         EXPECT_EQ(back.size(), size_t(MostPlaylistLines / 2 - 1)) << "the header is a line too";
         EXPECT_EQ(leftOut.size(), 2u);
+    }
+}
+
+// What is read is written back whole: a list is read only when its lines, written as the writer
+// writes them (CR LF after every line, the last one too), stay within the limits. A list at the
+// limits so counted reads and comes back byte for byte (its line ends CR LF); one that would grow
+// past them, by its missing last line end or its LF line ends, is refused with the reason.
+TEST(PlaylistWriter, AListReadAtTheLimitsIsWrittenBackWhole) {
+    QTemporaryDir dir;
+    const QString song = dir.filePath(QStringLiteral("s.mp3"));
+    Touch(song);
+    const QString list = dir.filePath(QStringLiteral("Canterel.ini"));
+    const QByteArray path = song.toUtf8();
+    // `rows` rows filling the file to `size` bytes, their lines ended by `end`.
+    const auto listOf = [&path](int rows, qint64 size, const QByteArray& end) {
+        const QByteArray fixed = "#EXTINF:16," + end + path + end;
+        const qint64 text = (size - 7 - end.size()) / rows - fixed.size();
+        QByteArray bytes = "#EXTM3U" + end;
+        bytes.reserve(size);
+        for (int i = 0; i < rows; ++i)
+            bytes += "#EXTINF:16," + QByteArray::number(i).leftJustified(text, '-') + end + path + end;
+        bytes.insert(7 + end.size() + 11, QByteArray(size - bytes.size(), '+'));
+        return bytes;
+    };
+    constexpr int Rows = 20'000;
+    const qint64 lfGrowth = 2 * Rows + 1; // a CR for each LF
+    QByteArray lastLineUnended = listOf(1, MostPlaylistFileBytes + 2, "\r\n");
+    lastLineUnended.chop(2);
+    // One row in windows-1252 whose text of "\xE9" ("é", two bytes in UTF-8) takes the list to
+    // `size` bytes written in UTF-8.
+    // (`utf8`: as it is written.)
+    const auto codePageRow = [&path](qint64 size, bool utf8) {
+        const QByteArray head = "#EXTM3U\r\n#EXTINF:16,";
+        const QByteArray tail = "\r\n" + path + "\r\n";
+        const qint64 letters = size - head.size() - tail.size();
+        const QByteArray e = utf8 ? "\xC3\xA9" : "\xE9";
+        return head + QByteArray(letters % 2, 'x') + e.repeated(letters / 2) + tail;
+    };
+    const struct {
+        const char* shape;
+        QByteArray bytes;
+        qsizetype rows; // 0: refused
+        qint64 lines;
+        qint64 bytesAsWritten;
+        QByteArray written; // when read
+    } cases[] = {
+        {"a row in windows-1252, 64 MiB in UTF-8", codePageRow(MostPlaylistFileBytes, false), 1, 3,
+         MostPlaylistFileBytes, codePageRow(MostPlaylistFileBytes, true)},
+        {"a row in windows-1252, past 64 MiB in UTF-8", codePageRow(MostPlaylistFileBytes + 2, false), 0, 3,
+         MostPlaylistFileBytes + 2, {}},
+        {"one row of 64 MiB, CR LF", listOf(1, MostPlaylistFileBytes, "\r\n"), 1, 3, MostPlaylistFileBytes,
+         listOf(1, MostPlaylistFileBytes, "\r\n")},
+        {"one row of 64 MiB, the last line unended", lastLineUnended, 0, 3, MostPlaylistFileBytes + 2, {}},
+        {"20,000 rows of 64 MiB, LF", listOf(Rows, MostPlaylistFileBytes, "\n"), 0, lfGrowth,
+         MostPlaylistFileBytes + lfGrowth, {}},
+        {"20,000 rows, LF, 64 MiB as written", listOf(Rows, MostPlaylistFileBytes - lfGrowth, "\n"), Rows,
+         lfGrowth, MostPlaylistFileBytes, listOf(Rows, MostPlaylistFileBytes, "\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Touch(list, c.bytes);
+        QString why;
+        const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
+        if (c.rows == 0) {
+            EXPECT_FALSE(bytes);
+            EXPECT_EQ(why, TooLarge(list, c.lines, c.bytesAsWritten));
+            continue;
+        }
+        ASSERT_TRUE(bytes) << why.toStdString();
+        const PlaylistEntries entries = ReadSavedM3u(PlaylistLines(*bytes), dir.path());
+        ASSERT_EQ(qsizetype(entries.size()), c.rows);
+        const M3uText text = M3uBytes(entries);
+        EXPECT_TRUE(text.leftOut.empty());
+        EXPECT_EQ(text.bytes.size(), c.bytesAsWritten);
+        EXPECT_TRUE(text.bytes == c.written);
     }
 }
 

@@ -479,31 +479,69 @@ TEST_F(UserListTest, ASongWhosePathHoldsALineBreakIsLeftOutOfTheSavedListAndName
     EXPECT_EQ(list().ListPath(0), a);
 }
 
-// A saved list as large as a list may be (one row, CR LF, the last line without a line end) is
-// read at the start; at the end its row would take the file past that, so it is left out and
-// named (by the start of its text), and the next start reads the list written rather than
-// refusing it.
-TEST_F(UserListTest, WhatTheEndWritesTheNextStartReads) {
+// What the start reads, the end writes back whole. A saved list as large as a list may be,
+// counted as the end writes it (CR LF after every line), is read and written back as it was; one
+// that would grow past that when written (its last line without a line end, LF line ends) is
+// told and kept: the end does not write the list over it, which would leave its row out.
+TEST_F(UserListTest, WhatTheStartReadsTheEndWritesBackWhole) {
     const QString a = song(QStringLiteral("a.wav"), 16);
-    const QByteArray head = "#EXTM3U\r\n#EXTINF:16,";
-    const QByteArray tail = "\r\n" + a.toUtf8();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath()));
-    ASSERT_TRUE(test::WriteText(SavedPlaylistPath(),
-                                head + QByteArray(MostPlaylistFileBytes - head.size() - tail.size(), 'x') + tail));
+    // One row filling the file to 64 MiB, its lines ended by `end`; `lastEnd` after the path.
+    const auto oneRow = [&a](const QByteArray& end, const QByteArray& lastEnd) {
+        const QByteArray head = "#EXTM3U" + end + "#EXTINF:16,";
+        const QByteArray tail = end + a.toUtf8() + lastEnd;
+        return head + QByteArray(MostPlaylistFileBytes - head.size() - tail.size(), 'x') + tail;
+    };
+    const struct {
+        const char* shape;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"CR LF", oneRow("\r\n", "\r\n"), true},
+        {"the last line without a line end", oneRow("\r\n", ""), false},
+        {"LF line ends", oneRow("\n", "\n"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), c.bytes));
+        dialogs.calls.clear();
+        LoadM3u(SavedPlaylistPath());
+        ASSERT_EQ(list().ListCount(), c.read ? 1 : 0);
+        if (c.read) {
+            EXPECT_EQ(dialogs.messageCount(), 0);
+        } else {
+            ASSERT_EQ(dialogs.messageCount(), 1);
+            EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("saved playlist was not read")))
+                << dialogs.calls.back().text.left(300).toStdString();
+            list().AddItem(QStringLiteral("A song"), QStringLiteral("00:16"), a);
+        }
+        dialogs.calls.clear();
+        unload<UserList>();
+        EXPECT_EQ(dialogs.messageCount(), 0) << "no row is left out";
+        EXPECT_TRUE(FileBytes(SavedPlaylistPath()) == c.bytes) << "written back as it was, or kept";
+        list().Clear();
+    }
+}
+
+// A row without a text ("#EXTINF:16,", as other programs write it) is shown with its time and
+// saved at the end as it is: the next start shows it again, and nobody is told it has no length.
+TEST_F(UserListTest, ARowWithoutATextIsSavedAndReadBack) {
+    const QString e = song(QStringLiteral("e.wav"), 16);
+    const QString chosen = dir_.filePath(QStringLiteral("e.m3u"));
+    ASSERT_TRUE(test::WriteText(chosen, "#EXTM3U\r\n#EXTINF:16,\r\ne.wav\r\n"));
+    LoadM3uList(chosen);
+    ASSERT_EQ(list().ListCount(), 1);
+    EXPECT_EQ(list().ListString(0), QString());
+    EXPECT_EQ(list().ListTime(0), QStringLiteral("00:16"));
+    dialogs.calls.clear();
+    unload<UserList>();
+    EXPECT_EQ(dialogs.messageCount(), 0);
+    list().Clear();
     LoadM3u(SavedPlaylistPath());
     ASSERT_EQ(list().ListCount(), 1);
-    EXPECT_EQ(dialogs.messageCount(), 0);
-    unload<UserList>();
-    ASSERT_EQ(dialogs.messageCount(), 1);
-    EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("64 MiB and 500,000 lines")))
-        << dialogs.calls.back().text.left(200).toStdString();
-    EXPECT_LT(dialogs.calls.back().text.size(), 400) << "the row's text is named by its start";
-    dialogs.calls.clear();
-    QString why;
-    EXPECT_TRUE(ReadPlaylistBytes(SavedPlaylistPath(), &why)) << why.toStdString();
-    LoadM3u(SavedPlaylistPath());
-    EXPECT_EQ(dialogs.messageCount(), 0) << "the list is read, not refused";
-    EXPECT_EQ(list().ListCount(), 0);
+    EXPECT_EQ(list().ListString(0), QString());
+    EXPECT_EQ(list().ListTime(0), QStringLiteral("00:16"));
+    EXPECT_EQ(list().ListPath(0), e);
 }
 
 TEST_F(UserListTest, DigitKeysTypeAnEntryNumberAndLettersDriveTheSong) {

@@ -95,4 +95,39 @@ TEST(ForeignNamedFiles, PlaylistWritesTheNameBackAsItsBytesAndNamesTheRowsLeftOu
                                   dir.filePath(QStringLiteral("b.wav"))));
 }
 
+// A list this program wrote names a song there under a Latin-1 name by its bytes: the row is
+// that file, as the system names it, also when a UTF-8 "café.wav" is there too, and is written
+// back by those bytes, beside a UTF-8 row a code page would read otherwise. A list written on
+// Windows in windows-1252 reads in it, a row whose bytes look like UTF-8 too.
+TEST(ForeignNamedFiles, PlaylistNamesTheFileItsRowsBytesName) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    Touch(source, QByteArray(4096, '\0'));
+    const CopyUnderName latin1(source, dir.path(), "caf\xE9.wav");
+    ASSERT_FALSE(latin1.path().isEmpty());
+    Touch(dir.filePath(QStringLiteral("café.wav")), QByteArray(4096, '\0'));
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray saved = "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9\r\n" + folder +
+                             "/caf\xE9.wav\r\n#EXTINF:4,CAF\xC3\x89\xE2\x80\x99S\r\n" + folder + "/s.wav\r\n";
+    const QString list = dir.filePath(QStringLiteral("saved.m3u"));
+    Touch(list, saved);
+    const QString out = dir.filePath(QStringLiteral("out.m3u"));
+    const ToolRun run = canterel::test::RunTool({QStringLiteral("playlist"), list, QStringLiteral("--write"), out});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.lines(), QStringList({latin1.path() + QStringLiteral("\tCafé\t3"),
+                                        dir.filePath(QStringLiteral("s.wav")) + QStringLiteral("\tCAFÉ’S\t4")}));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("canterel-tool: cannot open ") + latin1.path() + u':'))
+        << run.err.toStdString();
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), saved);
+
+    const QString windows = dir.filePath(QStringLiteral("old.m3u"));
+    Touch(windows, "#EXTM3U\r\n#EXTINF:185,CAF\xC9\x92S\r\nCAF\xC9\x92S.mp3\r\n#EXTINF:200,B\xC4R\r\nB\xC4R.mp3\r\n");
+    const ToolRun old = canterel::test::RunTool({QStringLiteral("playlist"), windows});
+    EXPECT_EQ(old.exitCode, 0);
+    EXPECT_EQ(old.lines(), QStringList({dir.filePath(QStringLiteral("CAFÉ’S.mp3")) + QStringLiteral("\tCAFÉ’S\t185"),
+                                        dir.filePath(QStringLiteral("BÄR.mp3")) + QStringLiteral("\tBÄR\t200")}));
+}
+
 } // namespace

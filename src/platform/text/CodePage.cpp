@@ -112,6 +112,16 @@ QString TextDecoder::operator()(QByteArrayView bytes) const {
     return text;
 }
 
+qsizetype TextDecoder::Utf8Size(QByteArrayView bytes) const {
+    if (encoding_ == TextEncoding::Utf8) return bytes.size();
+    qsizetype size = 0;
+    for (const char c : bytes) {
+        const char16_t character = characters_[static_cast<unsigned char>(c)];
+        size += character < 0x80 ? 1 : character < 0x800 ? 2 : 3;
+    }
+    return size;
+}
+
 QByteArray EncodeText(const QString& text, TextEncoding encoding) {
     if (encoding == TextEncoding::Utf8) return text.toUtf8();
     return encode(text.toUtf8(), iconvName(encoding));

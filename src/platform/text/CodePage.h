@@ -25,6 +25,8 @@ class TextDecoder {
 public:
     explicit TextDecoder(TextEncoding encoding);
     QString operator()(QByteArrayView bytes) const;
+    // The bytes the decoded text takes written as UTF-8; in UTF-8, the bytes as they are.
+    qsizetype Utf8Size(QByteArrayView bytes) const;
 
 private:
     TextEncoding encoding_;

@@ -31,6 +31,24 @@ TEST(CodePage, BytesDecodeToTheCodePagesCharacters) {
     }
 }
 
+// The bytes a text takes written as UTF-8: one for ASCII, two or three for a code page's
+// letters, the bytes as they are for UTF-8.
+TEST(CodePage, Utf8SizeIsTheDecodedTextsSizeInUtf8) {
+    const struct {
+        TextEncoding encoding;
+        QByteArray bytes;
+    } cases[] = {
+        {TextEncoding::Windows1252, "Song 1"},          {TextEncoding::Windows1252, "caf\xE9"},
+        {TextEncoding::Windows1252, "\x80\x92\x81"},  {TextEncoding::Windows1250, "\xA3\xF3" "d\x9F"},
+        {TextEncoding::Utf8, "caf\xC3\xA9"},            {TextEncoding::Utf8, "caf\xE9"},
+    };
+    for (const auto& c : cases) {
+        const TextDecoder decode(c.encoding);
+        const qsizetype expected = c.encoding == TextEncoding::Utf8 ? c.bytes.size() : decode(c.bytes).toUtf8().size();
+        EXPECT_EQ(decode.Utf8Size(c.bytes), expected) << c.bytes.toHex().toStdString();
+    }
+}
+
 // What is written in a code page reads back as it was; what it cannot hold becomes "?".
 TEST(CodePage, TextEncodesIntoTheCodePage) {
     EXPECT_EQ(EncodeText(QStringLiteral("caf\u00E9 \u20AC"), TextEncoding::Windows1252),
