@@ -101,8 +101,7 @@ private:
 
 // Calls `each` with every line of a list file's bytes, without its end (CR LF, a lone CR or a
 // lone LF), until it gives false.
-template <typename Each>
-void ForEachLine(QByteArrayView bytes, Each each) {
+template <typename Each> void ForEachLine(QByteArrayView bytes, Each each) {
     qsizetype start = 0;
     for (qsizetype at = 0; at < bytes.size(); ++at) {
         const char c = bytes[at];
@@ -155,7 +154,8 @@ QByteArrayView ListBody(QByteArrayView bytes) {
 
 // The encoding a list file's text is read in; `utf8` (an ".m3u8" file) is UTF-8 always.
 platform::TextEncoding ListEncoding(QByteArrayView body, bool utf8) {
-    return utf8 || ReadsAsUtf8(body) ? platform::TextEncoding::Utf8 : platform::AnsiCodePage(PolishUI);
+    return utf8 || ReadsAsUtf8(body) ? platform::TextEncoding::Utf8
+                                     : platform::AnsiCodePage(PolishUI);
 }
 
 bool IsM3u8(const QString& path) {
@@ -290,14 +290,28 @@ QString FormatSeconds(const QString& seconds) {
     return TwoDigits(n / 60) + u':' + TwoDigits(n % 60);
 }
 
-QStringList PlaylistLines(const QByteArray& bytes, bool utf8) {
+QStringList PlaylistLines(const QByteArray& bytes, bool utf8, const QString& folder) {
     const QByteArrayView body = ListBody(bytes);
     // Each line is decoded by itself, all in the file's one encoding: the whole text decoded
     // first would be a second copy of the list beside its lines.
     const platform::TextDecoder decode(ListEncoding(body, utf8));
+    const platform::TextDecoder codePage(platform::AnsiCodePage(PolishUI));
+    const QByteArray folderBytes = QFile::encodeName(folder);
     QStringList lines;
-    ForEachLine(body, [&lines, &decode](QByteArrayView line) {
-        lines.append(decode(line));
+    ForEachLine(body, [&](QByteArrayView line) {
+        if (utf8 || !decode.IsUtf8() || IsUtf8(line)) {
+            lines.append(decode(line));
+            return true;
+        }
+        // A song's name in its bytes on disk, in a list written here: the file as the system
+        // names it while it is there; once it is gone (renamed in UTF-8, say), the name read in
+        // the code page, as the bytes of a list written on Windows read.
+        const qsizetype slash = line.lastIndexOf('/');
+        QByteArray path = line.toByteArray();
+        if (!line.startsWith('/') && !folderBytes.isEmpty()) path.prepend(folderBytes + '/');
+        const QString inCodePage =
+            QString::fromUtf8(line.first(slash + 1)) + codePage(line.sliced(slash + 1));
+        lines.append(platform::IsEntryOnDisk(path) ? QString::fromUtf8(line) : inCodePage);
         return true;
     });
     return lines;
@@ -448,8 +462,8 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
 PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes) {
     const QString lower = path.toLower();
     const bool utf8 = IsM3u8(path);
-    const QStringList lines = PlaylistLines(bytes, utf8);
     const QString folder = QFileInfo(path).absolutePath();
+    const QStringList lines = PlaylistLines(bytes, utf8, folder);
     if (utf8 || lower.endsWith(QStringLiteral("m3u"))) return ReadM3uList(lines, folder);
     return ReadPls(lines, folder);
 }

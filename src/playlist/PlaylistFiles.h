@@ -32,10 +32,12 @@ QString FormatSeconds(const QString& seconds);
 
 // The lines of a playlist file's bytes; a line ends at CR LF, a lone CR or a lone LF. The file is
 // read in one encoding: UTF-8 when it is valid UTF-8, or a list written here (UTF-8 but for the
-// path line of a song there under a name that is not UTF-8, which holds the name's bytes on disk
-// and reads as the system names that file, with U+FFFD for those bytes); anything else in the
-// code page of the user interface. `utf8` (an ".m3u8" file) reads UTF-8 always.
-QStringList PlaylistLines(const QByteArray& bytes, bool utf8 = false);
+// path line of a song there under a name that is not UTF-8, which holds the name's bytes on disk:
+// it reads as the system names that file, U+FFFD for those bytes, and, once no file has that
+// name, its name in the code page); anything else in the code page of the user interface. `utf8`
+// (an ".m3u8" file) reads UTF-8 always. A relative path line is looked for in `folder`.
+QStringList PlaylistLines(const QByteArray& bytes, bool utf8 = false,
+                          const QString& folder = QString());
 
 // A path of a list file as a full path: "\" separators become "/", and a relative path is
 // taken inside `folder`, the list file's folder. Addresses ("http://...") stay as they are. The

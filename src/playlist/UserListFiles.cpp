@@ -151,14 +151,14 @@ void LoadM3u(const QString& fileName) {
         form<UserList>().KeepListFile(QString());
         return;
     }
-    const QStringList lines = bytes ? PlaylistLines(*bytes) : QStringList();
+    const QString folder = QFileInfo(fileName).absolutePath();
+    const QStringList lines = bytes ? PlaylistLines(*bytes, false, folder) : QStringList();
     if (bytes && !HoldsM3u(lines))
         why = fileName + QStringLiteral(": it holds no playlist (no \"#EXTM3U\" or \"#EXTINF\" line)");
     if (!why.isEmpty()) {
         KeepSavedList(fileName, why);
         return;
     }
-    const QString folder = QFileInfo(fileName).absolutePath();
     // Read in part when an end signal came: the part is not saved over the whole. Read whole, it
     // is saved over at the end.
     const PlaylistEntries entries = ReadSavedM3u(lines, folder, EndAsked);

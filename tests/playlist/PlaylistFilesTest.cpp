@@ -133,23 +133,33 @@ TEST(PlaylistLines, ACodePageListReadsInItsCodePageWhereItsBytesLookLikeUtf8) {
 // A list this program wrote is UTF-8 but for the path line of a song there under a name that is
 // not UTF-8, which holds the name's bytes on disk: its UTF-8 lines read as UTF-8 (also those
 // whose bytes a code page would read otherwise), and that path line as the system names the
-// file, U+FFFD for each byte that is not UTF-8.
+// file, U+FFFD for each byte that is not UTF-8; once no file has those bytes (the song renamed in
+// UTF-8, say), its name reads in the code page.
 TEST(PlaylistLines, AListThisProgramWroteReadsAsUtf8BesideANameInItsBytes) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    Touch(source);
+    const test::CopyUnderName latin1(source, dir.path(), "caf\xE9.mp3");
+    ASSERT_FALSE(latin1.path().isEmpty());
+    const QByteArray folder = QFile::encodeName(dir.path());
     const struct {
         const char* shape;
         QByteArray bytes;
         QStringList lines;
     } cases[] = {
-        {"a full path", "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n/m\xC3\xBAsica/caf\xE9.mp3\r\n"
-                        "#EXTINF:7,CAF\xC3\x89\xE2\x80\x99S\r\n/m\xC3\xBAsica/CAF\xC9\x92S.mp3\r\n",
-         {"#EXTM3U", "#EXTINF:10,Café", "/música/caf\uFFFD.mp3", "#EXTINF:7,CAFÉ’S", "/música/CAFɒS.mp3"}},
+        {"a full path", "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.mp3\r\n"
+                        "#EXTINF:7,CAF\xC3\x89\xE2\x80\x99S\r\n" + folder + "/CAF\xC9\x92S.mp3\r\n",
+         {"#EXTM3U", "#EXTINF:10,Café", latin1.path(), "#EXTINF:7,CAFÉ’S", dir.path() + "/CAFɒS.mp3"}},
         {"a bare name beside the list", "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\ncaf\xE9.mp3\r\n"
                                         "#EXTINF:61,ST\xC3\x93\xC5\x81\r\nST\xC3\x93\xC5\x81.mp3\r\n",
          {"#EXTM3U", "#EXTINF:10,Café", "caf\uFFFD.mp3", "#EXTINF:61,STÓŁ", "STÓŁ.mp3"}},
+        {"a song gone", "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n/m\xC3\xBAsica/caf\xE9.mp3\r\n",
+         {"#EXTM3U", "#EXTINF:10,Café", "/música/café.mp3"}},
     };
     for (const bool polish : {false, true}) {
         PolishUI = polish;
-        for (const auto& c : cases) EXPECT_EQ(PlaylistLines(c.bytes), c.lines) << c.shape << (polish ? ", Polish" : "");
+        for (const auto& c : cases)
+            EXPECT_EQ(PlaylistLines(c.bytes, false, dir.path()), c.lines) << c.shape << (polish ? ", Polish" : "");
     }
     PolishUI = false;
 }
@@ -276,11 +286,24 @@ TEST(PlaylistWriter, ASongNamedInAnotherCodePageIsKeptAndWrittenBackAsItsBytes) 
                                 "#EXTINF:5,\xC5\xBC\xC3\xB3\xC5\x82w\r\n\xC5\xBC\xC3\xB3\xC5\x82w.mp3\r\n"
                                 "#EXTINF:7,CAF\xC3\x89\xE2\x80\x99S\r\nCAF\xC3\x89\xE2\x80\x99S.mp3\r\n";
         EXPECT_EQ(M3uBytes(entries, dir.path() + u'/').bytes, bare) << "a bare name beside the list";
-        EXPECT_EQ(ReadSavedM3u(PlaylistLines(bare), dir.path()), entries) << "read back from the bare names";
+        EXPECT_EQ(ReadSavedM3u(PlaylistLines(bare, false, dir.path()), dir.path()), entries) << "read back from the bare names";
         // The name as the system's names reach the program (U+FFFD for the byte) is the same song.
         EXPECT_EQ(M3uBytes({{QStringLiteral("Café"), QStringLiteral("00:10"), latin1.path()}}).bytes,
                   "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.mp3\r\n");
     }
+}
+
+// A song whose name the saved list holds in its bytes, renamed in UTF-8 since (as the program
+// tells the user to), keeps its row under its new name.
+TEST(PlaylistWriter, ASongRenamedInUtf8SinceKeepsItsRow) {
+    QTemporaryDir dir;
+    const QString cafe = dir.filePath(QStringLiteral("café.mp3"));
+    Touch(cafe);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const PlaylistEntries entries =
+        ReadSavedM3u(PlaylistLines("#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.mp3\r\n"), dir.path());
+    EXPECT_EQ(entries, PlaylistEntries({{QStringLiteral("Café"), QStringLiteral("00:10"), cafe}}));
+    EXPECT_EQ(M3uBytes(entries).bytes, "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + cafe.toUtf8() + "\r\n");
 }
 
 // A row without a text (other programs write "#EXTINF:16," and PLS entries without a title) is

@@ -27,11 +27,6 @@ bool IsUtf8(const QByteArray& name) {
     return QString::fromUtf8(name).toUtf8() == name;
 }
 
-bool IsEntry(const QByteArray& path) {
-    struct stat info {};
-    return ::lstat(path.constData(), &info) == 0;
-}
-
 // The name in `folder` that is not UTF-8 and reads as `name`; empty for none. The folder is read
 // only for a name that holds U+FFFD, the mark of bytes that were not UTF-8.
 QByteArray ReadAs(const QByteArray& folder, const QString& name) {
@@ -47,13 +42,18 @@ QByteArray ReadAs(const QByteArray& folder, const QString& name) {
 
 } // namespace
 
+bool IsEntryOnDisk(const QByteArray& path) {
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0;
+}
+
 QByteArray ForeignNameOnDisk(const QString& path, const QByteArray& nameOnDisk) {
-    if (path.isEmpty() || IsEntry(QFile::encodeName(path))) return {};
+    if (path.isEmpty() || IsEntryOnDisk(QFile::encodeName(path))) return {};
     const QFileInfo info(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     QByteArray found = ReadAs(folder, info.fileName());
     if (found.isEmpty() && !nameOnDisk.isEmpty() && !IsUtf8(nameOnDisk) &&
-        IsEntry(folder + '/' + nameOnDisk))
+        IsEntryOnDisk(folder + '/' + nameOnDisk))
         found = nameOnDisk;
     return found.isEmpty() ? QByteArray() : folder + '/' + found;
 }

@@ -22,4 +22,7 @@ QString ForeignNameRefusal(const QString& path, const QByteArray& nameOnDisk = Q
 // Empty otherwise, and for a path that names a file.
 QByteArray ForeignNameOnDisk(const QString& path, const QByteArray& nameOnDisk = QByteArray());
 
+// Whether the path whose bytes are `path` (as the system names it, UTF-8 or not) names an entry.
+bool IsEntryOnDisk(const QByteArray& path);
+
 } // namespace canterel::platform

@@ -27,6 +27,7 @@ public:
     QString operator()(QByteArrayView bytes) const;
     // The bytes the decoded text takes written as UTF-8; in UTF-8, the bytes as they are.
     qsizetype Utf8Size(QByteArrayView bytes) const;
+    bool IsUtf8() const { return encoding_ == TextEncoding::Utf8; }
 
 private:
     TextEncoding encoding_;
