@@ -147,8 +147,9 @@ void BM_ListOfTheMostLinesOfOneSong(benchmark::State& state) {
 }
 BENCHMARK(BM_ListOfTheMostLinesOfOneSong)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A list file of one line, as long as the limit lets it be (counted as the list is written, with
-// its last line end and an "#EXTM3U" line first), read and its row added and drawn.
+// A list file of one line, as long as the limit lets it be (counted as the list is written: its
+// last line end, an "#EXTM3U" line first, UTF-8, where a code page's letter takes two bytes), read
+// and its row added and drawn.
 void ReadOneLine(benchmark::State& state, const QByteArray& start, char filler,
                  const QByteArray& end) {
     QTemporaryDir dir;
@@ -156,8 +157,9 @@ void ReadOneLine(benchmark::State& state, const QByteArray& start, char filler,
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     const qint64 added = 2 + (start.startsWith("#EXTM3U\r\n") ? 0 : 9);
-    file.write(start + QByteArray(MostPlaylistFileBytes - added - start.size() - end.size(), filler) +
-               end);
+    const qint64 fillerWidth = static_cast<unsigned char>(filler) < 0x80 ? 1 : 2;
+    const qint64 room = MostPlaylistFileBytes - added - start.size() - end.size();
+    file.write(start + QByteArray(room / fillerWidth, filler) + end);
     file.close();
     for (auto _ : state) {
         const PlaylistEntries entries = ReadPlaylistFile(path);
