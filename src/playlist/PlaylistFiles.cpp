@@ -165,8 +165,8 @@ bool IsM3u8(const QString& path) {
 // A list file's lines and bytes as this program writes a list: "#EXTM3U" first (a line added to
 // a list without it), every line ended by CR LF, the last one too, and its text in UTF-8 (where
 // the code page's letters may take two or three bytes). The rows read from it, written back, need
-// no more but for a relative path, written in full; so the limits on this size keep what was read
-// within what the writer may write.
+// no more but for a relative path, written in full, and a bare path line, written under an
+// "#EXTINF" line; so the limits on this size keep what was read within what the writer may write.
 struct SizeAsWritten {
     qint64 bytes = 0;
     qsizetype lines = 0;
