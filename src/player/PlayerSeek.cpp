@@ -43,7 +43,7 @@ void Player::ProgressUpdate(float value) {
         if (VoicePlaying) AlignVoice();
     } else if (MidiMode) {
         length = SongLength;
-        UseMidiPlayer().SetMidiPosition(double(value)); // a fraction of the song
+        UseMidiPlayer().SetMidiPosition(double(value)); // a share of the song's time
         if (VoicePlaying) AlignVoice();
     } else {
         return;
