@@ -125,8 +125,6 @@ void Player::mmTimerTick() {
     if (length > 0 && !Progress().Dragging())
         Progress().setValue(static_cast<float>(CurrentPosition / length));
     const bool open = Stream != 0 || MidiMode;
-    // From the song's first tick the bar shows it: a click on it seeks this song.
-    if (open) Progress().SetSubject(SongSerial());
     // The MIDI player is asked on every tick: a MIDI song of no length has ended at once. A song
     // stream that stops short of its length (its file cut or damaged) ends the song as its end.
     const StreamRun run = SongStreamRun();

@@ -1,21 +1,34 @@
-// The seek bar is the song's time: a click on its track takes the song to the time under the
-// host's hand, whatever kind of song plays (MIDI songs whose tempo changes, KAR songs, audio).
-// The host's hand comes as mouse events on the player's bar; the song's time passes on the
-// manual device and the player's timer ticks by hand, so that every moment is certain.
+// The seek bar is the song's time: a click on its track, or a drag of its thumb, takes the song
+// to the time under the host's hand, whatever kind of song plays (MIDI songs whose tempo
+// changes, KAR songs, audio) and from the first moment of a new song on. The host's hand comes
+// as mouse events on the player's bar; the song's time passes on the manual device and the
+// player's timer ticks by hand, so that every moment is certain.
 #include "PlayerFixture.h"
 #include "core/TimeHelpers.h"
 #include "player/MySlider.h"
+#include "player/SongList.h"
 #include "player/TimeNumbers.h"
 #include "support/TestData.h"
 
 #include <QFile>
 #include <QTest>
 #include <cmath>
+#include <vector>
 
 namespace canterel::test {
 namespace {
 
 namespace audio = platform::audio;
+
+class Rows final : public SongList {
+public:
+    std::vector<QString> paths;
+    int ListCount() const override { return int(paths.size()); }
+    QString ListPath(int index) const override {
+        return index >= 0 && index < ListCount() ? paths[size_t(index)] : QString();
+    }
+    void SetCurrentPlaying(int) override {}
+};
 
 // What the host may land on: within this of the time clicked.
 constexpr double Landing = 0.1;
@@ -45,6 +58,10 @@ protected:
         PositionTimerProc();
     }
     static MySlider& bar() { return player().Progress(); }
+    static QWidget& thumb() { return *bar().findChild<QWidget*>(QStringLiteral("THUMB")); }
+
+    Rows rows_;
+    ScopedSongList scopedRows_{rows_};
 };
 
 const char* const Songs[] = {
@@ -84,6 +101,60 @@ TEST_F(SeekBarTest, AClickOnTheTrackTakesTheSongToTheTimeClicked) {
             EXPECT_NEAR(bar().value(), (clicked + 0.5) / seconds, Landing / seconds);
         }
         CloseSong();
+    }
+}
+
+// A drag of the thumb begun in the first moments of a song the playlist has just reached lands
+// where the host lets it go, however long it is held (across a tick of the player's timer too);
+// so does a click on the track.
+TEST_F(SeekBarTest, ADragBegunAsANewSongStartsLandsWhereItIsLetGo) {
+    const QString first = song(QStringLiteral("three seconds.wav"), 3);
+    const struct {
+        double begun;    // seconds into the new song
+        bool acrossTick; // the player's timer ticks while the thumb is held
+        bool click;      // a click on the track, not a drag
+    } holds[] = {{0.1, false, false}, {0.2, true, false}, {0.3, false, false},
+                 {0.3, true, false},  {0.1, false, true}};
+    Theme->SetAutoPlay(true);
+    for (const char* relative : Songs) {
+        const QString next = songFile(relative);
+        CANTEREL_REQUIRE_TESTDATA(next);
+        rows_.paths = {first, next};
+        for (const auto& hold : holds) {
+            SCOPED_TRACE(std::string(relative) + (hold.click ? " clicked at " : " held from ") +
+                         std::to_string(hold.begun) +
+                         (hold.acrossTick ? " s across a tick" : " s"));
+            ASSERT_TRUE(OpenName(first, true));
+            CurrentIndex = 0;
+            // The first song ends at a tick of the player's timer; the next one starts.
+            play(3.1);
+            player().mmTimerTick();
+            ASSERT_EQ(CurrentFile, next);
+            play(hold.begun);
+            double letGo = 0;
+            if (hold.click) {
+                const QPoint at(100, 4);
+                ASSERT_EQ(bar().childAt(at), nullptr);
+                QTest::mouseClick(&bar(), Qt::LeftButton, Qt::NoModifier, at);
+                letGo = double(at.x()) / bar().width() * length();
+            } else {
+                QTest::mousePress(&thumb(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 4));
+                QTest::mouseMove(&thumb(), QPoint(60, 4));
+                if (hold.acrossTick) {
+                    play(0.5);
+                    player().mmTimerTick();
+                }
+                QTest::mouseMove(&thumb(), QPoint(40, 4));
+                QTest::mouseRelease(&thumb(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 4));
+                letGo = double(bar().value()) * length();
+            }
+            ASSERT_GT(letGo, 10) << "the thumb was dragged well into the song";
+            EXPECT_NEAR(CurrentPosition, letGo, Landing);
+            play(0.5);
+            player().mmTimerTick();
+            EXPECT_NEAR(CurrentPosition, letGo + 0.5, Landing);
+            CloseSong();
+        }
     }
 }
 
