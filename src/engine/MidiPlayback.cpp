@@ -40,6 +40,17 @@ qint32 MidiPlayer::musicTimeOf(std::uint32_t tick) const {
     return static_cast<qint32>(std::min<qint64>(tick * MusicTimePerQuarter / division, INT32_MAX));
 }
 
+// A seek's place: the music time heard `seconds` into the song, counted through its tempo
+// changes (the ticks' share of the song is not its time's share when the tempo changes).
+qint32 MidiPlayer::musicTimeAt(double seconds) const {
+    const int division = performance_ ? performance_->division() : 0;
+    if (division <= 0) return 0;
+    // The tick a seek lands on is the one the time falls in, also when the sum comes out a hair
+    // below a whole tick.
+    const double musicTime = performance_->tickAt(seconds) * MusicTimePerQuarter / division + 1e-6;
+    return static_cast<qint32>(std::clamp(std::floor(musicTime), 0.0, double(INT32_MAX)));
+}
+
 std::uint32_t MidiPlayer::tickOf(qint32 musicTime) const {
     const int division = performance_ ? performance_->division() : 0;
     return static_cast<std::uint32_t>(std::max<qint64>(0, musicTime) * division /
@@ -105,7 +116,7 @@ void MidiPlayer::SetMidiPosition(double fraction) {
     if (!DeviceOpen) return;
     const MidiPlayState before = PlayStateMidi;
     const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
-    MidiPosition = static_cast<qint32>(std::floor(songLength() * f));
+    MidiPosition = performance_ ? musicTimeAt(f * performance_->lengthSeconds()) : 0;
     PlayMidi(false);
     if (before == MidiPlayState::Paused) PauseMidi();
 }

@@ -83,8 +83,8 @@ public:
     void PauseMidi();
     // Stops and goes back to the start.
     void StopMidi();
-    // Moves the song to `fraction` (0 to 1) of its length; a paused song stays paused, a
-    // stopped one starts.
+    // Moves the song to `fraction` (0 to 1) of its length in time, as the seek bar and the clock
+    // show it; a paused song stays paused, a stopped one starts.
     void SetMidiPosition(double fraction);
     // The song time being heard, in seconds of the song (every tempo change followed; at any
     // master tempo); 0 without a song.
@@ -186,6 +186,7 @@ signals:
 private:
     qint32 songLength() const; // music time
     std::uint32_t tickOf(qint32 musicTime) const;
+    qint32 musicTimeAt(double seconds) const;
     qint32 musicTimeOf(std::uint32_t tick) const;
     void fixChannelRules();
     void setMasterVolume(int n);

@@ -50,6 +50,7 @@ void ResetPlayerDisplays() {
 
 // The common tail of stop and close: the song and its streams are released.
 void ReleaseSong(ErrorReport& report, int line) {
+    // The number changes before the displays are cleared: the bar cleared is the next song's.
     ++songSerial;
     report.step(line, [] {
         CurrentTag.reset();

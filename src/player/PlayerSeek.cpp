@@ -25,8 +25,8 @@ qint32 SeekBytes(float value, qint32 streamLength) {
 }
 
 void Player::ProgressUpdate(float value) {
-    // A click or drag belongs to the song the bar showed as the host made it: once another song
-    // has begun (the click handled only after the change), it seeks nothing.
+    // A click or drag belongs to the song the bar showed as the host began it: a hold begun in a
+    // song that has ended since seeks nothing.
     if (const std::optional<quint64> song = Progress().HandSubject(); song && *song != SongSerial())
         return;
     if (CdgMode) {
@@ -43,7 +43,7 @@ void Player::ProgressUpdate(float value) {
         if (VoicePlaying) AlignVoice();
     } else if (MidiMode) {
         length = SongLength;
-        UseMidiPlayer().SetMidiPosition(double(value)); // a fraction of the song
+        UseMidiPlayer().SetMidiPosition(double(value)); // a share of the song's time
         if (VoicePlaying) AlignVoice();
     } else {
         return;

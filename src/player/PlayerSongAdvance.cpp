@@ -84,8 +84,10 @@ public:
             return true;
         }
         damaged_ = damaged_ || outcome == RowOutcome::PassedOver;
-        const QString name = QFileInfo(list_.ListPath(row)).fileName();
-        if (!name.isEmpty()) passed_ << name;
+        const QFileInfo file(list_.ListPath(row));
+        if (file.fileName().isEmpty()) return false;
+        passed_ << file.fileName();
+        (file.exists() ? unread_ : gone_) << file.fileName();
         return false;
     }
     // A song that could not be played was passed over (a row whose file is gone is no song).
@@ -97,9 +99,15 @@ public:
             EndRecordingWithoutSong();
         });
         if (passed_.isEmpty()) return;
-        CurrentDialogs().messageBox(&player_, AppName,
-                                    GetText(QStringLiteral("ErrorAudioRead")) + QStringLiteral("\r\n") +
-                                        passed_.join(QStringLiteral("\r\n")),
+        // A file that is not there is said to be gone, not unreadable.
+        QStringList told;
+        const auto tell = [&told](const QString& key, const QStringList& names) {
+            if (!names.isEmpty())
+                told << GetText(key) + QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n"));
+        };
+        tell(QStringLiteral("ErrorAudioRead"), unread_);
+        tell(QStringLiteral("ErrorFileGone"), gone_);
+        CurrentDialogs().messageBox(&player_, AppName, told.join(QStringLiteral("\r\n")),
                                     MessageIcon::Exclamation, MessageButtons::Ok);
     }
 
@@ -107,7 +115,9 @@ private:
     ErrorReport& report_;
     SongList& list_;
     Player& player_;
-    QStringList passed_;
+    QStringList passed_; // every row passed over, in the walk's order
+    QStringList unread_; // those whose file is there but gave no song
+    QStringList gone_;   // those whose file is not there
     bool damaged_ = false;
     bool first_ = true;
 };
@@ -125,8 +135,6 @@ void Player::mmTimerTick() {
     if (length > 0 && !Progress().Dragging())
         Progress().setValue(static_cast<float>(CurrentPosition / length));
     const bool open = Stream != 0 || MidiMode;
-    // From the song's first tick the bar shows it: a click on it seeks this song.
-    if (open) Progress().SetSubject(SongSerial());
     // The MIDI player is asked on every tick: a MIDI song of no length has ended at once. A song
     // stream that stops short of its length (its file cut or damaged) ends the song as its end.
     const StreamRun run = SongStreamRun();

@@ -8,6 +8,7 @@
 #include "display/Lyric.h"
 #include "editor/Details.h"
 #include "editor/Editor.h"
+#include "engine/Transport.h"
 #include "player/MySlider.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"
@@ -80,9 +81,10 @@ void WindowNotice::ShowSongTime(double position, double length) {
 }
 
 void WindowNotice::ClearSongDisplays() {
-    // The bar shows no song until the next one's first tick: a click on it now, or a hold
-    // begun before, was made in the song that goes and seeks no other.
-    player_.Progress().SetSubject(0);
+    // From the change on, the bar is the song that opens next (the song number is already
+    // its): a click or drag begun now seeks it, from its first moment. A hold begun before was
+    // made in the song that goes and seeks no other.
+    player_.Progress().SetSubject(SongSerial());
     player_.Progress().CancelDrag();
     player_.SetProgress(0);
     player_.SetNumber(QStringLiteral("0"));

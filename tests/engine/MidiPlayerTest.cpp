@@ -97,6 +97,37 @@ TEST_F(MidiPlayerTest, SeekWhilePausedStaysPausedAndAtTheEndResumesJustBefore) {
     EXPECT_TRUE(player.CheckEnd());
 }
 
+// A seek goes to a share of the song's time, not of its ticks: four beats at 120 bpm (2 s), then
+// six at 60 bpm (6 s), a short note on the seventh beat (5 s). The song time after the seek is the
+// share of its 8 s, and the music heard is there: the note sounds when the clock says it is due.
+TEST_F(MidiPlayerTest, ASeekGoesToAShareOfTheSongsTimeAcrossTempoChanges) {
+    constexpr int Beat = 96;
+    const QString path = write("two-tempos.mid", SongBuilder(Beat)
+                                                     .tempo(0, 500000)
+                                                     .tempo(4 * Beat, 1000000)
+                                                     .channel(0, {0xC0, 16})
+                                                     .note(7 * Beat, 7 * Beat + Beat / 8, 60)
+                                                     .end(10 * Beat)
+                                                     .bytes());
+    const double tick = 1.0 / Beat; // a tick at 60 bpm, in seconds
+    for (const double share : {0.5, 0.3, 0.55, 0.1}) {
+        SCOPED_TRACE(share);
+        MidiPlayer& player = open(path);
+        ASSERT_NEAR(SongLength, 8.0, 1e-9);
+        player.SetMidiPosition(share);
+        const double due = share * SongLength;
+        EXPECT_NEAR(player.MidiTime(), due, tick) << "the clock shows the time sought";
+        const size_t from = framesHeard();
+        // Past the note and its release: it has died away before the next seek.
+        advance(5.0 - due + 2.0);
+        size_t onset = from;
+        while (onset < framesHeard() && std::abs(heard_[2 * onset]) < 1e-3)
+            ++onset;
+        EXPECT_NEAR(due + double(onset - from) / Rate, 5.0, 2 * tick)
+            << "the note sounds at 5 s of the song";
+    }
+}
+
 TEST_F(MidiPlayerTest, SeekingChasesTheSongsValuesOrTheUsers) {
     MidiPlayer& player = open(write("song.mid", twoPartSong()));
     const auto& synth = *player.MidiPerformance();

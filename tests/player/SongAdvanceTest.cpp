@@ -307,6 +307,50 @@ TEST_F(SongAdvanceTest, ARowWhoseFileIsGoneIsNamedAsTheWalkPassesIt) {
     }
 }
 
+// When the walk plays nothing, the box says of a row whose file is not there that it is gone,
+// and of a file that is there but gives no song that it cannot be read; each under its own
+// words, in the walk's order. The song that played may be gone itself by then.
+TEST_F(SongAdvanceTest, WhenNothingPlaysTheBoxSaysWhichFilesAreGone) {
+    const struct {
+        WalkCase walk;
+        bool playingGone; // the open song's file is removed while it plays
+        std::vector<int> unread;
+        std::vector<int> gone;
+    } cases[] = {
+        {{"oox", 1, End, -1}, false, {}, {2}},
+        {{"ox", 0, Next, -1}, false, {}, {1}},
+        {{"xxo", 2, Previous, -1}, false, {}, {1, 0}},
+        {{"odx", 0, End, -1}, true, {1}, {2, 0}},
+    };
+    Theme->SetAutoPlay(true);
+    for (const auto& c : cases) {
+        const std::string label = caseLabel(c.walk);
+        rows(c.walk.pattern);
+        CloseSong();
+        openRow(c.walk.current);
+        if (c.playingGone) {
+            ASSERT_TRUE(QFile::remove(rows_.paths[size_t(c.walk.current)]));
+        }
+        walk(c.walk.way);
+        EXPECT_EQ(openRowIndex(), -1) << label;
+        const auto names = [this](const QString& key, const std::vector<int>& rows) {
+            if (rows.empty()) return QStringList();
+            QStringList lines{GetText(key)};
+            for (const int row : rows)
+                lines << QFileInfo(rows_.paths[size_t(row)]).fileName();
+            return lines;
+        };
+        const QStringList told = names(QStringLiteral("ErrorAudioRead"), c.unread) +
+                                 names(QStringLiteral("ErrorFileGone"), c.gone);
+        ASSERT_EQ(dialogs_.messageCount(), 1) << label;
+        EXPECT_EQ(dialogs_.calls[0].text.toStdString(),
+                  told.join(QStringLiteral("\r\n")).toStdString())
+            << label;
+    }
+    // The words as the host reads them.
+    EXPECT_EQ(GetText(QStringLiteral("ErrorFileGone")), QStringLiteral("The file is gone."));
+}
+
 // A song file cut short while it plays (a stick or a share that goes, a file rewritten) ends the
 // song as its end does: the next row plays, or with no next row the song stops; the host reads
 // on the player's display that the file could not be read to its end. A song that plays to its

@@ -1,8 +1,8 @@
 // Seeks into the last moments of songs of every kind (CD+G too), hundreds of them, as a host
 // clicks the seek bar near the end of a song (once, or twice in a row): every song ends and the
 // playlist goes on to the next. It runs in real time on the null device, however busy the machine is:
-// it waits for each end with a limit far above what an end takes. A seek made as one song ends
-// and handled in the next stays with the song it was made in.
+// it waits for each end with a limit far above what an end takes. A seek begun as one song ends
+// and let go in the next stays with the song it was begun in.
 #include "PlayerFixture.h"
 #include "platform/audio/AudioEngine.h"
 #include "player/MySlider.h"
@@ -71,17 +71,6 @@ protected:
                           held, Qt::NoModifier);
         QCoreApplication::sendEvent(&thumb(), &event);
     }
-    // A left click on the bar's track at `fraction` of its width.
-    static void clickTrack(double fraction) {
-        MySlider& bar = player().Progress();
-        const QPointF at(fraction * bar.width(), 3);
-        QMouseEvent press(QEvent::MouseButtonPress, at, bar.mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&bar, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, bar.mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&bar, &release);
-    }
 
     Rows rows_;
     ScopedSongList scopedRows_{rows_};
@@ -137,9 +126,9 @@ TEST_F(SongEndStressTest, EverySongSoughtToItsLastMomentsEndsAndThePlaylistGoesO
     }
 }
 
-// A seek belongs to the song it was made in, however the host's hand and the change of song
+// A seek belongs to the song it was begun in, however the host's hand and the change of song
 // interleave: the thumb taken in a song's last moments and let go once the next song has begun,
-// or a click on the bar's end made as a song ends but handled only after the next one began.
+// moved meanwhile or not, also before the next song's first tick.
 // Between the songs lie a short song, a row whose file is gone and a damaged one. The next song
 // goes on from its start, whatever kind of song either is, and ends only when it is over.
 TEST_F(SongEndStressTest, ASeekMadeInASongThatEndsIsNotTheNextSongs) {
@@ -159,13 +148,13 @@ TEST_F(SongEndStressTest, ASeekMadeInASongThatEndsIsNotTheNextSongs) {
         CANTEREL_REQUIRE_TESTDATA(path);
     // The rows a song plays on: the others are passed over, or over before a tick.
     const std::vector<int> played = {0, 2, 4, 6, 7};
-    enum class Hand { HeldAcross, ClickedBefore };
-    for (const Hand hand : {Hand::HeldAcross, Hand::ClickedBefore}) {
+    enum class Hand { HeldAcross, LetGoBeforeTick };
+    for (const Hand hand : {Hand::HeldAcross, Hand::LetGoBeforeTick}) {
         SCOPED_TRACE(hand == Hand::HeldAcross ? "the thumb held across the change"
-                                              : "a click handled after the change");
-        // A click handled after the change comes before the new song's first tick: the player's
-        // timer then ticks by hand, so that nothing runs between the change and the click.
-        const bool byHand = hand == Hand::ClickedBefore;
+                                              : "the thumb let go before the new song's tick");
+        // The thumb let go before the new song's first tick: the player's timer then ticks by
+        // hand, so that nothing runs between the change and the release.
+        const bool byHand = hand == Hand::LetGoBeforeTick;
         player().mmTimer()->setInterval(byHand ? HeldTickMs : TickMs);
         // Waits for `done`; by hand, a tick ends each wait.
         const auto waitFor = [byHand](const std::function<bool()>& done) {
@@ -186,18 +175,13 @@ TEST_F(SongEndStressTest, ASeekMadeInASongThatEndsIsNotTheNextSongs) {
             SCOPED_TRACE(song.toStdString());
             ASSERT_EQ(CurrentFile.toStdString(), song.toStdString());
             seekBeforeTheEnd(0.3);
-            if (hand == Hand::HeldAcross) {
-                // The thumb stands at the bar's end; the hand that holds it moves a pixel or two.
-                mouse(QEvent::MouseButtonPress, 4, Qt::LeftButton);
-                mouse(QEvent::MouseMove, 3, Qt::LeftButton);
-            }
+            // The thumb stands at the bar's end; the hand that holds it moves a pixel or two, or
+            // only lets it go.
+            mouse(QEvent::MouseButtonPress, 4, Qt::LeftButton);
+            if (hand == Hand::HeldAcross) mouse(QEvent::MouseMove, 3, Qt::LeftButton);
             ASSERT_TRUE(waitFor([&] { return CurrentFile == next; }));
-            if (hand == Hand::HeldAcross) {
-                mouse(QEvent::MouseMove, 3, Qt::LeftButton);
-                mouse(QEvent::MouseButtonRelease, 3, Qt::NoButton);
-            } else {
-                clickTrack(0.998);
-            }
+            if (hand == Hand::HeldAcross) mouse(QEvent::MouseMove, 3, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, 3, Qt::NoButton);
             // A few ticks of the player's timer: the song plays on from its start.
             for (int tick = 0; tick < 4; ++tick) {
                 QTest::qWait(TickMs);

@@ -268,6 +268,16 @@ std::uint32_t Performance::lengthTicks() const {
     return length_;
 }
 
+double Performance::lengthSeconds() const {
+    const auto guard = hold();
+    return tempoMap_.secondsAt(length_);
+}
+
+double Performance::tickAt(double seconds) const {
+    const auto guard = hold();
+    return tempoMap_.tickAt(seconds);
+}
+
 void Performance::play(std::uint32_t tick) {
     const auto guard = hold();
     dropPlayerLocked();

@@ -73,6 +73,10 @@ public:
     bool load(const SmfFile& song);
     int division() const;
     std::uint32_t lengthTicks() const;
+    // The song's length in seconds of its own tempo, and the (fractional) tick heard `seconds`
+    // into it: the song's time and its ticks through every tempo change.
+    double lengthSeconds() const;
+    double tickAt(double seconds) const;
 
     // Plays from `tick`: every note released, the controllers and programs in force there
     // sent again through the channel rules, then the song goes on from there.
