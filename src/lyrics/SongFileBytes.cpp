@@ -1,4 +1,5 @@
 #include "lyrics/SongFileBytes.h"
+#include "lyrics/MidiSongData.h"
 #include "platform/shell/UserFile.h"
 
 #include <QFileInfo>
@@ -122,7 +123,15 @@ std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayV
     constexpr qint64 Chunk = 64 * 1024;
     const int handle = readable_ ? file_.handle() : -1;
     const qint64 from = TailStart(bytes_.size());
-    if (handle >= 0) AskForTail(handle, from, bytes_.size());
+    // A MIDI song read whole for its open is searched where it lies, not read again.
+    const HeldMidiFile* held = readable_ ? HeldMidiFile::For(path_) : nullptr;
+    const QByteArray* inMemory = held ? held->BytesRead() : nullptr;
+    if (inMemory && inMemory->size() != bytes_.size()) inMemory = nullptr;
+    if (handle >= 0 && !inMemory) AskForTail(handle, from, bytes_.size());
+    const ReadAt copy = [inMemory, from](qint64 offset, char* into, qint64 length) {
+        std::memcpy(into, inMemory->constData() + from + offset, static_cast<size_t>(length));
+        return true;
+    };
     const ReadAt read = [handle, from](qint64 offset, char* into, qint64 length) {
         offset += from;
         while (length > 0) {
@@ -135,7 +144,7 @@ std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayV
         return true;
     };
     std::vector<qint64> found =
-        canterel::LastIndexes(handle < 0 ? 0 : bytes_.size() - from, Chunk, read, needles);
+        canterel::LastIndexes(handle < 0 ? 0 : bytes_.size() - from, Chunk, inMemory ? copy : read, needles);
     for (qint64& at : found)
         if (at >= 0) at += from;
     return found;
