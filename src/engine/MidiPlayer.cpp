@@ -15,6 +15,7 @@
 #include "midi/MidiSettingsBlock.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/midi/SoundFont.h"
+#include "platform/shell/EndSignals.h"
 #include "platform/text/LeadingNumber.h"
 #include "settings/ThemeClass.h"
 
@@ -172,6 +173,11 @@ void MidiPlayer::openmusic(const QString& path) {
         CurrentSyllable = 0;
     });
     if (lyrics.failures() > 0) ResetMain();
+    // After an end signal the program is to be gone: the synthesizer is not taken for the song.
+    if (platform::EndSignalCame()) {
+        QGuiApplication::restoreOverrideCursor();
+        return;
+    }
     Initialize();
     // The synthesizer plays that parse of the MIDI data as one track, so that it, the clock and
     // the lyrics count the same ticks; the settings block never reaches it.
