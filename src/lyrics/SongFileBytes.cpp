@@ -156,6 +156,20 @@ qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle) {
     return at[0];
 }
 
+qsizetype IndexOf(QByteArrayView bytes, QByteArrayView needle, qsizetype from) {
+    if (needle.isEmpty() || from < 0) return -1;
+    const char* base = bytes.data();
+    const qsizetype last = bytes.size() - needle.size(); // the last place it may begin
+    for (qsizetype at = from; at <= last;) {
+        const void* hit = std::memchr(base + at, needle.front(), static_cast<size_t>(last - at + 1));
+        if (!hit) return -1;
+        at = static_cast<const char*>(hit) - base;
+        if (std::memcmp(base + at, needle.data(), static_cast<size_t>(needle.size())) == 0) return at;
+        ++at;
+    }
+    return -1;
+}
+
 std::vector<qint64> LastIndexes(qint64 size, qint64 chunk, const ReadAt& read,
                                 std::initializer_list<QByteArrayView> needles) {
     std::vector<qint64> found(needles.size(), -1);

@@ -7,6 +7,7 @@
 #include "lyrics/MidiExtractor.h"
 #include "lyrics/MidiSingleTrack.h"
 #include "lyrics/MidiSongData.h"
+#include "lyrics/SongFileBytes.h"
 #include "midi/MidiSettingsBlock.h"
 #include "midi/MidiSong.h"
 #include "platform/shell/EndSignals.h"
@@ -123,7 +124,7 @@ private:
 bool takeTempo(const QByteArray& data, const std::optional<smf::SmfFile>& parsed, float& bpm,
                double& msPerTick, smf::TempoMap& tempoMap) {
     const quint32 division = BigEndianAt(data, 12, 2);
-    const qsizetype tempoAt = data.indexOf(QByteArray("\xFF\x51", 2));
+    const qsizetype tempoAt = IndexOf(data, QByteArrayView("\xFF\x51", 2));
     quint32 tempo = DefaultTempo;
     if (tempoAt >= 0 && tempoAt + 6 <= data.size()) tempo = BigEndianAt(data, tempoAt + 3, 3);
     if (tempo == 0) return false;

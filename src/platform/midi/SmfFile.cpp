@@ -228,12 +228,31 @@ double SmfFile::lengthSeconds() const {
     return tempoMap().secondsAt(lastTick());
 }
 
+// Each track is in time order already: the tracks are merged, neighbours two by two (a track's
+// events before a later track's at the same tick), not sorted afresh.
 std::vector<SmfEvent> SmfFile::mergedEvents() const {
     std::vector<SmfEvent> all;
+    std::size_t count = 0;
     for (const auto& track : tracks)
+        count += track.size();
+    all.reserve(count);
+    std::vector<std::size_t> runs{0}; // where each track's events begin, and the end
+    for (const auto& track : tracks) {
         all.insert(all.end(), track.begin(), track.end());
-    std::stable_sort(all.begin(), all.end(),
-                     [](const SmfEvent& a, const SmfEvent& b) { return a.tick < b.tick; });
+        runs.push_back(all.size());
+    }
+    const auto earlier = [](const SmfEvent& a, const SmfEvent& b) { return a.tick < b.tick; };
+    while (runs.size() > 2) {
+        std::vector<std::size_t> merged{0};
+        for (std::size_t i = 2; i < runs.size(); i += 2) {
+            std::inplace_merge(all.begin() + std::ptrdiff_t(runs[i - 2]),
+                               all.begin() + std::ptrdiff_t(runs[i - 1]),
+                               all.begin() + std::ptrdiff_t(runs[i]), earlier);
+            merged.push_back(runs[i]);
+        }
+        if (runs.size() % 2 == 0) merged.push_back(runs.back()); // an odd run left as it is
+        runs = std::move(merged);
+    }
     return all;
 }
 

@@ -74,7 +74,8 @@ struct SmfFile {
     // The last tick of any track (its End of Track included) as seconds.
     double lengthSeconds() const;
     std::uint32_t lastTick() const;
-    // Every event of every track in time order; events at the same tick keep track order.
+    // Every event of every track in time order; events at the same tick keep track order. Each
+    // track is in time order, as read.
     std::vector<SmfEvent> mergedEvents() const;
 };
 
