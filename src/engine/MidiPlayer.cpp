@@ -173,11 +173,13 @@ void MidiPlayer::openmusic(const QString& path) {
         CurrentSyllable = 0;
     });
     if (lyrics.failures() > 0) ResetMain();
-    // After an end signal the program is to be gone: the synthesizer is not taken for the song.
-    if (platform::EndSignalCame()) {
+    // After an end signal the program is to be gone: the song is not made ready to play.
+    const auto ending = [] {
+        if (!platform::EndSignalCame()) return false;
         QGuiApplication::restoreOverrideCursor();
-        return;
-    }
+        return true;
+    };
+    if (ending()) return;
     Initialize();
     // The synthesizer plays that parse of the MIDI data as one track, so that it, the clock and
     // the lyrics count the same ticks; the settings block never reaches it.
@@ -186,6 +188,7 @@ void MidiPlayer::openmusic(const QString& path) {
         performance_->load(*song);
     else if (performance_)
         performance_->load(QByteArray());
+    if (ending()) return;
     // The strips show the song's channels; then the settings kept in the song file apply.
     showSongChannels();
     ReadMidi();
