@@ -1,17 +1,27 @@
 // canterel-tool over inputs just under the README's limits: a KAR of one 60 MB lyric text, a
 // KAR of 499,000 events just under 64 MiB, an LRC of one line of 16 MiB, an LRC of 999,990
 // lines and playlists of one line of 64 MiB and of 499,999 lines. For each command: the wall
-// time from the spawn to the exit and the command's peak memory (peak_MB, the process's largest
-// resident size). Goals: within 600 MB, and within 5 s on a quiet machine. Output goes to
-// /dev/null, so the printing costs no terminal. The inputs are made in a temporary folder first.
+// time from the spawn to the exit, the processor time (cpu_s, user and system, the command's
+// children's included) and the command's peak memory (peak_MB, the process's largest resident
+// size). Goals: within 600 MB, and within 5 s on a quiet machine. Output goes to /dev/null, so
+// the printing costs no terminal. The inputs are made in a temporary folder first.
+//
+// end_signal/INPUT/MS: the program itself (offscreen, no sound card) opening the input at its
+// start (a song named on its command line, a playlist as its saved list), sent SIGTERM MS
+// milliseconds after its spawn, while it opens: the time from the signal to its exit. Goal:
+// within 1 s at any moment of an opening.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include "ToolRun.h"
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +29,7 @@
 namespace {
 
 const std::string Tool = CANTEREL_BINARY_DIR "/bin/canterel-tool";
+const std::string Program = CANTEREL_BINARY_DIR "/bin/canterel";
 constexpr qsizetype MiB = 1 << 20;
 
 QByteArray varLen(quint32 value) {
@@ -110,6 +121,7 @@ const QTemporaryDir& inputs() {
 
 void RunCommand(benchmark::State& state, const std::vector<std::string>& arguments) {
     double peak = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const ToolRun run = RunTool(Tool, arguments);
         if (run.seconds < 0) {
@@ -118,8 +130,67 @@ void RunCommand(benchmark::State& state, const std::vector<std::string>& argumen
         }
         state.SetIterationTime(run.seconds);
         peak = std::max(peak, run.peakMegabytes);
+        cpu = std::max(cpu, run.cpuSeconds);
     }
+    state.counters["cpu_s"] = cpu;
     state.counters["peak_MB"] = peak;
+}
+
+// The program's run ended by SIGTERM `afterMs` after its spawn: the seconds from the signal to its
+// exit; negative when it could not run or had ended before the signal.
+double EndSignalWait(const std::vector<std::string>& arguments, int afterMs) {
+    std::vector<std::string> words{Program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != 0) return -1; // it ended before the signal
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(pid, SIGTERM);
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+}
+
+// The saved playlist the program reads at its start.
+QString SavedList() {
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/canterel/Canterel.ini");
+}
+
+void RegisterEndSignal(const std::string& input, std::function<std::vector<std::string>()> arguments,
+                       const QString& savedList = QString()) {
+    for (const int afterMs : {500, 1500, 3000}) {
+        const std::string name = "end_signal/" + input + "/" + std::to_string(afterMs);
+        benchmark::RegisterBenchmark(name.c_str(), [arguments, savedList, afterMs](benchmark::State& state) {
+            for (auto _ : state) {
+                QFile::remove(SavedList());
+                if (!savedList.isEmpty() && !QFile::copy(savedList, SavedList())) {
+                    state.SkipWithError("the saved list could not be put in place");
+                    return;
+                }
+                const double wait = EndSignalWait(arguments(), afterMs);
+                if (wait < 0) {
+                    state.SkipWithError("canterel did not run until the signal");
+                    return;
+                }
+                state.SetIterationTime(wait);
+            }
+            QFile::remove(SavedList());
+        })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
 }
 
 std::string in(const char* name) {
@@ -142,6 +213,11 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", config.filePath(QStringLiteral("data")).toLocal8Bit(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("CANTEREL_AUDIO_DEVICE", "null", 1);
+    const QString runtime = config.filePath(QStringLiteral("runtime"));
+    if (!QDir().mkpath(runtime) || !QDir().mkpath(config.filePath(QStringLiteral("data/canterel"))))
+        return 1;
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit(), 1);
     const QTemporaryDir& dir = inputs();
     const pid_t maker = fork();
     if (maker == 0) {
@@ -171,6 +247,11 @@ int main(int argc, char** argv) {
         const std::string name = list;
         Register("playlist/" + name, [list] { return std::vector<std::string>{"playlist", in(list)}; });
     }
+    for (const char* song : {"long.kar", "texts.kar", "line.mp3", "lines.mp3"})
+        RegisterEndSignal(song, [song] { return std::vector<std::string>{in(song)}; });
+    for (const char* list : {"line.m3u", "rows.m3u"})
+        RegisterEndSignal(list, [] { return std::vector<std::string>{}; },
+                          inputs().filePath(QString::fromLatin1(list)));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

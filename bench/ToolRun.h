@@ -1,5 +1,6 @@
 // One run of canterel-tool as a child process, its output to /dev/null: the wall time from the
-// spawn to the exit and the child's peak resident memory.
+// spawn to the exit, the processor time it took (its own and its children's, user and system)
+// and the child's peak resident memory.
 #pragma once
 
 #include <chrono>
@@ -14,6 +15,7 @@ extern char** environ;
 
 struct ToolRun {
     double seconds = -1; // negative: it could not run
+    double cpuSeconds = 0;
     double peakMegabytes = 0;
 };
 
@@ -34,6 +36,7 @@ inline ToolRun RunTool(const std::string& tool, std::vector<std::string> argumen
     int status = 0;
     rusage usage{};
     if (failed || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return {};
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            double(usage.ru_maxrss) / 1024};
+            seconds(usage.ru_utime) + seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024};
 }

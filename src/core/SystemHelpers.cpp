@@ -55,7 +55,7 @@ QString TrimAtNull(const QString& text) {
 int RunAndWait(const QString& program, const QStringList& arguments,
                std::chrono::milliseconds timeLimit) {
     const platform::ProcessResult result = platform::RunProcess(program, arguments, timeLimit);
-    if (!result.started || result.timedOut || result.crashed) return -1;
+    if (!result.started || result.timedOut || result.endAsked || result.crashed) return -1;
     return result.exitCode;
 }
 

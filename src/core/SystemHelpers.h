@@ -33,7 +33,8 @@ QString TrimAtNull(const QString& text);
 inline constexpr std::chrono::milliseconds RunAndWaitLimit{60000};
 
 // Runs `program` with `arguments` (no shell) and waits for it, at most `timeLimit`. Its exit code;
-// -1 when it could not be started, was killed at the time limit, or crashed.
+// -1 when it could not be started, was killed at the time limit or at an end signal (none is
+// started after one), or crashed.
 int RunAndWait(const QString& program, const QStringList& arguments,
                std::chrono::milliseconds timeLimit = RunAndWaitLimit);
 

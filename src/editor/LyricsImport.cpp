@@ -12,8 +12,8 @@
 #include "lyrics/LyricsFileText.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
+#include "lyrics/MidiSongData.h"
 #include "midi/MidiSong.h"
-#include "platform/midi/SmfFile.h"
 
 #include <QFileInfo>
 #include <utility>
@@ -29,12 +29,13 @@ namespace {
 bool ReadMidiLyrics(const QString& path, QString& refusal) {
     const SyllableArray playerLyrics = Syllables;
     MidiSyllables.Clear();
+    const HeldMidiFile held(path); // the readers below read it once between them
     MidiSong song;
     song.ReadFile(path, path);
     if (!song.SongFile) {
         Syllables = playerLyrics;
         MidiSyllables.Clear();
-        refusal = platform::midi::readSmfFile(path).error;
+        refusal = ReadMidiSong(path).error;
         return false;
     }
     if (!MidiSyllables.HasItems()) {

@@ -6,6 +6,7 @@
 #include "core/TimeHelpers.h"
 #include "lyrics/IsMidiFile.h"
 #include "lyrics/KarTitle.h"
+#include "lyrics/MidiSongData.h"
 #include "platform/midi/SmfFile.h"
 #include "platform/tags/AudioProbe.h"
 #include "platform/tags/Id3v1Tag.h"
@@ -100,10 +101,13 @@ bool MP3Class::ReadFile() {
 
 void MP3Class::readMidi() {
     kind_ = QStringLiteral("MIDI");
+    // The title and the length read the file once between them (and with the rest of the song's
+    // open, when it holds the file too).
+    const HeldMidiFile held(path_);
     MidiRead kar;
     kar.setFilename(path_);
     // The same length the MIDI player plays: the last event of any track through the tempo map.
-    const auto read = platform::midi::readSmfFile(path_);
+    const platform::midi::SmfReadResult& read = held.Song();
     midiDamaged_ = !read.file;
     midiFault_ = read.error;
     length_ = read.file ? read.file->lengthSeconds() : 0.0;

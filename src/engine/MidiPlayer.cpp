@@ -15,6 +15,7 @@
 #include "midi/MidiSettingsBlock.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/midi/SoundFont.h"
+#include "platform/shell/EndSignals.h"
 #include "platform/text/LeadingNumber.h"
 #include "settings/ThemeClass.h"
 
@@ -172,6 +173,13 @@ void MidiPlayer::openmusic(const QString& path) {
         CurrentSyllable = 0;
     });
     if (lyrics.failures() > 0) ResetMain();
+    // After an end signal the program is to be gone: the song is not made ready to play.
+    const auto ending = [] {
+        if (!platform::EndSignalCame()) return false;
+        QGuiApplication::restoreOverrideCursor();
+        return true;
+    };
+    if (ending()) return;
     Initialize();
     // The synthesizer plays that parse of the MIDI data as one track, so that it, the clock and
     // the lyrics count the same ticks; the settings block never reaches it.
@@ -180,6 +188,7 @@ void MidiPlayer::openmusic(const QString& path) {
         performance_->load(*song);
     else if (performance_)
         performance_->load(QByteArray());
+    if (ending()) return;
     // The strips show the song's channels; then the settings kept in the song file apply.
     showSongChannels();
     ReadMidi();

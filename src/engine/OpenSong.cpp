@@ -20,10 +20,12 @@
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSearch.h"
 #include "lyrics/LyricsText.h"
+#include "lyrics/MidiSongData.h"
 #include "lyrics/SongFileBytes.h"
 #include "engine/ControlsNotice.h"
 #include "engine/MidiPlayer.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/shell/EndSignals.h"
 #include "platform/shell/ForeignNames.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/LeadingNumber.h"
@@ -135,6 +137,8 @@ private:
 // would hold its start until someone clicks.
 bool SongOpening::run() {
     const HeldLyricsRefusals refused;
+    // A MIDI song is read once for all its readers (an audio song is never read whole).
+    const HeldMidiFile heldSong(path_);
     const bool opened = open();
     if (!refused.Refusals().isEmpty() && UnplayableSongFile != path_)
         PlaybackWindows().ShowNotice(GetText(QStringLiteral("LyricsNotRead"))
@@ -180,7 +184,9 @@ bool SongOpening::open() {
         CurrentTag->ReadFile();
         OpenSongTags = CurrentTag->TagNames();
     });
-    if (!stillOpen()) return true;
+    // After an end signal the program is to be gone at once: its song is not played (a long
+    // read stops at the signal, and what it left is no fault of the song).
+    if (!stillOpen() || platform::EndSignalCame()) return true;
     if (CurrentTag->format() != QLatin1String("MIDI"))
         audioBranch();
     else if (CurrentTag->MidiDamaged())

@@ -1,6 +1,7 @@
 #include "lyrics/KarTitle.h"
 
 #include "lyrics/MidiSongData.h"
+#include "lyrics/SongFileBytes.h"
 #include "platform/text/CodePage.h"
 
 #include <array>
@@ -51,7 +52,7 @@ std::array<QString, 3> KarTitleTexts(const QByteArray& data) {
     int count = 0;
     qsizetype from = FirstSearchIndex;
     for (int pass = 0; pass < TitleTextsLookedAt; ++pass) {
-        const qsizetype at = data.indexOf("@T", from);
+        const qsizetype at = IndexOf(data, "@T", from);
         if (at < 0) continue;
         if (const auto text = titleTextAt(data, at)) found[count++] = *text;
         from = at + 1;

@@ -6,6 +6,7 @@
 #include "lyrics/LyricsFileText.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsText.h"
+#include "platform/shell/EndSignals.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -68,8 +69,13 @@ bool ReadTimedWords(QStringView line, const LineTags& tags, SyllableArray& list)
     return true;
 }
 
-// The bound a text passed: the characters its syllables hold together, or their number.
-enum class Passed { Nothing, Characters, Syllables };
+// The bound a text passed: the characters its syllables hold together, or their number; or the
+// read stopped at an end signal.
+enum class Passed { Nothing, Characters, Syllables, Ended };
+
+// How many lines are read between two looks for an end signal: a look costs next to nothing,
+// and the longest text allowed is read in well under a second all the same.
+constexpr qsizetype EndCheckLines = 4096;
 
 // Reads a line's syllables into `list`. The characters they hold together are taken from
 // `room` before they are made.
@@ -96,10 +102,20 @@ bool ReadLrcText(QStringView text, SyllableArray& list, QString* refusal) {
     const qsizetype most = text.size() + MostLrcRepeatedCharacters;
     qsizetype room = most;
     Passed passed = Passed::Nothing;
+    qsizetype lines = 0;
     ForEachLine(text, [&](QStringView line) {
+        // The program is to be gone at once, not after the lyrics.
+        if (++lines % EndCheckLines == 0 && platform::EndSignalCame()) {
+            passed = Passed::Ended;
+            return false;
+        }
         passed = ReadLrcLine(line, list, room);
         return passed == Passed::Nothing;
     });
+    if (passed == Passed::Ended) {
+        list.Clear();
+        return false;
+    }
     if (passed != Passed::Nothing) {
         list.Clear();
         if (refusal)

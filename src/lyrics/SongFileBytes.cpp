@@ -1,4 +1,5 @@
 #include "lyrics/SongFileBytes.h"
+#include "lyrics/MidiSongData.h"
 #include "platform/shell/UserFile.h"
 
 #include <QFileInfo>
@@ -122,7 +123,15 @@ std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayV
     constexpr qint64 Chunk = 64 * 1024;
     const int handle = readable_ ? file_.handle() : -1;
     const qint64 from = TailStart(bytes_.size());
-    if (handle >= 0) AskForTail(handle, from, bytes_.size());
+    // A MIDI song read whole for its open is searched where it lies, not read again.
+    const HeldMidiFile* held = readable_ ? HeldMidiFile::For(path_) : nullptr;
+    const QByteArray* inMemory = held ? held->BytesRead() : nullptr;
+    if (inMemory && inMemory->size() != bytes_.size()) inMemory = nullptr;
+    if (handle >= 0 && !inMemory) AskForTail(handle, from, bytes_.size());
+    const ReadAt copy = [inMemory, from](qint64 offset, char* into, qint64 length) {
+        std::memcpy(into, inMemory->constData() + from + offset, static_cast<size_t>(length));
+        return true;
+    };
     const ReadAt read = [handle, from](qint64 offset, char* into, qint64 length) {
         offset += from;
         while (length > 0) {
@@ -135,7 +144,7 @@ std::vector<qint64> SongFileBytes::LastIndexes(std::initializer_list<QByteArrayV
         return true;
     };
     std::vector<qint64> found =
-        canterel::LastIndexes(handle < 0 ? 0 : bytes_.size() - from, Chunk, read, needles);
+        canterel::LastIndexes(handle < 0 ? 0 : bytes_.size() - from, Chunk, inMemory ? copy : read, needles);
     for (qint64& at : found)
         if (at >= 0) at += from;
     return found;
@@ -145,6 +154,20 @@ qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle) {
     std::vector<qsizetype> at{-1};
     FindLast(bytes, {needle}, at);
     return at[0];
+}
+
+qsizetype IndexOf(QByteArrayView bytes, QByteArrayView needle, qsizetype from) {
+    if (needle.isEmpty() || from < 0) return -1;
+    const char* base = bytes.data();
+    const qsizetype last = bytes.size() - needle.size(); // the last place it may begin
+    for (qsizetype at = from; at <= last;) {
+        const void* hit = std::memchr(base + at, needle.front(), static_cast<size_t>(last - at + 1));
+        if (!hit) return -1;
+        at = static_cast<const char*>(hit) - base;
+        if (std::memcmp(base + at, needle.data(), static_cast<size_t>(needle.size())) == 0) return at;
+        ++at;
+    }
+    return -1;
 }
 
 std::vector<qint64> LastIndexes(qint64 size, qint64 chunk, const ReadAt& read,

@@ -73,6 +73,11 @@ void ReadSongTailAhead(const QString& path);
 // Where the last occurrence of `needle` in `bytes` begins; -1 when there is none.
 qsizetype LastIndexOf(QByteArrayView bytes, QByteArrayView needle);
 
+// Where the first occurrence of `needle` at or after `from` in `bytes` begins; -1 when there is
+// none. A sweep for its first byte (rare in a song's bytes: a status byte, a marker's first
+// letter), each place it stands compared whole: tens of megabytes of text take milliseconds.
+qsizetype IndexOf(QByteArrayView bytes, QByteArrayView needle, qsizetype from = 0);
+
 // Reads `length` bytes at `offset` into `into`; false when they cannot all be read.
 using ReadAt = std::function<bool(qint64 offset, char* into, qint64 length)>;
 

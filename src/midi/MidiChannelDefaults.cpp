@@ -1,5 +1,6 @@
 // The channels' starting values come from a search of the song's bytes for status bytes wherever
 // they stand, not from an event walk.
+#include "lyrics/SongFileBytes.h"
 #include "midi/MidiSong.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ qsizetype findBytes(const QByteArray& data, std::initializer_list<int> pattern, 
     QByteArray bytes;
     for (int b : pattern)
         bytes.append(static_cast<char>(b));
-    return data.indexOf(bytes, from);
+    return IndexOf(data, bytes, from);
 }
 
 // The byte after a pattern found at `at` of `length` bytes; -1 past the data.

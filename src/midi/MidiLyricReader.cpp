@@ -7,8 +7,10 @@
 #include "lyrics/MidiExtractor.h"
 #include "lyrics/MidiSingleTrack.h"
 #include "lyrics/MidiSongData.h"
+#include "lyrics/SongFileBytes.h"
 #include "midi/MidiSettingsBlock.h"
 #include "midi/MidiSong.h"
+#include "platform/shell/EndSignals.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QFileInfo>
@@ -122,7 +124,7 @@ private:
 bool takeTempo(const QByteArray& data, const std::optional<smf::SmfFile>& parsed, float& bpm,
                double& msPerTick, smf::TempoMap& tempoMap) {
     const quint32 division = BigEndianAt(data, 12, 2);
-    const qsizetype tempoAt = data.indexOf(QByteArray("\xFF\x51", 2));
+    const qsizetype tempoAt = IndexOf(data, QByteArrayView("\xFF\x51", 2));
     quint32 tempo = DefaultTempo;
     if (tempoAt >= 0 && tempoAt + 6 <= data.size()) tempo = BigEndianAt(data, tempoAt + 3, 3);
     if (tempo == 0) return false;
@@ -163,21 +165,22 @@ void MidiSong::ResetLyrics() {
 }
 
 void MidiSong::GetWords(QByteArrayView trackData) {
+    takeWords(smf::readTrackEvents(trackData));
+}
+
+void MidiSong::takeWords(const std::vector<smf::SmfEvent>& events) {
     ResetMain();
     // The meta events up to the last lyric text taken, each with its time and its text or an
     // empty one. Only the texts' bytes outlive the walk, and only until they are decoded.
     std::vector<double> times;
     QList<QByteArray> raw;
-    {
-        const std::vector<smf::SmfEvent> events = smf::readTrackEvents(trackData);
-        qsizetype lyricTexts = 0;
-        for (const auto& event : events) {
-            if (event.status != 0xFF) continue;
-            const QByteArray bytes = lyricBytes(event);
-            if (!bytes.isEmpty() && ++lyricTexts > MaxLyricEvents) break;
-            times.push_back(platform::RoundHalfEven(lyricTempo_.secondsAt(event.tick), 3));
-            raw.append(bytes);
-        }
+    qsizetype lyricTexts = 0;
+    for (const auto& event : events) {
+        if (event.status != 0xFF) continue;
+        const QByteArray bytes = lyricBytes(event);
+        if (!bytes.isEmpty() && ++lyricTexts > MaxLyricEvents) break;
+        times.push_back(platform::RoundHalfEven(lyricTempo_.secondsAt(event.tick), 3));
+        raw.append(bytes);
     }
     const QStringList texts = DecodeLyricsTexts(std::exchange(raw, {}));
 
@@ -187,16 +190,31 @@ void MidiSong::GetWords(QByteArrayView trackData) {
     if (!scanner.finish()) ResetMain();
 }
 
-QByteArrayView MidiSong::chooseLyricTrack() const {
+void MidiSong::readWords(const LyricTrack& track) {
+    if (track.events)
+        takeWords(*track.events);
+    else
+        GetWords(track.data);
+}
+
+MidiSong::LyricTrack MidiSong::chooseLyricTrack() const {
     static const QByteArray wordsName("\xFF\x03\x05Words", 8);
     static const QByteArray textEvent("\xFF\x01", 2);
     const QByteArrayView data(MidiFileData);
-    QByteArrayView chosen;
+    LyricTrack chosen;
     qsizetype pos = 14;
+    int walked = 0; // the track chunks before this one, our parse's index of it
+    // Our parse walked the same chunks, from the same place, each from tick 0 (a format 2 track
+    // starts where the one before ended): its events stand for a walk of the chosen data.
+    const bool sameWalk = parsed_ && parsed_->format != 2 && BigEndianAt(MidiFileData, 4, 4) == 6;
     for (int track = 0; track < fileTracks_ && pos + 8 <= data.size(); ++track) {
         const quint32 length = BigEndianAt(MidiFileData, pos + 4, 4);
-        chosen = data.sliced(pos + 8, std::min<qsizetype>(length, data.size() - pos - 8));
-        if (chosen.contains(wordsName) || chosen.count(textEvent) >= 50) return chosen;
+        chosen.data = data.sliced(pos + 8, std::min<qsizetype>(length, data.size() - pos - 8));
+        const bool trackChunk = data.sliced(pos, 4) == "MTrk";
+        const bool parsed = sameWalk && trackChunk && size_t(walked) < parsed_->tracks.size();
+        chosen.events = parsed ? &parsed_->tracks[size_t(walked)] : nullptr;
+        walked += trackChunk ? 1 : 0;
+        if (chosen.data.contains(wordsName) || chosen.data.count(textEvent) >= 50) return chosen;
         pos += 8 + static_cast<qsizetype>(length);
     }
     return chosen;
@@ -209,7 +227,7 @@ MidiSong::SongRead MidiSong::readSong(const QString& path) {
         return SongRead::Unreadable;
     // A settings block appended to the song is no MIDI data.
     MidiFileData = MidiDataBeforeSettings(MidiFileData);
-    parsed_ = smf::readSmf(MidiFileData).file;
+    parsed_ = ParseMidiData(MidiFileData).file;
     fileFormat_ = static_cast<int>(BigEndianAt(MidiFileData, 8, 2));
     fileTracks_ = static_cast<int>(BigEndianAt(MidiFileData, 10, 2));
     return takeTempo(MidiFileData, parsed_, TempoBpm, MsPerTick, lyricTempo_)
@@ -226,7 +244,7 @@ bool MidiSong::ReadFile(const QString& path, const QString& songPath) {
     const SongRead read = readSong(file);
     SongFile = parsed_;
     if (read != SongRead::Read) return false;
-    if (fileFormat_ == 1 && !LyricsFound) GetWords(chooseLyricTrack());
+    if (fileFormat_ == 1 && !LyricsFound) readWords(chooseLyricTrack());
     ReadChannelDefaults();
     return true;
 }
@@ -236,7 +254,10 @@ void MidiSong::GetMidi0(const QString& songPath) {
     Syllables.Clear();
     // A converter that did nothing leaves its marker, which Read0 throws away; the extractor
     // then reads the file itself.
-    Read0(MakeSingleTrackCopy(songPath));
+    const QString copy = MakeSingleTrackCopy(songPath);
+    // An end signal stopped the converter: the program is to be gone, not to read on.
+    if (platform::EndSignalCame()) return;
+    Read0(copy);
     if (MidiSyllables.HasItems()) return;
     MidiSyllables.Clear();
     Syllables.Clear();
@@ -258,7 +279,7 @@ void MidiSong::Read0(const QString& path) {
             throw NumberedError(1, "MIDI file unreadable or without a tick length");
     });
     // Without a tick length the texts are still read, at the tick length read before.
-    if (result != SongRead::Unreadable && !LyricsFound) GetWords(chooseLyricTrack());
+    if (result != SongRead::Unreadable && !LyricsFound) readWords(chooseLyricTrack());
 }
 
 } // namespace canterel

@@ -5,6 +5,7 @@
 #include "lyrics/LyricsModel.h"
 #include "lyrics/WidestLine.h"
 #include "midi/MidiSong.h"
+#include "platform/shell/EndSignals.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -88,6 +89,9 @@ MidiLyricsOutcome SearchMidiLyrics(MidiSong& song, const QString& songPath, bool
     song.LyricsFound = outcome.textSource != LyricsSource::None;
     if (!song.ReadFile(songCopy.isEmpty() ? songPath : songCopy, songPath) || song.LyricsFound)
         return outcome;
+    // After an end signal the program is to be gone: no outside converter is started, nor the
+    // lyrics taken over.
+    if (platform::EndSignalCame()) return outcome;
     if (!MidiSyllables.HasItems()) song.GetMidi0(songPath);
     if (MidiSyllables.HasItems()) {
         TakeOverMidiSyllables(showLyrics);

@@ -77,8 +77,17 @@ public:
 private:
     enum class SongRead { Read, Unreadable, NoTickLength };
     SongRead readSong(const QString& path);
-    // The chosen track's data, a view of MidiFileData.
-    QByteArrayView chooseLyricTrack() const;
+    // The chosen track: its data, a view of MidiFileData, and its events in our parse of the
+    // file (parsed_) when that walked the same bytes; null then otherwise.
+    struct LyricTrack {
+        QByteArrayView data;
+        const std::vector<platform::midi::SmfEvent>* events = nullptr;
+    };
+    LyricTrack chooseLyricTrack() const;
+    // GetWords of the chosen track, on its parsed events when it has them.
+    void readWords(const LyricTrack& track);
+    // GetWords of a track's events.
+    void takeWords(const std::vector<platform::midi::SmfEvent>& events);
 
     int fileFormat_ = 0;
     int fileTracks_ = 0;

@@ -8,6 +8,8 @@
 #include "engine/MP3Class.h"
 #include "lyrics/LyricsModel.h"
 #include "engine/MidiPlayer.h"
+#include "midi/MidiFixtures.h"
+#include "support/ReadCalls.h"
 #include "support/SpecialFiles.h"
 #include "support/TestData.h"
 
@@ -212,6 +214,28 @@ TEST_F(OpenSongTest, KarSongIsReadOnceAndTheKaraokeWindowToldOnce) {
     EXPECT_GT(Syllables.UpperBound(), 0);
     EXPECT_EQ(UseMidiPlayer().Song().FileReads(), reads + 1);
     EXPECT_EQ(form<Lyric>().LyricsChanges(), told + 1);
+    StopSong();
+}
+
+// A KAR song of one long lyric text is read from the disk once in its open, by all its readers
+// between them (its information and title, its settings block, display settings and lyrics, the
+// search of its end): the open reads the song's bytes and little more.
+TEST_F(OpenSongTest, ALongKarSongIsReadFromTheDiskOnce) {
+    using namespace midi;
+    const QByteArray long_ = QByteArray("la ").repeated(2'000'000);
+    const QByteArray words = meta(0, 0x03, "Words") + text(0, "@TLong") + text(480, "\\Hello ") +
+                             text(480, long_) + text(480, "/End") + endOfTrack();
+    const QByteArray notes = QByteArray("\x00\x90\x3C\x64\x83\x60\x80\x3C\x00", 9).repeated(20);
+    const QByteArray song = file(1, 480, {endOfTrack(), words, notes + endOfTrack()});
+    const QString path = save(dir_.filePath(QStringLiteral("long.kar")), song);
+    const qint64 before = ReadBytes();
+    ASSERT_TRUE(OpenName(path, false));
+    const qint64 read = ReadBytes() - before;
+    ASSERT_GT(Syllables.UpperBound(), 3);
+    EXPECT_TRUE(Syllables[3].Text == QString::fromLatin1(long_)) << "the long text is not sung";
+    EXPECT_GE(read, song.size());
+    EXPECT_LT(read, 2 * song.size()) << "the song's bytes were read " << double(read) / song.size()
+                                     << " times";
     StopSong();
 }
 

@@ -7,10 +7,12 @@
 #include "lyrics/LyricsFileText.h"
 #include "lyrics/Lyrics3Reader.h"
 #include "lyrics/LyricsText.h"
+#include "platform/shell/EndSignals.h"
 #include "support/TestData.h"
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -47,6 +49,23 @@ TEST_F(LrcReaderTest, TextWhoseSyllablesPassTheBoundIsRefused) {
         EXPECT_EQ(refusal, QStringLiteral("the lyrics would hold more than %1 characters")
                                .arg(text.size() + MostLrcRepeatedCharacters));
     }
+}
+
+// After an end signal a long text is not read on (the program is to be gone at once): no lyrics,
+// and nothing to tell.
+TEST_F(LrcReaderTest, AnEndSignalStopsTheRead) {
+    QString text;
+    for (int i = 0; i < 20'000; ++i)
+        text += QStringLiteral("[00:%1.00]la\r\n").arg(i % 60, 2, 10, QLatin1Char('0'));
+    SyllableArray list;
+    ASSERT_TRUE(ReadLrcText(text, list));
+    platform::EndSignals watcher;
+    ASSERT_TRUE(watcher.Watching());
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    QString refusal;
+    EXPECT_FALSE(ReadLrcText(text, list, &refusal));
+    EXPECT_FALSE(list.HasItems());
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
 }
 
 // Each time tag gives a syllable, of a few bytes and however little text: a text that gives more

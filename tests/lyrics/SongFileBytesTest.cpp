@@ -98,6 +98,28 @@ TEST(LastIndexes, FindsWhatAPlainSearchFinds) {
     }
 }
 
+// The first occurrence from any place, over bytes of near misses (the needles' first bytes
+// everywhere), against a plain search.
+TEST(IndexOf, FindsWhatAPlainSearchFinds) {
+    const QByteArray needles[] = {"@T", QByteArray("\xFF\x51", 2), QByteArray("\xB0\x07", 2),
+                                  QByteArray("\xC3", 1), "@@T"};
+    const QByteArray letters("@T\xFF\x51\xB0\x07\xC3 a", 9);
+    quint32 seed = 11;
+    for (int round = 0; round < 40; ++round) {
+        QByteArray bytes;
+        for (int i = 0; i < 500; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            bytes += letters[int((seed >> 16) % letters.size())];
+        }
+        for (const QByteArray& needle : needles)
+            for (const qsizetype from : {qsizetype(0), qsizetype(1), qsizetype(250), bytes.size() - 2,
+                                         bytes.size() - 1, bytes.size(), bytes.size() + 5})
+                EXPECT_EQ(IndexOf(bytes, needle, from), bytes.indexOf(needle, from))
+                    << "round " << round << ", from " << from;
+    }
+    EXPECT_EQ(IndexOf("abc", "", 0), -1);
+}
+
 TEST(LastIndexes, AFailedReadLeavesTheRestUnfound) {
     const QByteArray bytes = "#Canterel" + QByteArray(100, 'x') + "#End Canterel";
     const ReadAt read = [&bytes](qint64 offset, char* into, qint64 length) {

@@ -1,5 +1,5 @@
-// canterel-tool lyrics and midi --info refuse the MIDI songs the player refuses, for the
-// reader's reason, and lyrics reads the lyrics of those it plays.
+// canterel-tool lyrics, midi --info and mediainfo refuse the MIDI songs the player refuses, for
+// the reader's reason, and lyrics reads the lyrics of those it plays.
 #include "ToolRun.h"
 #include "midi/MidiFixtures.h"
 #include "platform/midi/SmfFile.h"
@@ -33,13 +33,23 @@ TEST(LyricsCommand, RefusesTheMidiSongsThePlayerRefuses) {
         SCOPED_TRACE(path.toStdString());
         const QString reason = canterel::platform::midi::readSmfFile(path).error;
         ASSERT_FALSE(reason.isEmpty());
-        // The lyrics, and the MIDI information window's texts.
-        for (const QStringList& command :
-             {QStringList{QStringLiteral("lyrics"), path},
-              QStringList{QStringLiteral("midi"), path, QStringLiteral("--info")}}) {
+        // The lyrics and the MIDI information window's texts, none; the file's information, what
+        // was read of it.
+        const struct {
+            QStringList command;
+            bool printsNothing;
+        } commands[] = {
+            {{QStringLiteral("lyrics"), path}, true},
+            {{QStringLiteral("midi"), path, QStringLiteral("--info")}, true},
+            {{QStringLiteral("mediainfo"), path}, false},
+        };
+        for (const auto& [command, printsNothing] : commands) {
             const auto run = RunTool(command);
             EXPECT_EQ(run.exitCode, 1) << command.first().toStdString();
-            EXPECT_TRUE(run.out.isEmpty()) << run.out.left(200).toStdString();
+            if (printsNothing)
+                EXPECT_TRUE(run.out.isEmpty()) << run.out.left(200).toStdString();
+            else
+                EXPECT_TRUE(run.out.startsWith(QStringLiteral("kind=MIDI\n"))) << run.out.toStdString();
             EXPECT_TRUE(run.err.contains(QStringLiteral("cannot read ") + path +
                                          QStringLiteral(": ") + reason))
                 << run.err.toStdString();

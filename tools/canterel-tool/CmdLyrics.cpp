@@ -13,7 +13,7 @@
 #include "midi/MidiLyricsSearch.h"
 #include "engine/MidiPlayer.h"
 #include "engine/MP3Class.h"
-#include "platform/midi/SmfFile.h"
+#include "lyrics/MidiSongData.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -28,12 +28,13 @@ int cmdLyrics(const QStringList& args) {
     }
     const QString& path = args.first();
     if (RefusedForeignName(path)) return 1;
+    const HeldMidiFile held(path); // a MIDI song is read once for all its readers
     LoadSongAndGraphs(path);
     // A MIDI song the player refuses (damaged, or past the size and event limits) is refused
     // here too, for the reason the reader gives.
     if (IsMidiFile(path) && CurrentTag->MidiDamaged()) {
         QTextStream(stderr) << "cannot read " << path << ": "
-                            << platform::midi::readSmfFile(path).error << '\n';
+                            << CurrentTag->MidiFault() << '\n';
         return 1;
     }
     // A MIDI song goes through the MIDI player's search, which ends with its lyric events.

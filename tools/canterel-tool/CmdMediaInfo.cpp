@@ -1,5 +1,7 @@
 // mediainfo FILE: what the program reads of a media file, one name=value line each. A file whose
-// name on disk is not UTF-8 is refused, with the reason on stderr and exit code 1.
+// name on disk is not UTF-8 is refused, with the reason on stderr and exit code 1, and so is a
+// MIDI song the player refuses (damaged, or past the size and event limits), for the reader's
+// reason, after what was read of it.
 #include "ForeignNamedFile.h"
 #include "engine/MP3Class.h"
 
@@ -31,6 +33,10 @@ int cmdMediaInfo(const QStringList& args) {
     if (!mpeg.isEmpty())
         out << "mpeg=" << QString(mpeg).replace(QStringLiteral("\r\n"), QStringLiteral("\nmpeg="))
             << '\n';
+    if (info.MidiDamaged()) {
+        QTextStream(stderr) << "cannot read " << args.first() << ": " << info.MidiFault() << '\n';
+        return 1;
+    }
     return read ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/midi/SmfFile.h"
 
+#include "platform/shell/EndSignals.h"
 #include "platform/shell/UserFile.h"
 
 #include <QFile>
@@ -118,15 +119,21 @@ Step readEvent(Cursor& in, std::uint8_t& running, SmfEvent& event) {
     return Step::Event;
 }
 
-enum class Walk { Done, Undecodable, TooMany };
+enum class Walk { Done, Undecodable, TooMany, Ended };
 
-// Walks one track, taking at most `room` events (the events before a stop are kept).
+// How many events a walk takes between two looks for an end signal: a look costs next to
+// nothing, and a song of the most events is walked in well under a second all the same.
+constexpr std::size_t EndCheckEvents = 4096;
+
+// Walks one track, taking at most `room` events (the events before a stop are kept). An end
+// signal stops it: the program is to be gone at once, not after the song.
 Walk walkTrack(Cursor in, int track, std::uint32_t startTick, std::size_t room,
                std::vector<SmfEvent>& out) {
     std::uint8_t running = 0;
     std::uint64_t tick = startTick;
     while (!in.atEnd()) {
         if (out.size() >= room) return Walk::TooMany;
+        if (out.size() % EndCheckEvents == 0 && EndSignalCame()) return Walk::Ended;
         std::uint32_t delta = 0;
         if (!in.varLen(delta)) return Walk::Undecodable;
         tick += delta;
@@ -221,12 +228,31 @@ double SmfFile::lengthSeconds() const {
     return tempoMap().secondsAt(lastTick());
 }
 
+// Each track is in time order already: the tracks are merged, neighbours two by two (a track's
+// events before a later track's at the same tick), not sorted afresh.
 std::vector<SmfEvent> SmfFile::mergedEvents() const {
     std::vector<SmfEvent> all;
+    std::size_t count = 0;
     for (const auto& track : tracks)
+        count += track.size();
+    all.reserve(count);
+    std::vector<std::size_t> runs{0}; // where each track's events begin, and the end
+    for (const auto& track : tracks) {
         all.insert(all.end(), track.begin(), track.end());
-    std::stable_sort(all.begin(), all.end(),
-                     [](const SmfEvent& a, const SmfEvent& b) { return a.tick < b.tick; });
+        runs.push_back(all.size());
+    }
+    const auto earlier = [](const SmfEvent& a, const SmfEvent& b) { return a.tick < b.tick; };
+    while (runs.size() > 2) {
+        std::vector<std::size_t> merged{0};
+        for (std::size_t i = 2; i < runs.size(); i += 2) {
+            std::inplace_merge(all.begin() + std::ptrdiff_t(runs[i - 2]),
+                               all.begin() + std::ptrdiff_t(runs[i - 1]),
+                               all.begin() + std::ptrdiff_t(runs[i]), earlier);
+            merged.push_back(runs[i]);
+        }
+        if (runs.size() % 2 == 0) merged.push_back(runs.back()); // an odd run left as it is
+        runs = std::move(merged);
+    }
     return all;
 }
 
@@ -282,6 +308,7 @@ SmfReadResult readSmf(const QByteArray& bytes) {
         if (walk == Walk::TooMany)
             return failure(QStringLiteral("more than %1 events, far more than any song holds")
                                .arg(MaxSmfEvents));
+        if (walk == Walk::Ended) return failure(QStringLiteral("the program is ending"));
         room -= events.size();
         in.skip(length);
         if (format == 2 && !events.empty()) startTick = events.back().tick;
@@ -300,7 +327,9 @@ SmfReadResult readSmfFile(const QString& path) {
     if (!OpenUserFile(f, path, &error)) return failure(QStringLiteral("cannot open %1: %2").arg(path, error));
     if (f.size() > MaxSmfFileBytes)
         return failure(QStringLiteral("%1 bytes, far more than any MIDI song").arg(f.size()));
-    return readSmf(f.readAll());
+    QByteArray bytes;
+    if (!ReadWhole(f, bytes)) return failure(QStringLiteral("cannot read the whole of %1").arg(path));
+    return readSmf(bytes);
 }
 
 QByteArray encodeVarLen(std::uint32_t value) {
@@ -318,36 +347,38 @@ QByteArray writeSmfFormat0(const SmfFile& file, SmfTexts texts) {
         return texts == SmfTexts::Kept || e.status != 0xFF || e.metaType < 0x01 ||
                e.metaType > 0x0F;
     };
-    qsizetype size = 8;
+    // The track is written in place after the head, its length filled in last: a song's texts
+    // can be tens of megabytes, copied once.
+    qsizetype size = 22 + 8;
     for (const SmfEvent& e : events)
         if (written(e))
             size += 10 + e.data.size(); // time, status, meta type, length and data at most
-    QByteArray track;
-    track.reserve(size);
-    std::uint32_t previous = 0;
-    for (const SmfEvent& e : events) {
-        if (!written(e)) continue;
-        track += encodeVarLen(e.tick - previous);
-        previous = e.tick;
-        track.append(static_cast<char>(e.status));
-        if (e.status == 0xFF) track.append(static_cast<char>(e.metaType));
-        if (e.status == 0xFF || e.status == 0xF0 || e.status == 0xF7)
-            track += encodeVarLen(static_cast<std::uint32_t>(e.data.size()));
-        track += e.data;
-    }
-    track += encodeVarLen(file.lastTick() - previous);
-    track += QByteArray("\xFF\x2F\x00", 3);
-
     QByteArray out;
-    out.reserve(22 + track.size());
+    out.reserve(size);
     out += "MThd";
     appendBigEndian(out, 6, 4);
     appendBigEndian(out, 0, 2);
     appendBigEndian(out, 1, 2);
     appendBigEndian(out, file.division, 2);
     out += "MTrk";
-    appendBigEndian(out, static_cast<std::uint32_t>(track.size()), 4);
-    out += track;
+    const qsizetype lengthAt = out.size();
+    appendBigEndian(out, 0, 4);
+    std::uint32_t previous = 0;
+    for (const SmfEvent& e : events) {
+        if (!written(e)) continue;
+        out += encodeVarLen(e.tick - previous);
+        previous = e.tick;
+        out.append(static_cast<char>(e.status));
+        if (e.status == 0xFF) out.append(static_cast<char>(e.metaType));
+        if (e.status == 0xFF || e.status == 0xF0 || e.status == 0xF7)
+            out += encodeVarLen(static_cast<std::uint32_t>(e.data.size()));
+        out += e.data;
+    }
+    out += encodeVarLen(file.lastTick() - previous);
+    out += QByteArray("\xFF\x2F\x00", 3);
+    const auto length = static_cast<std::uint32_t>(out.size() - lengthAt - 4);
+    for (int i = 0; i < 4; ++i)
+        out[lengthAt + i] = static_cast<char>((length >> (8 * (3 - i))) & 0xFF);
     return out;
 }
 

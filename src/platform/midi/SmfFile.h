@@ -74,7 +74,8 @@ struct SmfFile {
     // The last tick of any track (its End of Track included) as seconds.
     double lengthSeconds() const;
     std::uint32_t lastTick() const;
-    // Every event of every track in time order; events at the same tick keep track order.
+    // Every event of every track in time order; events at the same tick keep track order. Each
+    // track is in time order, as read.
     std::vector<SmfEvent> mergedEvents() const;
 };
 
@@ -91,12 +92,14 @@ struct SmfReadResult {
 // Reads a whole file image. Every read is bounded by the data; a header or chunk length that
 // does not fit the data, a track count the file does not hold or an undecodable event gives an
 // error and no file, as does a file of more than MaxSmfEvents events. Unknown chunks are
-// skipped; bytes too few to form a chunk after the last one are ignored.
+// skipped; bytes too few to form a chunk after the last one are ignored. An end signal
+// (EndSignalCame) stops the walk, with an error: the program is to be gone at once.
 SmfReadResult readSmf(const QByteArray& bytes);
 SmfReadResult readSmfFile(const QString& path);
 
 // The data bytes of one track chunk (without its 8-byte head), walked on their own. Stops at
-// the first undecodable event, or after MaxSmfEvents, and returns what came before.
+// the first undecodable event, after MaxSmfEvents or at an end signal, and returns what came
+// before.
 std::vector<SmfEvent> readTrackEvents(QByteArrayView trackData, int track = 0);
 
 // Whether a written copy keeps the text meta events (types 1 to 15: texts, names, lyrics,

@@ -73,6 +73,19 @@ QByteArray ReadUpTo(QFile& file, qint64 limit) {
     return bytes;
 }
 
+bool ReadWhole(QFile& file, QByteArray& out) {
+    const qint64 size = file.size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(file.handle(), bytes.data() + done, size_t(size - done), done);
+        if (got <= 0) return false;
+        done += got;
+    }
+    out = bytes;
+    return true;
+}
+
 QString PathBeforeNul(const QString& path) {
     const qsizetype nul = path.indexOf(QChar(0));
     return nul < 0 ? path : path.first(nul);

@@ -19,6 +19,10 @@ bool OpenUserFile(QFile& file, const QString& path, QString* why = nullptr);
 // file's error() tells whether the read failed.
 QByteArray ReadUpTo(QFile& file, qint64 limit);
 
+// The whole open `file`, of the size it has, in one read from the start (a buffered read goes
+// through a large file a piece at a time, copying each); false when it cannot all be read.
+bool ReadWhole(QFile& file, QByteArray& out);
+
 // `path` as the system reads a file's name: it ends at a NUL character, and what follows names
 // no file. Qt refuses (with a warning) a name that holds one.
 QString PathBeforeNul(const QString& path);

@@ -1,8 +1,10 @@
 #include "platform/midi/SmfFile.h"
 
+#include "platform/shell/EndSignals.h"
 #include "support/TestData.h"
 
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace canterel::platform::midi;
@@ -140,6 +142,23 @@ TEST(SmfFile, AFileOfMoreEventsThanAnySongIsRefused) {
     EXPECT_TRUE(past.error.contains(QStringLiteral("more than 500000 events")))
         << past.error.toStdString();
     EXPECT_EQ(readTrackEvents(notes(MaxSmfEvents + 10).mid(8)).size(), MaxSmfEvents);
+}
+
+// After an end signal the walk of a song stops within a few thousand events (the program is to be
+// gone at once): the file is not read, with a reason, and a track gives only what came before.
+TEST(SmfFile, AnEndSignalStopsTheWalk) {
+    QByteArray data = bytes({0x00, 0x90, 60, 100});
+    for (int i = 1; i < 100'000; ++i)
+        data.append(bytes({0x00, 60, (i % 2) * 100}));
+    const QByteArray track = chunk(data + bytes({0x00, 0xFF, 0x2F, 0x00}));
+    ASSERT_TRUE(readSmf(header(0, 1, 96) + track).file);
+    canterel::platform::EndSignals watcher;
+    ASSERT_TRUE(watcher.Watching());
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    const auto ended = readSmf(header(0, 1, 96) + track);
+    EXPECT_FALSE(ended.file);
+    EXPECT_EQ(ended.error, QStringLiteral("the program is ending"));
+    EXPECT_LT(readTrackEvents(track.mid(8)).size(), 5000u);
 }
 
 TEST(SmfFile, MalformedSamplesGiveAClearAnswer) {
