@@ -1,4 +1,5 @@
 // Canterel's entry point.
+#include "HoldBeforeWindows.h"
 #include "core/ErrorReport.h"
 #include "core/FileType.h"
 #include "core/FontChoice.h"
@@ -18,11 +19,9 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QStringList>
-#include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace canterel {
 
@@ -67,27 +66,14 @@ QStringList givenArguments(int argc, char** argv) {
     return arguments;
 }
 
-// For the tests of an end at a given moment of the start: with CANTEREL_HOLD_BEFORE_WINDOWS
-// naming a named pipe, the start waits here, its end signals taken and no window made, until a
-// writer has opened the pipe and closed it again; a signal sent meanwhile is handled before the
-// wait returns. Without the variable, or with a name that does not open, nothing waits.
-void holdBeforeWindowsForTests() {
-    const QByteArray pipe = qgetenv("CANTEREL_HOLD_BEFORE_WINDOWS");
-    if (pipe.isEmpty()) return;
-    int fd = -1;
-    do fd = ::open(pipe.constData(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return;
-    char byte = 0;
-    ssize_t got = 0;
-    while ((got = ::read(fd, &byte, 1)) > 0 || (got < 0 && errno == EINTR)) {
-    }
-    ::close(fd);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write to a peer that has gone (the X server at the end of a session, a closed pipe) fails
+    // with EPIPE instead of killing the program: the library's own error path then runs, and the
+    // toolkit's exit on a lost display keeps the session (KeepSessionAtForeignExit). A program
+    // started from here gets the default back (QProcess resets it).
+    std::signal(SIGPIPE, SIG_IGN);
     // An end signal that comes while the program starts waits until the program can take it.
     canterel::platform::HoldEndSignals();
     // Help needs no display, so it is answered before the toolkit starts.
@@ -127,7 +113,7 @@ int main(int argc, char** argv) {
                      [] { canterel::EndOnSignal(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager&) { canterel::SaveSession(); });
-    holdBeforeWindowsForTests();
+    canterel::HoldBeforeWindowsForTests();
     canterel::Main();
     if (canterel::isLoaded<canterel::Player>() && !canterel::EndAsked()) {
         // The process ends when its last window, the player, is unloaded.

@@ -17,8 +17,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace canterel {
@@ -27,16 +30,48 @@ namespace {
 using namespace std::chrono_literals;
 using test::WaitUntil;
 
-// Whether the process takes (or holds back for itself) the signal: it can no longer end by it.
-bool TakesSignal(qint64 pid, int signal) {
+// Whether one of the process's signal masks ("SigBlk", "SigCgt", "SigIgn") holds the signal.
+bool SignalIn(qint64 pid, int signal, std::initializer_list<const char*> masks) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return false;
     const quint64 bit = quint64(1) << (signal - 1);
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (!line.startsWith("SigBlk:") && !line.startsWith("SigCgt:")) continue;
-        if (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit) return true;
+        for (const char* mask : masks) {
+            const QByteArray label = QByteArray(mask) + ':';
+            if (line.startsWith(label) &&
+                (line.mid(label.size()).trimmed().toULongLong(nullptr, 16) & bit))
+                return true;
+        }
     }
     return false;
+}
+
+// Whether the process takes (or holds back for itself) the signal: it can no longer end by it.
+bool TakesSignal(qint64 pid, int signal) {
+    return SignalIn(pid, signal, {"SigBlk", "SigCgt"});
+}
+
+// Every socket the process holds stops reading: a write from its peers then meets a reader that
+// has gone, as at the server's end, while their reads see nothing. False when no socket could be
+// reached (the process's files are another user's).
+bool StopReadingSockets(qint64 pid) {
+    const int process = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (process < 0) return false;
+    int stopped = 0;
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(folder + u'/' + name);
+        if (::readlink(link.constData(), target, sizeof target - 1) < 0 ||
+            !QByteArray(target).startsWith("socket:"))
+            continue;
+        const int socket = int(::syscall(SYS_pidfd_getfd, process, name.toInt(), 0));
+        if (socket < 0) continue;
+        if (::shutdown(socket, SHUT_RD) == 0) ++stopped;
+        ::close(socket);
+    }
+    ::close(process);
+    return stopped > 0;
 }
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
@@ -46,7 +81,10 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
 
 class EndSignalTest : public test::ManagedDisplayTest {
 protected:
-    void TearDown() override {
+    void TearDown() override { stop(); }
+
+    // Kills the program when it still runs (a case that failed), so that the next can start.
+    void stop() {
         if (program_.state() == QProcess::NotRunning) return;
         program_.kill();
         program_.waitForFinished();
@@ -247,6 +285,98 @@ TEST_F(EndSignalTest, AnEndSignalBeforeTheWindowsLeavesTheSessionAsItWas) {
     ASSERT_TRUE(writtenList.open(QIODevice::ReadOnly));
     EXPECT_EQ(writtenSettings.readAll().toStdString(), settings.toStdString());
     EXPECT_EQ(writtenList.readAll().toStdString(), list.toStdString());
+}
+
+// The X server can go while the program writes to it (a log-out often takes the server first):
+// the write fails instead of killing the program, so that the toolkit's exit on a lost display
+// runs and keeps the session. The program ignores SIGPIPE from its start. The moment is made
+// certain: the server held still and its sockets no longer read, the program's next write (the
+// player's clock redraws while a song plays) meets a peer that has gone before anything else
+// tells it so; then the server is killed outright, as in a crash. Either way the program ends
+// with the toolkit's status, the session written and the temporary folder gone.
+TEST_F(EndSignalTest, TheServerGoneWhileTheProgramDrawsEndsItWithTheSessionKept) {
+    enum class Gone { AtAWrite, Killed };
+    for (const Gone gone : {Gone::AtAWrite, Gone::Killed}) {
+        SCOPED_TRACE(gone == Gone::AtAWrite ? "a write meets the server's end" : "the server killed");
+        forgetSession();
+        start({song(QStringLiteral("evening.wav"))});
+        ASSERT_TRUE(WaitUntil([this] { return windowShown(); }, 60s)) << "no window showed";
+        EXPECT_TRUE(SignalIn(program_.processId(), SIGPIPE, {"SigIgn"}))
+            << "a write to a server that has gone kills the program";
+        if (gone == Gone::AtAWrite) {
+            ASSERT_EQ(::kill(pid_t(display_.ServerProcessId()), SIGSTOP), 0);
+            ASSERT_TRUE(StopReadingSockets(display_.ServerProcessId()));
+            EXPECT_EQ(waitForEnd(), 1) << said_.toStdString();
+        }
+        display_.Kill();
+        if (gone == Gone::Killed) {
+            EXPECT_EQ(waitForEnd(), 1) << said_.toStdString();
+        }
+        QFile settings(hive_);
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << said_.toStdString();
+        EXPECT_TRUE(settings.readAll().contains("player position")) << said_.toStdString();
+        EXPECT_EQ(QDir(temporary_.path()).entryList({QStringLiteral("canterel-tmp-*")},
+                                                    QDir::Dirs | QDir::Hidden),
+                  QStringList());
+        stop();
+        ASSERT_TRUE(display_.Start()) << display_.Said().toStdString();
+    }
+}
+
+// CANTEREL_HOLD_BEFORE_WINDOWS comes from the user's environment: only a named pipe holds the
+// start, until a writer has come and gone or an end signal comes, which ends the program at
+// once. Anything else (an endless device, a file far too long to read) is passed over unread.
+TEST_F(EndSignalTest, OnlyANamedPipeHoldsTheStartAndAnEndSignalEndsTheWait) {
+    const QString pipe = songs_.filePath(QStringLiteral("hold"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A file of 64 GiB, all holes: read a byte at a time it would hold the start for good.
+    const QString longFile = songs_.filePath(QStringLiteral("long"));
+    {
+        QFile file(longFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(64) << 30));
+    }
+    enum class Writer { None, ComesAndGoes };
+    const struct {
+        const char* what;
+        QString path;
+        Writer writer;
+        bool holds;
+    } cases[] = {
+        {"a named pipe nobody writes", pipe, Writer::None, true},
+        {"a named pipe a writer opens and closes", pipe, Writer::ComesAndGoes, false},
+        {"/dev/zero", QStringLiteral("/dev/zero"), Writer::None, false},
+        {"a 64 GiB file", longFile, Writer::None, false},
+        {"a folder", songs_.path(), Writer::None, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forgetSession();
+        const QByteArray path = QFile::encodeName(c.path);
+        const test::ScopedEnv held("CANTEREL_HOLD_BEFORE_WINDOWS", &path);
+        start({});
+        if (c.writer == Writer::ComesAndGoes) {
+            int writer = -1;
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    return writer >= 0 || program_.state() == QProcess::NotRunning;
+                },
+                60s));
+            ASSERT_GE(writer, 0) << "the start ended before it waited";
+            ::close(writer);
+        }
+        if (c.holds) {
+            // The end signals are taken right before the hold.
+            ASSERT_TRUE(WaitUntil([this] { return TakesSignal(program_.processId(), SIGTERM); }, 60s));
+        } else {
+            EXPECT_TRUE(WaitUntil([this] { return windowShown(); }, 60s)) << "the start was held";
+        }
+        EXPECT_EQ(endBy(SIGTERM), 0) << said_.toStdString();
+        if (c.holds) {
+            EXPECT_FALSE(QFile::exists(hive_)) << "the held start wrote the settings";
+        }
+        stop();
+    }
 }
 
 } // namespace

@@ -59,6 +59,15 @@ public:
         }
     }
 
+    // Kills the server outright, as when it crashes or is killed, and the window manager after.
+    void Kill() {
+        for (QProcess* process : {&server_, &windowManager_}) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
     // Starts the server on a free display it chooses itself, then openbox; false when either
     // does not come up, twice. A whole suite run at once on a busy machine can hold either back
     // for many seconds: each is given as long as the tests give the program's windows.
@@ -76,6 +85,9 @@ public:
     const QString& Said() const { return said_; }
 
     bool Running() const { return server_.state() != QProcess::NotRunning; }
+
+    // The X server's process.
+    qint64 ServerProcessId() const { return server_.processId(); }
 
     // The keys and pointer buttons the server holds down now.
     QStringList HeldInput() const { return test::HeldInput(name_); }

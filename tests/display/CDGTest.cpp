@@ -126,8 +126,8 @@ TEST_F(CDGTest, AFileTooLargeIsToldWithTheReason) {
     EXPECT_TRUE(window.LoadCDG(path));
     EXPECT_EQ(dialogs_.messageCount(), 1);
     EXPECT_EQ(player.Notice(),
-              "CD+G graphics not read: huge.cdg: the file holds 64.0 MB (67108888 bytes), far "
-              "more than any CD+G graphics (at most 64.0 MB (67108864 bytes))");
+              "CD+G graphics not read: huge.cdg: the file holds 64.0 MiB (67108888 bytes), far "
+              "more than any CD+G graphics (at most 64.0 MiB (67108864 bytes))");
 
     LangText = BuiltInLanguageText(UiLanguage::Polish);
     EXPECT_TRUE(window.LoadCDG(path));

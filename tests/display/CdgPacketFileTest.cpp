@@ -96,7 +96,7 @@ TEST(CdgPacketFile, AFileLargerThanTheCapIsRefusedUnread) {
         EXPECT_EQ(file.Load(path, &refusal), CdgLoadResult::TooLarge) << size;
         EXPECT_EQ(file.CdgPackets.size(), 1u) << size;
         EXPECT_TRUE(refusal.contains(QStringLiteral("far more than any CD+G graphics"))) << refusal.toStdString();
-        EXPECT_TRUE(refusal.contains(QStringLiteral("64.0 MB"))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("64.0 MiB"))) << refusal.toStdString();
     }
     QFile sparse(path);
     ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(MostCdgFileBytes));

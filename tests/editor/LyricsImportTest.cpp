@@ -187,8 +187,8 @@ TEST_F(LyricsImportTest, AFileTooLargeForLyricsIsRefusedWithAMessage) {
     QByteArray line;
     for (int i = 0; i < 2000; ++i) line += "[00:01.00]";
     const QString tooLarge =
-        QStringLiteral("the file holds 16.0 MB (16777217 bytes), far more than any lyrics (at "
-                       "most 16.0 MB (16777216 bytes) are read)");
+        QStringLiteral("the file holds 16.0 MiB (16777217 bytes), far more than any lyrics (at "
+                       "most 16.0 MiB (16777216 bytes) are read)");
     const QString tooMany = QStringLiteral("the lyrics would hold more than %1 syllables").arg(MostLyricsSyllables);
     const struct {
         const char* name;

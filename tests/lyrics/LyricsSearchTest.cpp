@@ -143,7 +143,7 @@ TEST_F(LyricsSearchTest, CompanionFarLargerThanAnyLyricsIsPassedOverAndTold) {
         ASSERT_EQ(dialogs.calls.size(), c.told.size());
         for (size_t i = 0; i < c.told.size(); ++i) {
             EXPECT_TRUE(dialogs.calls[i].text.contains(dir.path(c.told[i])));
-            EXPECT_TRUE(dialogs.calls[i].text.contains(QStringLiteral("16.0 MB"))) << dialogs.calls[i].text.toStdString();
+            EXPECT_TRUE(dialogs.calls[i].text.contains(QStringLiteral("16.0 MiB"))) << dialogs.calls[i].text.toStdString();
         }
     }
 }

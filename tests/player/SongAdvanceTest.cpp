@@ -483,7 +483,7 @@ TEST_F(SongAdvanceTest, ASongWhoseLyricsFileIsRefusedPlaysAtOnceAndTheHostIsTold
         EXPECT_TRUE(player().Notice().contains(QStringLiteral("Lyrics not read: ") +
                                                QFileInfo(lrc).fileName()))
             << player().Notice().toStdString();
-        EXPECT_TRUE(player().Notice().contains(QStringLiteral("17.0 MB")));
+        EXPECT_TRUE(player().Notice().contains(QStringLiteral("17.0 MiB")));
     }
 }
 

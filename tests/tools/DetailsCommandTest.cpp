@@ -56,7 +56,7 @@ TEST_F(DetailsCommand, ALyricsFileRefusedIsToldAndTheCommandFails) {
     EXPECT_EQ(details.exitCode, 1);
     ASSERT_FALSE(details.lines().isEmpty());
     EXPECT_TRUE(details.lines().first().startsWith(
-        QStringLiteral("notice: Lyrics not read: song.lrc: the file holds 17.0 MB")))
+        QStringLiteral("notice: Lyrics not read: song.lrc: the file holds 17.0 MiB")))
         << details.out.toStdString();
 }
 

@@ -141,13 +141,13 @@ TEST_F(EditCommand, ALyricsFileRefusedIsToldAndTheEditFails) {
     const canterel::test::ToolRun beside = canterel::test::RunTool({QStringLiteral("edit"), song});
     EXPECT_EQ(beside.exitCode, 1);
     EXPECT_TRUE(beside.err.contains(
-        QStringLiteral("notice: Lyrics not read: song.lrc: the file holds 17.0 MB")))
+        QStringLiteral("notice: Lyrics not read: song.lrc: the file holds 17.0 MiB")))
         << beside.err.toStdString();
     const canterel::test::ToolRun imported =
         canterel::test::RunTool({QStringLiteral("edit"), songIn(QStringLiteral("importing")),
                                  QStringLiteral("--import"), lrc.fileName()});
     EXPECT_EQ(imported.exitCode, 1);
-    EXPECT_TRUE(imported.err.contains(lrc.fileName() + QStringLiteral(": the file holds 17.0 MB")))
+    EXPECT_TRUE(imported.err.contains(lrc.fileName() + QStringLiteral(": the file holds 17.0 MiB")))
         << imported.err.toStdString();
 }
 

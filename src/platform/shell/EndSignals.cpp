@@ -31,7 +31,8 @@ void onEndSignal(int signal) {
     const int saved = errno;
     const char number = static_cast<char>(signal);
     if (writeEnd >= 0) {
-        const ssize_t written = ::write(writeEnd, &number, 1);
+        // Never a SIGPIPE, whatever the process does with it: the pair's other end may be closing.
+        const ssize_t written = ::send(writeEnd, &number, 1, MSG_NOSIGNAL);
         static_cast<void>(written); // a full pair already holds a request
     }
     errno = saved;

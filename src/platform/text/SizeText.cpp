@@ -3,19 +3,19 @@
 namespace canterel::platform {
 namespace {
 
-QString Megabytes(qint64 bytes) {
-    return QString::number(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
+QString Mebibytes(qint64 bytes) {
+    return QString::number(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MiB");
 }
 
 QString WithBytes(qint64 bytes) {
-    return QStringLiteral("%1 (%2 bytes)").arg(Megabytes(bytes)).arg(bytes);
+    return QStringLiteral("%1 (%2 bytes)").arg(Mebibytes(bytes)).arg(bytes);
 }
 
 } // namespace
 
 SizeOverLimit SizeTexts(qint64 size, qint64 limit) {
-    const QString sizeText = Megabytes(size);
-    const QString limitText = Megabytes(limit);
+    const QString sizeText = Mebibytes(size);
+    const QString limitText = Mebibytes(limit);
     if (sizeText != limitText) return {sizeText, limitText};
     return {WithBytes(size), WithBytes(limit)};
 }

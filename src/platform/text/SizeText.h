@@ -4,9 +4,10 @@
 
 namespace canterel::platform {
 
-// A file's size and the limit it went beyond, as a refusal writes them: in megabytes (MiB) with
-// one decimal ("17.0 MB"), and where the two would read the same, each followed by its bytes
-// ("64.0 MB (67108865 bytes)"), so that the size never reads as the limit.
+// A file's size and the limit it went beyond, as a refusal writes them: in MiB (2^20 bytes, the
+// unit of every limit) with one decimal ("17.0 MiB"), and where the two would read the same,
+// each followed by its bytes ("64.0 MiB (67108865 bytes)"), so that the size never reads as the
+// limit.
 struct SizeOverLimit {
     QString size;
     QString limit;

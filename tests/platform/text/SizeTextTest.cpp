@@ -13,11 +13,11 @@ TEST(SizeTexts, ASizeNeverReadsAsTheLimit) {
         const char* sizeText;
         const char* limitText;
     } cases[] = {
-        {Limit + 1, "64.0 MB (67108865 bytes)", "64.0 MB (67108864 bytes)"},
-        {Limit + 52428, "64.0 MB (67161292 bytes)", "64.0 MB (67108864 bytes)"},
-        {Limit + 52429, "64.1 MB", "64.0 MB"},
-        {qint64(70) << 20, "70.0 MB", "64.0 MB"},
-        {qint64(2) << 30, "2048.0 MB", "64.0 MB"},
+        {Limit + 1, "64.0 MiB (67108865 bytes)", "64.0 MiB (67108864 bytes)"},
+        {Limit + 52428, "64.0 MiB (67161292 bytes)", "64.0 MiB (67108864 bytes)"},
+        {Limit + 52429, "64.1 MiB", "64.0 MiB"},
+        {qint64(70) << 20, "70.0 MiB", "64.0 MiB"},
+        {qint64(2) << 30, "2048.0 MiB", "64.0 MiB"},
     };
     for (const auto& c : cases) {
         const SizeOverLimit texts = SizeTexts(c.size, Limit);
