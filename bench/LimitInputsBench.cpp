@@ -87,7 +87,9 @@ QByteArray lrcLines() {
 }
 
 QByteArray playlistRows() {
-    const QByteArray row = "/tmp/" + QByteArray(128, 'b') + '\n';
+    // Counted as the list is written, with CR LF and the "#EXTM3U" line: 499,999 rows of 134
+    // bytes and that line come to just under 64 MiB and 500,000 lines.
+    const QByteArray row = "/tmp/" + QByteArray(126, 'b') + '\n';
     return row.repeated(499'999);
 }
 
@@ -109,7 +111,8 @@ void MakeInputs(const QTemporaryDir& dir) {
     write("line.lrc", "[00:01.00]" + QByteArray(16 * MiB - 13, 'a') + "\r\n");
     copySong("lines.mp3");
     write("lines.lrc", lrcLines());
-    write("line.m3u", '/' + QByteArray(64 * MiB - 3, 'a') + '\n');
+    // As written: the "#EXTM3U" line, this line and its CR LF make 64 MiB.
+    write("line.m3u", '/' + QByteArray(64 * MiB - 12, 'a') + '\n');
     write("rows.m3u", playlistRows());
 }
 
