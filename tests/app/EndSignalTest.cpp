@@ -74,6 +74,39 @@ bool StopReadingSockets(qint64 pid) {
     return stopped > 0;
 }
 
+// Whether the process's main thread waits in its event loop, idle: blocked in a poll over its
+// many sources, not in the X library's wait for a reply (a poll over one socket) nor at work.
+bool IdleInEventLoop(qint64 pid) {
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!call.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> fields = call.readAll().trimmed().split(' ');
+    if (fields.size() < 3) return false;
+    const long number = fields[0].toLong();
+    const bool polls = number == SYS_ppoll
+#ifdef SYS_poll
+                       || number == SYS_poll
+#endif
+        ;
+    return polls && fields[2].toULongLong(nullptr, 16) > 1;
+}
+
+bool Stopped(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < line.size() && (line[state] == 'T' || line[state] == 't');
+}
+
+// Holds the process still where it waits idle in its event loop; false, and the process running
+// on, when it was caught elsewhere.
+bool StopIdle(qint64 pid) {
+    if (!IdleInEventLoop(pid) || ::kill(pid_t(pid), SIGSTOP) != 0) return false;
+    if (WaitUntil([pid] { return Stopped(pid); }, 10s) && IdleInEventLoop(pid)) return true;
+    ::kill(pid_t(pid), SIGCONT);
+    return false;
+}
+
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -290,10 +323,11 @@ TEST_F(EndSignalTest, AnEndSignalBeforeTheWindowsLeavesTheSessionAsItWas) {
 // The X server can go while the program writes to it (a log-out often takes the server first):
 // the write fails instead of killing the program, so that the toolkit's exit on a lost display
 // runs and keeps the session. The program ignores SIGPIPE from its start. The moment is made
-// certain: the server held still and its sockets no longer read, the program's next write (the
-// player's clock redraws while a song plays) meets a peer that has gone before anything else
-// tells it so; then the server is killed outright, as in a crash. Either way the program ends
-// with the toolkit's status, the session written and the temporary folder gone.
+// certain: with the program held still idle in its event loop, the server held still and its
+// sockets no longer read, the program's next request (the player's clock redraws while a song plays) is a
+// write that meets a peer that has gone before anything else tells it so; then the server is
+// killed outright, as in a crash. Either way the program ends with the toolkit's status, the
+// session written and the temporary folder gone.
 TEST_F(EndSignalTest, TheServerGoneWhileTheProgramDrawsEndsItWithTheSessionKept) {
     enum class Gone { AtAWrite, Killed };
     for (const Gone gone : {Gone::AtAWrite, Gone::Killed}) {
@@ -304,8 +338,10 @@ TEST_F(EndSignalTest, TheServerGoneWhileTheProgramDrawsEndsItWithTheSessionKept)
         EXPECT_TRUE(SignalIn(program_.processId(), SIGPIPE, {"SigIgn"}))
             << "a write to a server that has gone kills the program";
         if (gone == Gone::AtAWrite) {
+            ASSERT_TRUE(WaitUntil([this] { return StopIdle(program_.processId()); }, 60s));
             ASSERT_EQ(::kill(pid_t(display_.ServerProcessId()), SIGSTOP), 0);
             ASSERT_TRUE(StopReadingSockets(display_.ServerProcessId()));
+            ASSERT_EQ(::kill(pid_t(program_.processId()), SIGCONT), 0);
             EXPECT_EQ(waitForEnd(), 1) << said_.toStdString();
         }
         display_.Kill();

@@ -202,7 +202,9 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
     CANTEREL_REQUIRE_TESTDATA(graphics);
     const QString first = songs_.filePath(QStringLiteral("first.wav"));
     const QString cdgSong = songs_.filePath(QStringLiteral("graphics.wav"));
-    ASSERT_TRUE(test::WriteSilentWav(first, 20));
+    // Long enough that the dialog and full screen come while it plays, on a busy machine too
+    // (a start, the dialog and full screen have taken over 20 s there); the CD+G song follows it.
+    ASSERT_TRUE(test::WriteSilentWav(first, 40));
     ASSERT_TRUE(test::WriteSilentWav(cdgSong, 120));
     ASSERT_TRUE(QFile::copy(graphics, songs_.filePath(QStringLiteral("graphics.cdg"))));
 
