@@ -142,20 +142,8 @@ void RunCommand(benchmark::State& state, const std::vector<std::string>& argumen
 // The program's run ended by SIGTERM `afterMs` after its spawn: the seconds from the signal to its
 // exit; negative when it could not run or had ended before the signal.
 double EndSignalWait(const std::vector<std::string>& arguments, int afterMs) {
-    std::vector<std::string> words{Program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) return -1;
+    const pid_t pid = SpawnQuiet(Program, arguments);
+    if (pid == 0) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) != 0) return -1; // it ended before the signal

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -19,8 +20,10 @@ struct ToolRun {
     double peakMegabytes = 0;
 };
 
-inline ToolRun RunTool(const std::string& tool, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), tool);
+// Starts `program` with `arguments`, its output to /dev/null: the child's id, or 0 when it could
+// not start.
+inline pid_t SpawnQuiet(const std::string& program, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());
@@ -29,13 +32,18 @@ inline ToolRun RunTool(const std::string& tool, std::vector<std::string> argumen
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    return failed ? 0 : pid;
+}
+
+inline ToolRun RunTool(const std::string& tool, std::vector<std::string> arguments) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = SpawnQuiet(tool, std::move(arguments));
     int status = 0;
     rusage usage{};
-    if (failed || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return {};
+    if (pid == 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return {};
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
             seconds(usage.ru_utime) + seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024};

@@ -17,6 +17,7 @@
 #include "engine/PositionClock.h"
 #include "engine/SilentWav.h"
 #include "engine/SongChoice.h"
+#include "engine/SongList.h"
 #include "controls/MidiEq.h"
 #include "engine/MidiPlayer.h"
 #include "engine/Transport.h"
@@ -32,8 +33,21 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace canterel::test {
+
+// A playlist of paths for the song walk; a row whose song is missing fails to open.
+class SongRows final : public SongList {
+public:
+    std::vector<QString> paths;
+    int playing = -1;
+    int ListCount() const override { return int(paths.size()); }
+    QString ListPath(int index) const override {
+        return index >= 0 && index < ListCount() ? paths[size_t(index)] : QString();
+    }
+    void SetCurrentPlaying(int index) override { playing = index; }
+};
 
 class PlayerFixture : public ProgramFixture {
 protected:

@@ -20,16 +20,6 @@ namespace {
 
 namespace audio = platform::audio;
 
-class Rows final : public SongList {
-public:
-    std::vector<QString> paths;
-    int ListCount() const override { return int(paths.size()); }
-    QString ListPath(int index) const override {
-        return index >= 0 && index < ListCount() ? paths[size_t(index)] : QString();
-    }
-    void SetCurrentPlaying(int) override {}
-};
-
 // What the host may land on: within this of the time clicked.
 constexpr double Landing = 0.1;
 
@@ -60,7 +50,7 @@ protected:
     static MySlider& bar() { return player().Progress(); }
     static QWidget& thumb() { return *bar().findChild<QWidget*>(QStringLiteral("THUMB")); }
 
-    Rows rows_;
+    SongRows rows_;
     ScopedSongList scopedRows_{rows_};
 };
 

@@ -21,18 +21,6 @@
 namespace canterel::test {
 namespace {
 
-// Rows named by letters; a row whose song is missing fails to open.
-class Rows final : public SongList {
-public:
-    std::vector<QString> paths;
-    int playing = -1;
-    int ListCount() const override { return int(paths.size()); }
-    QString ListPath(int index) const override {
-        return index >= 0 && index < ListCount() ? paths[size_t(index)] : QString();
-    }
-    void SetCurrentPlaying(int index) override { playing = index; }
-};
-
 class SongAdvanceTest : public PlayerFixture {
 protected:
     // Rows from a pattern: "o" a song that opens, "x" one that fails (its file is missing), "d"
@@ -96,7 +84,7 @@ protected:
     }
 
     int lists_ = 0;
-    Rows rows_;
+    SongRows rows_;
     ScopedSongList scopedRows_{rows_};
 };
 

@@ -21,16 +21,6 @@
 namespace canterel::test {
 namespace {
 
-class Rows final : public SongList {
-public:
-    std::vector<QString> paths;
-    int ListCount() const override { return int(paths.size()); }
-    QString ListPath(int index) const override {
-        return index >= 0 && index < ListCount() ? paths[size_t(index)] : QString();
-    }
-    void SetCurrentPlaying(int) override {}
-};
-
 // The player's timer ticks more often than its 500 ms, so that the test spends its time on
 // seeks, not on waiting for ticks; what a tick does is unchanged.
 constexpr int TickMs = 50;
@@ -72,7 +62,7 @@ protected:
         QCoreApplication::sendEvent(&thumb(), &event);
     }
 
-    Rows rows_;
+    SongRows rows_;
     ScopedSongList scopedRows_{rows_};
     QTemporaryDir dir_;
 };
