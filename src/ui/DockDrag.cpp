@@ -1,12 +1,14 @@
 #include "ui/DockDrag.h"
 
 #include "ui/Forms.h"
+#include "platform/gfx/ServerPlace.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace canterel {
 
@@ -30,8 +32,10 @@ namespace {
 // toolkit's own record may still hold a place the window manager has not confirmed.
 QRect realFrame(const QWidget& window) {
     QRect frame = window.frameGeometry();
-    if (const QWindow* handle = window.windowHandle(); handle && window.isVisible())
-        frame.moveTopLeft(handle->mapToGlobal(QPoint(0, 0)) - (window.geometry().topLeft() - frame.topLeft()));
+    const QWindow* handle = window.windowHandle();
+    if (!handle || !window.isVisible()) return frame;
+    const std::optional<QPoint> origin = platform::gfx::ServerWindowOrigin(*handle);
+    if (origin) frame.moveTopLeft(*origin - (window.geometry().topLeft() - frame.topLeft()));
     return frame;
 }
 
