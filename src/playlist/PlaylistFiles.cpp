@@ -9,6 +9,7 @@
 #include "platform/shell/UserFile.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/LeadingNumber.h"
+#include "platform/text/SizeText.h"
 
 #include <QDir>
 #include <QFile>
@@ -428,11 +429,12 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
         return std::nullopt;
     }
     if (file.size() > MostPlaylistFileBytes) {
-        if (why)
-            *why = QStringLiteral("%1: it holds %2 bytes, far more than any playlist (at most %3)")
-                       .arg(path)
-                       .arg(file.size())
-                       .arg(MostPlaylistFileBytes);
+        if (why) {
+            const platform::SizeOverLimit texts =
+                platform::SizeTexts(file.size(), MostPlaylistFileBytes);
+            *why = QStringLiteral("%1: it holds %2, far more than any playlist (at most %3)")
+                       .arg(path, texts.size, texts.limit);
+        }
         return std::nullopt;
     }
     // A file that grows while it is read is still read no further than the bound.

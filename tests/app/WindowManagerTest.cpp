@@ -6,6 +6,7 @@
 #include "ManagedDisplay.h"
 #include "ProgramEnvironment.h"
 #include "support/TestData.h"
+#include "ui/SkinPictures.h"
 #include "ui/WindowShapes.h"
 #include "engine/SilentWav.h"
 #include "player/Player.h"
@@ -32,6 +33,13 @@ QPoint fullScreenButton() {
     for (const QRect& piece : LoadRegionFromResource(120 + int(PlayerButton::Fullscreen)))
         if (piece.width() * piece.height() > largest.width() * largest.height()) largest = piece;
     return largest.center();
+}
+
+// Where a click on the player's seek bar takes a song to its last seconds, in the player's
+// pixels: two pixels short of the bar's end.
+QPoint nearTheSeekBarsEnd() {
+    const QSize track = SkinPart(QStringLiteral("player-progress-track")).size();
+    return QPoint(7, 98) + QPoint(track.width() - 2, track.height() / 2);
 }
 
 class WindowManagerTest : public test::ManagedDisplayTest {
@@ -219,10 +227,11 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
     CANTEREL_REQUIRE_TESTDATA(graphics);
     const QString first = songs_.filePath(QStringLiteral("first.wav"));
     const QString cdgSong = songs_.filePath(QStringLiteral("graphics.wav"));
-    // Long enough that the dialog and full screen come while it plays, on a busy machine too
-    // (a start, the dialog and full screen have taken over 20 s there); the CD+G song follows it.
-    ASSERT_TRUE(test::WriteSilentWav(first, 40));
-    ASSERT_TRUE(test::WriteSilentWav(cdgSong, 120));
+    // Far longer than a start, the dialog and full screen take on a busy machine (over 20 s
+    // there): the test ends it with a seek once the dialog and full screen are in place, and the
+    // CD+G song follows it.
+    ASSERT_TRUE(test::WriteSilentWav(first, 300, 1));
+    ASSERT_TRUE(test::WriteSilentWav(cdgSong, 120, 1));
     ASSERT_TRUE(QFile::copy(graphics, songs_.filePath(QStringLiteral("graphics.cdg"))));
 
     enum class FullScreen { Never, BeforeTheDialog, AfterTheDialog };
@@ -234,7 +243,16 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
         start({first, cdgSong});
         const QString lyric = karaoke();
         const QString playerId = player();
-        const QString list = playlist();
+        // The playlist: where the last round left it, not always under the player.
+        QString list;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const auto& [id, at] : windows())
+                    if (id != lyric && id != playerId) list = id;
+                return !list.isEmpty();
+            },
+            60s))
+            << "the playlist did not show";
         QString details;
         // The window the CD+G song brings up, once the playlist has moved into it.
         const auto graphicsWindow = [&] {
@@ -269,6 +287,26 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
                 << details.toStdString() << ", karaoke " << lyric.toStdString() << ")";
         }
 
+        // The song's end: a click near the end of the player's seek bar, brought up over the
+        // full-screen window by a click on that, away from the dialog.
+        if (when != FullScreen::Never) {
+            for (const QPoint at : {QPoint(640, 300), QPoint(100, 900), QPoint(1180, 900)}) {
+                if (place(details).contains(at)) continue;
+                display_.Click(at);
+                break;
+            }
+            ASSERT_TRUE(WaitUntil([&] { return above(playerId, lyric); }, 30s))
+                << "the player comes up over the full-screen window";
+        }
+        display_.Focus(playerId); // above the dialog, which may stand over the bar
+        display_.Click(place(playerId).topLeft() + nearTheSeekBarsEnd());
+        // The pointer leaves the player, whose tips would come up as windows of the next round.
+        for (const QPoint at : {QPoint(0, 0), QPoint(1279, 1023), QPoint(0, 1023)}) {
+            if (place(playerId).contains(at)) continue;
+            display_.Xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
+                              QString::number(at.y())});
+            break;
+        }
         QString cdgWindow;
         ASSERT_TRUE(WaitUntil([&] { return !(cdgWindow = graphicsWindow()).isEmpty(); }, 60s))
             << "the playlist moves into the CD+G song";

@@ -2,6 +2,7 @@
 
 #include "platform/shell/EndSignals.h"
 #include "platform/shell/UserFile.h"
+#include "platform/text/SizeText.h"
 
 #include <QFile>
 #include <algorithm>
@@ -325,8 +326,11 @@ SmfReadResult readSmfFile(const QString& path) {
     QFile f;
     QString error;
     if (!OpenUserFile(f, path, &error)) return failure(QStringLiteral("cannot open %1: %2").arg(path, error));
-    if (f.size() > MaxSmfFileBytes)
-        return failure(QStringLiteral("%1 bytes, far more than any MIDI song").arg(f.size()));
+    if (f.size() > MaxSmfFileBytes) {
+        const SizeOverLimit texts = SizeTexts(f.size(), MaxSmfFileBytes);
+        return failure(QStringLiteral("the file holds %1, far more than any MIDI song (at most %2)")
+                           .arg(texts.size, texts.limit));
+    }
     QByteArray bytes;
     if (!ReadWhole(f, bytes)) return failure(QStringLiteral("cannot read the whole of %1").arg(path));
     return readSmf(bytes);
