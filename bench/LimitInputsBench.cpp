@@ -1,10 +1,10 @@
 // canterel-tool over inputs just under the README's limits: a KAR of one 60 MB lyric text, a
 // KAR of 499,000 events just under 64 MiB, an LRC of one line of 16 MiB, an LRC of 999,990
-// lines and playlists of one line of 64 MiB and of 499,999 lines. For each command: the wall
-// time from the spawn to the exit, the processor time (cpu_s, user and system, the command's
-// children's included) and the command's peak memory (peak_MB, the process's largest resident
-// size). Goals: within 600 MB, and within 5 s on a quiet machine. Output goes to /dev/null, so
-// the printing costs no terminal. The inputs are made in a temporary folder first.
+// lines and playlists of one path of 64 MiB and of 249,999 rows (499,999 lines). For each
+// command: the wall time from the spawn to the exit, the processor time (cpu_s, user and system,
+// the command's children's included) and the command's peak memory (peak_MB, the process's
+// largest resident size). Goals: within 600 MB, and within 5 s on a quiet machine. Output goes to
+// /dev/null, so the printing costs no terminal. The inputs are made in a temporary folder first.
 //
 // end_signal/INPUT/MS: the program itself (offscreen, no sound card) opening the input at its
 // start (a song named on its command line, a playlist as its saved list), sent SIGTERM MS
@@ -87,10 +87,11 @@ QByteArray lrcLines() {
 }
 
 QByteArray playlistRows() {
-    // Counted as the list is written, with CR LF and the "#EXTM3U" line: 499,999 rows of 134
-    // bytes and that line come to just under 64 MiB and 500,000 lines.
-    const QByteArray row = "/tmp/" + QByteArray(126, 'b') + '\n';
-    return row.repeated(499'999);
+    // Counted as the list is written, with CR LF and the "#EXTM3U" line: 249,999 rows of an
+    // "#EXTINF" line and a path, 268 bytes each, and that line come to just under 64 MiB and
+    // 500,000 lines.
+    const QByteArray row = "#EXTINF:1,a\r\n/tmp/" + QByteArray(248, 'b') + "\r\n";
+    return "#EXTM3U\r\n" + row.repeated(249'999);
 }
 
 // Made in a child process of their own: a spawned command's peak memory counts from the
@@ -111,8 +112,9 @@ void MakeInputs(const QTemporaryDir& dir) {
     write("line.lrc", "[00:01.00]" + QByteArray(16 * MiB - 13, 'a') + "\r\n");
     copySong("lines.mp3");
     write("lines.lrc", lrcLines());
-    // As written: the "#EXTM3U" line, this line and its CR LF make 64 MiB.
-    write("line.m3u", '/' + QByteArray(64 * MiB - 12, 'a') + '\n');
+    // As written: the "#EXTM3U" line, the row's "#EXTINF" line, its path and their CR LF make
+    // 64 MiB.
+    write("line.m3u", "#EXTM3U\r\n#EXTINF:1,a\r\n/" + QByteArray(64 * MiB - 25, 'a') + "\r\n");
     write("rows.m3u", playlistRows());
 }
 

@@ -173,14 +173,15 @@ void ReadOneLine(benchmark::State& state, const QByteArray& start, char filler,
     }
 }
 
+// The path is a row's, under its "#EXTINF" line: a bare path line gains one when written.
 void BM_ListOfOneLongPath(benchmark::State& state) {
-    ReadOneLine(state, "/music/", 'a', ".mp3");
+    ReadOneLine(state, "#EXTM3U\r\n#EXTINF:1,a\r\n/music/", 'a', ".mp3");
 }
 BENCHMARK(BM_ListOfOneLongPath)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same in the code page: the bytes are not UTF-8.
 void BM_ListOfOneLongLatin1Path(benchmark::State& state) {
-    ReadOneLine(state, "/music/", '\xE9', ".mp3");
+    ReadOneLine(state, "#EXTM3U\r\n#EXTINF:1,a\r\n/music/", '\xE9', ".mp3");
 }
 BENCHMARK(BM_ListOfOneLongLatin1Path)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -10,6 +10,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/LeadingNumber.h"
 #include "platform/text/SizeText.h"
+#include "playlist/ListText.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,93 +101,13 @@ private:
     QHash<QString, Tags> read_;
 };
 
-// Calls `each` with every line of a list file's bytes, without its end (CR LF, a lone CR or a
-// lone LF), until it gives false.
-template <typename Each> void ForEachLine(QByteArrayView bytes, Each each) {
-    qsizetype start = 0;
-    for (qsizetype at = 0; at < bytes.size(); ++at) {
-        const char c = bytes[at];
-        if (c != '\r' && c != '\n') continue;
-        if (!each(bytes.sliced(start, at - start))) return;
-        if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
-        start = at + 1;
-    }
-    if (start < bytes.size()) each(bytes.sliced(start));
-}
-
-bool IsUtf8(QByteArrayView bytes) {
-    return platform::DetectEncoding(bytes, false) == platform::TextEncoding::Utf8;
-}
-
-// A path line as this program writes a song there under a name that is not UTF-8: the name's
-// bytes on disk, bare or behind a full path whose folders are UTF-8, and no "\".
-bool IsNameBytesLine(QByteArrayView line) {
-    const qsizetype slash = line.lastIndexOf('/');
-    return !line.contains('\\') && (slash < 0 || line.startsWith('/')) &&
-           IsUtf8(line.first(slash + 1));
-}
-
-// Whether a list file's text is UTF-8; otherwise it is in the code page of the user interface,
-// as lists were written on Windows. The encoding is the file's, not each line's: a code-page
-// line may happen to be valid UTF-8 ("\xC9\x92", "É’" in windows-1252), and would read as other
-// letters. A file is UTF-8 when all of it is valid UTF-8, or when it is a list this program
-// wrote: an "#EXTM3U" line first, and every line that is not UTF-8 the path line right behind an
-// "#EXTINF:" line, holding a song's name as its bytes on disk (a name that is not UTF-8). A list
-// written on Windows breaks that with an "#EXTINF" text or a "\" in a path.
-bool ReadsAsUtf8(QByteArrayView body) {
-    bool valid = true;
-    bool ours = body.startsWith("#EXTM3U\r\n");
-    QByteArrayView previous;
-    ForEachLine(body, [&](QByteArrayView line) {
-        if (!IsUtf8(line)) {
-            valid = false;
-            ours = ours && previous.startsWith("#EXTINF:") && IsNameBytesLine(line);
-        }
-        previous = line;
-        return valid || ours;
-    });
-    return valid || ours;
-}
-
-// The text of a list file's bytes: all behind a UTF-8 byte order mark.
-QByteArrayView ListBody(QByteArrayView bytes) {
-    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
-}
-
-// The encoding a list file's text is read in; `utf8` (an ".m3u8" file) is UTF-8 always.
-platform::TextEncoding ListEncoding(QByteArrayView body, bool utf8) {
-    return utf8 || ReadsAsUtf8(body) ? platform::TextEncoding::Utf8
-                                     : platform::AnsiCodePage(PolishUI);
-}
-
 bool IsM3u8(const QString& path) {
     return path.endsWith(QStringLiteral(".m3u8"), Qt::CaseInsensitive);
 }
 
-// A list file's lines and bytes as this program writes a list: "#EXTM3U" first (a line added to
-// a list without it), every line ended by CR LF, the last one too, and its text in UTF-8 (where
-// the code page's letters may take two or three bytes). The rows read from it, written back, need
-// no more but for a relative path, written in full, and a bare path line, written under an
-// "#EXTINF" line; so the limits on this size keep what was read within what the writer may write.
-struct SizeAsWritten {
-    qint64 bytes = 0;
-    qsizetype lines = 0;
-};
-
-SizeAsWritten MeasureAsWritten(QByteArrayView body, const platform::TextDecoder& text) {
-    SizeAsWritten size;
-    bool header = false;
-    ForEachLine(body, [&](QByteArrayView line) {
-        if (size.lines == 0) header = line == "#EXTM3U";
-        size.bytes += text.Utf8Size(line) + 2;
-        ++size.lines;
-        return true;
-    });
-    if (!header) {
-        size.bytes += 9;
-        ++size.lines;
-    }
-    return size;
+// A list read as an extended M3U by its name; any other is read as PLS.
+bool IsM3uName(const QString& path) {
+    return IsM3u8(path) || path.endsWith(QStringLiteral("m3u"), Qt::CaseInsensitive);
 }
 
 // The value behind the first "=" of a PLS line; the whole line when it has none.
@@ -206,8 +127,8 @@ bool HoldsOnlyAscii(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// The file name of `path` in the code page of the user interface: a list read in that code page
-// gave the name's bytes on disk as its letters.
+// The file name of `path` in the code page of the user interface: a UTF-8 list may name a song
+// there under its code-page name by its letters.
 QByteArray CodePageName(const QString& path) {
     return platform::EncodeText(QFileInfo(path).fileName(), platform::AnsiCodePage(PolishUI));
 }
@@ -232,9 +153,11 @@ bool HoldsLineBreak(const QString& text) {
 }
 
 // The path line of an entry: the path, or its bare name when its folder is `relativeTo`, as UTF-8
-// or, for a song there under a name that is not UTF-8, as its bytes on disk. Nothing when the
-// reader would take the line back as another path (a line break, a "\", blanks at its ends, a
-// NUL, a leading "#").
+// or, for a song there under a name that is not UTF-8 and named as the system names it (U+FFFD
+// for each byte that is not UTF-8), as its bytes on disk. A row is so written back as it was
+// read: one that names such a song by its letters in UTF-8 names it once it is renamed in UTF-8,
+// as the program advises. Nothing when the reader would take the line back as another path (a
+// line break, a "\", blanks at its ends, a NUL, a leading "#").
 std::optional<QByteArray> PathLineBytes(const QString& path, const QString& relativeTo) {
     const qsizetype slash = path.lastIndexOf(u'/');
     const bool bare = !relativeTo.isEmpty() && slash >= 0 && path.left(slash + 1) == relativeTo;
@@ -243,7 +166,7 @@ std::optional<QByteArray> PathLineBytes(const QString& path, const QString& rela
         ResolveListPath(line, bare ? relativeTo : QString()) != path)
         return std::nullopt;
     QByteArray onDisk;
-    if (MayHaveForeignName(path)) onDisk = platform::ForeignNameOnDisk(path, CodePageName(path));
+    if (MayHaveForeignName(path)) onDisk = platform::ForeignNameOnDisk(path);
     if (onDisk.isEmpty()) return line.toUtf8();
     return bare ? onDisk.sliced(onDisk.lastIndexOf('/') + 1) : onDisk;
 }
@@ -292,27 +215,12 @@ QString FormatSeconds(const QString& seconds) {
 }
 
 QStringList PlaylistLines(const QByteArray& bytes, bool utf8, const QString& folder) {
-    const QByteArrayView body = ListBody(bytes);
     // Each line is decoded by itself, all in the file's one encoding: the whole text decoded
     // first would be a second copy of the list beside its lines.
-    const platform::TextDecoder decode(ListEncoding(body, utf8));
-    const platform::TextDecoder codePage(platform::AnsiCodePage(PolishUI));
-    const QByteArray folderBytes = QFile::encodeName(folder);
+    const ListText text(bytes, utf8, folder);
     QStringList lines;
-    ForEachLine(body, [&](QByteArrayView line) {
-        if (utf8 || !decode.IsUtf8() || IsUtf8(line)) {
-            lines.append(decode(line));
-            return true;
-        }
-        // A song's name in its bytes on disk, in a list written here: the file as the system
-        // names it while it is there; once it is gone (renamed in UTF-8, say), the name read in
-        // the code page, as the bytes of a list written on Windows read.
-        const qsizetype slash = line.lastIndexOf('/');
-        QByteArray path = line.toByteArray();
-        if (!line.startsWith('/') && !folderBytes.isEmpty()) path.prepend(folderBytes + '/');
-        const QString inCodePage =
-            QString::fromUtf8(line.first(slash + 1)) + codePage(line.sliced(slash + 1));
-        lines.append(platform::IsEntryOnDisk(path) ? QString::fromUtf8(line) : inCodePage);
+    ForEachLine(text.Body(), [&](QByteArrayView line) {
+        lines.append(text.Line(line));
         return true;
     });
     return lines;
@@ -443,30 +351,31 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
         if (why) *why = path + QStringLiteral(": ") + file.errorString();
         return std::nullopt;
     }
-    const QByteArrayView body = ListBody(bytes);
     const SizeAsWritten size =
-        MeasureAsWritten(body, platform::TextDecoder(ListEncoding(body, IsM3u8(path))));
+        ListText(bytes, IsM3u8(path), QFileInfo(path).absolutePath()).Measure(IsM3uName(path));
     if (size.lines > MostPlaylistLines || size.bytes > MostPlaylistFileBytes) {
-        if (why)
-            *why = QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, CR LF "
-                                  "after every line, UTF-8) it holds %2 lines and %3 bytes, more than a "
-                                  "playlist may (at most %4 lines and %5 bytes)")
+        if (why) {
+            const platform::SizeOverLimit texts =
+                platform::SizeTexts(size.bytes, MostPlaylistFileBytes);
+            *why = QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, an "
+                                  "\"#EXTINF\" line above each bare path, every path in full, CR LF "
+                                  "after every line, UTF-8) it holds %2 lines and %3, more than a "
+                                  "playlist may (at most %4 lines and %5)")
                        .arg(path)
                        .arg(size.lines)
-                       .arg(size.bytes)
+                       .arg(texts.size)
                        .arg(MostPlaylistLines)
-                       .arg(MostPlaylistFileBytes);
+                       .arg(texts.limit);
+        }
         return std::nullopt;
     }
     return bytes;
 }
 
 PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes) {
-    const QString lower = path.toLower();
-    const bool utf8 = IsM3u8(path);
     const QString folder = QFileInfo(path).absolutePath();
-    const QStringList lines = PlaylistLines(bytes, utf8, folder);
-    if (utf8 || lower.endsWith(QStringLiteral("m3u"))) return ReadM3uList(lines, folder);
+    const QStringList lines = PlaylistLines(bytes, IsM3u8(path), folder);
+    if (IsM3uName(path)) return ReadM3uList(lines, folder);
     return ReadPls(lines, folder);
 }
 

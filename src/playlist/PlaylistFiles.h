@@ -31,11 +31,14 @@ QString TimeToSeconds(const QString& time);
 QString FormatSeconds(const QString& seconds);
 
 // The lines of a playlist file's bytes; a line ends at CR LF, a lone CR or a lone LF. The file is
-// read in one encoding: UTF-8 when it is valid UTF-8, or a list written here (UTF-8 but for the
-// path line of a song there under a name that is not UTF-8, which holds the name's bytes on disk:
-// it reads as the system names that file, U+FFFD for those bytes, and, once no file has that
-// name, its name in the code page); anything else in the code page of the user interface. `utf8`
-// (an ".m3u8" file) reads UTF-8 always. A relative path line is looked for in `folder`.
+// read in one encoding: UTF-8 behind a UTF-8 byte order mark, in an ".m3u8" (`utf8`), when it is
+// valid UTF-8, or when it is a list written here (UTF-8 but for the path line of a song there
+// under a name that is not UTF-8, which holds the name's bytes on disk: it reads as the system
+// names that file, U+FFFD for those bytes, and, once no file has that name, its name in the code
+// page); anything else in the code page of the user interface, a line of a UTF-8 file that is not
+// UTF-8 too. A path line names a song file: when its reading names nothing on disk and its other
+// reading (the code page; UTF-8, or the name's bytes) names a file there, it is that file. A
+// relative path line is looked for in `folder`.
 QStringList PlaylistLines(const QByteArray& bytes, bool utf8 = false,
                           const QString& folder = QString());
 
@@ -73,8 +76,10 @@ inline constexpr qsizetype MostPlaylistLines = 500'000;
 
 // The bytes of the list file `path`, read once. Nothing when it is not a regular file that can
 // be read, or when it is larger than MostPlaylistFileBytes or holds more than MostPlaylistLines
-// lines counted as M3uBytes writes a list (an "#EXTM3U" line first, CR LF after every line, UTF-8):
-// what is read is written back whole. `why` (when given) then says why.
+// lines counted as M3uBytes writes what is read from it (an "#EXTM3U" line first, an "#EXTINF"
+// line above each bare path of an M3U, every path in full, CR LF after every line, UTF-8): what
+// is read is written back whole, but for texts and lengths taken from the songs' tags. `why`
+// (when given) then says why.
 std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why = nullptr);
 
 // The entries of the list file `path` whose bytes are `bytes`, read by its name: ".m3u" and
@@ -86,9 +91,9 @@ PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes);
 PlaylistEntries ReadPlaylistFile(const QString& path, QString* why = nullptr);
 
 // The songs of the entries that are there under names that are not UTF-8, each as its path and
-// why it cannot be opened by it (platform/shell/ForeignNames.h); a list read in the code page of
-// the user interface names them by their letters, whose bytes in that code page are looked for.
-// Only a song that is not there by its path and whose name holds more than ASCII is looked for.
+// why it cannot be opened by it (platform/shell/ForeignNames.h); a UTF-8 list may name one by its
+// letters, whose bytes in the code page of the user interface are looked for. Only a song that is
+// not there by its path and whose name holds more than ASCII is looked for.
 QStringList ForeignNamedSongs(const PlaylistEntries& entries);
 
 // Why a row is left out of an M3U file.
@@ -112,7 +117,8 @@ struct M3uText {
 
 // The extended M3U file of the entries: "#EXTM3U", then for each entry an "#EXTINF:seconds,text"
 // line and its path; CR LF after every line, UTF-8, but for a song there under a name that is not
-// UTF-8, whose path is written with the name's bytes on disk. A path whose folder is
+// UTF-8 whose path names it as the system does (U+FFFD for each byte that is not UTF-8), written
+// with the name's bytes on disk: each path as it was read. A path whose folder is
 // `relativeTo` (with a trailing "/") is written as its bare name. An entry is written only when
 // the readers take it back as it is, and while the file stays within the limits they keep (what
 // is written is read whole): the others are left out.

@@ -54,6 +54,9 @@ public:
     // large, or no list at all): while it is there, the rows are not saved over it. An empty
     // path lets them be saved again.
     void KeepListFile(const QString& path) { keptListFile_ = path; }
+    // The saved list was read in whole at start-up with `rows` rows: the end does not write it
+    // over with fewer when rows are left out of the file (their songs would be lost with it).
+    void SavedListRead(qsizetype rows) { savedListRows_ = rows; }
 
     // The hit rectangle of strip button 1 to 7, in strip pixels.
     static QRect StripButtonRect(int index);
@@ -111,6 +114,7 @@ private:
     bool listFocused_ = false;
     std::unique_ptr<cFileDialog> AddDialog;
     QString keptListFile_;
+    qsizetype savedListRows_ = 0;
 };
 
 // The saved playlist, written when the playlist window unloads and read at start-up: an extended

@@ -72,10 +72,9 @@ QString ShownName(const PlaylistEntry& entry) {
     return name.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
 }
 
-// The rows an M3U file cannot hold are left out of it (mostly a song whose length could not be
-// read); the user learns which, under each reason.
-void TellLeftOut(QWidget* parent, const PlaylistEntries& entries,
-                 const std::vector<LeftOutRow>& leftOut) {
+// The rows an M3U file cannot hold, named under each reason (mostly a song whose length could not
+// be read); empty for none.
+QString LeftOutText(const PlaylistEntries& entries, const std::vector<LeftOutRow>& leftOut) {
     constexpr int NamesShown = 10;
     const std::pair<LeftOutWhy, const char*> reasons[] = {
         {LeftOutWhy::NoLength, "PlaylistRowsUnsaved"},
@@ -94,17 +93,42 @@ void TellLeftOut(QWidget* parent, const PlaylistEntries& entries,
         if (count > NamesShown) names << QStringLiteral("... (%1)").arg(count);
         told << GetText(QString::fromLatin1(key)).arg(names.join(u'\n'));
     }
-    if (told.isEmpty()) return;
-    CurrentDialogs().messageBox(parent, AppName, told.join(QStringLiteral("\n\n")),
-                                MessageIcon::Exclamation, MessageButtons::Ok);
+    return told.join(QStringLiteral("\n\n"));
 }
 
-// Writes the rows; a failed write, and rows the file could not hold, are told.
+// The rows left out of an M3U file; the user learns which.
+void TellLeftOut(QWidget* parent, const PlaylistEntries& entries,
+                 const std::vector<LeftOutRow>& leftOut) {
+    const QString told = LeftOutText(entries, leftOut);
+    if (told.isEmpty()) return;
+    CurrentDialogs().messageBox(parent, AppName, told, MessageIcon::Exclamation,
+                                MessageButtons::Ok);
+}
+
+// Writes the rows as `text` holds them; a failed write, and rows the file could not hold, are
+// told.
 void SaveRows(QWidget* parent, const QString& path, const PlaylistEntries& entries,
-              const QString& relativeTo = QString()) {
-    const M3uWrite written = WriteM3u(path, entries, relativeTo);
-    TellUnwritten(parent, written.result);
-    if (written.result.ok) TellLeftOut(parent, entries, written.leftOut);
+              const M3uText& text) {
+    const platform::FileWriteResult written = platform::ReplaceFile(path, {text.bytes});
+    TellUnwritten(parent, written);
+    if (written.ok) TellLeftOut(parent, entries, text.leftOut);
+}
+
+// The saved list is not written over with fewer rows than the start read from it, whatever the
+// reason rows are left out (a text grown past the limits, a song whose length is gone): their
+// songs would be lost with it. The user learns which rows, and that the file is left as it is.
+void TellSavedListKept(QWidget* parent, const PlaylistEntries& entries, const M3uText& text,
+                       qsizetype rowsRead) {
+    const qsizetype written = qsizetype(entries.size() - text.leftOut.size());
+    CurrentDialogs().messageBox(
+        parent, AppName,
+        QStringLiteral("The playlist was not saved: the saved playlist would hold %1 of the %2 "
+                       "songs read from it at the start, so the saved playlist is left as it "
+                       "is.\n\n%3")
+            .arg(written)
+            .arg(rowsRead)
+            .arg(LeftOutText(entries, text.leftOut)),
+        MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 // Songs of a list that are there under names that are not UTF-8 cannot be opened by the names the
@@ -143,7 +167,8 @@ QString SavedPlaylistPath() {
 
 // The saved list at start-up: one that cannot be read, is far too large or holds no list at all
 // is passed over and kept, and the playlist starts empty. Its songs there under names that are
-// not UTF-8 keep their rows and are named, as a list the user loads.
+// not UTF-8 keep their rows and are named, as a list the user loads. The rows read are counted:
+// the end does not write fewer over the list.
 void LoadM3u(const QString& fileName) {
     QString why;
     const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &why);
@@ -164,6 +189,7 @@ void LoadM3u(const QString& fileName) {
     const PlaylistEntries entries = ReadSavedM3u(lines, folder, EndAsked);
     const bool whole = FillList(form<UserList>().MMLISTA(), entries);
     form<UserList>().KeepListFile(whole ? QString() : fileName);
+    form<UserList>().SavedListRead(whole ? qsizetype(entries.size()) : 0);
     if (whole) TellForeignNames(isLoaded<Player>() ? &form<Player>() : nullptr, entries);
 }
 
@@ -196,7 +222,10 @@ void UserList::SaveOnUnload() {
 
 void UserList::SaveState() {
     ErrorReport report(QStringLiteral("UserlList->Unload"));
-    report.step(2, [this] { SetRegValue(ProgramKey, UserListPositionValue, ListPositionText(*this)); });
+    report.step(2, [this] {
+        if (StandsWithinReach(*this))
+            SetRegValue(ProgramKey, UserListPositionValue, ListPositionText(*this));
+    });
     report.step(3, [this] {
         if (list_->ListCount() < 1) return;
         if (keptListFile_ == SavedPlaylistPath() && QFileInfo::exists(keptListFile_)) {
@@ -204,8 +233,15 @@ void UserList::SaveState() {
                                  "and is left as it is\n", qPrintable(keptListFile_));
             return;
         }
+        const PlaylistEntries entries = Entries(*list_);
+        const M3uText text = M3uBytes(entries);
+        const bool fewer = qsizetype(entries.size() - text.leftOut.size()) < savedListRows_;
+        if (!text.leftOut.empty() && fewer && QFileInfo::exists(SavedPlaylistPath())) {
+            TellSavedListKept(this, entries, text, savedListRows_);
+            return;
+        }
         QDir().mkpath(ProgramDataDir());
-        SaveRows(this, SavedPlaylistPath(), Entries(*list_));
+        SaveRows(this, SavedPlaylistPath(), entries, text);
     });
 }
 
@@ -243,7 +279,8 @@ void UserList::fnListSave() {
             return;
     }
     report.step(7, [&] {
-        SaveRows(this, name, Entries(*list_), folder);
+        const PlaylistEntries entries = Entries(*list_);
+        SaveRows(this, name, entries, M3uBytes(entries, folder));
     });
     list_->Refresh();
 }

@@ -1,6 +1,7 @@
 #include "playlist/PlaylistFiles.h"
 
 #include "core/LanguageTexts.h"
+#include "platform/text/SizeText.h"
 
 #include "support/FileSizeLimit.h"
 #include "support/ForeignName.h"
@@ -9,10 +10,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
 
 namespace canterel {
+
+// A row as a failed check shows it.
+static void PrintTo(const PlaylistEntry& entry, std::ostream* os) {
+    *os << '{' << entry.text.toStdString() << " | " << entry.time.toStdString() << " | "
+        << entry.path.toStdString() << '}';
+}
+
 namespace {
 
 void Touch(const QString& path, const QByteArray& bytes = "x") {
@@ -22,15 +34,18 @@ void Touch(const QString& path, const QByteArray& bytes = "x") {
 }
 
 // The reason a list is refused: its lines and bytes as the writer would write them.
+// Sizes in MiB, as every refusal gives them ("64.0 MiB (67108865 bytes)" just past the limit).
 QString TooLarge(const QString& path, qint64 lines, qint64 bytes) {
-    return QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, CR LF after "
-                          "every line, UTF-8) it holds %2 lines and %3 bytes, more than a playlist may (at "
-                          "most %4 lines and %5 bytes)")
+    const platform::SizeOverLimit texts = platform::SizeTexts(bytes, MostPlaylistFileBytes);
+    return QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, an \"#EXTINF\" "
+                          "line above each bare path, every path in full, CR LF after every line, "
+                          "UTF-8) it holds %2 lines and %3, more than a playlist may (at most %4 "
+                          "lines and %5)")
         .arg(path)
         .arg(lines)
-        .arg(bytes)
+        .arg(texts.size)
         .arg(MostPlaylistLines)
-        .arg(MostPlaylistFileBytes);
+        .arg(texts.limit);
 }
 
 // Each line of a list costs its work and memory however short it is: a file of more lines than
@@ -39,19 +54,20 @@ QString TooLarge(const QString& path, qint64 lines, qint64 bytes) {
 TEST(PlaylistLines, AFileOfMoreLinesThanAnyPlaylistIsRefused) {
     QTemporaryDir dir;
     const QByteArray header = "#EXTM3U\n";
+    // Comment lines, counted as they are (a path line counts with the "#EXTINF" line added to it).
     constexpr qint64 N = MostPlaylistLines;
     const struct {
         const char* shape;
         QByteArray bytes;
         qint64 bytesAsWritten; // 0: read
     } cases[] = {
-        {"the most lines", header + QByteArray("a\n").repeated(N - 1), 0},
-        {"one more", header + QByteArray("a\n").repeated(N - 1) + "a", 9 + 3 * N},
-        {"the most, no header", QByteArray("a\n").repeated(N - 1), 0},
-        {"one more than that, with the header it is written under", QByteArray("a\n").repeated(N), 9 + 3 * N},
+        {"the most lines", header + QByteArray("#\n").repeated(N - 1), 0},
+        {"one more", header + QByteArray("#\n").repeated(N - 1) + "#", 9 + 3 * N},
+        {"the most, no header", QByteArray("#\n").repeated(N - 1), 0},
+        {"one more than that, with the header it is written under", QByteArray("#\n").repeated(N), 9 + 3 * N},
         {"lone CRs", QByteArray(N, '\r'), 9 + 2 * N},
-        {"CR LF", "#EXTM3U\r\n" + QByteArray("a\r\n").repeated(N - 1) + "\r\n", 8 + 3 * N},
-        {"CR LF, the most", "#EXTM3U\r\n" + QByteArray("a\r\n").repeated(N - 1), 0},
+        {"CR LF", "#EXTM3U\r\n" + QByteArray("#\r\n").repeated(N - 1) + "\r\n", 8 + 3 * N},
+        {"CR LF, the most", "#EXTM3U\r\n" + QByteArray("#\r\n").repeated(N - 1), 0},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(QStringLiteral("list.m3u"));
@@ -160,6 +176,72 @@ TEST(PlaylistLines, AListThisProgramWroteReadsAsUtf8BesideANameInItsBytes) {
         PolishUI = polish;
         for (const auto& c : cases)
             EXPECT_EQ(PlaylistLines(c.bytes, false, dir.path()), c.lines) << c.shape << (polish ? ", Polish" : "");
+    }
+    PolishUI = false;
+}
+
+// A path line names a song file. A list is read in one encoding, its titles too, but a path line
+// whose reading names nothing on disk is the file its other reading names when that one is there
+// (the code page in a UTF-8 list; UTF-8, or the name's bytes, in a code-page one). A list written
+// here reads as UTF-8 whatever its line ends, and so does one behind a UTF-8 byte order mark, a
+// line of which that is not UTF-8 reading in the code page.
+TEST(PlaylistReaders, APathLineIsTheFileThatIsThereUnderEitherReading) {
+    QTemporaryDir dir;
+    const auto at = [&dir](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
+    for (const char* name : {"Café.mp3", "CAFÉ’S.mp3", "STÓŁ.mp3", "source"}) Touch(at(name));
+    const test::CopyUnderName latin1(at("source"), dir.path(), "caf\xE9.mp3");
+    ASSERT_FALSE(latin1.path().isEmpty());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    struct Row {
+        const char* text;
+        QString path;
+    };
+    const auto ownList = [&folder](const QByteArray& end) {
+        return "#EXTM3U" + end + "#EXTINF:16,Caf\xC3\xA9" + end + folder + "/caf\xE9.mp3" + end +
+               "#EXTINF:16,CAF\xC3\x89\xE2\x80\x99S" + end + folder + "/CAF\xC3\x89\xE2\x80\x99S.mp3" + end;
+    };
+    const struct {
+        const char* shape;
+        bool polish;
+        const char* file;
+        QByteArray bytes;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"windows-1252 in the writer's shape, plain titles", false, "cp.m3u",
+         "#EXTM3U\r\n#EXTINF:16,Artist - Cafe\r\nCaf\xE9.mp3\r\n#EXTINF:16,Artist - Cafes\r\nCAF\xC9\x92S.mp3\r\n",
+         {{"Artist - Cafe", at("Café.mp3")}, {"Artist - Cafes", at("CAFÉ’S.mp3")}}},
+        {"windows-1250 in the writer's shape, Polish", true, "pl.m3u", "#EXTM3U\r\n#EXTINF:16,Stol\r\nST\xD3\xA3.mp3\r\n",
+         {{"Stol", at("STÓŁ.mp3")}}},
+        {"windows-1252 with an accented title", false, "title.m3u",
+         "#EXTM3U\r\n#EXTINF:16,Caf\xE9\r\nCaf\xE9.mp3\r\n#EXTINF:16,Cafes\r\nCAF\xC9\x92S.mp3\r\n",
+         {{"Café", at("Café.mp3")}, {"Cafes", at("CAFÉ’S.mp3")}}},
+        {"windows-1252 naming a song there by its bytes", false, "bytes.m3u", "#EXTINF:16,Caf\xE9\r\ncaf\xE9.mp3\r\n",
+         {{"Café", latin1.path()}}},
+        {"written here, as the writer before wrote it", false, "own.m3u", ownList("\r\n"),
+         {{"Café", latin1.path()}, {"CAFÉ’S", at("CAFÉ’S.mp3")}}},
+        {"written here, its line ends turned into LF", false, "lf.m3u", ownList("\n"),
+         {{"Café", latin1.path()}, {"CAFÉ’S", at("CAFÉ’S.mp3")}}},
+        {"a UTF-8 byte order mark, one title in ISO-8859-1", false, "bom.m3u",
+         "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:16,caf\xC3\xA9\r\nCaf\xC3\xA9.mp3\r\n#EXTINF:16,B\xE4r\r\nCAF\xC3\x89\xE2\x80\x99S.mp3\r\n",
+         {{"café", at("Café.mp3")}, {"Bär", at("CAFÉ’S.mp3")}}},
+        {"UTF-8 naming a song there only in windows-1252", false, "utf8.m3u8",
+         "#EXTM3U\n#EXTINF:16,Caf\xC3\xA9\ncaf\xC3\xA9.mp3\n", {{"Café", at("café.mp3")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        PolishUI = c.polish;
+        const QString list = dir.filePath(QString::fromLatin1(c.file));
+        Touch(list, c.bytes);
+        PlaylistEntries rows;
+        for (const Row& row : c.rows)
+            rows.push_back({QString::fromUtf8(row.text), QStringLiteral("00:16"), row.path});
+        EXPECT_EQ(ReadPlaylistFile(list), rows) << "as Load Playlist reads it";
+        const PlaylistEntries saved =
+            ReadSavedM3u(PlaylistLines(c.bytes, list.endsWith(u'8'), dir.path()), dir.path());
+        EXPECT_EQ(saved, rows) << "as the saved list";
+        const M3uText written = M3uBytes(saved);
+        EXPECT_TRUE(written.leftOut.empty());
+        EXPECT_EQ(ReadSavedM3u(PlaylistLines(written.bytes, false, dir.path()), dir.path()), rows) << "written back";
     }
     PolishUI = false;
 }
@@ -304,6 +386,46 @@ TEST(PlaylistWriter, ASongRenamedInUtf8SinceKeepsItsRow) {
         ReadSavedM3u(PlaylistLines("#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.mp3\r\n"), dir.path());
     EXPECT_EQ(entries, PlaylistEntries({{QStringLiteral("Café"), QStringLiteral("00:10"), cafe}}));
     EXPECT_EQ(M3uBytes(entries).bytes, "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + cafe.toUtf8() + "\r\n");
+}
+
+// A row is written back as it was read. A UTF-8 row of an ".m3u8" whose song is there only under
+// its windows-1252 name is written in UTF-8: once the song is renamed in UTF-8, as the program
+// advises, the list written names it. A row read from a name's bytes on disk keeps those bytes.
+TEST(PlaylistWriter, ARowIsWrittenBackAsItWasRead) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    Touch(source);
+    const test::CopyUnderName latin1(source, dir.path(), "caf\xE9.mp3");
+    ASSERT_FALSE(latin1.path().isEmpty());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        QByteArray pathLine; // as written back
+    } cases[] = {
+        {"utf8.m3u8", "#EXTM3U\r\n#EXTINF:16,Caf\xC3\xA9\r\ncaf\xC3\xA9.mp3\r\n", folder + "/caf\xC3\xA9.mp3"},
+        {"cp.m3u", "#EXTM3U\r\n#EXTINF:16,Caf\xE9\r\ncaf\xE9.mp3\r\n", folder + "/caf\xE9.mp3"},
+    };
+    const QString out = dir.filePath(QStringLiteral("out.m3u"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString list = dir.filePath(QString::fromLatin1(c.file));
+        Touch(list, c.bytes);
+        const PlaylistEntries entries = ReadPlaylistFile(list);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(ForeignNamedSongs(entries).size(), 1) << "the song cannot be opened by the row";
+        ASSERT_TRUE(WriteM3u(out, entries).result.ok);
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), "#EXTM3U\r\n#EXTINF:16,Caf\xC3\xA9\r\n" + c.pathLine + "\r\n");
+    }
+    const QByteArray renamed = folder + "/caf\xC3\xA9.mp3";
+    ASSERT_EQ(::rename((folder + "/caf\xE9.mp3").constData(), renamed.constData()), 0);
+    ASSERT_TRUE(WriteM3u(out, ReadPlaylistFile(dir.filePath(QStringLiteral("utf8.m3u8")))).result.ok);
+    const PlaylistEntries back = ReadPlaylistFile(out);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].path, dir.filePath(QStringLiteral("café.mp3")));
+    EXPECT_TRUE(QFileInfo(back[0].path).isFile()) << "the list written names the song renamed in UTF-8";
 }
 
 // A row without a text (other programs write "#EXTINF:16," and PLS entries without a title) is
@@ -478,6 +600,62 @@ TEST(PlaylistWriter, AListReadAtTheLimitsIsWrittenBackWhole) {
         EXPECT_TRUE(text.leftOut.empty());
         EXPECT_EQ(text.bytes.size(), c.bytesAsWritten);
         EXPECT_TRUE(text.bytes == c.written);
+    }
+}
+
+// A list is counted as the writer writes its rows: a bare path line under the "#EXTINF" line the
+// writer adds, a relative path in full. A list of bare paths, or of a relative path, at the limits
+// so counted is read and written back whole; one past them is refused with the reason.
+TEST(PlaylistWriter, BareAndRelativePathsAreCountedAsTheyAreWritten) {
+    const QString mp3 = test::testData(QStringLiteral("mp3/xing.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    QTemporaryDir dir;
+    const QString song = dir.filePath(QStringLiteral("s.mp3"));
+    ASSERT_TRUE(QFile::copy(mp3, song));
+    const QString list = dir.filePath(QStringLiteral("list.m3u"));
+    constexpr qsizetype Rows = MostPlaylistLines / 2 - 1; // two lines each, and the header
+    // One row whose path line "s.mp3" makes `size` bytes written in full: its text fills the rest.
+    const auto relativeRow = [&song](qint64 size) {
+        const QByteArray head = "#EXTM3U\r\n#EXTINF:16,";
+        const QByteArray inFull = "\r\n" + song.toUtf8() + "\r\n";
+        return head + QByteArray(size - head.size() - inFull.size(), 'x') + "\r\ns.mp3\r\n";
+    };
+    const struct {
+        const char* shape;
+        QByteArray bytes;
+        bool saved;     // read as the saved list, else as Load Playlist reads it
+        qsizetype rows; // 0: refused
+        qint64 lines;   // as written
+        qint64 bytesAsWritten;
+    } cases[] = {
+        {"249,999 bare path lines", QByteArray("s.mp3\n").repeated(Rows), false, Rows, 2 * Rows + 1, 0},
+        {"250,000 bare path lines", QByteArray("s.mp3\n").repeated(Rows + 1), false, 0, 2 * Rows + 3, 0},
+        {"a relative path, 64 MiB in full", relativeRow(MostPlaylistFileBytes), true, 1, 3, MostPlaylistFileBytes},
+        {"a relative path, past 64 MiB in full", relativeRow(MostPlaylistFileBytes + 1), true, 0, 3,
+         MostPlaylistFileBytes + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Touch(list, c.bytes);
+        QString why;
+        const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
+        if (c.rows == 0) {
+            EXPECT_FALSE(bytes);
+            const QString counted = c.bytesAsWritten == 0 ? QStringLiteral("holds %1 lines and ").arg(c.lines)
+                                                          : TooLarge(list, c.lines, c.bytesAsWritten);
+            EXPECT_TRUE(why.contains(counted)) << why.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(bytes) << why.toStdString();
+        const PlaylistEntries entries =
+            c.saved ? ReadSavedM3u(PlaylistLines(*bytes, false, dir.path()), dir.path()) : ReadPlaylist(list, *bytes);
+        ASSERT_EQ(qsizetype(entries.size()), c.rows);
+        const M3uText text = M3uBytes(entries);
+        EXPECT_TRUE(text.leftOut.empty());
+        EXPECT_EQ(text.bytes.count("\r\n"), c.lines);
+        if (c.bytesAsWritten != 0) {
+            EXPECT_EQ(text.bytes.size(), c.bytesAsWritten);
+        }
     }
 }
 

@@ -523,6 +523,106 @@ TEST_F(UserListTest, WhatTheStartReadsTheEndWritesBackWhole) {
     }
 }
 
+// The saved list as the Windows program wrote it (windows-1252 in the writer's shape, plain
+// titles, a name whose bytes look like UTF-8) and as this program wrote it, its line ends turned
+// into LF since: the start shows each row as the song that is there, with its title, and the end
+// writes every row back.
+TEST_F(UserListTest, TheSavedListFindsItsSongsUnderEitherReadingAndTheEndKeepsThemAll) {
+    const QString cafe = song(QStringLiteral("Café.wav"), 3);
+    const QString cafes = song(QStringLiteral("CAFÉ’S.wav"), 3);
+    const test::CopyUnderName latin1(cafe, dir_.path(), "b\xE4r.wav");
+    ASSERT_FALSE(latin1.path().isEmpty());
+    const QByteArray folder = QFile::encodeName(dir_.path());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath()));
+    const struct {
+        const char* shape;
+        QByteArray bytes;
+        QStringList texts;
+        QStringList paths;
+    } cases[] = {
+        {"windows-1252", "#EXTM3U\r\n#EXTINF:3,Artist - Cafe\r\n" + folder + "/Caf\xE9.wav\r\n#EXTINF:3,Artist - Cafes\r\n" +
+                             folder + "/CAF\xC9\x92S.wav\r\n",
+         {"Artist - Cafe", "Artist - Cafes"}, {cafe, cafes}},
+        {"written here, LF line ends", "#EXTM3U\n#EXTINF:3,B\xC3\xA4r\n" + folder + "/b\xE4r.wav\n#EXTINF:3,CAF\xC3\x89\xE2\x80\x99S\n" +
+                                           cafes.toUtf8() + "\n",
+         {"Bär", "CAFÉ’S"}, {latin1.path(), cafes}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), c.bytes));
+        for (const char* start : {"the first start", "the next start"}) {
+            SCOPED_TRACE(start);
+            LoadM3u(SavedPlaylistPath());
+            QStringList texts;
+            QStringList paths;
+            for (int i = 0; i < list().ListCount(); ++i) {
+                texts << list().ListString(i);
+                paths << list().ListPath(i);
+            }
+            EXPECT_EQ(texts, c.texts);
+            EXPECT_EQ(paths, c.paths);
+            dialogs.calls.clear();
+            unload<UserList>();
+            EXPECT_EQ(dialogs.messageCount(), 0) << "no row is left out";
+        }
+        list().Clear();
+    }
+}
+
+// Whatever the reason, the end does not write the saved list over with fewer rows than the start
+// read from it: a row the file can no longer hold (its text grown past the limits, or its length
+// gone, as a walk over songs that are gone leaves it) leaves the saved list as it was, and the
+// user is told which. A list whose relative path, written in full, would take it past the limits
+// is not read at the start, and is kept.
+TEST_F(UserListTest, TheEndNeverWritesTheSavedListWithFewerRowsThanTheStartRead) {
+    const QString a = song(QStringLiteral("a.wav"), 16);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath()));
+    const QByteArray first = "#EXTM3U\r\n#EXTINF:16,A\r\n" + a.toUtf8() + "\r\n#EXTINF:16,";
+    const QByteArray tail = "\r\n" + a.toUtf8() + "\r\n";
+    const QByteArray atTheLimit = first + QByteArray(MostPlaylistFileBytes - first.size() - tail.size(), 'x') + tail;
+    const struct {
+        const char* change;
+        std::function<void(FlatList&)> make;
+        const char* told;
+    } changes[] = {
+        {"a text grown", [](FlatList& rows) { rows.SetListString(0, QStringLiteral("A longer text")); },
+         "more than the 64 MiB"},
+        {"a length gone", [](FlatList& rows) { rows.SetListTime(0, QString()); }, "have no length"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), atTheLimit));
+        LoadM3u(SavedPlaylistPath());
+        ASSERT_EQ(list().ListCount(), 2);
+        change.make(list());
+        dialogs.calls.clear();
+        unload<UserList>();
+        ASSERT_EQ(dialogs.messageCount(), 1);
+        const QString told = dialogs.calls.back().text;
+        EXPECT_TRUE(told.contains(QStringLiteral("saved playlist is left as it is")) && told.contains(change.told))
+            << told.left(300).toStdString();
+        EXPECT_TRUE(FileBytes(SavedPlaylistPath()) == atTheLimit) << "the saved list is as it was";
+    }
+
+    // Its relative path "a.wav" beside the saved list, which the end writes in full.
+    list().Clear();
+    const QString beside = QFileInfo(SavedPlaylistPath()).absolutePath() + QStringLiteral("/a.wav");
+    ASSERT_TRUE(QFile::copy(a, beside));
+    const QByteArray head = "#EXTM3U\r\n#EXTINF:16,";
+    const QByteArray relative =
+        head + QByteArray(MostPlaylistFileBytes - head.size() - 9, 'x') + "\r\na.wav\r\n";
+    ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), relative));
+    dialogs.calls.clear();
+    LoadM3u(SavedPlaylistPath());
+    EXPECT_EQ(list().ListCount(), 0);
+    ASSERT_EQ(dialogs.messageCount(), 1);
+    EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("saved playlist was not read")));
+    list().AddItem(QStringLiteral("A song"), QStringLiteral("00:16"), a);
+    unload<UserList>();
+    EXPECT_TRUE(FileBytes(SavedPlaylistPath()) == relative) << "the saved list is as it was";
+    QFile::remove(beside);
+}
+
 // A row without a text ("#EXTINF:16,", as other programs write it) is shown with its time and
 // saved at the end as it is: the next start shows it again, and nobody is told it has no length.
 TEST_F(UserListTest, ARowWithoutATextIsSavedAndReadBack) {

@@ -3,6 +3,7 @@
 // command writes such a song back by its bytes on disk, and names every row it leaves out.
 #include "ToolRun.h"
 #include "support/ForeignName.h"
+#include "support/TestData.h"
 
 #include <QFile>
 #include <QProcess>
@@ -57,10 +58,10 @@ TEST(ForeignNamedFiles, EachCommandThatReadsASongRefusesItAndSaysWhy) {
     }
 }
 
-// A list in Latin-1 read and written again: the song there under its Latin-1 name is written back
-// by those bytes (not as the UTF-8 of its letters, another file's name) and named as one that
-// cannot be opened; each row left out is named with why, and the exit code says the list was not
-// written whole.
+// A list in Latin-1 read and written again: the song there under its Latin-1 name is its row, as
+// the system names it, written back by those bytes (not as the UTF-8 of its letters, another
+// file's name) and named as one that cannot be opened; each row left out is named with why, and
+// the exit code says the list was not written whole.
 TEST(ForeignNamedFiles, PlaylistWritesTheNameBackAsItsBytesAndNamesTheRowsLeftOut) {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source"));
@@ -77,8 +78,7 @@ TEST(ForeignNamedFiles, PlaylistWritesTheNameBackAsItsBytesAndNamesTheRowsLeftOu
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.wav\r\n");
-    const QString cafe = dir.filePath(QStringLiteral("café.wav"));
-    EXPECT_EQ(run.err, QStringLiteral("canterel-tool: cannot open ") + cafe +
+    EXPECT_EQ(run.err, QStringLiteral("canterel-tool: cannot open ") + latin1.path() +
                            QStringLiteral(": its name on disk, \"caf\\xE9.wav\", is not UTF-8, and file names are "
                                           "read as UTF-8: rename the file in UTF-8 (for example with convmv) to "
                                           "open it\ncanterel-tool: row 2 not written to ") +
@@ -128,6 +128,47 @@ TEST(ForeignNamedFiles, PlaylistNamesTheFileItsRowsBytesName) {
     EXPECT_EQ(old.exitCode, 0);
     EXPECT_EQ(old.lines(), QStringList({dir.filePath(QStringLiteral("CAFÉ’S.mp3")) + QStringLiteral("\tCAFÉ’S\t185"),
                                         dir.filePath(QStringLiteral("BÄR.mp3")) + QStringLiteral("\tBÄR\t200")}));
+}
+
+// A list written on Windows in windows-1252, in the writer's own shape with plain titles: each
+// row is the song that is there, also the one whose name's bytes look like UTF-8, and the list is
+// written back whole. A list of bare paths is counted as written, each under an "#EXTINF" line:
+// one that would be written past the limits is not read, and one within them is written whole.
+TEST(ForeignNamedFiles, PlaylistReadsEachRowAsTheSongThereAndWritesWhatItReadWhole) {
+    const QString mp3 = canterel::test::testData(QStringLiteral("mp3/xing.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    QTemporaryDir dir;
+    for (const char* name : {"Café.mp3", "CAFÉ’S.mp3"}) Touch(dir.filePath(QString::fromUtf8(name)), "x");
+    const QString list = dir.filePath(QStringLiteral("old.m3u"));
+    Touch(list, "#EXTM3U\r\n#EXTINF:16,Artist - Cafe\r\nCaf\xE9.mp3\r\n#EXTINF:16,Artist - Cafes\r\nCAF\xC9\x92S.mp3\r\n");
+    const QString out = dir.filePath(QStringLiteral("out.m3u"));
+    const ToolRun run = canterel::test::RunTool({QStringLiteral("playlist"), list, QStringLiteral("--write"), out});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.lines(), QStringList({dir.filePath(QStringLiteral("Café.mp3")) + QStringLiteral("\tArtist - Cafe\t16"),
+                                        dir.filePath(QStringLiteral("CAFÉ’S.mp3")) + QStringLiteral("\tArtist - Cafes\t16")}));
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), ("#EXTM3U\r\n#EXTINF:16,Artist - Cafe\r\n" + dir.filePath(QStringLiteral("Café.mp3")) +
+                                  "\r\n#EXTINF:16,Artist - Cafes\r\n" + dir.filePath(QStringLiteral("CAFÉ’S.mp3")) + "\r\n")
+                                     .toUtf8());
+    written.close();
+
+    ASSERT_TRUE(QFile::copy(mp3, dir.filePath(QStringLiteral("s.mp3"))));
+    const QString bare = dir.filePath(QStringLiteral("bare.m3u"));
+    Touch(bare, QByteArray("s.mp3\n").repeated(250'000));
+    const ToolRun refused = canterel::test::RunTool({QStringLiteral("playlist"), bare, QStringLiteral("--write"), out});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("canterel-tool: cannot read ") + bare +
+                                       QStringLiteral(": as a playlist is written")) &&
+                refused.err.contains(QStringLiteral(" 500001 lines ")))
+        << refused.err.left(300).toStdString();
+    Touch(bare, QByteArray("s.mp3\n").repeated(249'999));
+    const ToolRun whole = canterel::test::RunTool({QStringLiteral("playlist"), bare, QStringLiteral("--write"), out});
+    EXPECT_EQ(whole.exitCode, 0) << whole.err.left(300).toStdString();
+    EXPECT_EQ(whole.lines().size(), 249'999);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().count("#EXTINF:"), 249'999);
 }
 
 } // namespace
