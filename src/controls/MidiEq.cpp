@@ -232,6 +232,7 @@ void MidiEq::LoadWindowPosition() {
 }
 
 void MidiEq::SaveWindowPosition() {
+    if (!StandsWithinReach(*this)) return;
     SetRegValue(ProgramKey, EqPositionValue,
                 QStringLiteral("%1,%2").arg(x() * TwipsPerPixel).arg(y() * TwipsPerPixel));
 }

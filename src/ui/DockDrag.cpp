@@ -1,5 +1,6 @@
 #include "ui/DockDrag.h"
 
+#include "core/WindowReach.h"
 #include "ui/Forms.h"
 #include "platform/gfx/ServerPlace.h"
 
@@ -24,6 +25,13 @@ std::vector<DockRect> CollectDockWindows(const QWidget& window) {
         if (other != &window && other->isWindow() && other->isVisible())
             targets.push_back(ToDockRect(other->frameGeometry()));
     return targets;
+}
+
+bool StandsWithinReach(const QWidget& window) {
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->availableGeometry());
+    return WithinReach(window.frameGeometry(), screens);
 }
 
 namespace {

@@ -16,6 +16,10 @@ bool WindowSystemPlaces();
 // area, then every other visible window of the program in the order they were loaded.
 std::vector<DockRect> CollectDockWindows(const QWidget& window);
 
+// Whether the window where it stands now can be got hold of on one of the screens
+// (WindowReach.h); its place is saved only then.
+bool StandsWithinReach(const QWidget& window);
+
 // Moves or sizes a frameless window by the mouse with its edges snapping (WindowDocking.h).
 // The window starts a drag from its press handler, passes every pointer move and ends the drag
 // on the release. Where the window system lets no window place itself (Wayland), the drag is

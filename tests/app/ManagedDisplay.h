@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
@@ -71,9 +72,9 @@ public:
     // Starts the server on a free display it chooses itself, then openbox; false when either
     // does not come up, twice. A whole suite run at once on a busy machine can hold either back
     // for many seconds: each is given as long as the tests give the program's windows.
-    bool Start() {
+    bool Start(QSize screen = QSize(1280, 1024)) {
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (startOnce()) return true;
+            if (startOnce(screen)) return true;
             said_ += QString::fromLocal8Bit(server_.readAllStandardError() +
                                             windowManager_.readAllStandardError());
             End();
@@ -227,11 +228,12 @@ public:
     }
 
 private:
-    bool startOnce() {
+    bool startOnce(QSize screen) {
         server_.start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                       QStringLiteral("tcp")});
+                       QStringLiteral("0"),
+                       QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QByteArray number;
         const bool named = WaitUntil(
             [&] {

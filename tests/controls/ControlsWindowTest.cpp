@@ -14,10 +14,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDevice>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <map>
 
 namespace canterel::test {
@@ -136,6 +138,32 @@ TEST_F(ControlsWindowTest, ItsPlaceIsUnderThePlayerUntilOneIsStored) {
     unload<MidiEq>();
     EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("eq position")), "1500,6030");
     EXPECT_EQ(form<MidiEq>().pos(), QPoint(100, 402));
+}
+
+// A place the user could not get the window back from is not kept for the next start.
+TEST_F(ControlsWindowTest, APlaceOffTheScreenIsNotKept) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString earlier = QStringLiteral("1500,6030");
+    const struct {
+        const char* what;
+        QPoint place;
+        bool kept;
+    } cases[] = {
+        {"partly past the right edge", {screen.right() - 100, 100}, true},
+        {"past the bottom right corner", screen.bottomRight() + QPoint(1, 1), false},
+        {"above the screen", {100, -300}, false},
+    };
+    for (const auto& c : cases) {
+        SetRegValue(ProgramKey, QStringLiteral("eq position"), earlier);
+        MidiEq& window = form<MidiEq>();
+        window.move(c.place);
+        window.show();
+        unload<MidiEq>();
+        const QString there = QStringLiteral("%1,%2").arg(c.place.x() * 15).arg(c.place.y() * 15);
+        EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("eq position")).toStdString(),
+                  (c.kept ? there : earlier).toStdString())
+            << c.what;
+    }
 }
 
 TEST_F(ControlsWindowTest, DigitsTypedHereChooseAPlaylistEntry) {

@@ -1,6 +1,8 @@
 #include "platform/gfx/ServerPlace.h"
 
 #include <QGuiApplication>
+#include <QPointF>
+#include <QScreen>
 #include <QWindow>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +16,15 @@ struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
 template <typename Reply> using ReplyOf = std::unique_ptr<Reply, FreeReply>;
+
+// The server counts in device pixels, the toolkit's windows and cursor in logical ones on a
+// scaled desktop. The toolkit scales about the corner of the window's screen, which stands at the
+// same place in both, and rounds to the nearest pixel; so does this.
+QPoint logicalPoint(const QWindow& window, const QPoint& device) {
+    const QScreen* screen = window.screen();
+    const QPoint corner = screen ? screen->geometry().topLeft() : QPoint();
+    return corner + (QPointF(device - corner) / window.devicePixelRatio()).toPoint();
+}
 
 } // namespace
 
@@ -31,8 +42,7 @@ std::optional<QPoint> ServerWindowOrigin(const QWindow& window) {
     const ReplyOf<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr));
     if (!origin) return std::nullopt;
-    // The server counts in device pixels; the windows here are placed in them too (no scaling).
-    return QPoint(origin->dst_x, origin->dst_y);
+    return logicalPoint(window, QPoint(origin->dst_x, origin->dst_y));
 }
 
 } // namespace canterel::platform::gfx
