@@ -63,12 +63,9 @@ void TellUser(const QString& path, const QString& reason) {
 }
 
 // A song whose name on disk is not UTF-8 is not there by the name the program has: unlike a song
-// that is gone, the user chose one that is there, and learns why it does not open and what to
-// do. A list read in a code page gave its name as letters: their bytes in that code page are
-// looked for too.
+// that is gone, the user chose one that is there, and learns why it does not open and what to do.
 void TellForeignName(const QString& path) {
-    const QString why = platform::ForeignNameRefusal(
-        path, platform::EncodeText(QFileInfo(path).fileName(), platform::AnsiCodePage(PolishUI)));
+    const QString why = ForeignNameReason(path);
     if (why.isEmpty()) return;
     CurrentDialogs().messageBox(nullptr, AppName,
                                 GetText(QStringLiteral("ErrorAudioRead")) + QStringLiteral("\r\n") +
@@ -341,6 +338,13 @@ void SongOpening::midiBranch() {
 }
 
 } // namespace
+
+// A list read in a code page gave the name as letters: their bytes in that code page are looked
+// for too.
+QString ForeignNameReason(const QString& path) {
+    return platform::ForeignNameRefusal(
+        path, platform::EncodeText(QFileInfo(path).fileName(), platform::AnsiCodePage(PolishUI)));
+}
 
 bool OpenName(const QString& path, bool autoplay, UnplayableSong unplayable) {
     return SongOpening(path, autoplay, unplayable).run();

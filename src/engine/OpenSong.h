@@ -13,6 +13,10 @@ extern QString UnplayableSongFile;
 // box; a playlist walking on by itself only records it (UnplayableSongFile) and passes it over.
 enum class UnplayableSong { Tell, PassOver };
 
+// Why the song at `path`, which names no file, cannot be opened when it is there under a name that
+// is not UTF-8: its name on disk and what to do. Empty when it is not there at all.
+QString ForeignNameReason(const QString& path);
+
 // Makes `path` the current song: closes the previous one, reads the file's information, sets up
 // its playback (audio stream, MIDI player or CD+G window) and its lyrics, and with `autoplay`
 // starts playing it. False for a path ending in "cdg" (nothing changes then) and for a path

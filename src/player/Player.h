@@ -227,6 +227,7 @@ private:
     QPoint DragAnchor;
     bool DragActive = false;
     DockOffsets DragOffsets;
+    bool walking_ = false; // next or previous walks the playlist
 };
 
 } // namespace canterel

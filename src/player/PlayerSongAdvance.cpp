@@ -1,6 +1,5 @@
 // The player timer (progress, time display, the end of a song), the typed playlist number, and
 // next and previous over the playlist.
-#include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
@@ -17,11 +16,12 @@
 #include "platform/audio/AudioEngine.h"
 #include "player/MySlider.h"
 #include "player/Player.h"
+#include "player/PlaylistWalk.h"
 #include "player/SongList.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QTimer>
-#include <utility>
 
 namespace canterel {
 
@@ -61,70 +61,9 @@ bool walkable(ErrorReport& report, const SongList& list) {
     return false;
 }
 
-// A walk of the playlist on its own (next, previous, the end of a song): a row that does not
-// open (its file gone) is skipped, and a song that cannot be played is passed over without
-// stopping anything; the host learns of both on the player's display once a song plays. When
-// nothing plays, the song closes, and the rows passed over are named in a box.
-class RowWalk {
-public:
-    RowWalk(ErrorReport& report, SongList& list, Player& player)
-        : report_(report), list_(list), player_(player) {}
-
-    // True when the row plays.
-    bool Open(int row, int line = 50) {
-        // Another song starts: what was told about the songs before ends once, here; what the
-        // walk passes over is told under the song it reaches.
-        if (std::exchange(first_, false)) player_.EndSongNotices();
-        RowOutcome outcome = RowOutcome::NotOpened;
-        report_.step(line, [&] { outcome = PassRow(list_, row); });
-        if (outcome == RowOutcome::Played) {
-            if (!passed_.isEmpty())
-                player_.ShowNotice(GetText(QStringLiteral("SongPassedOver"))
-                                       .arg(passed_.join(QStringLiteral(", "))));
-            return true;
-        }
-        damaged_ = damaged_ || outcome == RowOutcome::PassedOver;
-        const QFileInfo file(list_.ListPath(row));
-        if (file.fileName().isEmpty()) return false;
-        passed_ << file.fileName();
-        (file.exists() ? unread_ : gone_) << file.fileName();
-        return false;
-    }
-    // A song that could not be played was passed over (a row whose file is gone is no song).
-    bool SongPassedOver() const { return damaged_; }
-
-    void NothingPlays(int line) {
-        report_.step(line, [] {
-            CloseSong();
-            EndRecordingWithoutSong();
-        });
-        if (passed_.isEmpty()) return;
-        // A file that is not there is said to be gone, not unreadable.
-        QStringList told;
-        const auto tell = [&told](const QString& key, const QStringList& names) {
-            if (!names.isEmpty())
-                told << GetText(key) + QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n"));
-        };
-        tell(QStringLiteral("ErrorAudioRead"), unread_);
-        tell(QStringLiteral("ErrorFileGone"), gone_);
-        CurrentDialogs().messageBox(&player_, AppName, told.join(QStringLiteral("\r\n")),
-                                    MessageIcon::Exclamation, MessageButtons::Ok);
-    }
-
-private:
-    ErrorReport& report_;
-    SongList& list_;
-    Player& player_;
-    QStringList passed_; // every row passed over, in the walk's order
-    QStringList unread_; // those whose file is there but gave no song
-    QStringList gone_;   // those whose file is not there
-    bool damaged_ = false;
-    bool first_ = true;
-};
-
 // The only row of the list opens, or the song closes.
-void openOnlyRow(RowWalk& walk) {
-    if (!walk.Open(0, 30)) walk.NothingPlays(40);
+void openOnlyRow(PlaylistWalk& walk) {
+    if (!walk.Reached(0, 30)) walk.NothingPlays(40);
 }
 
 } // namespace
@@ -178,10 +117,13 @@ void Player::NumListTick() {
 }
 
 void Player::DALEJ() {
+    // The window answers during a long walk: next and previous leave a walk that runs to itself.
+    if (walking_) return;
+    const QScopedValueRollback walking(walking_, true);
     ErrorReport report(QStringLiteral("Player->Next"));
     SongList& list = CurrentSongList();
     if (!walkable(report, list)) return;
-    RowWalk walk(report, list, *this);
+    PlaylistWalk walk(report, list, *this);
     const int count = list.ListCount();
     if (count == 1) {
         if (list.ListPath(0) != CurrentFile) openOnlyRow(walk);
@@ -190,19 +132,21 @@ void Player::DALEJ() {
     int start = playingRow(list) + 1;
     if (start >= count) start = 0;
     for (int row = start; row < count; ++row)
-        if (walk.Open(row)) return;
+        if (walk.Reached(row)) return;
     // A song passed over does not end the evening: the walk goes once round the list.
     if (walk.SongPassedOver())
         for (int row = 0; row < start; ++row)
-            if (walk.Open(row)) return;
+            if (walk.Reached(row)) return;
     walk.NothingPlays(60);
 }
 
 void Player::WSTECZ() {
+    if (walking_) return;
+    const QScopedValueRollback walking(walking_, true);
     ErrorReport report(QStringLiteral("Player->Previous"));
     SongList& list = CurrentSongList();
     if (!walkable(report, list)) return;
-    RowWalk walk(report, list, *this);
+    PlaylistWalk walk(report, list, *this);
     const int count = list.ListCount();
     if (count == 1) {
         openOnlyRow(walk);
@@ -211,10 +155,10 @@ void Player::WSTECZ() {
     int start = playingRow(list) - 1;
     if (start < 0 || start >= count) start = count - 1;
     for (int row = start; row >= 0; --row)
-        if (walk.Open(row)) return;
+        if (walk.Reached(row)) return;
     if (walk.SongPassedOver())
         for (int row = count - 1; row > start; --row)
-            if (walk.Open(row)) return;
+            if (walk.Reached(row)) return;
     walk.NothingPlays(60);
 }
 

@@ -2,6 +2,7 @@
 // the list's double click and presses, the window's keys and the mouse wheel.
 #include "playlist/UserList.h"
 
+#include "core/Dialogs.h"
 #include "core/ErrorReport.h"
 #include "core/FileFilters.h"
 #include "ui/Forms.h"
@@ -50,6 +51,16 @@ int KeyCode(const QKeyEvent& event) {
     return 0;
 }
 
+// A row the host chose whose song is not there at all: its file is gone. One there under a name
+// that is not UTF-8 was told why by the open.
+void TellGone(QWidget* parent, const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path) || !ForeignNameReason(path).isEmpty()) return;
+    CurrentDialogs().messageBox(parent, AppName,
+                                GetText(QStringLiteral("ErrorFileGone")) + QStringLiteral("\r\n") +
+                                    QDir::toNativeSeparators(path),
+                                MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 } // namespace
 
 void UserList::fnAddSong() {
@@ -95,6 +106,9 @@ bool UserList::fnChangeSong(int index) {
     report.step(1, [&] { list_->SetCurrentPlaying(index); });
     report.step(2, [] { QCoreApplication::processEvents(); });
     report.step(3, [&] { played = PlayRow(PlaylistSongList(), index); });
+    report.step(4, [&] {
+        if (!played) TellGone(this, list_->ListPath(index));
+    });
     return played;
 }
 

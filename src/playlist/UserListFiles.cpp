@@ -6,6 +6,7 @@
 #include "core/ErrorReport.h"
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
+#include "core/ShownNames.h"
 #include "core/Registry.h"
 #include "core/SystemHelpers.h"
 #include "settings/ThemeClass.h"
@@ -62,20 +63,14 @@ void TellUnwritten(QWidget* parent, const platform::FileWriteResult& written) {
                                 MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
-// A row as a box names it: its text (its file's name when it has none) on one line, a line break
-// shown as "\n", and cut short: a text may be millions of characters.
-QString ShownName(const PlaylistEntry& entry) {
-    constexpr qsizetype LongestShown = 100;
-    const QString& whole = entry.text.isEmpty() ? QFileInfo(entry.path).fileName() : entry.text;
-    QString name = whole.left(LongestShown);
-    if (whole.size() > LongestShown) name += QStringLiteral("...");
-    return name.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+// A row as a box names it: its text, or its file's name when it has none.
+QString RowName(const PlaylistEntry& entry) {
+    return entry.text.isEmpty() ? QFileInfo(entry.path).fileName() : entry.text;
 }
 
 // The rows an M3U file cannot hold, named under each reason (mostly a song whose length could not
 // be read); empty for none.
 QString LeftOutText(const PlaylistEntries& entries, const std::vector<LeftOutRow>& leftOut) {
-    constexpr int NamesShown = 10;
     const std::pair<LeftOutWhy, const char*> reasons[] = {
         {LeftOutWhy::NoLength, "PlaylistRowsUnsaved"},
         {LeftOutWhy::NotAsItIs, "PlaylistRowsNotAsTheyAre"},
@@ -83,15 +78,11 @@ QString LeftOutText(const PlaylistEntries& entries, const std::vector<LeftOutRow
     };
     QStringList told;
     for (const auto& [why, key] : reasons) {
-        QStringList names;
-        int count = 0;
-        for (const LeftOutRow& row : leftOut) {
-            if (row.why != why || ++count > NamesShown) continue;
-            names << ShownName(entries[size_t(row.row)]);
-        }
-        if (count == 0) continue;
-        if (count > NamesShown) names << QStringLiteral("... (%1)").arg(count);
-        told << GetText(QString::fromLatin1(key)).arg(names.join(u'\n'));
+        ShownNames names;
+        for (const LeftOutRow& row : leftOut)
+            if (row.why == why) names.Add(RowName(entries[size_t(row.row)]));
+        if (!names.IsEmpty())
+            told << GetText(QString::fromLatin1(key)).arg(names.Lines().join(u'\n'));
     }
     return told.join(QStringLiteral("\n\n"));
 }

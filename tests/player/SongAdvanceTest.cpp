@@ -8,14 +8,19 @@
 #include "engine/RecordingControl.h"
 #include "platform/audio/Capture.h"
 #include "player/MySlider.h"
+#include "player/SessionEnd.h"
 #include "player/SongList.h"
 #include "player/TimeNumbers.h"
+#include "support/ForeignName.h"
 #include "support/TestData.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <vector>
 
 namespace canterel::test {
@@ -337,6 +342,115 @@ TEST_F(SongAdvanceTest, WhenNothingPlaysTheBoxSaysWhichFilesAreGone) {
     }
     // The words as the host reads them.
     EXPECT_EQ(GetText(QStringLiteral("ErrorFileGone")), QStringLiteral("The file is gone."));
+}
+
+// However many rows the walk passes over (a music drive that is not mounted), the box names the
+// first of each kind and how many there were, and so does the player's display under the song
+// the walk reaches: both fit the screen.
+TEST_F(SongAdvanceTest, ManyRowsPassedOverAreNamedByTheFirstAndHowManyThereWere) {
+    const struct {
+        int gone;
+        bool songAfter; // a row that plays follows them
+    } cases[] = {{3, false}, {10, false}, {11, false}, {2000, false}, {12, true}, {2000, true}};
+    Theme->SetAutoPlay(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gone) + (c.songAfter ? " then a song" : ""));
+        rows("o" + std::string(size_t(c.gone), 'x') + (c.songAfter ? "o" : ""));
+        CloseSong();
+        openRow(0);
+        walk(End);
+        QStringList named;
+        for (int row = 1; row <= std::min(c.gone, 10); ++row)
+            named << QFileInfo(rows_.paths[size_t(row)]).fileName();
+        if (c.gone > 10) named << QStringLiteral("... (%1)").arg(c.gone);
+        if (c.songAfter) {
+            EXPECT_EQ(openRowIndex(), c.gone + 1);
+            EXPECT_EQ(dialogs_.messageCount(), 0);
+            EXPECT_EQ(player().Notice().toStdString(),
+                      ("Passed over: " + named.join(QStringLiteral(", "))).toStdString());
+        } else {
+            EXPECT_EQ(openRowIndex(), -1);
+            ASSERT_EQ(dialogs_.messageCount(), 1);
+            EXPECT_EQ(dialogs_.calls[0].text.toStdString(),
+                      ("The file is gone.\r\n" + named.join(QStringLiteral("\r\n"))).toStdString());
+        }
+    }
+}
+
+// A song there under a name that is not UTF-8 (the Load box has just asked the host to rename
+// it) is not gone: the walk's box says what is wrong with its name and what to do.
+TEST_F(SongAdvanceTest, ASongThereUnderANameThatIsNotUtf8IsToldWhyItDoesNotOpen) {
+    Theme->SetAutoPlay(true);
+    rows("ox");
+    const CopyUnderName latin1(rows_.paths[0], dir_.path(), "b\xE9" "b\xE9.wav");
+    ASSERT_FALSE(latin1.path().isEmpty());
+    rows_.paths[1] = latin1.path();
+    CloseSong();
+    openRow(0);
+    walk(End);
+    EXPECT_EQ(openRowIndex(), -1);
+    ASSERT_EQ(dialogs_.messageCount(), 1);
+    const QString told = dialogs_.calls[0].text;
+    const QString why = QStringLiteral(": its name on disk, \"b\\xE9b\\xE9.wav\", is not UTF-8");
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Cannot read the audio file.\r\n") +
+                                QFileInfo(latin1.path()).fileName() + why))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("rename the file in UTF-8"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("The file is gone."))) << told.toStdString();
+}
+
+// The window answers while the walk passes over rows, however slow the disk that holds them: what
+// the host does meanwhile stands (the walk stops there, without a box), and an end signal stops
+// the walk at once. A second Next meanwhile leaves the walk to go on.
+TEST_F(SongAdvanceTest, TheWindowAnswersWhileTheWalkPassesOverRows) {
+    // Rows on a drive that is slow to answer: one row takes a tenth of a second.
+    class SlowRows final : public SongList {
+    public:
+        explicit SlowRows(const SongRows& rows) : rows_(rows) {}
+        int ListCount() const override { return rows_.ListCount(); }
+        QString ListPath(int index) const override {
+            if (index == 5) QThread::msleep(100);
+            return rows_.ListPath(index);
+        }
+        void SetCurrentPlaying(int) override {}
+
+    private:
+        const SongRows& rows_;
+    };
+    enum Meanwhile { HostChoosesARow, EndSignal, NextAgain };
+    const struct {
+        Meanwhile meanwhile;
+        const char* label;
+        int opened;
+        int boxes;
+    } cases[] = {{HostChoosesARow, "the host chooses a row", 0, 0},
+                 {EndSignal, "an end signal", -1, 0},
+                 {NextAgain, "next again", -1, 1}};
+    Theme->SetAutoPlay(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        rows("o" + std::string(20, 'x'));
+        SlowRows slow(rows_);
+        const ScopedSongList scoped(slow);
+        CloseSong();
+        openRow(0);
+        dialogs_.calls.clear();
+        bool ranMeanwhile = false;
+        QTimer meanwhile; // gone with the case, should it not have run
+        meanwhile.setSingleShot(true);
+        QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+            ranMeanwhile = true;
+            if (c.meanwhile == HostChoosesARow) PlayRow(rows_, 0);
+            if (c.meanwhile == EndSignal) EndOnSignal();
+            if (c.meanwhile == NextAgain) player().DALEJ();
+        });
+        meanwhile.start(0);
+        player().DALEJ();
+        EXPECT_TRUE(ranMeanwhile) << "the window did not answer during the walk";
+        EXPECT_EQ(openRowIndex(), c.opened);
+        EXPECT_EQ(dialogs_.messageCount(), c.boxes);
+        ResetEndAsked();
+    }
 }
 
 // A song file cut short while it plays (a stick or a share that goes, a file rewritten) ends the

@@ -1,0 +1,175 @@
+// The real program, on an X server of the test's own, with a playlist as long as the limits allow
+// whose songs are not there any more (the drive that holds them is not mounted): Next walks over
+// every row in seconds, the window answers meanwhile (an end signal or the close button ends the
+// program at once), and the box that names the rows fits the screen.
+#include "ManagedDisplay.h"
+#include "ProgramEnvironment.h"
+#include "engine/SilentWav.h"
+#include "playlist/PlaylistFiles.h"
+#include "playlist/UserList.h"
+#include "ui/WindowShapes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace canterel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::WaitUntil;
+
+// The most rows a saved list holds within the line limit: "#EXTM3U" and two lines a row.
+constexpr int Rows = int((MostPlaylistLines - 1) / 2);
+const QRect Screen(0, 0, 1280, 1024); // the test display's
+
+// The processor time the process has used, in milliseconds.
+qint64 ProcessorMs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// Whether the process works (it used at least half of `span`'s time), or rests (at most a
+// fifth), as measured over `span`.
+bool Works(qint64 pid, std::chrono::milliseconds span) {
+    const qint64 before = ProcessorMs(pid);
+    QThread::msleep(quint64(span.count()));
+    return (ProcessorMs(pid) - before) * 2 >= span.count();
+}
+bool Rests(qint64 pid, std::chrono::milliseconds span) {
+    const qint64 before = ProcessorMs(pid);
+    QThread::msleep(quint64(span.count()));
+    return (ProcessorMs(pid) - before) * 5 <= span.count();
+}
+
+class GoneSongsWalkTest : public test::ManagedDisplayTest {
+protected:
+    void SetUp() override {
+        ManagedDisplayTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        ASSERT_TRUE(test::WriteSilentWav(songs_.filePath(QStringLiteral("playing.wav")), 120));
+        // The saved list's songs, on their drive: each row a name of its own for one of a few
+        // small files (a file has some 65,000 names at most).
+        const QString drive = songs_.filePath(QStringLiteral("drive"));
+        ASSERT_TRUE(QDir().mkpath(drive));
+        QByteArray list = "#EXTM3U\r\n";
+        QByteArray seed;
+        for (int row = 0; row < Rows; ++row) {
+            const QByteArray path =
+                QFile::encodeName(drive) + "/row" + QByteArray::number(row) + ".mp3";
+            if (row % 50000 == 0) {
+                seed = path;
+                QFile file(QFile::decodeName(seed));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            } else {
+                ASSERT_EQ(::link(seed.constData(), path.constData()), 0) << row;
+            }
+            list += "#EXTINF:30,row " + QByteArray::number(row) + "\r\n" + path + "\r\n";
+        }
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+        QFile saved(SavedPlaylistPath());
+        ASSERT_TRUE(saved.open(QIODevice::WriteOnly) && saved.write(list) == list.size());
+    }
+    void TearDown() override {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+        ManagedDisplayTest::TearDown();
+    }
+
+    // Starts the program playing a song, waits until it has read the saved list, then takes the
+    // list's drive away and presses Next on the player.
+    void walkOverGoneRows() {
+        ASSERT_TRUE(display_.StartProgram(program_,
+                                          {songs_.filePath(QStringLiteral("playing.wav"))},
+                                          temporary_.path(), QProcess::SeparateChannels));
+        ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty(); }, 60s)) << "no player";
+        const qint64 pid = program_.processId();
+        ASSERT_TRUE(WaitUntil([pid] { return Rests(pid, 1s); }, 120s)) << "the start never ended";
+        ASSERT_TRUE(
+            QDir(songs_.path()).rename(QStringLiteral("drive"), QStringLiteral("unplugged")));
+        display_.Focus(player());
+        display_.Key(QStringLiteral("b"));
+        walk_.start();
+    }
+
+    QString player() const {
+        const QSize size = LoadRegionFromResource(109).boundingRect().size();
+        for (const auto& [id, place] : display_.Windows(program_.processId()))
+            if (display_.Name(id) == QLatin1String("Canterel") && place.size() == size) return id;
+        return {};
+    }
+    std::optional<QRect> box() const {
+        for (const auto& [id, place] : display_.Windows(program_.processId()))
+            if (display_.IsDialog(id)) return place;
+        return std::nullopt;
+    }
+    bool ended() const { return program_.state() == QProcess::NotRunning; }
+
+    test::ProgramEnvironment environment_;
+    QTemporaryDir songs_, temporary_;
+    QProcess program_;
+    QElapsedTimer walk_;
+};
+
+// The walk ends in seconds with one box, which names the first rows and how many there were: it
+// fits the screen, its button within reach.
+TEST_F(GoneSongsWalkTest, TheWalkEndsInSecondsAndItsBoxFitsTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(walkOverGoneRows());
+    std::optional<QRect> shown;
+    ASSERT_TRUE(WaitUntil([&] { return (shown = box()).has_value(); }, 900s)) << "no box";
+    const qint64 walkMs = walk_.elapsed();
+    std::printf("the walk over %d rows and its box: %lld ms\n", Rows, walkMs);
+    EXPECT_LT(walkMs, 30000) << "the walk held the program";
+    EXPECT_TRUE(Screen.contains(*shown))
+        << shown->width() << "x" << shown->height() << " at " << shown->x() << "," << shown->y();
+    EXPECT_LT(shown->height(), Screen.height() / 2);
+    ::kill(pid_t(program_.processId()), SIGTERM);
+    EXPECT_TRUE(WaitUntil([this] { return ended(); }, 60s));
+}
+
+// An end signal or the close button in the middle of the walk ends the program at once, as the
+// close button does: status 0, no box, every row of the list saved.
+TEST_F(GoneSongsWalkTest, AnEndInTheMiddleOfTheWalkEndsTheProgramAtOnce) {
+    for (const bool signal : {true, false}) {
+        SCOPED_TRACE(signal ? "an end signal" : "the close button");
+        if (!signal) {
+            ASSERT_TRUE(
+                QDir(songs_.path()).rename(QStringLiteral("unplugged"), QStringLiteral("drive")));
+        }
+        ASSERT_NO_FATAL_FAILURE(walkOverGoneRows());
+        const qint64 pid = program_.processId();
+        ASSERT_TRUE(WaitUntil([pid] { return Works(pid, 200ms); }, 30s))
+            << "the walk did not start";
+        QElapsedTimer end;
+        end.start();
+        if (signal)
+            ::kill(pid_t(pid), SIGTERM);
+        else
+            display_.Key(QStringLiteral("alt+F4"));
+        ASSERT_TRUE(WaitUntil([this] { return ended(); }, 900s));
+        std::printf("ended %lld ms after the %s, %lld ms into the walk\n", end.elapsed(),
+                    signal ? "signal" : "close", walk_.elapsed() - end.elapsed());
+        EXPECT_LT(end.elapsed(), 20000) << "the walk held the end";
+        EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program_.exitCode(), 0);
+        const QString said = QString::fromLocal8Bit(program_.readAllStandardError());
+        EXPECT_FALSE(said.contains(QStringLiteral("The file is gone."))) << said.toStdString();
+        QFile saved(SavedPlaylistPath());
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll().count("#EXTINF:"), Rows) << said.toStdString();
+    }
+}
+
+} // namespace
+} // namespace canterel
