@@ -168,6 +168,23 @@ public:
                      values[QStringLiteral("WIDTH")], values[QStringLiteral("HEIGHT")]);
     }
 
+    // Where `id` stands once the manager and the program have done placing it: the same place
+    // read three times 200 ms apart. A drag pressed on an earlier place may miss the window.
+    QRect SettledGeometry(const QString& id) const {
+        QRect last = Geometry(id).value_or(QRect());
+        int same = 0;
+        WaitUntil(
+            [&] {
+                QThread::msleep(200);
+                const QRect now = Geometry(id).value_or(QRect());
+                same = now == last ? same + 1 : 0;
+                last = now;
+                return same >= 2;
+            },
+            std::chrono::seconds(30));
+        return last;
+    }
+
     // Whether the window is a dialog (a message box among them), as its owner told the manager.
     bool IsDialog(const QString& id) const {
         return Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")})

@@ -108,26 +108,11 @@ protected:
     }
 
     QRect place(const QString& id) const { return display_.Geometry(id).value_or(QRect()); }
-    // Where `id` stands once the manager and the program have done placing it.
-    QRect settledPlace(const QString& id) const {
-        QRect last = place(id);
-        int same = 0;
-        WaitUntil(
-            [&] {
-                QThread::msleep(200);
-                const QRect now = place(id);
-                same = now == last ? same + 1 : 0;
-                last = now;
-                return same >= 2;
-            },
-            30s);
-        return last;
-    }
 
     // A drag of the window `id` pressed at `at` (logical pixels in the window) by `by` (logical
     // pixels); whether it came to `expected` (device pixels, as the server has the window).
     bool drag(const QString& id, QPoint at, QPoint by, const QRect& expected) const {
-        const QRect before = settledPlace(id);
+        const QRect before = display_.SettledGeometry(id);
         return display_.Drag(before.topLeft() + at * scale_, by * scale_,
                              [&] { return place(id) == expected; }, 30s);
     }
@@ -160,7 +145,7 @@ TEST_F(ScaledDragTest, DockedWindowsFollowThePointerAndComeBackThereAtEveryScale
         Group first;
         ASSERT_TRUE(WaitUntil([&] { return !(first = group()).list.isEmpty(); }, 60s))
             << "the playlist shows on a first start";
-        const QRect list = settledPlace(first.list);
+        const QRect list = display_.SettledGeometry(first.list);
         ASSERT_EQ(list.top(), place(first.player).bottom() + 1) << "under the player";
         // Hidden and shown again, as by Alt+L: the toolkit's record of the place may lag then.
         for (const bool shown : {false, true}) {
@@ -188,7 +173,7 @@ TEST_F(ScaledDragTest, DockedWindowsFollowThePointerAndComeBackThereAtEveryScale
         Group shown;
         ASSERT_TRUE(WaitUntil([&] { return !(shown = group()).controls.isEmpty(); }, 30s))
             << "Alt+C shows the controls window";
-        const QRect controls = settledPlace(shown.controls);
+        const QRect controls = display_.SettledGeometry(shown.controls);
         const QPoint shift(-100, -60);
         const QRect shifted = controls.translated(shift * c.scale);
         EXPECT_TRUE(drag(shown.controls, face, shift, shifted))

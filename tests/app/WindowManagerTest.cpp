@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <utility>
@@ -89,22 +88,6 @@ protected:
         return {};
     }
     QRect place(const QString& id) const { return display_.Geometry(id).value_or(QRect()); }
-    // Where `id` stands once the manager and the program have done placing it: the same place
-    // read three times 200 ms apart. A drag pressed on an earlier place may miss the window.
-    QRect settledPlace(const QString& id) const {
-        QRect last = place(id);
-        int same = 0;
-        WaitUntil(
-            [&] {
-                QThread::msleep(200);
-                const QRect now = place(id);
-                same = now == last ? same + 1 : 0;
-                last = now;
-                return same >= 2;
-            },
-            30s);
-        return last;
-    }
     // The playlist where a first start puts it: right under the player.
     QString playlist() const {
         const QString playerId = player();
@@ -166,7 +149,7 @@ TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
         SCOPED_TRACE(int(end));
         start({song_});
         const QString lyric = karaoke();
-        const QRect before = settledPlace(lyric);
+        const QRect before = display_.SettledGeometry(lyric);
         const QPoint by = end == End::CloseKey ? QPoint(90, 70)
                           : end == End::Signal ? QPoint(-60, 50)
                                                : QPoint(40, -30);
