@@ -133,6 +133,8 @@ Lyric::Lyric(QWidget* parent)
 }
 
 Lyric::~Lyric() {
+    // The surfaces made ahead go with the members: their pages are not to be handed out after.
+    stripPages_.Wait();
     CancelTransition();
     TakeAwayKaraokeWindow(this);
     LyricWindowShown = false;

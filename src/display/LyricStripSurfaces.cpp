@@ -48,7 +48,10 @@ void Lyric::stripSurfacesAheadFor(QSize size) {
 // would leave both text surfaces shared, and the next strip would be composed in fresh memory.
 void Lyric::keepDrawnStrip() {
     const QSize size(TextSurface.width(), TextSurface.height());
-    if (!Free(drawnStrip_, size)) drawnStrip_ = Surface(size.width(), size.height());
+    if (!Free(drawnStrip_, size)) {
+        stripPages_.Wait(); // the strip kept may be one whose pages are still being handed out
+        drawnStrip_ = Surface(size.width(), size.height());
+    }
     drawnStrip_.blt({}, TextSurface, {});
 }
 
