@@ -8,3 +8,20 @@ canterel_jobs() {
     fi
     echo "$jobs"
 }
+
+# Says what a build script does next, so that a quiet step is not taken for a hang.
+canterel_say() {
+    echo "$(basename "$0"): $*"
+}
+
+# Configures the build folder $1 with the rest of the arguments; cmake's report goes to
+# $1/configure.log and is shown only when the configure fails.
+canterel_configure() {
+    local build=$1
+    shift
+    mkdir -p "$build"
+    if ! cmake -B "$build" "$@" >"$build/configure.log" 2>&1; then
+        cat "$build/configure.log" >&2
+        return 1
+    fi
+}

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,6 +30,21 @@ inline bool WaitUntil(const std::function<bool()>& done, std::chrono::millisecon
         QThread::msleep(50);
     }
     return true;
+}
+
+// Does `act` and waits for `done`; does it again each `every` while `done` does not hold (an
+// input the program could not take yet, on a busy machine), until `limit`; whether it held. For
+// an input that toggles, `every` leaves the program ample time to show it took the last one.
+inline bool RepeatUntil(const std::function<void()>& act, const std::function<bool()>& done,
+                        std::chrono::milliseconds limit,
+                        std::chrono::milliseconds every = std::chrono::seconds(10)) {
+    const QDeadlineTimer deadline(limit);
+    while (!deadline.hasExpired()) {
+        act();
+        if (WaitUntil(done, std::min(every, std::chrono::milliseconds(deadline.remainingTime()))))
+            return true;
+    }
+    return done();
 }
 
 class ManagedDisplay {

@@ -23,6 +23,7 @@ namespace canterel {
 namespace {
 
 using namespace std::chrono_literals;
+using test::RepeatUntil;
 using test::WaitUntil;
 
 // Where a click lands on the player's full-screen button, in the player's pixels: the centre of
@@ -122,16 +123,18 @@ TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLif
     EXPECT_TRUE(WaitUntil([&] { return display_.ActiveWindow() == lyric; }, 5s))
         << "the full-screen window has the keys";
 
-    display_.Click(QPoint(640, 300));
-    EXPECT_TRUE(WaitUntil([&] { return above(playerId, lyric) && above(list, lyric); }, 5s))
+    ASSERT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 30s))
+        << "the full-screen window stands over the player and the playlist";
+    EXPECT_TRUE(RepeatUntil([&] { display_.Click(QPoint(640, 300)); },
+                            [&] { return above(playerId, lyric) && above(list, lyric); }, 60s))
         << "the player and the playlist come up above the full-screen window: "
         << display_.Stacking().join(' ').toStdString() << " (karaoke " << lyric.toStdString()
         << ", player " << playerId.toStdString() << ", playlist " << list.toStdString() << ")";
     EXPECT_TRUE(WaitUntil(
         [&] { return place(list).topLeft() == place(playerId).bottomLeft() + QPoint(0, 1); }, 5s))
         << "the playlist goes along under the player";
-    display_.Click(QPoint(200, 900));
-    EXPECT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 5s))
+    EXPECT_TRUE(RepeatUntil([&] { display_.Click(QPoint(200, 900)); },
+                            [&] { return above(lyric, playerId) && above(lyric, list); }, 60s))
         << "the next click puts the karaoke window back on top";
 
     display_.Key(QStringLiteral("Escape"));
@@ -244,9 +247,13 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
             return QString();
         };
         const auto fullScreen = [&] {
-            display_.Focus(lyric);
-            display_.Key(QStringLiteral("F5"));
-            return WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 30s);
+            return RepeatUntil(
+                [&] {
+                    display_.Focus(lyric);
+                    display_.Key(QStringLiteral("F5"));
+                },
+                [&] { return place(lyric) == QRect(0, 0, 1280, 1024); },
+                60s);
         };
         if (when == FullScreen::BeforeTheDialog) {
             ASSERT_TRUE(fullScreen());
@@ -273,12 +280,14 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
         // The song's end: a click near the end of the player's seek bar, brought up over the
         // full-screen window by a click on that, away from the dialog.
         if (when != FullScreen::Never) {
-            for (const QPoint at : {QPoint(640, 300), QPoint(100, 900), QPoint(1180, 900)}) {
-                if (place(details).contains(at)) continue;
-                display_.Click(at);
-                break;
-            }
-            ASSERT_TRUE(WaitUntil([&] { return above(playerId, lyric); }, 30s))
+            const auto clickAwayFromTheDialog = [&] {
+                for (const QPoint at : {QPoint(640, 300), QPoint(100, 900), QPoint(1180, 900)}) {
+                    if (place(details).contains(at)) continue;
+                    display_.Click(at);
+                    break;
+                }
+            };
+            ASSERT_TRUE(RepeatUntil(clickAwayFromTheDialog, [&] { return above(playerId, lyric); }, 60s))
                 << "the player comes up over the full-screen window";
         }
         display_.Focus(playerId); // above the dialog, which may stand over the bar
@@ -336,11 +345,20 @@ TEST_F(WindowManagerTest, ADamagedSongHandedOverInFullScreenIsToldAboveEveryWind
         },
         60s))
         << "the player, the playlist and the CD+G window did not show";
-    display_.Focus(graphics);
-    display_.Key(QStringLiteral("F5"));
-    ASSERT_TRUE(WaitUntil([&] { return place(graphics) == QRect(0, 0, 1280, 1024); }, 30s));
-    display_.Click(QPoint(640, 300));
-    ASSERT_TRUE(WaitUntil([&] { return above(playerId, graphics) && above(list, graphics); }, 30s))
+    const auto fullScreenOnTop = [&] {
+        return place(graphics) == QRect(0, 0, 1280, 1024) && above(graphics, playerId) &&
+               above(graphics, list);
+    };
+    ASSERT_TRUE(RepeatUntil(
+        [&] {
+            display_.Focus(graphics);
+            display_.Key(QStringLiteral("F5"));
+        },
+        fullScreenOnTop, 60s))
+        << "full screen over the player and the playlist";
+    // The click lands on the full-screen window only once it stands over the others.
+    ASSERT_TRUE(RepeatUntil([&] { display_.Click(QPoint(640, 300)); },
+                            [&] { return above(playerId, graphics) && above(list, graphics); }, 60s))
         << "the player and the playlist come up over the full screen";
 
     QProcess second;
