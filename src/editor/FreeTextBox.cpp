@@ -173,11 +173,8 @@ void FreeTextBox::keyPressEvent(QKeyEvent* event) {
     landing_ = landingOf(*event);
     QPlainTextEdit::keyPressEvent(event);
     landing_ = Landing::Past;
-    if (history)
-        forgetChanges();
-    else
-        mendCuts();
-    leaveCut();
+    if (history) forgetChanges();
+    mendCuts();
 }
 
 FreeTextBox::Edit FreeTextBox::editOf(const QKeyEvent& event) {

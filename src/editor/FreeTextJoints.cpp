@@ -28,15 +28,24 @@ int WordStart(const QString& before, const QString& after) {
     return -1;
 }
 
-// One edit of a mend: the first joins the last step of the undo history.
+// One edit of a mend: the first joins the last step of the undo history and notes where in the
+// text `shown` stands, to put it back there at the end.
 class Mend {
 public:
-    explicit Mend(QTextDocument& document) : cursor_(&document) {}
+    Mend(QTextDocument& document, QTextCursor& shown) : cursor_(&document), shown_(shown) {}
     ~Mend() {
-        if (started_) cursor_.endEditBlock();
+        if (!started_) return;
+        const QTextDocument& document = *cursor_.document();
+        shown_.setPosition(DocumentPosition(document, anchor_));
+        shown_.setPosition(DocumentPosition(document, position_), QTextCursor::KeepAnchor);
+        cursor_.endEditBlock();
     }
     QTextCursor& at(int position) {
-        if (!started_) cursor_.joinPreviousEditBlock();
+        if (!started_) {
+            anchor_ = TextPosition(*cursor_.document(), shown_.anchor());
+            position_ = TextPosition(*cursor_.document(), shown_.position());
+            cursor_.joinPreviousEditBlock();
+        }
         started_ = true;
         cursor_.setPosition(position);
         return cursor_;
@@ -45,6 +54,9 @@ public:
 
 private:
     QTextCursor cursor_;
+    QTextCursor& shown_;
+    int anchor_ = 0;
+    int position_ = 0;
     bool started_ = false;
 };
 
@@ -155,27 +167,20 @@ int DocumentPosition(const QTextDocument& document, int textPosition) {
 }
 
 bool MendJoints(QTextDocument& document, int from, int to, QTextCursor& shown) {
-    const int anchor = TextPosition(document, shown.anchor());
-    const int position = TextPosition(document, shown.position());
-    Mend mend(document);
-    {
-        QTextCursor end(&document);
-        end.setPosition(std::min(to, document.characterCount() - 1));
-        QTextBlock block = document.findBlock(from);
-        if (block.previous().isValid()) block = block.previous();
-        while (block.isValid() && block.position() <= end.block().position()) {
-            const int at = block.position();
-            const QTextBlock next = block.next();
-            if (next.isValid() && Continues(next) && MendJoint(mend, block, next))
-                block = document.findBlock(at);
-            else
-                block = next;
-        }
+    Mend mend(document, shown);
+    QTextCursor end(&document);
+    end.setPosition(std::clamp(to, 0, document.characterCount() - 1));
+    QTextBlock block = document.findBlock(std::clamp(from, 0, document.characterCount() - 1));
+    if (block.previous().isValid()) block = block.previous();
+    while (block.isValid() && block.position() <= end.block().position()) {
+        const int at = block.position();
+        const QTextBlock next = block.next();
+        if (next.isValid() && Continues(next) && MendJoint(mend, block, next))
+            block = document.findBlock(at);
+        else
+            block = next;
     }
-    if (!mend.started()) return false;
-    shown.setPosition(DocumentPosition(document, anchor));
-    shown.setPosition(DocumentPosition(document, position), QTextCursor::KeepAnchor);
-    return true;
+    return mend.started();
 }
 
 } // namespace canterel
