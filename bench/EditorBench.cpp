@@ -170,7 +170,8 @@ int FirstCut(const QTextDocument& document) {
 
 // In the editor's text box over `text`, the cursor before the last character ahead of `at` (a
 // document position), Right, a letter typed and Backspace.
-void TypeAndTakeBack(benchmark::State& state, const QString& text, int (*at)(const QTextDocument&)) {
+void TypeAndTakeBack(benchmark::State& state, const QString& text,
+                     int (*at)(const QTextDocument&)) {
     Editor& editor = form<Editor>();
     editor.show();
     editor.SetLyricsText(text);

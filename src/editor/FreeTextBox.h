@@ -13,10 +13,12 @@ namespace canterel {
 // and reads as line breaks; a line too long for one block goes on in the next, and that block
 // carries a mark in its format, not in its text, that the break before it is not the text's own.
 // The box wraps at its width, and a long line is cut after a space where it can be, so the cut
-// looks like any other wrap; after an edit a cut that stands inside a word, before a space or
-// beside an empty block moves to where the line may wrap. The cursor never rests on a cut: a
-// key moves it one character of the text across it, and a selection holds the characters the
-// host sees. A line break typed, pasted or committed by an input method, a deletion and a copy
+// looks like a wrap, if one that may come before the box's edge (where the wrap falls depends on
+// the width, and moving a cut is an edit of the document, which its undo history would keep);
+// after an edit a cut that stands inside a word, before a space or beside an empty block moves
+// to where the line may wrap, in the edit's step of the history. The cursor never rests on a
+// cut: a key moves it one character of the text across it, and a selection holds the characters
+// the host sees. A line break typed, pasted or committed by an input method, a deletion and a copy
 // act on the text the host sees, whatever cut they meet.
 class FreeTextBox : public QPlainTextEdit {
 public:
