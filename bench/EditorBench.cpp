@@ -4,13 +4,17 @@
 // opened over the largest lyrics a lyrics file gives: one line of 16 M characters, and 999,990
 // short lines (each under 5 s, well under while the machine is quiet); in the editor's text of one
 // line of 16 M characters, a letter typed in its middle and drawn (well under 50 ms), and the
-// text read back as "Split to lyrics" reads it (under 1 s).
+// text read back as "Split to lyrics" reads it (under 1 s). In the editor's text of one line of
+// 100,000 characters and of 200,000 short lines, a key that takes the cursor on, a letter typed
+// and taken back, each drawn (well under 50 ms the three), at a place where the box cuts the
+// line and away from any.
 #include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "settings/ThemeClass.h"
 #include "engine/clsVolume.h"
 #include "editor/Details.h"
 #include "editor/Editor.h"
+#include "editor/FreeTextJoints.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 
@@ -149,6 +153,58 @@ void BM_ReadingOneLongLine(benchmark::State& state) {
     unload<Editor>();
 }
 BENCHMARK(BM_ReadingOneLongLine)->Unit(benchmark::kMillisecond);
+
+void Press(FreeTextBox& box, Qt::Key key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&box, &press);
+    QApplication::processEvents();
+}
+
+// The document position of the first place where the box cuts a line, or of the middle of the
+// text when it cuts none.
+int FirstCut(const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (Continues(block.next())) return block.position() + block.length() - 1;
+    return document.characterCount() / 2;
+}
+
+// In the editor's text box over `text`, the cursor before the last character ahead of `at` (a
+// document position), Right, a letter typed and Backspace.
+void TypeAndTakeBack(benchmark::State& state, const QString& text,
+                     int (*at)(const QTextDocument&)) {
+    Editor& editor = form<Editor>();
+    editor.show();
+    editor.SetLyricsText(text);
+    FreeTextBox& box = *editor.Lyrics();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QTextCursor cursor(box.document());
+        cursor.setPosition(at(*box.document()) - 1);
+        box.setTextCursor(cursor);
+        Press(box, Qt::Key_Right);
+        Press(box, Qt::Key_X, QStringLiteral("x"));
+        Press(box, Qt::Key_Backspace);
+    }
+    if (editor.LyricsText() != text) state.SkipWithError("the text changed");
+    unload<Editor>();
+}
+
+void BM_TypingAtACutOfALongLine(benchmark::State& state) {
+    TypeAndTakeBack(state, QStringLiteral("word ").repeated(20000), FirstCut);
+}
+BENCHMARK(BM_TypingAtACutOfALongLine)->Unit(benchmark::kMillisecond);
+
+void BM_TypingAwayFromACutOfALongLine(benchmark::State& state) {
+    TypeAndTakeBack(state, QStringLiteral("word ").repeated(20000),
+                    [](const QTextDocument& document) { return FirstCut(document) - 2000; });
+}
+BENCHMARK(BM_TypingAwayFromACutOfALongLine)->Unit(benchmark::kMillisecond);
+
+void BM_TypingInALargeText(benchmark::State& state) {
+    TypeAndTakeBack(state, QStringLiteral("la la la la\r\n").repeated(200000),
+                    [](const QTextDocument& document) { return document.characterCount() / 2; });
+}
+BENCHMARK(BM_TypingInALargeText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,12 +1,13 @@
 #include "editor/FreeTextBox.h"
 
+#include "editor/FreeTextJoints.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <algorithm>
 
 namespace canterel {
@@ -14,22 +15,7 @@ namespace {
 
 // A block this long is laid out in a few milliseconds, and a few fill the box.
 constexpr qsizetype BlockCharacters = 4096;
-// The block goes on with the line of the block before it.
-constexpr int ContinuesLine = QTextFormat::UserProperty + 1;
 constexpr QChar LineSeparator(QChar::LineSeparator);
-
-bool Continues(const QTextBlock& block) {
-    return block.blockFormat().boolProperty(ContinuesLine);
-}
-
-QTextBlockFormat BlockFormat(const QTextBlockFormat& from, bool continues) {
-    QTextBlockFormat format = from;
-    if (continues)
-        format.setProperty(ContinuesLine, true);
-    else
-        format.clearProperty(ContinuesLine);
-    return format;
-}
 
 // The characters a text document makes a block break of, wherever they stand in a text it is
 // given; here they part lines, as "\n" does ("\r\n" is one break).
@@ -64,13 +50,19 @@ bool StartsApart(QStringView line, qsizetype at) {
     return QChar::isLowSurrogate(c) || QChar::isMark(c) || c == 0x200D;
 }
 
-// Where `line`, longer than `room`, is cut to fit: after its last space in the last quarter of
-// the room, else before the character at `room`, or a little before it when that character
+// Where `line`, longer than `room`, is cut to fit: after the spaces that follow its last word
+// that starts in the room, when that is close enough to the end of the room for a wrap to break
+// there too, else before the character at `room`, or a little before it when that character
 // belongs to the one before it (a second half, a combining mark).
 qsizetype CutAt(QStringView line, qsizetype room) {
     if (room <= 0) return 0;
     const qsizetype space = line.first(room).lastIndexOf(u' ');
-    if (space >= room - room / 4) return space + 1;
+    if (space >= 0 && space >= room - WordReach) {
+        qsizetype cut = space + 1;
+        while (cut < line.size() - 1 && line[cut] == u' ')
+            ++cut;
+        return cut;
+    }
     for (qsizetype at = room; at > std::max<qsizetype>(0, room - 32); --at)
         if (!StartsApart(line, at)) return at;
     return line[room - 1].isHighSurrogate() && room > 1 ? room - 1 : room;
@@ -91,7 +83,8 @@ void InsertText(QTextCursor& cursor, QStringView text) {
     };
     qsizetype start = 0;
     for (;;) {
-        const qsizetype end = std::find_if(text.begin() + start, text.end(), IsBreak) - text.begin();
+        const qsizetype end =
+            std::find_if(text.begin() + start, text.end(), IsBreak) - text.begin();
         QStringView line = text.sliced(start, end - start);
         while (!line.isEmpty() && line.size() > BlockCharacters - inBlock) {
             const qsizetype part = CutAt(line, BlockCharacters - inBlock);
@@ -103,7 +96,8 @@ void InsertText(QTextCursor& cursor, QStringView text) {
         inBlock += line.size();
         if (end == text.size()) break;
         start = end + BreakLength(text, end);
-        const qsizetype next = std::find_if(text.begin() + start, text.end(), IsBreak) - text.begin();
+        const qsizetype next =
+            std::find_if(text.begin() + start, text.end(), IsBreak) - text.begin();
         if (inBlock + 1 + (next - start) <= BlockCharacters) {
             block += LineSeparator;
             ++inBlock;
@@ -116,7 +110,11 @@ void InsertText(QTextCursor& cursor, QStringView text) {
 
 } // namespace
 
-FreeTextBox::FreeTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+FreeTextBox::FreeTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &FreeTextBox::leaveCut);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { noteChange(position, added); });
+}
 
 void FreeTextBox::setFreeText(QString text) {
     QTextDocument& shown = *document();
@@ -130,6 +128,7 @@ void FreeTextBox::setFreeText(QString text) {
     cursor.endEditBlock();
     shown.setUndoRedoEnabled(true);
     shown.setModified(false);
+    forgetChanges();
     setTextCursor(QTextCursor(&shown));
 }
 
@@ -152,57 +151,163 @@ QString FreeTextBox::textBetween(int from, int to) const {
     return text.replace(LineSeparator, u'\n');
 }
 
+// Where a key that leaves the cursor on a cut means it to be: a move back by a character stands
+// before the character it passed, a move to a line's end or to the next or previous line at the
+// end of the line the cut ends.
+FreeTextBox::Landing FreeTextBox::landingOf(const QKeyEvent& event) {
+    for (const auto key : {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar})
+        if (event.matches(key)) return Landing::Back;
+    for (const auto key : {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine,
+                           QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine,
+                           QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine})
+        if (event.matches(key)) return Landing::LineEnd;
+    return Landing::Past;
+}
+
+// An edit beside a cut is made here, one step of the undo history with the mend of the cut it
+// needs, so that an undo takes both back; other keys are the box's own, and an edit they make
+// has its cuts mended after it.
 void FreeTextBox::keyPressEvent(QKeyEvent* event) {
-    if (!isReadOnly() && event->matches(QKeySequence::InsertParagraphSeparator)) {
-        breakLine();
-        return;
-    }
-    const bool backward = event->key() == Qt::Key_Backspace ||
-                          event->matches(QKeySequence::DeleteStartOfWord);
-    const bool forward = event->matches(QKeySequence::Delete) ||
-                         event->matches(QKeySequence::DeleteEndOfWord) ||
-                         event->matches(QKeySequence::DeleteEndOfLine);
-    if (!isReadOnly() && !textCursor().hasSelection() && (backward || forward))
-        stepOverCut(backward);
+    if (!isReadOnly() && editAtCut(*event)) return;
+    const bool history = event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+    landing_ = landingOf(*event);
     QPlainTextEdit::keyPressEvent(event);
+    landing_ = Landing::Past;
+    if (history) forgetChanges();
+    mendCuts();
 }
 
-// A line break typed is the text's own, also where the block goes on with a line.
-void FreeTextBox::breakLine() {
-    QTextCursor cursor = textCursor();
-    cursor.insertBlock(BlockFormat(cursor.blockFormat(), false));
-    setTextCursor(cursor);
-    ensureCursorVisible();
+FreeTextBox::Edit FreeTextBox::editOf(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::InsertParagraphSeparator)) return Edit::LineBreak;
+    if (event.matches(QKeySequence::DeleteStartOfWord)) return Edit::DeleteWordBack;
+    if (event.matches(QKeySequence::DeleteEndOfWord)) return Edit::DeleteWord;
+    if (event.matches(QKeySequence::Delete)) return Edit::Delete;
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event.key() == Qt::Key_Backspace && !(event.modifiers() & commands))
+        return Edit::DeleteBack;
+    if (!event.text().isEmpty() && event.text().front().isPrint() &&
+        !(event.modifiers() & commands))
+        return Edit::Type;
+    return Edit::None;
 }
 
-// The cursor to the other side of the cut it stands at, so that a deletion takes the character
-// the host sees beside it, not the cut.
-void FreeTextBox::stepOverCut(bool backward) {
+// A line break typed is the text's own, also where the block goes on with a line, so every
+// line break goes through here; other edits only beside a cut.
+bool FreeTextBox::editAtCut(const QKeyEvent& event) {
+    const Edit edit = editOf(event);
+    if (edit == Edit::None || (edit != Edit::LineBreak && !NearJoint(textCursor()))) return false;
     QTextCursor cursor = textCursor();
-    if (backward) {
-        while (cursor.atBlockStart() && Continues(cursor.block()) &&
-               cursor.movePosition(QTextCursor::PreviousCharacter)) {
-        }
-    } else {
-        while (cursor.atBlockEnd() && Continues(cursor.block().next()) &&
-               cursor.movePosition(QTextCursor::NextCharacter)) {
-        }
+    const int from = cursor.selectionStart();
+    mending_ = true;
+    cursor.beginEditBlock();
+    const bool back = edit == Edit::DeleteBack || edit == Edit::DeleteWordBack;
+    while (back && !cursor.hasSelection() && cursor.atBlockStart() && Continues(cursor.block()))
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+    if (!cursor.hasSelection() && edit == Edit::DeleteWordBack)
+        cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    if (!cursor.hasSelection() && edit == Edit::DeleteWord)
+        cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    switch (edit) {
+    case Edit::LineBreak:
+        cursor.insertBlock(BlockFormat(cursor.blockFormat(), false));
+        break;
+    case Edit::DeleteBack:
+        cursor.deletePreviousChar();
+        break;
+    case Edit::Delete:
+        cursor.deleteChar();
+        break;
+    case Edit::Type:
+        cursor.insertText(event.text());
+        break;
+    default:
+        cursor.removeSelectedText();
+        break;
     }
+    mendBetween(cursor, from, cursor.position());
+    cursor.endEditBlock();
+    mending_ = false;
+    forgetChanges();
     setTextCursor(cursor);
+    leaveCut();
+    ensureCursorVisible();
+    return true;
+}
+
+// The cursor off a cut it was left on, on the same place of the text.
+void FreeTextBox::leaveCut() {
+    QTextCursor cursor = textCursor();
+    if (mending_ || !AtJoint(cursor)) return;
+    const bool back = landing_ == Landing::Back ||
+                      (landing_ == Landing::LineEnd && cursor.block().text().endsWith(u' '));
+    cursor.movePosition(back ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
+                        cursor.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+}
+
+void FreeTextBox::noteChange(int position, int added) {
+    const bool noted = changedFrom_ <= changedTo_;
+    changedFrom_ = noted ? std::min(changedFrom_, position) : position;
+    changedTo_ = noted ? std::max(changedTo_, position + added) : position + added;
+}
+
+// An undo or a redo brings back a text whose cuts were mended: a mend now would be a step of
+// its own that drops what there is to redo.
+void FreeTextBox::forgetChanges() {
+    changedFrom_ = 1;
+    changedTo_ = 0;
+}
+
+// The cuts between `from` and `to` mended, `cursor` kept on its characters. In an edit block
+// the document tells its changes only at the block's end, so the edits here name their part.
+bool FreeTextBox::mendBetween(QTextCursor& cursor, int from, int to) {
+    const bool wasMending = mending_;
+    mending_ = true;
+    const bool moved = MendJoints(*document(), from, to, cursor);
+    mending_ = wasMending;
+    return moved;
+}
+
+// The cuts in the part changed since they were last mended.
+void FreeTextBox::mendCuts() {
+    if (changedFrom_ <= changedTo_) {
+        QTextCursor cursor = textCursor();
+        const int from = changedFrom_;
+        const int to = changedTo_;
+        if (mendBetween(cursor, from, to)) setTextCursor(cursor);
+        forgetChanges();
+    }
+    leaveCut();
 }
 
 // A text an input method commits stays in the block it is typed in: a line break in it becomes
-// a line separator, which the box shows and reads as a line break too.
+// a line separator, which the box shows and reads as a line break too. Beside a cut, a plain
+// commit is put in here, with the mend of the cut in its step of the undo history.
 void FreeTextBox::inputMethodEvent(QInputMethodEvent* event) {
-    const QString committed = event->commitString();
-    if (std::none_of(committed.begin(), committed.end(), IsBreak)) {
-        QPlainTextEdit::inputMethodEvent(event);
+    const QString committed = InOneBlock(event->commitString());
+    if (!isReadOnly() && !committed.isEmpty() && event->preeditString().isEmpty() &&
+        event->replacementLength() == 0 && NearJoint(textCursor())) {
+        QTextCursor cursor = textCursor();
+        const int from = cursor.selectionStart();
+        mending_ = true;
+        cursor.beginEditBlock();
+        cursor.insertText(committed);
+        mendBetween(cursor, from, cursor.position());
+        cursor.endEditBlock();
+        mending_ = false;
+        forgetChanges();
+        setTextCursor(cursor);
+        leaveCut();
         return;
     }
-    QInputMethodEvent inBlock(event->preeditString(), event->attributes());
-    inBlock.setCommitString(InOneBlock(committed), event->replacementStart(),
-                            event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&inBlock);
+    if (committed == event->commitString()) {
+        QPlainTextEdit::inputMethodEvent(event);
+    } else {
+        QInputMethodEvent inBlock(event->preeditString(), event->attributes());
+        inBlock.setCommitString(committed, event->replacementStart(), event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&inBlock);
+    }
+    mendCuts();
 }
 
 QMimeData* FreeTextBox::createMimeDataFromSelection() const {
@@ -215,11 +320,17 @@ QMimeData* FreeTextBox::createMimeDataFromSelection() const {
 void FreeTextBox::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText()) return;
     QTextCursor cursor = textCursor();
+    const int from = cursor.selectionStart();
+    mending_ = true;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     InsertText(cursor, source->text());
+    mendBetween(cursor, from, cursor.position());
     cursor.endEditBlock();
+    mending_ = false;
+    forgetChanges();
     setTextCursor(cursor);
+    leaveCut();
     ensureCursorVisible();
 }
 

@@ -1,0 +1,193 @@
+// The editor's text box holds a long line in blocks; the host meets one line of characters: the
+// cursor, a selection and what is typed know no cut.
+#include "editor/FreeTextBox.h"
+
+#include "editor/FreeTextJoints.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+namespace canterel::test {
+namespace {
+
+// One line of 100,000 characters: words parted by spaces, and letters without a space.
+QString Words() {
+    return QStringLiteral("word ").repeated(20000);
+}
+QString Letters() {
+    QString letters;
+    for (int i = 0; i < 100000; ++i)
+        letters += QChar(u'a' + i % 26);
+    return letters;
+}
+
+class FreeTextBoxTest : public testing::Test {
+protected:
+    FreeTextBoxTest() {
+        box_.resize(420, 300);
+        box_.show();
+    }
+    ~FreeTextBoxTest() override { QApplication::clipboard()->clear(); }
+
+    // The position of the document at the end of the `n`th block (from 1) that the next block
+    // goes on from: where the box cuts the line.
+    int cut(int n) const {
+        for (QTextBlock block = box_.document()->begin(); block.isValid(); block = block.next())
+            if (Continues(block.next()) && --n == 0) return block.position() + block.length() - 1;
+        ADD_FAILURE() << "no such cut";
+        return 0;
+    }
+    void place(int position) {
+        QTextCursor cursor(box_.document());
+        cursor.setPosition(position);
+        box_.setTextCursor(cursor);
+    }
+    int here() const { return TextPosition(*box_.document(), box_.textCursor().position()); }
+    QString copied() {
+        QTest::keyClick(&box_, Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text();
+    }
+    // The line of the box the character at text position `at` is drawn on, as its block and
+    // line number.
+    std::pair<int, int> drawnLine(int at) const {
+        const int position = DocumentPosition(*box_.document(), at);
+        const QTextBlock block = box_.document()->findBlock(position);
+        box_.document()->documentLayout()->blockBoundingRect(block); // lays the block out
+        return {block.blockNumber(),
+                block.layout()->lineForTextPosition(position - block.position()).lineNumber()};
+    }
+
+    FreeTextBox box_;
+};
+
+// Right and Left move one character at each of the first two cuts of the line, with and without
+// spaces at the cut; the cursor then stands before the character of the text it should.
+TEST_F(FreeTextBoxTest, RightAndLeftMoveOneCharacterAcrossACut) {
+    for (const QString& text : {Words(), Letters()}) {
+        box_.setFreeText(text);
+        for (const int n : {1, 2}) {
+            const int start = TextPosition(*box_.document(), cut(n)) - 6;
+            place(cut(n) - 6);
+            ASSERT_EQ(here(), start);
+            for (int step = 1; step <= 12; ++step) {
+                QTest::keyClick(&box_, Qt::Key_Right);
+                ASSERT_EQ(here(), start + step) << "cut " << n << ", Right " << step;
+            }
+            for (int step = 11; step >= 0; --step) {
+                QTest::keyClick(&box_, Qt::Key_Left);
+                ASSERT_EQ(here(), start + step) << "cut " << n << ", Left " << step;
+            }
+        }
+        place(0);
+        for (int press = 0; press < 8192; ++press)
+            QTest::keyClick(&box_, Qt::Key_Right);
+        EXPECT_EQ(here(), 8192);
+        QTest::keyClick(&box_, Qt::Key_X);
+        EXPECT_EQ(box_.freeText(), QString(text).insert(8192, u'x'));
+    }
+}
+
+// A selection made with Shift and the arrows across a cut holds as many characters of the text
+// as the presses, in a line of words and in one without a space.
+TEST_F(FreeTextBoxTest, AShiftSelectionAcrossACutHoldsOneCharacterAPress) {
+    for (const QString& text : {Words(), Letters()}) {
+        box_.setFreeText(text);
+        const int at = TextPosition(*box_.document(), cut(1));
+        place(cut(1) + 3);
+        for (int press = 0; press < 4; ++press)
+            QTest::keyClick(&box_, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(copied(), text.mid(at - 2, 4));
+        place(cut(1) - 2);
+        for (int press = 0; press < 4; ++press)
+            QTest::keyClick(&box_, Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(copied(), text.mid(at - 2, 4));
+
+        // What is typed where the cursor came to the cut is selected back as it was typed.
+        place(cut(1) - 1);
+        QTest::keyClick(&box_, Qt::Key_Right);
+        QTest::keyClicks(&box_, QStringLiteral("X409"));
+        for (int press = 0; press < 4; ++press)
+            QTest::keyClick(&box_, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(copied(), QStringLiteral("X409"));
+        EXPECT_EQ(box_.freeText(), QString(text).insert(at, QStringLiteral("X409")));
+    }
+}
+
+// An edit at a cut of a line of words leaves the line one line: the word it makes or touches is
+// drawn on one line of the box, no cut stands inside a word, before a space or beside an empty
+// block, and an undo and a redo take the edit back and bring it again whole.
+TEST_F(FreeTextBoxTest, AnEditAtACutLeavesTheWordsItTouchesOnOneLine) {
+    const QString text = Words();
+    const struct {
+        const char* name;
+        int from;    // where the cursor stands, from the cut, in the document
+        int rights;  // Right presses that take it on first
+        Qt::Key key; // pressed once, or else the text typed
+        QString typed;
+        int word;       // a character of the word that must be drawn on one line, from the cut
+        QString edited; // what "word word word " around the cut (from 5 before it) becomes
+    } edits[] = {
+        {"typed after the cut", 1, 0, Qt::Key_unknown, QStringLiteral("X409"), 0,
+         QStringLiteral("word X409word word ")},
+        {"typed before the cut", -1, 0, Qt::Key_unknown, QStringLiteral("X409"), -1,
+         QStringLiteral("wordX409 word word ")},
+        {"typed where Right took the cursor", -1, 1, Qt::Key_unknown, QStringLiteral("X409"), 0,
+         QStringLiteral("word X409word word ")},
+        {"space deleted back", 1, 0, Qt::Key_Backspace, {}, -1, QStringLiteral("wordword word ")},
+        {"space deleted", -1, 0, Qt::Key_Delete, {}, -1, QStringLiteral("wordword word ")},
+        {"letter deleted", 1, 0, Qt::Key_Delete, {}, 0, QStringLiteral("word ord word ")},
+        {"line break", 1, 0, Qt::Key_Return, {}, 1, QStringLiteral("word \nword word ")},
+        {"space typed", 1, 0, Qt::Key_Space, {}, 1, QStringLiteral("word  word word ")},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        box_.setFreeText(text);
+        const int at = TextPosition(*box_.document(), cut(1));
+        ASSERT_EQ(text.mid(at - 5, 15), QStringLiteral("word word word "));
+        place(cut(1) + edit.from);
+        for (int press = 0; press < edit.rights; ++press)
+            QTest::keyClick(&box_, Qt::Key_Right);
+        if (edit.key == Qt::Key_unknown)
+            QTest::keyClicks(&box_, edit.typed);
+        else
+            QTest::keyClick(&box_, edit.key);
+        const QString after = box_.freeText();
+        EXPECT_EQ(after, text.left(at - 5) + edit.edited + text.mid(at + 10));
+
+        const int inWord = at + edit.word;
+        int first = inWord, last = inWord;
+        while (first > 0 && !after[first - 1].isSpace())
+            --first;
+        while (last + 1 < after.size() && !after[last + 1].isSpace())
+            ++last;
+        EXPECT_EQ(drawnLine(first), drawnLine(last))
+            << after.mid(first, last - first + 1).toStdString();
+        for (QTextBlock block = box_.document()->begin(); block.isValid(); block = block.next()) {
+            if (!Continues(block.next())) continue;
+            EXPECT_TRUE(block.text().endsWith(u' ')) << block.blockNumber();
+            EXPECT_FALSE(block.next().text().startsWith(u' ')) << block.blockNumber();
+        }
+
+        // A step for each key typed beside the cut, none for a mend alone.
+        const int keys = std::max<int>(1, edit.typed.size());
+        int undos = 0;
+        while (undos < keys && box_.freeText() != text) {
+            QTest::keyClick(&box_, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_NE(box_.freeText(), after) << "undo " << undos;
+            ++undos;
+        }
+        EXPECT_EQ(box_.freeText(), text);
+        for (int redo = 0; redo < undos; ++redo)
+            QTest::keyClick(&box_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(box_.freeText(), after);
+    }
+}
+
+} // namespace
+} // namespace canterel::test
