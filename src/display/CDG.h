@@ -6,7 +6,6 @@
 #include "display/KaraokeFrame.h"
 #include "cdg/CdgScreen.h"
 #include "cdg/CdgScreenPicture.h"
-#include "platform/gfx/BackingStoreAhead.h"
 
 #include <QString>
 #include <QWidget>
@@ -120,7 +119,6 @@ private:
     CdgReplay replay_{file_, screen_, *this};
     QWidget* cover_;
     KaraokeFrame frame_;
-    platform::gfx::BackingStoreAhead backingStoreAhead_;
     QTimer* recTimer_;
     QTimer* tickTimer_;
     std::function<std::int64_t()> clock_;

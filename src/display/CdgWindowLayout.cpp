@@ -9,6 +9,7 @@
 #include "display/CDG.h"
 #include "display/KaraokeBounds.h"
 #include "display/LyricWindowPosition.h"
+#include "platform/gfx/BackingStoreAhead.h"
 #include "platform/text/LeadingNumber.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
@@ -77,11 +78,10 @@ QRect CDG::ScreenRect() const {
     return QRect(0, KaraokeFrame::TopBar, width(), height() - bars);
 }
 
-// The backing store is made at the window's size when it shows or resizes, its memory handed out
-// on a worker while the song goes on opening, not first touched in the paint (see Lyric).
+// The backing store is made at the window's size when it shows or resizes, its pages mapped at
+// once, not first touched in the paint (see Lyric).
 void CDG::prepareBackingStore() {
-    if (isVisible() && backingStoreAhead_.Prepare(*this, windowHandle(), backingStore(), size()))
-        update();
+    if (isVisible() && platform::gfx::MakeBackingStoreAhead(backingStore(), size())) update();
 }
 
 void CDG::showEvent(QShowEvent* event) {

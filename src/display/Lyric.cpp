@@ -15,6 +15,7 @@
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "playlist/UserList.h"
+#include "platform/gfx/BackingStoreAhead.h"
 
 #include <QFontMetrics>
 #include <QMoveEvent>
@@ -219,13 +220,11 @@ void Lyric::Form_Resize() {
     rememberBounds();
 }
 
-// The toolkit makes the window's backing store at the first paint after a show or a resize, and
-// that paint was the first to touch its memory (at full HD some 2000 fresh pages, 25-35 ms of this
-// thread). It is made now, and its pages are handed out on a worker while this thread builds the
-// frame and the song goes on opening. The whole window is painted into the new store.
+// The toolkit would make the window's backing store only in the first paint after a show or a
+// resize, which then took a page fault for each page it touched (at full HD some 2000). It is made
+// now, its pages mapped at once; the whole window is painted into it.
 void Lyric::prepareBackingStore() {
-    if (isVisible() && backingStoreAhead_.Prepare(*this, windowHandle(), backingStore(), size()))
-        update();
+    if (isVisible() && platform::gfx::MakeBackingStoreAhead(backingStore(), size())) update();
 }
 
 void Lyric::showEvent(QShowEvent*) {

@@ -9,7 +9,6 @@
 #include "display/PictureAhead.h"
 #include "display/Transition.h"
 #include "lyrics/LyricNotice.h"
-#include "platform/gfx/BackingStoreAhead.h"
 #include "platform/gfx/Presenter.h"
 #include "platform/gfx/Surface.h"
 #include "platform/memory/PagesAhead.h"
@@ -275,7 +274,6 @@ private:
                                              const QString& detail, int speed);
 
     platform::gfx::Presenter presenter_;
-    platform::gfx::BackingStoreAhead backingStoreAhead_;
     Surface PictureSurface;
     Surface BackgroundSurface;
     Surface TextSurface;

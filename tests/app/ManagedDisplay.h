@@ -3,6 +3,7 @@
 // An X server of the test's own (Xvfb) with openbox managing its windows, for the tests where a
 // window manager's behaviour matters, and the X tools that drive and read it with real events.
 #include "HeldInput.h"
+#include "ScreenPixels.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -108,6 +109,23 @@ public:
 
     // The keys and pointer buttons the server holds down now.
     QStringList HeldInput() const { return test::HeldInput(name_); }
+
+    // What the screen shows in `area`.
+    QImage Pixels(const QRect& area) const { return test::ScreenPixels(name_, area); }
+
+    // The server's resources as a desktop writes them ("Xft.dpi:\t192\n"), none when empty: the
+    // toolkit reads them when a program starts. Whether the server holds them so.
+    bool SetResources(const QString& resources) const {
+        const QString property = QStringLiteral("RESOURCE_MANAGER");
+        Run(QStringLiteral("xprop"),
+            resources.isEmpty()
+                ? QStringList{QStringLiteral("-root"), QStringLiteral("-remove"), property}
+                : QStringList{QStringLiteral("-root"), QStringLiteral("-f"), property,
+                              QStringLiteral("8s"), QStringLiteral("-set"), property, resources});
+        const QString held = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), property});
+        return resources.isEmpty() ? !held.contains(u'=')
+                                   : held.contains(resources.trimmed().section(u'\t', 0, 0));
+    }
 
     // This process's environment with DISPLAY naming the display and the programs drawing on X.
     QProcessEnvironment Environment() const {

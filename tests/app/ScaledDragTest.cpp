@@ -44,19 +44,8 @@ protected:
     // The server's resources hold the 200 % desktop's font resolution or none at all; the
     // toolkit reads them when the program starts.
     void setServerResources(ScaleBy how) {
-        const QStringList arguments =
-            how == ScaleBy::ServerResources
-                ? QStringList{QStringLiteral("-root"), QStringLiteral("-f"),
-                              QStringLiteral("RESOURCE_MANAGER"), QStringLiteral("8s"),
-                              QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
-                              QStringLiteral("Xft.dpi:\t192\n")}
-                : QStringList{QStringLiteral("-root"), QStringLiteral("-remove"),
-                              QStringLiteral("RESOURCE_MANAGER")};
-        display_.Run(QStringLiteral("xprop"), arguments);
-        const QString held = display_.Run(
-            QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("RESOURCE_MANAGER")});
-        ASSERT_EQ(held.contains(QStringLiteral("Xft.dpi")), how == ScaleBy::ServerResources)
-            << held.toStdString();
+        ASSERT_TRUE(display_.SetResources(
+            how == ScaleBy::ServerResources ? QStringLiteral("Xft.dpi:\t192\n") : QString()));
     }
 
     // Starts the program without a song and waits for the player, at the expected scale.

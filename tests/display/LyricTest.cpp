@@ -77,8 +77,8 @@ TEST_F(LyricTest, ShownFlagFollowsLoadAndUnload) {
 }
 
 // The toolkit made the window's backing store only in its first paint after a show or a resize;
-// the window has it made at its size at once (its pages handed out on a worker meanwhile), and
-// the paint that follows shows the presented frame in it.
+// the window has it made at its size at once (its pages mapped there), and the paint that follows
+// shows the presented frame in it.
 TEST_F(LyricTest, TheBackingStoreIsMadeAtTheWindowsSizeWhenItShowsAndResizes) {
     Lyric& lyric = form<Lyric>();
     lyric.resize(800, 600);

@@ -1,45 +1,47 @@
 #include "platform/gfx/BackingStoreAhead.h"
 
 #include <QBackingStore>
-#include <QEvent>
 #include <QImage>
-#include <QWindow>
+#include <QRegion>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace canterel::platform::gfx {
 
-bool BackingStoreAhead::Prepare(QObject& widget, QWindow* window, QBackingStore* store,
-                                QSize size) {
-    if (window == nullptr || store == nullptr || store->size() == size) return false;
-    Wait(); // the store's old memory goes
-    // Installing a filter again only moves it to the front.
-    widget.installEventFilter(this);
-    window->installEventFilter(this);
-    watchedWindow_ = window;
-    store->resize(size);
-    QPaintDevice* device = store->paintDevice();
-    if (device == nullptr || device->devType() != QInternal::Image) return false;
-    const auto* image = static_cast<const QImage*>(device);
-    if (image->isNull()) return false;
-    pages_.Prepare(image->constBits(), static_cast<std::size_t>(image->sizeInBytes()));
-    return true;
+namespace {
+
+#ifdef MADV_POPULATE_WRITE
+constexpr int PopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int PopulateWrite = 23; // Linux 5.14's value; older systems refuse it
+#endif
+
+// What the pages hold stays; a system without the call leaves them to the paint.
+void MapPages(const QImage& image) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(image.constBits());
+    const std::uintptr_t first = start & ~(page - 1);
+    madvise(reinterpret_cast<void*>(first),
+            start + static_cast<std::uintptr_t>(image.sizeInBytes()) - first, PopulateWrite);
 }
 
-// An update request paints only a window on screen: one asked for while the window is still
-// being shown (an open repainting its window before the event loop runs) waits for nothing.
-bool BackingStoreAhead::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::UpdateRequest:
-        if (watchedWindow_ != nullptr && watchedWindow_->isExposed()) Wait();
-        break;
-    case QEvent::Expose:
-    case QEvent::Paint:
-    case QEvent::ScreenChangeInternal: // a new pixel ratio makes the store again
-        Wait();
-        break;
-    default:
-        break;
+} // namespace
+
+// The store names its own memory only inside a paint: before the first paint after a resize, at a
+// pixel ratio other than 1, its device is still the picture over the memory it had before, which
+// the resize let go. An empty paint paints nothing and flushes nothing.
+bool MakeBackingStoreAhead(QBackingStore* store, QSize size) {
+    if (store == nullptr || store->size() == size) return false;
+    store->resize(size);
+    store->beginPaint(QRegion());
+    if (const QPaintDevice* device = store->paintDevice();
+        device != nullptr && device->devType() == QInternal::Image) {
+        const auto* image = static_cast<const QImage*>(device);
+        if (!image->isNull()) MapPages(*image);
     }
-    return QObject::eventFilter(watched, event);
+    store->endPaint();
+    return true;
 }
 
 } // namespace canterel::platform::gfx

@@ -1,39 +1,19 @@
 #pragma once
 
-#include "platform/memory/PagesAhead.h"
-
-#include <QObject>
-#include <QPointer>
 #include <QSize>
 
 class QBackingStore;
-class QWindow;
 
 namespace canterel::platform::gfx {
 
-// A window's backing store made at the window's size as soon as it is shown or resized, its
-// pages handed out on a worker (PagesAhead) while the window's thread goes on, where the toolkit
-// would make it and touch it for the first time only in the paint. The worker is waited for
-// before the toolkit paints, resizes or flushes the store: at the window's exposure, an update
-// request while it is exposed, a paint, a change of screen, and before the store is made again.
-class BackingStoreAhead : public QObject {
-public:
-    explicit BackingStoreAhead(QObject* parent = nullptr) : QObject(parent) {}
-
-    // `store` belongs to `window`, the native window of the shown `widget` (both are watched for
-    // the events that paint). True when the store was made anew at `size`: the caller has the
-    // whole window painted. False when there is no store yet, it has that size already or its
-    // memory could not be found (the toolkit then makes it as it would have).
-    bool Prepare(QObject& widget, QWindow* window, QBackingStore* store, QSize size);
-    // Until the pages asked for are mapped.
-    void Wait() { pages_.Wait(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    memory::PagesAhead pages_;
-    QPointer<QWindow> watchedWindow_; // a native window made again leaves no dangling pointer
-};
+// The toolkit makes a window's backing store in the first paint after a show or a resize, and
+// that paint is the first to touch its memory: a page fault for each 4 KiB page (at full HD some
+// 2000, which cost the window's thread 25-35 ms). This makes the store at `size` at once and has
+// the system map its pages in one call, on the calling thread, the window's own. The store is the
+// toolkit's: it lets it go and makes it again at moments no other thread could follow (a resize,
+// a new pixel ratio or screen, the window's end), so no other thread ever touches it.
+// True when the store was made anew: the caller has the whole window painted. False when there is
+// no store or it has that size already.
+bool MakeBackingStoreAhead(QBackingStore* store, QSize size);
 
 } // namespace canterel::platform::gfx

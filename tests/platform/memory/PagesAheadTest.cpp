@@ -60,7 +60,7 @@ TEST(PagesAhead, WritesAfterThePagesWereHandedOutCostTheThreadNoFaults) {
         ASSERT_NE(mapping.start, MAP_FAILED);
         {
             PagesAhead ahead;
-            ahead.Prepare(mapping.bytes() + 100, Bytes - 200); // pages partly asked for too
+            ahead.Prepare({{mapping.bytes() + 100, Bytes - 200}}); // pages partly asked for too
             ahead.Wait();
         }
         if (fromFile) {
