@@ -169,9 +169,8 @@ protected:
             120s))
             << "no Load Playlist dialog";
         display_.Focus(dialog);
-        display_.Xdotool({QStringLiteral("type"), QStringLiteral("--window"), dialog, list});
-        display_.Xdotool({QStringLiteral("key"), QStringLiteral("--window"), dialog,
-                          QStringLiteral("Return")});
+        display_.Xdotool({QStringLiteral("type"), list});
+        display_.Key(QStringLiteral("Return"));
         ASSERT_TRUE(WaitUntil([&] { return dialogNamed(QStringLiteral("CTR: Load playlist")).isEmpty(); }, 60s))
             << "the dialog did not take the list";
     }

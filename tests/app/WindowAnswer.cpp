@@ -48,8 +48,10 @@ PingAnswers PingUntil(const QString& display, const QString& id, qint64 pid,
     const Window window = Window(id.toULongLong());
     const Atom protocols = XInternAtom(connection, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(connection, "_NET_WM_PING", False);
-    // The toolkit answers to the root window, for the window manager.
-    XSelectInput(connection, root, SubstructureNotifyMask);
+    // The toolkit answers to the root window, for the window manager. Sent there for the masks
+    // of substructure redirection and notice, it reaches the window manager, which redirects,
+    // and those that watch the root's own structure.
+    XSelectInput(connection, root, StructureNotifyMask);
     for (long serial = 1; !done(); ++serial) {
         XEvent event{};
         event.xclient.type = ClientMessage;
