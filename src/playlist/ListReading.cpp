@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace canterel {
 
@@ -48,7 +49,8 @@ ListReading::~ListReading() {
 
 void ListReading::Start(const QString& fileName, Read read, Fill fill) {
     Stop();
-    auto state = std::make_shared<State>();
+    auto state = std::make_unique<State>();
+    // The state outlives the worker: Stop and check join it before they let the state go.
     state->worker = std::thread([state = state.get(), read = std::move(read), hold = TestHold()] {
         const ReadStopped stopped = [state, &hold] {
             const qint64 entries = state->entries.fetch_add(1, std::memory_order_relaxed);

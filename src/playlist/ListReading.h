@@ -62,7 +62,7 @@ private:
     struct State;
     void check();
 
-    std::shared_ptr<State> state_;
+    std::unique_ptr<State> state_;
     Fill fill_;
     QString name_;
     QTimer* poll_;
