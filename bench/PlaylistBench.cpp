@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace canterel;
 
@@ -121,13 +123,52 @@ void ReadAndAdd(benchmark::State& state, const ListFile& file) {
         FlatList list;
         list.resize(336, 360);
         list.show();
+        std::vector<FlatListItem> rows;
         for (const PlaylistEntry& entry : entries)
-            list.AddItem(entry.text, entry.time, entry.path);
+            rows.push_back({entry.text, entry.time, entry.path});
+        list.AddItems(std::move(rows));
         state.counters["rows"] = list.ListCount();
     }
 }
 
 constexpr int MostEntries = int(MostPlaylistLines / 2) - 1;
+
+// The rows of a list at the limits going into the list control, as the window's thread takes them
+// once the list is read (all at once), and one by one to compare. Goal: at once under 100 ms, the
+// window held no longer.
+void FillTheMostRows(benchmark::State& state, bool atOnce) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<FlatListItem> rows;
+        rows.reserve(MostEntries);
+        for (int i = 0; i < MostEntries; ++i)
+            rows.push_back({QStringLiteral("row %1").arg(i), QStringLiteral("00:30"),
+                            QStringLiteral("/media/unplugged/row%1.mp3").arg(i)});
+        auto list = std::make_unique<FlatList>();
+        list->resize(336, 360);
+        list->show();
+        state.ResumeTiming();
+        if (atOnce) {
+            list->AddItems(std::move(rows));
+        } else {
+            for (const FlatListItem& row : rows)
+                list->AddItem(row.ItemText, row.ItemTime, row.ItemPath);
+        }
+        list->Refresh();
+        state.counters["rows"] = list->ListCount();
+        state.PauseTiming(); // the list's end is not the fill's
+        list.reset();
+        state.ResumeTiming();
+    }
+}
+void BM_FillTheMostRowsAtOnce(benchmark::State& state) {
+    FillTheMostRows(state, true);
+}
+BENCHMARK(BM_FillTheMostRowsAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_FillTheMostRowsOneByOne(benchmark::State& state) {
+    FillTheMostRows(state, false);
+}
+BENCHMARK(BM_FillTheMostRowsOneByOne)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ListOfTheMostLinesOfMissingSongs(benchmark::State& state) {
     const ListFile file(MostEntries, [](int i) {

@@ -58,7 +58,16 @@ std::string Title(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netName, xcb_a
     return {};
 }
 
-// The first window under `parent`, depth first, with this title.
+// Whether the window is shown: a toolkit's group leader bears the program's title too, unmapped,
+// and answers no ping.
+bool Viewable(xcb_connection_t* c, xcb_window_t w) {
+    auto* reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+// The first shown window under `parent`, depth first, with this title.
 std::optional<xcb_window_t> Find(xcb_connection_t* c, xcb_window_t parent, const std::string& title,
                                  xcb_atom_t netName, xcb_atom_t utf8) {
     auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
@@ -68,7 +77,7 @@ std::optional<xcb_window_t> Find(xcb_connection_t* c, xcb_window_t parent, const
                                            xcb_query_tree_children_length(tree));
     std::free(tree);
     for (xcb_window_t child : children)
-        if (Title(c, child, netName, utf8) == title) return child;
+        if (Title(c, child, netName, utf8) == title && Viewable(c, child)) return child;
     for (xcb_window_t child : children)
         if (auto found = Find(c, child, title, netName, utf8)) return found;
     return std::nullopt;

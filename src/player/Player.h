@@ -80,6 +80,9 @@ public:
     // The notices showing end, and the artist comes back: their time is over, or another song
     // starts.
     void EndSongNotices();
+    // How far a long piece of work is (a list being read), in the artist's line while it lasts,
+    // above the artist and the notices, which come back once `text` is empty.
+    void ShowProgress(const QString& text);
     // The notice in full while it shows; "" after.
     QString Notice() const;
     // Shows the tag or MIDI information of the playlist's selected entry.
@@ -190,6 +193,7 @@ private:
     bool followSongEnd();
     QString fitted(const QString& text, int pointSize) const;
     void setArtistLine(const QString& text);
+    void rollNotices();
     void StartDrag(const QPoint& anchor);
     void DragTo(const QPoint& at);
 
@@ -220,6 +224,7 @@ private:
     QTimer* notice_;
     QString artist_; // the artist's line as PutLabels gave it, shown again after a notice
     QStringList notices_; // the notices showing, oldest first
+    QString progress_;    // the work whose progress the artist's line shows; "" for none
     QSystemTrayIcon* tray_ = nullptr;
 
     // The drag of the window by its drag bar: the pointer at the press, in window pixels, and

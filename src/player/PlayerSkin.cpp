@@ -200,7 +200,7 @@ void Player::PutLabels(const QString& title, const QString& artist) {
         tLab->setText(fitted(title, 13));
     });
     artist_ = artist;
-    if (notice_->isActive()) return;
+    if (notice_->isActive() || !progress_.isEmpty()) return;
     report.step(20, [&] { setArtistLine(artist); });
 }
 
@@ -216,6 +216,14 @@ void Player::ShowNotice(const QString& text) {
     if (!notices_.contains(text)) notices_ << text;
     while (notices_.size() > MostNotices)
         notices_.removeFirst();
+    if (!progress_.isEmpty()) {
+        notice_->start(NoticeMs);
+        return;
+    }
+    rollNotices();
+}
+
+void Player::rollNotices() {
     QFont font = aLab->font();
     font.setPointSize(11);
     aLab->setFont(font);
@@ -228,7 +236,19 @@ void Player::EndSongNotices() {
     if (notices_.isEmpty()) return;
     notice_->stop();
     notices_.clear();
-    setArtistLine(artist_);
+    if (progress_.isEmpty()) setArtistLine(artist_);
+}
+
+// The notices given meanwhile show once the work has ended, for their whole time.
+void Player::ShowProgress(const QString& text) {
+    if (text == progress_) return;
+    progress_ = text;
+    if (!progress_.isEmpty())
+        setArtistLine(progress_);
+    else if (!notices_.isEmpty() && notice_->isActive())
+        rollNotices();
+    else
+        setArtistLine(artist_);
 }
 
 QString Player::Notice() const {

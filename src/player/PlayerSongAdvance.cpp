@@ -18,6 +18,8 @@
 #include "player/Player.h"
 #include "player/PlaylistWalk.h"
 #include "player/SongList.h"
+#include "playlist/UserList.h"
+#include "ui/Forms.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -96,6 +98,10 @@ void Player::mmTimerTick() {
 // the time display is still to show where it ended.
 bool Player::followSongEnd() {
     SongList& list = CurrentSongList();
+    // The list the host loaded is the one walked: while it is still being read, the song's end
+    // waits for its rows (the next tick after they are in).
+    if (&list == &PlaylistSongList() && isLoaded<UserList>() && form<UserList>().ReadingList())
+        return false;
     if (list.ListCount() == 1 && list.ListPath(0) == CurrentFile) {
         StopSong();
         return true;

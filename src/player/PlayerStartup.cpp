@@ -143,16 +143,22 @@ void Player::OpenStartFiles(const QStringList& files) {
     report.step(11, [&files] {
         if (!EndAsked() && NamesFile(files.value(0))) ChangeSong(files.value(0));
     });
-    report.step(12, [] {
-        if (EndAsked()) return;
-        if (QFileInfo::exists(SavedPlaylistPath()))
-            LoadM3u(SavedPlaylistPath());
-        else
-            form<UserList>().KeepListFile(QString()); // none to keep: the end writes the list
-    });
     // The other files named join the playlist, after the saved list that replaces its rows.
-    report.step(13, [&files] {
-        if (!EndAsked()) form<UserList>().AddFiles(files.mid(1));
+    const auto addOthers = [others = files.mid(1)] {
+        ErrorReport added(QStringLiteral("Player->FormShow"));
+        added.step(13, [&others] {
+            if (!EndAsked()) form<UserList>().AddFiles(others);
+        });
+    };
+    report.step(12, [&addOthers] {
+        if (EndAsked()) return;
+        // The window answers while a long list is read: its rows come when it is read whole.
+        if (QFileInfo::exists(SavedPlaylistPath())) {
+            form<UserList>().ReadSavedListAside(SavedPlaylistPath(), addOthers);
+            return;
+        }
+        form<UserList>().KeepListFile(QString()); // none to keep: the end writes the list
+        addOthers();
     });
 }
 

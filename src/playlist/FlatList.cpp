@@ -215,13 +215,34 @@ void FlatList::keepCursorInView(int last) {
 void FlatList::AddItem(const QString& text, const QString& time, const QString& path, bool readIt) {
     rows_.append({text, time, path});
     if (text.isEmpty() && time.isEmpty() && !readIt) readItem();
+    const int added = ListCount() - 1;
+    widenColumns(added);
+    UpdateMetrics();
+    if (visible(added)) DrawRow(added, false);
+}
+
+void FlatList::AddItems(std::vector<FlatListItem> items) {
+    if (items.empty()) return;
+    const int first = ListCount();
+    rows_.append(std::move(items));
+    widenColumns(first);
+    UpdateMetrics();
+    DrawAll();
+}
+
+// The numbers of the rows are measured by their digits: the last number of each length among the
+// new rows (9, 99, ... and the last row's), as wide as any of that length where digits are all
+// of one width, as in the fonts of a list.
+void FlatList::widenColumns(int first) {
     const QFontMetrics metrics(listFont(), surface_);
     timeWidth_ = std::max(timeWidth_, metrics.horizontalAdvance(QStringLiteral("00:00")));
-    numberWidth_ =
-        std::max(numberWidth_, metrics.horizontalAdvance(QString::number(ListCount()) + u'.'));
-    UpdateMetrics();
-    const int added = ListCount() - 1;
-    if (visible(added)) DrawRow(added, false);
+    const qint64 last = ListCount();
+    for (qint64 widest = 9; widest / 10 < last; widest = widest * 10 + 9) {
+        const qint64 number = std::min(widest, last);
+        if (number <= first) continue;
+        numberWidth_ =
+            std::max(numberWidth_, metrics.horizontalAdvance(QString::number(number) + u'.'));
+    }
 }
 
 void FlatList::AfterRedraw() {

@@ -83,6 +83,10 @@ public:
     // its file's tags.
     void AddItem(const QString& text, const QString& time = {}, const QString& path = {},
                  bool readIt = false);
+    // Appends the rows at once, as AddItem would one by one, the metrics reckoned once: a list of
+    // hundreds of thousands of rows is in within a moment. A row with neither a text nor a time is
+    // taken as it is (RowFromTags fills it, on any thread).
+    void AddItems(std::vector<FlatListItem> items);
     // Back to the top, metrics recomputed, redrawn.
     void AfterRedraw();
     // Where a time text right-aligned at the surface's edge would begin.
@@ -162,6 +166,8 @@ private:
     void DrawRow(int index, bool selectedLook);
     void drawTexts(QPainter& painter, int index, int y) const;
     QFont listFont() const;
+    // The time and number columns made wide enough for the rows from `first` on.
+    void widenColumns(int first);
     bool visible(int index) const { return index >= topIndex_ && index < topIndex_ + visibleRows_; }
 
     // Mouse and keys (FlatListSelection.cpp).
@@ -229,5 +235,9 @@ private:
     bool dragging_ = false;
     int lastThumbTop_ = 0;
 };
+
+// Fills a row with neither a text nor a time from its file's tags, as AddItem does: "artist -
+// title" or the file's name, and its length. Touches nothing but the row: any thread may.
+void RowFromTags(FlatListItem& row);
 
 } // namespace canterel

@@ -1,6 +1,7 @@
 #include "playlist/FlatListRows.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace canterel {
@@ -27,6 +28,16 @@ void FlatListRows::setCursor(int index) {
 void FlatListRows::append(FlatListItem item) {
     rows_.push_back(std::move(item));
     selected_.push_back(0);
+}
+
+void FlatListRows::append(std::vector<FlatListItem> items) {
+    if (rows_.empty()) {
+        rows_ = std::move(items);
+    } else {
+        rows_.insert(rows_.end(), std::make_move_iterator(items.begin()),
+                     std::make_move_iterator(items.end()));
+    }
+    selected_.resize(rows_.size(), 0);
 }
 
 void FlatListRows::clear() {

@@ -49,6 +49,8 @@ public:
     void setAnchor(int index) { anchor_ = index; }
 
     void append(FlatListItem item);
+    // Appends the rows in their order, unselected.
+    void append(std::vector<FlatListItem> items);
     // No rows, no cursor, nothing playing, the anchor at 0.
     void clear();
 

@@ -49,14 +49,17 @@ void FlatList::DropFiles(const QStringList& paths) {
     }
 }
 
-void FlatList::fillFromTags(int index) {
+void RowFromTags(FlatListItem& row) {
     MP3Class tag;
-    tag.setFilename(rows_.row(index).ItemPath);
+    tag.setFilename(row.ItemPath);
     if (!tag.ReadFile()) return;
     const QString title = TagRowText(tag);
-    FlatListItem& row = rows_.row(index);
     row.ItemText = title.isEmpty() ? tag.BaseName() : title;
     row.ItemTime = FormatTime(tag.Length());
+}
+
+void FlatList::fillFromTags(int index) {
+    RowFromTags(rows_.row(index));
 }
 
 void FlatList::readItem() {

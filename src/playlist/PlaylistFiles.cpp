@@ -260,12 +260,15 @@ PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder,
     return entries;
 }
 
-PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder) {
+PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder,
+                            const std::function<bool()>& stopped) {
     PlaylistEntries entries;
     ListFileInfo files;
     bool described = false; // the current path line belongs to an "#EXTINF" line
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
+        const bool begins = line.startsWith(ExtInf) || (!described && IsPathLine(line));
+        if (begins && stopped && stopped()) break;
         if (!line.startsWith(ExtInf)) {
             // A plain M3U line: a path with nothing said about it.
             if (!described && IsPathLine(line)) {
@@ -296,7 +299,8 @@ PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder) {
     return entries;
 }
 
-PlaylistEntries ReadPls(const QStringList& lines, const QString& folder) {
+PlaylistEntries ReadPls(const QStringList& lines, const QString& folder,
+                        const std::function<bool()>& stopped) {
     // Keys carry the entry's number (File3, Title3, Length3); titles and lengths are optional.
     static const QRegularExpression key(QStringLiteral("^\\s*(file|title|length)(\\d*)\\s*="),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -321,6 +325,7 @@ PlaylistEntries ReadPls(const QStringList& lines, const QString& folder) {
     PlaylistEntries entries;
     ListFileInfo files;
     for (const QString& number : order) {
+        if (stopped && stopped()) break;
         PlaylistEntry entry = byNumber.value(number);
         if (entry.path.isEmpty()) continue;
         files.Apply(entry);
@@ -372,11 +377,12 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
     return bytes;
 }
 
-PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes) {
+PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes,
+                             const std::function<bool()>& stopped) {
     const QString folder = QFileInfo(path).absolutePath();
     const QStringList lines = PlaylistLines(bytes, IsM3u8(path), folder);
-    if (IsM3uName(path)) return ReadM3uList(lines, folder);
-    return ReadPls(lines, folder);
+    if (IsM3uName(path)) return ReadM3uList(lines, folder, stopped);
+    return ReadPls(lines, folder, stopped);
 }
 
 PlaylistEntries ReadPlaylistFile(const QString& path, QString* why) {

@@ -58,12 +58,16 @@ PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder,
                              const std::function<bool()>& stopped = {});
 
 // The entries of an extended M3U list the user chose, the missing files among them; text and
-// time come from the list and give way to an existing file's tags and length.
-PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder);
+// time come from the list and give way to an existing file's tags and length. `stopped` as for
+// ReadSavedM3u.
+PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder,
+                            const std::function<bool()>& stopped = {});
 
 // The entries of a PLS list: each File, Title and Length line triple, in that order; the rest
-// of the file is passed over. Tags and length of existing files win as for M3U.
-PlaylistEntries ReadPls(const QStringList& lines, const QString& folder);
+// of the file is passed over. Tags and length of existing files win as for M3U. `stopped` as
+// for ReadSavedM3u.
+PlaylistEntries ReadPls(const QStringList& lines, const QString& folder,
+                        const std::function<bool()>& stopped = {});
 
 // A list of 100,000 entries is about 8 MB; a file far larger is no playlist, and reading it
 // would cost several times its size.
@@ -83,8 +87,9 @@ inline constexpr qsizetype MostPlaylistLines = 500'000;
 std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why = nullptr);
 
 // The entries of the list file `path` whose bytes are `bytes`, read by its name: ".m3u" and
-// ".m3u8" as extended M3U, anything else as PLS.
-PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes);
+// ".m3u8" as extended M3U, anything else as PLS. `stopped` as for ReadSavedM3u.
+PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes,
+                             const std::function<bool()>& stopped = {});
 
 // Reads the list file `path` by its name. Empty for a file that cannot be read or is too large
 // to be a list; `why` (when given) then says why.

@@ -15,6 +15,7 @@
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "player/navButton.h"
+#include "playlist/ListReading.h"
 #include "playlist/ListSurface.h"
 #include "playlist/MouseHook.h"
 
@@ -98,7 +99,7 @@ PropertyBag DesignedListProperties() {
 
 UserList::UserList(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), list_(new FlatList(this)),
-      btnClose_(new navButton(0, this)), hover_(new QTimer(this)) {
+      reading_(new ListReading(this)), btnClose_(new navButton(0, this)), hover_(new QTimer(this)) {
     setObjectName(QStringLiteral("UserList"));
     list_->setObjectName(QStringLiteral("MMLISTA"));
     list_->ReadProperties(DesignedListProperties());
@@ -125,6 +126,10 @@ UserList::UserList(QWidget* parent)
     connect(list_, &FlatList::DblClick, this, [this](int before) { ListDblClick(before); });
     connect(list_, &FlatList::MouseDown, this, [this](int button) { ListMouseDown(button); });
     list_->installEventFilter(this);
+    // The player is there whenever a list is read, at the start as later.
+    connect(reading_, &ListReading::progressed, this, [](const QString& text) {
+        if (isLoaded<Player>()) form<Player>().ShowProgress(text);
+    });
 
     ErrorReport report(QStringLiteral("UserList->Load"));
     report.step(1, [this] {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -15,6 +16,7 @@ class QTimer;
 namespace canterel {
 
 class cFileDialog;
+class ListReading;
 class navButton;
 
 // The skinned playlist window: a borderless frame cut from the skin picture around the list
@@ -41,8 +43,15 @@ public:
     // becomes the open song's (CurrentIndex). A failed open puts the playing mark back. The
     // open's result.
     bool fnChangeSong(int index);
-    // Replaces the rows with the entries of an M3U or PLS file the user chooses.
+    // Replaces the rows with the entries of an M3U or PLS file the user chooses, once it is read.
     void fnListLoad();
+    // Read off the window's thread, the window answering meanwhile, then put in place at once:
+    // the saved list (LoadM3u), after which `then` runs, and a list the user chose (LoadM3uList).
+    // A list still being read is given up for the new one; so it is at the window's end.
+    void ReadSavedListAside(const QString& fileName, std::function<void()> then = {});
+    void ReadChosenListAside(const QString& fileName);
+    // A list is being read; its rows are still to come.
+    bool ReadingList() const;
     // Writes the rows to an M3U file the user chooses.
     void fnListSave();
     // Records the window's place and writes the rows as the saved list (an empty list leaves
@@ -100,6 +109,7 @@ private:
     void SaveOnUnload();
 
     FlatList* list_;
+    ListReading* reading_;
     navButton* btnClose_;
     QTimer* hover_;
     // Moving and sizing by the skin, with the edges snapping to the other windows.
@@ -123,9 +133,11 @@ QString SavedPlaylistPath();
 
 // Reads the saved list into the playlist at start-up: the entries whose files exist, and those
 // there under names that are not UTF-8, which are named. A file that cannot be read, is far too
-// large or holds no list is told and kept as it is.
+// large or holds no list is told and kept as it is. Read here and now; the program reads it
+// aside (UserList::ReadSavedListAside).
 void LoadM3u(const QString& fileName);
-// Reads an M3U or PLS file the user chose into the playlist, missing files included.
+// Reads an M3U or PLS file the user chose into the playlist, missing files included; here and
+// now, as LoadM3u.
 void LoadM3uList(const QString& fileName);
 
 } // namespace canterel

@@ -15,11 +15,10 @@
 #include "player/PlayerPosition.h"
 #include "player/SessionEnd.h"
 #include "playlist/MouseHook.h"
+#include "playlist/ListReading.h"
 #include "playlist/PlaylistFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
 #include <utility>
@@ -36,23 +35,34 @@ PlaylistEntries Entries(FlatList& list) {
     return entries;
 }
 
-// Replaces the rows with the entries, letting the window breathe while they are added: every
-// few hundredths of a second, not after every row, which cost more than the row itself. An end
-// signal stops it (the program is to be gone at once); false then.
-bool FillList(FlatList& list, const PlaylistEntries& entries) {
-    constexpr qint64 BreathEveryMs = 40;
-    list.Clear();
-    QElapsedTimer sinceBreath;
-    sinceBreath.start();
-    for (const PlaylistEntry& entry : entries) {
-        if (EndAsked()) return false;
-        list.AddItem(entry.text, entry.time, entry.path);
-        if (!sinceBreath.hasExpired(BreathEveryMs)) continue;
-        QCoreApplication::processEvents();
-        sinceBreath.restart();
+// The entries as rows, made on the reading's thread: a row with neither a text nor a time is
+// filled from its file's tags there, as AddItem would do on the window's.
+std::vector<FlatListItem> RowsOf(PlaylistEntries entries) {
+    std::vector<FlatListItem> rows;
+    rows.reserve(entries.size());
+    for (PlaylistEntry& entry : entries) {
+        rows.push_back({std::move(entry.text), std::move(entry.time), std::move(entry.path)});
+        if (rows.back().ItemText.isEmpty() && rows.back().ItemTime.isEmpty())
+            RowFromTags(rows.back());
     }
+    return rows;
+}
+
+// What a list's entries give: its rows, and its songs there under names that are not UTF-8.
+ListRead ReadOf(PlaylistEntries entries, bool whole) {
+    ListRead read;
+    read.whole = whole;
+    if (whole) read.foreignNamed = ForeignNamedSongs(entries);
+    read.rows = RowsOf(std::move(entries));
+    return read;
+}
+
+// Replaces the rows with the list's in one step: nothing runs between the old rows going and the
+// new ones being there.
+void FillList(FlatList& list, ListRead& read) {
+    list.Clear();
+    list.AddItems(std::move(read.rows));
     list.Refresh();
-    return true;
 }
 
 // A list that could not be written leaves the old file whole; the user is told why.
@@ -124,9 +134,8 @@ void TellSavedListKept(QWidget* parent, const PlaylistEntries& entries, const M3
 
 // Songs of a list that are there under names that are not UTF-8 cannot be opened by the names the
 // list gives: the user learns which, and why.
-void TellForeignNames(QWidget* parent, const PlaylistEntries& entries) {
+void TellForeignNames(QWidget* parent, QStringList songs) {
     constexpr int NamesShown = 10;
-    QStringList songs = ForeignNamedSongs(entries);
     if (songs.isEmpty()) return;
     if (songs.size() > NamesShown) {
         const qsizetype all = songs.size();
@@ -150,59 +159,116 @@ void KeepSavedList(const QString& fileName, const QString& why) {
                                 MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
+// The saved list at start-up, read on any thread: one that cannot be read, is far too large or
+// holds no list at all says why. `stopped` ends the read early (the program's end, which does
+// not wait for a long list).
+ListRead ReadSavedList(const QString& fileName, const ReadStopped& stopped) {
+    ListRead read;
+    const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &read.why);
+    if (!bytes) return read;
+    if (bytes->trimmed().isEmpty()) { // nothing to read, nothing to keep
+        read.empty = true;
+        return read;
+    }
+    const QString folder = QFileInfo(fileName).absolutePath();
+    const QStringList lines = PlaylistLines(*bytes, false, folder);
+    if (!HoldsM3u(lines)) {
+        read.why = fileName + QStringLiteral(": it holds no playlist (no \"#EXTM3U\" or \"#EXTINF\" line)");
+        return read;
+    }
+    PlaylistEntries entries = ReadSavedM3u(lines, folder, stopped);
+    const bool whole = !(stopped && stopped());
+    return ReadOf(std::move(entries), whole);
+}
+
+// A saved list that was not read is passed over and kept, and the playlist starts empty. Its
+// songs there under names that are not UTF-8 keep their rows and are named, as a list the user
+// loads. The rows read are counted: the end does not write fewer over the list. Read in part
+// (an end signal came), the part is not saved over the whole; read whole, it is saved over at
+// the end.
+void FillSavedList(const QString& fileName, ListRead read) {
+    if (read.empty) {
+        form<UserList>().KeepListFile(QString());
+        return;
+    }
+    if (!read.why.isEmpty()) {
+        KeepSavedList(fileName, read.why);
+        return;
+    }
+    const qsizetype rows = qsizetype(read.rows.size());
+    FillList(form<UserList>().MMLISTA(), read);
+    form<UserList>().KeepListFile(read.whole ? QString() : fileName);
+    form<UserList>().SavedListRead(read.whole ? rows : 0);
+    TellForeignNames(isLoaded<Player>() ? &form<Player>() : nullptr, std::move(read.foreignNamed));
+}
+
+// A list the user chose, read on any thread.
+ListRead ReadChosenList(const QString& fileName, const ReadStopped& stopped) {
+    ListRead read;
+    const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &read.why);
+    if (!bytes) return read;
+    if (bytes->isEmpty()) {
+        read.empty = true;
+        return read;
+    }
+    PlaylistEntries entries = ReadPlaylist(fileName, *bytes, stopped);
+    const bool whole = !(stopped && stopped());
+    return ReadOf(std::move(entries), whole);
+}
+
+// A list the user chose replaces the rows; one that cannot be read leaves the playlist as it
+// was, and says why.
+void FillChosenList(ListRead read) {
+    if (!read.why.isEmpty()) {
+        CurrentDialogs().messageBox(&form<UserList>(), AppName,
+                                    QStringLiteral("The playlist was not read.\n") + read.why,
+                                    MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    if (read.empty || !read.whole) return;
+    FillList(form<UserList>().MMLISTA(), read);
+    TellForeignNames(&form<UserList>(), std::move(read.foreignNamed));
+}
+
 } // namespace
 
 QString SavedPlaylistPath() {
     return ProgramDataDir() + QStringLiteral("/Canterel.ini");
 }
 
-// The saved list at start-up: one that cannot be read, is far too large or holds no list at all
-// is passed over and kept, and the playlist starts empty. Its songs there under names that are
-// not UTF-8 keep their rows and are named, as a list the user loads. The rows read are counted:
-// the end does not write fewer over the list.
 void LoadM3u(const QString& fileName) {
-    QString why;
-    const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &why);
-    if (bytes && bytes->trimmed().isEmpty()) { // nothing to read, nothing to keep
-        form<UserList>().KeepListFile(QString());
-        return;
-    }
-    const QString folder = QFileInfo(fileName).absolutePath();
-    const QStringList lines = bytes ? PlaylistLines(*bytes, false, folder) : QStringList();
-    if (bytes && !HoldsM3u(lines))
-        why = fileName + QStringLiteral(": it holds no playlist (no \"#EXTM3U\" or \"#EXTINF\" line)");
-    if (!why.isEmpty()) {
-        KeepSavedList(fileName, why);
-        return;
-    }
-    // Read in part when an end signal came: the part is not saved over the whole. Read whole, it
-    // is saved over at the end.
-    const PlaylistEntries entries = ReadSavedM3u(lines, folder, EndAsked);
-    const bool whole = FillList(form<UserList>().MMLISTA(), entries);
-    form<UserList>().KeepListFile(whole ? QString() : fileName);
-    form<UserList>().SavedListRead(whole ? qsizetype(entries.size()) : 0);
-    if (whole) TellForeignNames(isLoaded<Player>() ? &form<Player>() : nullptr, entries);
+    FillSavedList(fileName, ReadSavedList(fileName, EndAsked));
 }
 
-// A list the user chose: one that cannot be read leaves the playlist as it was, and says why.
 void LoadM3uList(const QString& fileName) {
-    QString why;
-    const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &why);
-    if (!bytes) {
-        CurrentDialogs().messageBox(&form<UserList>(), AppName,
-                                    QStringLiteral("The playlist was not read.\n") + why,
-                                    MessageIcon::Exclamation, MessageButtons::Ok);
-        return;
-    }
-    if (bytes->isEmpty()) return;
-    const PlaylistEntries entries = ReadPlaylist(fileName, *bytes);
-    if (FillList(form<UserList>().MMLISTA(), entries)) TellForeignNames(&form<UserList>(), entries);
+    FillChosenList(ReadChosenList(fileName, EndAsked));
+}
+
+void UserList::ReadSavedListAside(const QString& fileName, std::function<void()> then) {
+    reading_->Start(
+        fileName, [fileName](const ReadStopped& stopped) { return ReadSavedList(fileName, stopped); },
+        [fileName, then = std::move(then)](ListRead read) {
+            FillSavedList(fileName, std::move(read));
+            if (then) then();
+        });
+}
+
+void UserList::ReadChosenListAside(const QString& fileName) {
+    reading_->Start(
+        fileName, [fileName](const ReadStopped& stopped) { return ReadChosenList(fileName, stopped); },
+        [](ListRead read) { FillChosenList(std::move(read)); });
 }
 
 // The unload at the program's end: the wheel hook goes, the position is recorded, and a list
 // with rows is written as the saved list (an empty list leaves the previous one on disk).
 UserList::~UserList() {
+    // A list still being read is given up: the rows are saved as they are.
+    reading_->Stop();
     SaveOnUnload();
+}
+
+bool UserList::ReadingList() const {
+    return reading_->Running();
 }
 
 void UserList::SaveOnUnload() {
@@ -290,7 +356,7 @@ void UserList::fnListLoad() {
     });
     const QString name = AddDialog ? AddDialog->Filename : QString();
     if (name.isEmpty() || !QFileInfo::exists(name)) return;
-    report.step(5, [&] { LoadM3uList(name); });
+    report.step(5, [&] { ReadChosenListAside(name); });
 }
 
 } // namespace canterel

@@ -71,6 +71,11 @@ protected:
         LoadLanguage();
         ASSERT_TRUE(form<Player>().Load());
         form<Player>().FormShow();
+        // The saved list is read aside; the start is over once its rows are in.
+        const QDeadlineTimer deadline(60s);
+        while (form<UserList>().ReadingList() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(form<UserList>().ReadingList()) << "the saved list was never read";
     }
     void close() {
         form<Player>().CloseApp();

@@ -3,6 +3,8 @@
 #include "PlayerFixture.h"
 #include "support/SpecialFiles.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +74,10 @@ TEST_F(StartFilesTest, TheSavedListReplacesTheFirstsRowAndTheOthersFollowIt) {
     const QString second = song("second.wav", 3);
 
     player().OpenStartFiles({first, second});
+    // The saved list is read aside; the others follow its rows.
+    const QDeadlineTimer deadline(std::chrono::minutes(1));
+    while (form<UserList>().ReadingList() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(CurrentFile, first) << "the first song plays on";
     EXPECT_EQ(rows(), (QStringList{saved, second}));
 }

@@ -423,5 +423,43 @@ TEST_F(FlatListTest, LayoutPlacesTheSurfaceAndScrollBarAndRaisesResize) {
     EXPECT_EQ(resized, 1);
 }
 
+// Rows added at once are the rows added one by one: the same rows, number and time columns,
+// scroll range and page drawn, in an empty list and behind rows already there.
+TEST_F(FlatListTest, RowsAddedAtOnceAreAsRowsAddedOneByOne) {
+    const struct {
+        int before;
+        int added;
+    } cases[] = {{0, 1}, {0, 9}, {0, 10}, {3, 120}, {95, 10}, {0, 12345}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " then " + std::to_string(c.added));
+        FlatList one, all;
+        for (FlatList* each : {&one, &all}) {
+            each->resize(300, list.height());
+            each->show();
+            for (int i = 0; i < c.before; ++i)
+                each->AddItem(QStringLiteral("Old %1").arg(i), QStringLiteral("01:00"),
+                              QStringLiteral("/m/old%1.mp3").arg(i));
+        }
+        std::vector<FlatListItem> rows;
+        for (int i = 0; i < c.added; ++i) {
+            rows.push_back({QStringLiteral("Song %1").arg(i), QStringLiteral("03:05"),
+                            QStringLiteral("/m/%1.mp3").arg(i)});
+            one.AddItem(rows.back().ItemText, rows.back().ItemTime, rows.back().ItemPath);
+        }
+        all.AddItems(rows);
+        // Rows drawn one by one keep the number column they were drawn with; as a list is
+        // filled, they are drawn again at the end.
+        one.Refresh();
+        ASSERT_EQ(all.ListCount(), one.ListCount());
+        for (int i = 0; i < one.ListCount(); i += std::max(1, one.ListCount() / 50))
+            EXPECT_EQ(all.ListString(i) + all.ListTime(i) + all.ListPath(i),
+                      one.ListString(i) + one.ListTime(i) + one.ListPath(i));
+        EXPECT_EQ(all.NumberWidth(), one.NumberWidth());
+        EXPECT_EQ(all.TimeWidth(), one.TimeWidth());
+        EXPECT_EQ(all.max(), one.max());
+        EXPECT_EQ(all.Surface()->picture(), one.Surface()->picture());
+    }
+}
+
 } // namespace
 } // namespace canterel

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
@@ -50,6 +51,20 @@ protected:
         const QPoint at = stripPoint + QPoint(0, window().height() - 54);
         QMouseEvent press(QEvent::MouseButtonPress, at, window().mapToGlobal(at), button, button, Qt::NoModifier);
         QApplication::sendEvent(&window(), &press);
+    }
+
+    // Load Playlist of `path` as the user asks for it (an empty path cancels the dialog): the
+    // list is read aside, and its rows are in once it is read.
+    void loadPlaylist(const QString& path) {
+        dialogs.fileAnswers.push_back({path});
+        window().fnListLoad();
+        serveUntilRead();
+    }
+    void serveUntilRead() {
+        const QDeadlineTimer deadline(std::chrono::minutes(2));
+        while (window().ReadingList() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(window().ReadingList()) << "the list was never read";
     }
 
     void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -213,11 +228,9 @@ TEST_F(UserListTest, LoadPlaylistReadsARealListAndACancelChangesNothing) {
     const QString lists = test::testData(QStringLiteral("playlists"));
     CANTEREL_REQUIRE_TESTDATA(lists);
     list().AddItem(QStringLiteral("Kept"), QStringLiteral("00:01"), QStringLiteral("/k.mp3"));
-    dialogs.fileAnswers.push_back({});
-    window().fnListLoad();
+    loadPlaylist({});
     EXPECT_EQ(list().ListCount(), 1);
-    dialogs.fileAnswers.push_back({QDir(lists).filePath(QStringLiteral("BassDrive.pls"))});
-    window().fnListLoad();
+    loadPlaylist(QDir(lists).filePath(QStringLiteral("BassDrive.pls")));
     EXPECT_EQ(list().ListCount(), 12);
     EXPECT_EQ(list().ListString(11), QStringLiteral("(#12) Bassdrive - Worldwide Drum and Bass Radio"));
 }
@@ -227,10 +240,7 @@ TEST_F(UserListTest, ListsThatAreNotRegularFilesAreReadAsUnreadableAtOnce) {
         const char* way;
         std::function<void(UserList&, const QString&)> load;
     } ways[] = {
-        {"Load Playlist", [this](UserList& window, const QString& path) {
-             dialogs.fileAnswers.push_back({path});
-             window.fnListLoad();
-         }},
+        {"Load Playlist", [this](UserList&, const QString& path) { loadPlaylist(path); }},
         {"the saved list", [](UserList&, const QString& path) { LoadM3u(path); }},
         {"a list by its name", [](UserList&, const QString& path) { LoadM3uList(path); }},
     };
@@ -260,10 +270,7 @@ TEST_F(UserListTest, AListFarLargerThanAnyPlaylistIsRefusedUnread) {
         const char* way;
         std::function<void(const QString&)> load;
     } ways[] = {
-        {"Load Playlist", [this](const QString& path) {
-             dialogs.fileAnswers.push_back({path});
-             window().fnListLoad();
-         }},
+        {"Load Playlist", [this](const QString& path) { loadPlaylist(path); }},
         {"the saved list", [](const QString& path) { LoadM3u(path); }},
         {"a list by its name", [](const QString& path) { LoadM3uList(path); }},
     };

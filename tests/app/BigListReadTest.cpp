@@ -1,0 +1,301 @@
+// The real program, on an X server of the test's own, reading a list as long as the limits allow
+// (24 MB) whose songs are not there any more (their drive is not mounted), chosen with Load
+// Playlist: the window answers throughout the reading; the close button or Alt+F4 at any moment
+// of it ends the program with status 0, the saved list either as it was or the whole new list;
+// and a song that ends meanwhile is followed by the list loaded, not by the rows there before.
+#include "ManagedDisplay.h"
+#include "ProgramEnvironment.h"
+#include "WindowAnswer.h"
+#include "engine/SilentWav.h"
+#include "playlist/PlaylistFiles.h"
+#include "playlist/UserList.h"
+#include "support/ListReadHold.h"
+#include "ui/WindowShapes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
+
+namespace canterel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::WaitUntil;
+
+// The most rows a list holds within the line limit: "#EXTM3U" and two lines a row.
+constexpr int Rows = int((MostPlaylistLines - 1) / 2);
+
+// The processor time the process has used, in milliseconds.
+qint64 ProcessorMs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// Whether a process has rested over the last second: it used at most a fifth of it. Asked again
+// and again, it keeps what it measured before.
+class Rest {
+public:
+    explicit Rest(qint64 pid) : pid_(pid) { since_.start(); }
+    bool operator()() {
+        if (since_.elapsed() < 1000) return false;
+        const qint64 used = ProcessorMs(pid_);
+        const bool rested = (used - used_) * 5 <= since_.elapsed();
+        used_ = used;
+        since_.restart();
+        return rested;
+    }
+
+private:
+    qint64 pid_;
+    qint64 used_ = 0;
+    QElapsedTimer since_;
+};
+
+class BigListReadTest : public test::ManagedDisplayTest {
+protected:
+    void SetUp() override {
+        ManagedDisplayTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        ASSERT_TRUE(test::WriteSilentWav(songs_.filePath(QStringLiteral("playing.wav")), 120));
+        // Paths as long as a real collection's make the list 24 MB.
+        const QByteArray drive = QFile::encodeName(songs_.filePath(QStringLiteral("unplugged")));
+        QByteArray list = "#EXTM3U\r\n";
+        list.reserve(24 << 20);
+        const QByteArray folder = drive + "/" + QByteArray(60 - drive.size() % 40, 'k');
+        for (int row = 0; row < Rows; ++row)
+            list += "#EXTINF:30,row " + QByteArray::number(row) + "\r\n" + folder + "/row" +
+                    QByteArray::number(row) + "-a-song.mp3\r\n";
+        big_ = songs_.filePath(QStringLiteral("evening.m3u"));
+        QFile file(big_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(list) == list.size());
+    }
+    void TearDown() override {
+        stop();
+        ManagedDisplayTest::TearDown();
+    }
+
+    void stop() {
+        if (program_.state() == QProcess::NotRunning) return;
+        program_.kill();
+        program_.waitForFinished();
+    }
+
+    // The saved list of three songs that are there.
+    QByteArray saveThreeSongs() {
+        QByteArray list = "#EXTM3U\r\n";
+        for (const char* name : {"first", "second", "third"}) {
+            const QString path = songs_.filePath(QString::fromLatin1(name) + QStringLiteral(".wav"));
+            EXPECT_TRUE(test::WriteSilentWav(path, 30));
+            list += "#EXTINF:30," + QByteArray(name) + "\r\n" + QFile::encodeName(path) + "\r\n";
+        }
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+        QFile saved(SavedPlaylistPath());
+        EXPECT_TRUE(saved.open(QIODevice::WriteOnly) && saved.write(list) == list.size());
+        return list;
+    }
+    static QByteArray savedList() {
+        QFile saved(SavedPlaylistPath());
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    }
+
+    // Starts the program playing `song` and waits until its start is over: the saved list read,
+    // the program idle.
+    void start(const QString& song) {
+        ASSERT_TRUE(display_.StartProgram(program_, {song}, temporary_.path(),
+                                          QProcess::SeparateChannels));
+        ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty() && !playlist().isEmpty(); }, 60s))
+            << "no player and playlist";
+        Rest rest(program_.processId());
+        ASSERT_TRUE(WaitUntil([&] { return rest(); }, 120s)) << "the start never ended";
+    }
+
+    QString player() const {
+        const QSize size = LoadRegionFromResource(109).boundingRect().size();
+        for (const auto& [id, place] : display_.Windows(program_.processId()))
+            if (display_.Name(id) == QLatin1String("Canterel") && place.size() == size) return id;
+        return {};
+    }
+    // The playlist, docked under the player.
+    QString playlist() const {
+        const std::optional<QRect> above = display_.Geometry(player());
+        if (!above) return {};
+        for (const auto& [id, place] : display_.Windows(program_.processId()))
+            if (place.x() == above->x() && place.y() > above->y() && !display_.IsDialog(id))
+                return id;
+        return {};
+    }
+    QString dialogNamed(const QString& name) const {
+        for (const auto& [id, place] : display_.Windows(program_.processId()))
+            if (display_.Name(id) == name) return id;
+        return {};
+    }
+    int windowCount() const { return int(display_.Windows(program_.processId()).size()); }
+    bool dialogShown() const {
+        for (const auto& [id, place] : display_.Windows(program_.processId()))
+            if (display_.IsDialog(id)) return true;
+        return false;
+    }
+
+    // Load Playlist of `list` as a user does: the strip's List button, its menu's "Load playlist",
+    // the list's path typed into the dialog and Enter. A press the busy program has not yet
+    // taken is repeated.
+    void loadPlaylist(const QString& list) {
+        const QRect strip = display_.Geometry(playlist()).value_or(QRect());
+        ASSERT_FALSE(strip.isEmpty());
+        const int windows = windowCount();
+        QString dialog;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (windowCount() <= windows) {
+                    display_.Click(QPoint(strip.x() + 202, strip.bottom() + 1 - 54 + 32));
+                    WaitUntil([&] { return windowCount() > windows; }, 5s);
+                    return false;
+                }
+                display_.Xdotool({QStringLiteral("key"), QStringLiteral("Down"),
+                                  QStringLiteral("Down"), QStringLiteral("Return")});
+                WaitUntil([&] { return !(dialog = dialogNamed(QStringLiteral("CTR: Load playlist"))).isEmpty(); }, 10s);
+                return !dialog.isEmpty();
+            },
+            120s))
+            << "no Load Playlist dialog";
+        display_.Focus(dialog);
+        display_.Xdotool({QStringLiteral("type"), list});
+        display_.Key(QStringLiteral("Return"));
+        ASSERT_TRUE(WaitUntil([&] { return dialogNamed(QStringLiteral("CTR: Load playlist")).isEmpty(); }, 60s))
+            << "the dialog did not take the list";
+    }
+
+    enum class Close { Button, AltF4 };
+    void close(Close way) {
+        const QRect at = display_.Geometry(player()).value_or(QRect());
+        if (way == Close::Button) {
+            display_.Click(at.topLeft() + QPoint(338, 11));
+        } else {
+            display_.Focus(player());
+            display_.Key(QStringLiteral("alt+F4"));
+        }
+    }
+
+    // Waits for the end: the exit code, -1 for a crash.
+    std::optional<int> ended() {
+        if (!WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 120s))
+            return std::nullopt;
+        said_ = QString::fromLocal8Bit(program_.readAllStandardError());
+        return program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
+    }
+
+    test::ProgramEnvironment environment_;
+    QTemporaryDir songs_, temporary_;
+    QString big_;
+    QProcess program_;
+    QString said_;
+};
+
+// The close button and Alt+F4 (the window manager's close) at moments of the reading: at its first
+// entry and halfway (held there), and 1 s after the dialog's Enter. The program ends with status
+// 0, the saved list as it was or the whole new list, never a part of it.
+TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) {
+    const struct {
+        const char* moment;
+        std::optional<qint64> heldAt;
+    } moments[] = {{"at the first entry", 0}, {"halfway", Rows / 2}, {"1 s after Enter", {}}};
+    for (const Close way : {Close::Button, Close::AltF4}) {
+        for (const auto& moment : moments) {
+            SCOPED_TRACE(std::string(way == Close::Button ? "the close button " : "Alt+F4 ") +
+                         moment.moment);
+            const QByteArray before = saveThreeSongs();
+            std::optional<test::ListReadHold> hold;
+            if (moment.heldAt) hold.emplace(songs_.filePath(QStringLiteral("hold")), *moment.heldAt);
+            ASSERT_NO_FATAL_FAILURE(start(songs_.filePath(QStringLiteral("playing.wav"))));
+            ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
+            if (hold)
+                ASSERT_TRUE(WaitUntil([&] { return hold->Holding(); }, 120s)) << "never held";
+            else
+                QThread::msleep(1000);
+            close(way);
+            EXPECT_EQ(ended(), 0) << said_.toStdString();
+            const QByteArray after = savedList();
+            if (after != before)
+                EXPECT_EQ(after.count("#EXTINF:"), Rows) << "a part of the list was saved";
+            if (hold) EXPECT_EQ(after, before) << "the list held was saved";
+            stop();
+        }
+    }
+}
+
+// The player answers the window manager throughout the reading of the 24 MB list: its thread
+// never works more than a second while a ping waits. The list is in at the end.
+TEST_F(BigListReadTest, ThePlayerAnswersThroughoutTheRead) {
+    saveThreeSongs();
+    ASSERT_NO_FATAL_FAILURE(start(songs_.filePath(QStringLiteral("playing.wav"))));
+    ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
+    Rest rest(program_.processId());
+    const test::PingAnswers answers =
+        test::PingUntil(display_.Environment().value(QStringLiteral("DISPLAY")), player(),
+                        program_.processId(), [&] { return rest(); });
+    std::printf("%d pings over the read, the longest answer %lld ms, the player's thread working "
+                "%lld ms of it\n",
+                answers.sent, answers.longestMs, answers.longestWorkMs);
+    EXPECT_EQ(answers.answered, answers.sent);
+    EXPECT_LT(answers.longestWorkMs, 1000) << "the reading held the window";
+    ::kill(pid_t(program_.processId()), SIGTERM);
+    EXPECT_EQ(ended(), 0) << said_.toStdString();
+    EXPECT_EQ(savedList().count("#EXTINF:"), Rows) << "the list was not read whole";
+}
+
+// A song ends while the list is read (the reading held halfway, the song sought to its end with
+// a click near the right end of the player's position bar): the next song is looked for in the
+// list loaded, whose last row is there and plays; no box names rows passed over.
+TEST_F(BigListReadTest, ASongThatEndsDuringTheReadIsFollowedByTheListLoaded) {
+    saveThreeSongs();
+    const QString last = songs_.filePath(QStringLiteral("last.wav"));
+    ASSERT_TRUE(test::WriteSilentWav(last, 60));
+    QByteArray text;
+    {
+        QFile read(big_);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        text = read.readAll();
+    }
+    // The list's last row is the song that is there: the list stays within the limits.
+    text.truncate(text.lastIndexOf("#EXTINF:"));
+    text += "#EXTINF:60,last\r\n" + QFile::encodeName(last) + "\r\n";
+    {
+        QFile write(big_);
+        ASSERT_TRUE(write.open(QIODevice::WriteOnly) && write.write(text) == text.size());
+    }
+    test::ListReadHold hold(songs_.filePath(QStringLiteral("hold")), Rows / 2);
+    ASSERT_NO_FATAL_FAILURE(start(songs_.filePath(QStringLiteral("playing.wav"))));
+    ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
+    const bool held = WaitUntil([&] { return hold.Holding(); }, 60s);
+    EXPECT_TRUE(held) << "the reading was not held";
+    // Two seconds before the song's end; a press the program did not take yet is taken later.
+    const QRect at = display_.Geometry(player()).value_or(QRect());
+    display_.Click(at.topLeft() + QPoint(7 + 200, 98 + 4));
+    // The song ends, and the player's ticks come, while the list is still read.
+    QThread::msleep(6000);
+    hold.LetGo();
+    const auto plays = [&] {
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(program_.processId());
+        for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System))
+            if (QFile::symLinkTarget(fds + u'/' + fd) == last) return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return plays() || dialogShown(); }, 300s));
+    EXPECT_TRUE(plays()) << "the list's last row does not play";
+    EXPECT_FALSE(dialogShown()) << "a box named rows passed over";
+    ::kill(pid_t(program_.processId()), SIGTERM);
+    EXPECT_EQ(ended(), 0) << said_.toStdString();
+}
+
+} // namespace
+} // namespace canterel

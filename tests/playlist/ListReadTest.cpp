@@ -1,0 +1,221 @@
+// A list read off the window's thread: the window's loop runs meanwhile, the rows come in one
+// step once the list is read whole, and the window's end during the read leaves the rows, and the
+// saved list written from them, as they were.
+#include "playlist/ListReading.h"
+
+#include "engine/TransportFixture.h"
+#include "playlist/PlaylistFiles.h"
+#include "playlist/UserList.h"
+#include "support/ListReadHold.h"
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <set>
+#include <thread>
+
+namespace canterel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The most rows a list holds within the line limit: "#EXTM3U" and two lines a row.
+constexpr int Rows = int((MostPlaylistLines - 1) / 2);
+
+ListRead RowsRead(int count) {
+    ListRead read;
+    for (int row = 0; row < count; ++row)
+        read.rows.push_back({QStringLiteral("row %1").arg(row), QStringLiteral("00:30"),
+                             QStringLiteral("/gone/row%1.mp3").arg(row)});
+    return read;
+}
+
+class ListReadTest : public test::TransportFixture {
+protected:
+    void SetUp() override {
+        TransportFixture::SetUp();
+        scope_.emplace(dialogs_);
+        QFile::remove(SavedPlaylistPath());
+        CurrentIndex = -1;
+    }
+    void TearDown() override {
+        TransportFixture::TearDown();
+        scope_.reset();
+        QFile::remove(SavedPlaylistPath());
+    }
+
+    FlatList& list() { return form<UserList>().MMLISTA(); }
+
+    // A list of `rows` songs on a drive that is not there.
+    QString goneList(const QString& name, int rows) {
+        QByteArray text = "#EXTM3U\r\n";
+        const QByteArray drive = QFile::encodeName(dir_.filePath(QStringLiteral("unplugged")));
+        for (int row = 0; row < rows; ++row)
+            text += "#EXTINF:30,row " + QByteArray::number(row) + "\r\n" + drive + "/row" +
+                    QByteArray::number(row) + ".mp3\r\n";
+        const QString path = dir_.filePath(name);
+        EXPECT_TRUE(test::WriteText(path, text));
+        return path;
+    }
+
+    // Three rows of songs that are there, as the saved list writes them.
+    QByteArray threeRows() {
+        QByteArray text = "#EXTM3U\r\n";
+        for (const char* name : {"a", "b", "c"}) {
+            const QString path = song(QString::fromLatin1(name) + QStringLiteral(".wav"), 3);
+            list().AddItem(QString::fromLatin1(name), QStringLiteral("00:03"), path);
+            text += "#EXTINF:3," + QByteArray(name) + "\r\n" + path.toUtf8() + "\r\n";
+        }
+        return text;
+    }
+
+    static QByteArray savedList() {
+        QFile file(SavedPlaylistPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    RecordingDialogs dialogs_;
+    std::optional<ScopedDialogs> scope_;
+};
+
+// The worker reads while the window's loop runs, and the rows are given to the window's thread
+// once, whole, from its loop.
+TEST_F(ListReadTest, TheRowsComeOnceFromTheWindowsLoop) {
+    ListReading reading;
+    std::atomic<bool> loopRan{false};
+    QTimer::singleShot(0, [&loopRan] { loopRan = true; });
+    std::vector<ListRead> filled;
+    reading.Start(
+        QStringLiteral("/lists/party.m3u"),
+        [&loopRan](const ReadStopped& stopped) {
+            // The window's loop turns while the list is read.
+            for (int turn = 0; turn < 6000 && !loopRan && !stopped(); ++turn)
+                std::this_thread::sleep_for(10ms);
+            ListRead read = RowsRead(loopRan ? 1000 : 1);
+            return read;
+        },
+        [&filled](ListRead read) { filled.push_back(std::move(read)); });
+    EXPECT_TRUE(reading.Running());
+    EXPECT_TRUE(filled.empty()) << "the rows came before the loop ran";
+    ASSERT_TRUE(test::WaitFor([&] { return !reading.Running(); }));
+    ASSERT_EQ(filled.size(), 1u);
+    EXPECT_EQ(filled[0].rows.size(), 1000u) << "the window's loop waited for the worker";
+}
+
+// A reading given up (the window's end, another list asked for) stops at its next entry, and its
+// rows never come; a new reading gives up the one under way.
+TEST_F(ListReadTest, AReadingGivenUpStopsAndItsRowsNeverCome) {
+    ListReading reading;
+    std::vector<size_t> filled;
+    const auto fill = [&filled](ListRead read) { filled.push_back(read.rows.size()); };
+    const auto endless = [](const ReadStopped& stopped) {
+        while (!stopped())
+            std::this_thread::sleep_for(1ms);
+        return RowsRead(5);
+    };
+    reading.Start(QStringLiteral("endless.m3u"), endless, fill);
+    reading.Stop();
+    EXPECT_FALSE(reading.Running());
+    reading.Start(QStringLiteral("endless.m3u"), endless, fill);
+    reading.Start(QStringLiteral("short.m3u"), [](const ReadStopped&) { return RowsRead(7); }, fill);
+    ASSERT_TRUE(test::WaitFor([&] { return !reading.Running(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(filled, std::vector<size_t>{7});
+    {
+        ListReading gone;
+        gone.Start(QStringLiteral("endless.m3u"), endless, fill);
+    } // its end waits for the worker, which stops
+    EXPECT_EQ(filled, std::vector<size_t>{7});
+}
+
+// A reading that takes more than a moment says how far it is, with the list's name; the words go
+// once the rows are in.
+TEST_F(ListReadTest, ALongReadingSaysHowFarItIs) {
+    ListReading reading;
+    QStringList told;
+    QObject::connect(&reading, &ListReading::progressed,
+                     [&told](const QString& text) { told << text; });
+    std::atomic<bool> seen{false};
+    reading.Start(
+        QStringLiteral("/lists/party.m3u"),
+        [&seen](const ReadStopped& stopped) {
+            for (int entry = 0; entry < 1234; ++entry)
+                stopped();
+            for (int turn = 0; turn < 12000 && !seen; ++turn)
+                std::this_thread::sleep_for(5ms);
+            return RowsRead(3);
+        },
+        [](ListRead) {});
+    ASSERT_TRUE(test::WaitFor([&] {
+        seen = !told.isEmpty();
+        return !reading.Running();
+    }));
+    ASSERT_GE(told.size(), 2);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("party.m3u")) &&
+                told.first().contains(QStringLiteral("1234")))
+        << told.first().toStdString();
+    EXPECT_EQ(told.last(), QString());
+}
+
+// The playlist window's end while a big list the user chose is read, at its first entry and
+// halfway: the reading stops, and the rows saved are those that were there, whole.
+TEST_F(ListReadTest, TheWindowsEndDuringAReadSavesTheRowsAsTheyWere) {
+    const QString big = goneList(QStringLiteral("big.m3u"), Rows);
+    for (const qint64 at : {qint64(0), qint64(Rows / 2)}) {
+        SCOPED_TRACE(at);
+        const QByteArray rows = threeRows();
+        test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), at);
+        form<UserList>().ReadChosenListAside(big);
+        ASSERT_TRUE(test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
+        ASSERT_TRUE(form<UserList>().ReadingList()) << "the list was read past the hold";
+        unload<UserList>(); // the reading, held, is given up
+
+        EXPECT_EQ(savedList(), rows);
+    }
+}
+
+// Read whole, the big list's rows replace the rows in one step: the window's loop never sees a
+// part of them; the saved list then holds them all.
+TEST_F(ListReadTest, ABigListsRowsComeInOneStep) {
+    const QString big = goneList(QStringLiteral("big.m3u"), Rows);
+    threeRows();
+    std::set<int> seen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] { seen.insert(list().ListCount()); });
+    look.start(0);
+    form<UserList>().ReadChosenListAside(big);
+    ASSERT_TRUE(test::WaitFor([&] { return !form<UserList>().ReadingList(); }, 600'000));
+    look.stop();
+    seen.insert(list().ListCount());
+    EXPECT_EQ(seen, (std::set<int>{3, Rows}));
+    ASSERT_EQ(list().ListCount(), Rows);
+    EXPECT_EQ(list().ListString(Rows - 1), QStringLiteral("row %1").arg(Rows - 1));
+    unload<UserList>();
+    EXPECT_EQ(savedList().count("#EXTINF:"), Rows);
+}
+
+// The saved list at the start, read aside: the end during its read leaves it as it was, and what
+// was to follow its rows does not run.
+TEST_F(ListReadTest, TheEndDuringTheSavedListsReadLeavesItAsItWas) {
+    const QString big = goneList(QStringLiteral("big.m3u"), 1000);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+    ASSERT_TRUE(QFile::copy(big, SavedPlaylistPath()));
+    const QByteArray before = savedList();
+    test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), 10);
+    form<UserList>().KeepListFile(SavedPlaylistPath()); // as the start does
+    bool followed = false;
+    form<UserList>().ReadSavedListAside(SavedPlaylistPath(), [&followed] { followed = true; });
+    ASSERT_TRUE(test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
+    ASSERT_TRUE(form<UserList>().ReadingList());
+    list().AddItem(QStringLiteral("handed over"), QStringLiteral("00:03"), song(QStringLiteral("h.wav"), 3));
+    unload<UserList>();
+    EXPECT_EQ(savedList(), before);
+    EXPECT_FALSE(followed);
+}
+
+} // namespace
+} // namespace canterel
