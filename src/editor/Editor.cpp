@@ -1,34 +1,47 @@
 #include "editor/Editor.h"
 
+#include "core/Dialogs.h"
+#include "core/ErrorReport.h"
 #include "core/FontChoice.h"
-#include "ui/Forms.h"
-#include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
 #include "core/Registry.h"
-#include "ui/WindowZOrder.h"
-#include "settings/ThemeClass.h"
-#include "ui/cFileDialog.h"
+#include "display/FullScreen.h"
+#include "editor/FirstPlace.h"
 #include "editor/PictureRows.h"
+#include "editor/SyllableList.h"
 #include "editor/Up_Down.h"
 #include "editor/offset.h"
 #include "engine/MP3Class.h"
 #include "engine/PlaybackState.h"
+#include "player/MySlider.h"
+#include "player/Player.h"
+#include "player/navButton.h"
+#include "settings/ThemeClass.h"
+#include "ui/Forms.h"
+#include "ui/WindowZOrder.h"
+#include "ui/cFileDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 namespace canterel {
 
@@ -47,6 +60,10 @@ constexpr int MinimumWidthTwips = 8505;
 constexpr int MinimumHeightTwips = 4800;
 constexpr int TimeColumnWidth = 64;
 constexpr int BreakColumnWidth = 40;
+// What a first start makes room for: lines of lyrics of this many characters in the free text,
+// and this many rows in the list.
+constexpr int WantedTextCharacters = 60;
+constexpr int WantedListRows = 16;
 const QString PositionValue = QStringLiteral("editor position");
 
 // The key left of "1", whatever the layout prints on it: X11 and Wayland give it key code 49.
@@ -75,6 +92,19 @@ protected:
 private:
     Editor& editor_;
 };
+
+// The kept "left,top,width,height" in twips; nothing for anything else.
+std::optional<std::array<qint64, 4>> KeptPosition() {
+    const QStringList parts = GetRegString(ProgramKey, PositionValue).split(QLatin1Char(','));
+    if (parts.size() != 4) return std::nullopt;
+    std::array<qint64, 4> twips{};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        twips[size_t(i)] = parts[i].trimmed().toLongLong(&ok);
+        if (!ok || std::abs(twips[size_t(i)]) > 10'000'000) return std::nullopt;
+    }
+    return twips;
+}
 
 QToolButton* iconButton(QStyle::StandardPixmap icon, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -110,7 +140,7 @@ void Editor::build() {
     client_->installEventFilter(this);
 
     for (int i = 0; i < 3; ++i) header_[i] = new QLabel(client_);
-    lista_ = new QTableView(client_);
+    lista_ = new SyllableList(client_);
     lista_->setModel(&rows_);
     lista_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -154,7 +184,6 @@ void Editor::build() {
     correctTimer_->setInterval(80);
 
     setMinimumSize(MinimumWidthTwips / TwipsPerPixel, MinimumHeightTwips / TwipsPerPixel);
-    resize(800, 520);
 }
 
 QFrame* Editor::buildBottomBar() {
@@ -230,8 +259,8 @@ void Editor::Form_Load() {
     }
     if (FullScreen) SetWindowZOrder(this, true);
     RowClipboard.Clear();
-    RestorePosition();
     SetMenuCaptions();
+    RestorePosition();
     lista_->horizontalHeader()->moveSection(EditorRows::TimeColumn, 0);
     Form_Resize();
     // Filling the rows also gives the free text; without rows there is none to give.
@@ -240,6 +269,7 @@ void Editor::Form_Load() {
         mnuFile(5)->setEnabled(false);
     else
         MeasureLab();
+    RowsKept();
 }
 
 void Editor::ApplyEditorFonts() {
@@ -251,20 +281,52 @@ void Editor::ApplyEditorFonts() {
     }
 }
 
-// "left,top,width,height" in twips; anything else leaves the design place and size.
 void Editor::RestorePosition() {
-    const QStringList parts = GetRegString(ProgramKey, PositionValue).split(QLatin1Char(','));
-    if (parts.size() != 4) return;
-    std::array<qint64, 4> twips{};
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        twips[size_t(i)] = parts[i].trimmed().toLongLong(&ok);
-        if (!ok || std::abs(twips[size_t(i)]) > 10'000'000) return;
-    }
-    const int w = qBound(minimumWidth(), int(twips[2] / TwipsPerPixel), 16000);
-    const int h = qBound(minimumHeight(), int(twips[3] / TwipsPerPixel), 16000);
-    move(int(twips[0] / TwipsPerPixel), int(twips[1] / TwipsPerPixel));
+    const std::optional<std::array<qint64, 4>> twips = KeptPosition();
+    if (!twips) return PlaceAtFirstStart();
+    const int w = qBound(minimumWidth(), int((*twips)[2] / TwipsPerPixel), 16000);
+    const int h = qBound(minimumHeight(), int((*twips)[3] / TwipsPerPixel), 16000);
+    move(int((*twips)[0] / TwipsPerPixel), int((*twips)[1] / TwipsPerPixel));
     resize(w, h);
+}
+
+QSize Editor::WantedSize() const {
+    const QFontMetrics text = lyrics_->fontMetrics();
+    // The free text takes what the list leaves: 60 % of the width less its margins.
+    const int forText = (WantedTextCharacters * text.averageCharWidth() + 63) * 5 / 3;
+    const int width =
+        std::max({forText, tlb_->sizeHint().width() + 8, menuBar()->sizeHint().width()});
+    const int list = WantedListRows * lista_->verticalHeader()->defaultSectionSize();
+    const int height =
+        menuBar()->sizeHint().height() + list + 120 + statusBar()->sizeHint().height();
+    return QSize(width, height).expandedTo(minimumSize());
+}
+
+// The window manager's frame is not known before the window is shown: a title bar of two lines
+// of the menu's font and a thin border are made room for.
+void Editor::PlaceAtFirstStart() {
+    const int title = 2 * menuBar()->fontMetrics().height();
+    const QMargins frame(4, title, 4, 4);
+    const Player* player = isLoaded<Player>() ? &form<Player>() : nullptr;
+    QScreen* screen = player ? player->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect playerPlace;
+    std::vector<QRect> buttons;
+    if (player && player->isVisible()) {
+        playerPlace = player->frameGeometry();
+        const QPoint origin = player->mapToGlobal(QPoint(0, 0));
+        for (qint16 id = 1; id <= SkinButtonCount; ++id)
+            buttons.push_back(player->ButtonBox(id).translated(origin));
+        for (const QWidget* control : std::initializer_list<const QWidget*>{
+                 &player->bClose(), &player->bMinimize(), &player->bOnTop(), &player->Progress(),
+                 &player->Volume()})
+            buttons.push_back(control->geometry().translated(origin));
+    }
+    const QRect place = FirstPlace(WantedSize().grownBy(frame), minimumSize().grownBy(frame),
+                                   screen->availableGeometry(), playerPlace, buttons);
+    resize(place.size().shrunkBy(frame));
+    // Before the window is shown, its place is that of its frame.
+    move(place.topLeft());
 }
 
 void Editor::SavePosition() const {
@@ -288,6 +350,27 @@ void Editor::Form_Unload() {
     EditorOpen = false;
     SavePosition();
     SetWindowZOrder(this, false);
+}
+
+void Editor::closeEvent(QCloseEvent* event) {
+    if (!LetsWorkGo()) return event->ignore();
+    QMainWindow::closeEvent(event);
+}
+
+bool Editor::HoldsUnsavedWork() const {
+    const QTextDocument& text = *lyrics_->document();
+    return (rowsChanged_ && !rows_.empty()) || (text.isModified() && !text.isEmpty());
+}
+
+bool Editor::LetsWorkGo() {
+    if (!HoldsUnsavedWork()) return true;
+    return CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("MsgNew")),
+                                       MessageIcon::Question,
+                                       MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+void Editor::TextKept() {
+    lyrics_->document()->setModified(false);
 }
 
 void Editor::changeEvent(QEvent* event) {
@@ -373,10 +456,14 @@ void ShowEditor() {
 }
 
 void ToggleEditor() {
-    if (isLoaded<Editor>())
-        unload<Editor>();
-    else
+    if (!isLoaded<Editor>())
         ShowEditor();
+    else if (form<Editor>().LetsWorkGo())
+        unload<Editor>();
+}
+
+bool EditorLetsWorkGo() {
+    return !isLoaded<Editor>() || form<Editor>().LetsWorkGo();
 }
 
 } // namespace canterel

@@ -181,9 +181,18 @@ public:
     // Records the window's place (its unload does; so does a session's save request).
     void SavePosition() const;
 
+    // --- Unsaved work ---
+    // Rows or free text changed since they were opened, read in or last saved, and not emptied
+    // since: closing the editor would lose them.
+    bool HoldsUnsavedWork() const;
+    // Whether the work may go: nothing is unsaved, or the user agrees to lose it, asked as New
+    // asks. The window's close, File > Exit and the player's editor command and close ask it.
+    bool LetsWorkGo();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Building (Editor.cpp, EditorMenus.cpp).
@@ -195,6 +204,12 @@ private:
     void Form_Unload();
     void ApplyEditorFonts();
     void RestorePosition();
+    // The first place, when no place was kept: beside the player, clear of its buttons, on the
+    // screen's work area, as large as the window's texts want where there is room.
+    void PlaceAtFirstStart();
+    // The window's size for its texts: the bottom bar's buttons and captions, the menus, and a
+    // list of some rows in its font.
+    QSize WantedSize() const;
     void Form_Resize();
     void FitColumns();
     void mnKaraoke_Open();
@@ -212,6 +227,9 @@ private:
     // let go, so that a list the two share is changed in place and not copied first.
     void LetGoOfPlayersCopy();
     void ScrollOneLine();
+    // The rows, or the free text, are now as a file holds them: closing loses nothing of them.
+    void RowsKept() { rowsChanged_ = false; }
+    void TextKept();
     void StartCorrection(bool up);
 
     EditorRows rows_{EditSyllables};
@@ -234,6 +252,7 @@ private:
     QTimer* actionTimer_;
     QTimer* correctTimer_;
     bool correctUp_ = true; // the direction of the stepping
+    bool rowsChanged_ = false; // since they were opened, read in or last saved
 
     QMenu* mnFile_ = nullptr;
     QMenu* mnEdit_ = nullptr;
@@ -254,7 +273,11 @@ private:
 // Shows the editor (loading it first when needed) and brings it to the front.
 void ShowEditor();
 
-// The player's editor command: unloads the editor when it is loaded, else shows it.
+// The player's editor command: unloads the editor when it is loaded (once its unsaved work may
+// go), else shows it.
 void ToggleEditor();
+
+// Whether the program may end as far as the editor goes: it is not loaded, or its work may go.
+bool EditorLetsWorkGo();
 
 } // namespace canterel

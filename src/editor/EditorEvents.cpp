@@ -59,6 +59,13 @@ void Editor::connectControls() {
     connect(lista_, &QTableView::doubleClicked, this, [this] { SeekToRow(); });
     connect(lista_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { mnEdit_->popup(lista_->viewport()->mapToGlobal(at)); });
+    // Every change of the rows goes through their model; those that read the rows in from a file
+    // or save them say so after.
+    const auto changed = [this] { rowsChanged_ = true; };
+    connect(&rows_, &QAbstractItemModel::dataChanged, this, changed);
+    connect(&rows_, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(&rows_, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(&rows_, &QAbstractItemModel::modelReset, this, changed);
 }
 
 bool Editor::eventFilter(QObject* watched, QEvent* event) {

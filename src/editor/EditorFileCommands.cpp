@@ -26,12 +26,14 @@ void Editor::OpenLyricsFile() {
     // Without a song the status bar shows the lyrics file; with one, the song they now belong to.
     if (IsMediaOpen()) UpdatePlayerLyrics();
     FillListFromLyrics();
+    RowsKept();
 }
 
 void Editor::ImportLyrics() {
     if (ImportKaraoke(EditorDialog(), this).isEmpty()) return;
     if (IsMediaOpen()) UpdatePlayerLyrics();
     FillListFromLyrics();
+    RowsKept();
 }
 
 void Editor::SaveCommand() {
@@ -53,13 +55,14 @@ void Editor::QueueSaveToMedia() {
 
 void Editor::ActionTimer_Timer() {
     actionTimer_->stop();
-    if (actionTimer_->property("Tag").toString() == SaveMP3)
-        SaveLyricsToMedia(EditSyllables, EditFile, this);
+    if (actionTimer_->property("Tag").toString() == SaveMP3 &&
+        SaveLyricsToMedia(EditSyllables, EditFile, this))
+        RowsKept();
 }
 
 void Editor::SaveLyricsFile() {
     if (EditSyllables.HasItems()) EditFile = status_->text();
-    canterel::SaveLyricsFile(EditSyllables, EditFile, EditorDialog(), this);
+    if (canterel::SaveLyricsFile(EditSyllables, EditFile, EditorDialog(), this)) RowsKept();
 }
 
 void Editor::ExportLrc() {
@@ -75,7 +78,7 @@ void Editor::OpenTextFile() {
 }
 
 void Editor::SaveTextFile() {
-    canterel::SaveTextFile(LyricsText(), status_->text(), EditorDialog(), this);
+    if (canterel::SaveTextFile(LyricsText(), status_->text(), EditorDialog(), this)) TextKept();
 }
 
 } // namespace canterel

@@ -100,18 +100,21 @@ bool WriteTextFile(const QString& path, const QString& text, QWidget* owner) {
     return result.ok;
 }
 
-void SaveLyricsFile(const SyllableArray& syllables, const QString& statusPath, cFileDialog& dialog,
+bool SaveLyricsFile(const SyllableArray& syllables, const QString& statusPath, cFileDialog& dialog,
                     QWidget* owner) {
-    if (!syllables.HasItems()) return NothingToSave(owner);
+    if (!syllables.HasItems()) {
+        NothingToSave(owner);
+        return false;
+    }
     if (!statusPath.isEmpty() && !statusPath.endsWith(QStringLiteral("lrs"), Qt::CaseInsensitive))
         dialog.Filename = CompanionPath(statusPath, QStringLiteral("lrs"));
     const QString name = ChooseFile(
         dialog, owner, FileChoice::Save,
         QStringLiteral("CTR: ") + GetText(QStringLiteral("DialogSaveLyrics")),
         GetText(QStringLiteral("FilterOpenLyrics")) + QStringLiteral(" (*.lrs)|*.lrs"));
-    if (name.isEmpty()) return;
-    WriteTextFile(WithExtension(name, QStringLiteral(".lrs")),
-                  ComposeLyricsBlock(syllables, UserDecimalSeparator()), owner);
+    if (name.isEmpty()) return false;
+    return WriteTextFile(WithExtension(name, QStringLiteral(".lrs")),
+                         ComposeLyricsBlock(syllables, UserDecimalSeparator()), owner);
 }
 
 QString OpenLyricsFile(cFileDialog& dialog, QWidget* owner) {
@@ -134,20 +137,24 @@ std::optional<QString> OpenTextFile(cFileDialog& dialog, QWidget* owner) {
     return ReadSmallFile(path, TextFileLimit, owner);
 }
 
-void SaveTextFile(const QString& text, const QString& statusPath, cFileDialog& dialog,
+bool SaveTextFile(const QString& text, const QString& statusPath, cFileDialog& dialog,
                   QWidget* owner) {
-    if (text.isEmpty()) return NothingToSave(owner);
+    if (text.isEmpty()) {
+        NothingToSave(owner);
+        return false;
+    }
     if (!statusPath.isEmpty()) dialog.Filename = CompanionPath(statusPath, QStringLiteral("txt"));
     const QString name =
         ChooseFile(dialog, owner, FileChoice::Save,
                QStringLiteral("CTR: ") + GetText(QStringLiteral("DialogSaveText")),
                GetText(QStringLiteral("FilterText")) + QStringLiteral(" (*.txt)|*.txt"));
-    if (name.isEmpty()) return;
+    if (name.isEmpty()) return false;
     // The box ends its lines with LF alone; the file with CR LF.
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(u'\n', QStringLiteral("\r\n"));
-    WriteTextFile(WithExtension(name, QStringLiteral(".txt")), lines + QStringLiteral("\r\n"), owner);
+    return WriteTextFile(WithExtension(name, QStringLiteral(".txt")),
+                         lines + QStringLiteral("\r\n"), owner);
 }
 
 void ExportLrc(const SyllableArray& syllables, cFileDialog& dialog, QWidget* owner) {

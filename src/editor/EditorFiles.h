@@ -17,8 +17,8 @@ class cFileDialog;
 // shown naming the file and the reason.
 
 // Save lyrics as: the lyrics block of `syllables` as the whole of a ".lrs" file. The name
-// proposed follows `statusPath`, the path in the editor's status bar.
-void SaveLyricsFile(const SyllableArray& syllables, const QString& statusPath, cFileDialog& dialog,
+// proposed follows `statusPath`, the path in the editor's status bar. True when it was written.
+bool SaveLyricsFile(const SyllableArray& syllables, const QString& statusPath, cFileDialog& dialog,
                     QWidget* owner);
 
 // Open lyrics: a ".lrs" file into EditSyllables. Its path when it was read; empty otherwise,
@@ -28,8 +28,8 @@ QString OpenLyricsFile(cFileDialog& dialog, QWidget* owner);
 // Open text: the text of a ".txt" file, for the free-text box; nothing when none was read.
 std::optional<QString> OpenTextFile(cFileDialog& dialog, QWidget* owner);
 
-// Save text: the free text and a CR LF as a ".txt" file.
-void SaveTextFile(const QString& text, const QString& statusPath, cFileDialog& dialog,
+// Save text: the free text and a CR LF as a ".txt" file. True when it was written.
+bool SaveTextFile(const QString& text, const QString& statusPath, cFileDialog& dialog,
                   QWidget* owner);
 
 // Export lyrics: an LRC file (the time tags chosen in the export dialog) or a KOK file, named

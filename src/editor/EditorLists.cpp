@@ -41,6 +41,7 @@ QString Editor::LyricsText() const {
 void Editor::SetLyricsText(QString text) {
     text.replace(Crlf, QStringLiteral("\n"));
     lyrics_->setFreeText(std::move(text));
+    TextKept();
 }
 
 void Editor::FillEditorList() {
@@ -97,6 +98,8 @@ void Editor::SplitTextToLyrics() {
     rows_.Append(std::move(split.syllables));
     WidestLine = split.widest;
     RowsToSyllables();
+    // The text went into the rows, which hold it now until they are saved.
+    TextKept();
     if (isLoaded<Lyric>() && Theme->LyricsFitFont() && IsMediaOpen()) form<Lyric>().FitLyrics();
 }
 

@@ -151,6 +151,7 @@ void Editor::NewLyrics() {
     PushToPlayer();
     ClearSongLyrics();
     rows_.Assign(Syllables);
+    RowsKept();
     correct_->setValue(0);
     chBreak_->setChecked(false);
 }

@@ -60,6 +60,15 @@ void ShowNoDevice(QWidget* owner) {
     ShowMessage(owner, QStringLiteral("There is no audio device open."), MessageIcon::Critical);
 }
 
+// The song's file was moved or deleted since it was opened: saying nothing would look as if
+// the work were saved.
+void ShowSongGone(QWidget* owner, const QString& target) {
+    ShowMessage(
+        owner,
+        GetText(QStringLiteral("ErrorSaveFile")).arg(target + QStringLiteral(": No such file")),
+        MessageIcon::Critical);
+}
+
 // Whether a display-settings block sets anything a user typed: a line that is not blank, not a
 // marker and not the alignment or layout, which the details dialog always writes.
 bool SetsAnything(const QByteArray& block) {
@@ -103,15 +112,23 @@ bool SameFile(const QString& a, const QString& b) {
                                : canonical == QFileInfo(b).canonicalFilePath();
 }
 
-void SaveLyricsToMedia(const SyllableArray& syllables, const QString& rowsFile, QWidget* owner) {
-    if (!SongIsOpen()) return ShowNoDevice(owner);
+bool SaveLyricsToMedia(const SyllableArray& syllables, const QString& rowsFile, QWidget* owner) {
+    if (!SongIsOpen()) {
+        ShowNoDevice(owner);
+        return false;
+    }
     const QString target = OpenSongPath();
-    if (!FileExists(target)) return;
-    if (!syllables.HasItems())
-        return ShowMessage(owner, GetText(QStringLiteral("MsgSave")), MessageIcon::Information);
-    if (!UserConfirmsOtherSong(rowsFile, target, owner)) return;
-    WriteIntoSong(target, LyricsBlockStart, LyricsBlockEnd,
-                  ComposeLyricsBlock(syllables, UserDecimalSeparator()), owner);
+    if (!FileExists(target)) {
+        ShowSongGone(owner, target);
+        return false;
+    }
+    if (!syllables.HasItems()) {
+        ShowMessage(owner, GetText(QStringLiteral("MsgSave")), MessageIcon::Information);
+        return false;
+    }
+    if (!UserConfirmsOtherSong(rowsFile, target, owner)) return false;
+    return WriteIntoSong(target, LyricsBlockStart, LyricsBlockEnd,
+                         ComposeLyricsBlock(syllables, UserDecimalSeparator()), owner);
 }
 
 bool SaveGraphsBlock(QWidget* owner) {
@@ -122,8 +139,7 @@ bool SaveGraphsBlock(QWidget* owner) {
         return false;
     }
     if (!FileExists(target)) {
-        ShowMessage(owner, GetText(QStringLiteral("ErrorSaveFile")).arg(target + QStringLiteral(": No such file")),
-                    MessageIcon::Critical);
+        ShowSongGone(owner, target);
         return false;
     }
     if (!SongIsOpen()) {

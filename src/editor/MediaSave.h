@@ -12,8 +12,8 @@ namespace canterel {
 // last block and before its ID3v1 tag, through a temporary file renamed over the song.
 // `rowsFile` is the song the rows were made for (the editor's status bar); when it names another
 // file than the song open now, the user is asked first, the target named. Every failure is shown
-// and leaves the song as it was.
-void SaveLyricsToMedia(const SyllableArray& syllables, const QString& rowsFile, QWidget* owner);
+// (a song whose file is gone too) and leaves the song as it was. True when it was written.
+bool SaveLyricsToMedia(const SyllableArray& syllables, const QString& rowsFile, QWidget* owner);
 
 // Writes the display-settings block of Graphs and Pictures into the song open in the player the
 // same way. True when it was written. With no song open, or its file gone, the user is told; a

@@ -118,7 +118,8 @@ public:
     static QRect DragBar();
 
     // The orderly end: stops the song, saves the position and every setting, unloads every
-    // other window and then this one.
+    // other window and then this one. Nothing ends while the editor holds unsaved work the user
+    // chose to keep.
     void CloseApp();
     // The volume slider as a whole percent.
     qint16 GetVolume() const;

@@ -188,7 +188,7 @@ void Player::KeyDown(int keyCode, int shift) {
             if (IsRecording || CdgMode) return;
             const bool wasLoaded = isLoaded<Editor>();
             ToggleEditor();
-            if (wasLoaded) activateWindow();
+            if (wasLoaded && !isLoaded<Editor>()) activateWindow();
         });
     } else if (keyCode == 'T' && ctrl) {
         report.step(160, [this] { toggleTimeStyle(NUMS()); });

@@ -3,20 +3,21 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "ui/Forms.h"
 #include "core/Registry.h"
-#include "settings/ThemeClass.h"
 #include "display/Lyric.h"
+#include "editor/Editor.h"
 #include "engine/MicrophoneCapture.h"
+#include "engine/MidiPlayer.h"
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "engine/Transport.h"
 #include "lyrics/LyricsModel.h"
-#include "engine/MidiPlayer.h"
+#include "platform/registry/RegistryStore.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
-
-#include "platform/registry/RegistryStore.h"
+#include "player/SessionEnd.h"
+#include "settings/ThemeClass.h"
+#include "ui/Forms.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -100,6 +101,8 @@ void RunShutdown(const std::vector<ShutdownStep>& steps) {
 }
 
 void Player::CloseApp() {
+    // The editor's unsaved work goes only when the user agrees; an end signal asks nothing.
+    if (!EndAsked() && !EditorLetsWorkGo()) return;
     RunShutdown(ShutdownSteps(*this));
 }
 

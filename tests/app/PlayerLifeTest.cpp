@@ -525,6 +525,73 @@ TEST_F(PlayerLifeTest, ABoxBegunAfterTheEndSignalWasTakenReturnsAtOnce) {
     EXPECT_FALSE(isLoaded<Player>());
 }
 
+// The program's end with the editor open: rows or text changed and not saved are asked for
+// first, whether the end comes from the close button, the tray's Exit or the window manager's
+// close, and No leaves every window open as it was; work as opened ends at once, and so does an
+// end signal, which asks nothing.
+TEST_F(PlayerLifeTest, TheEndAsksFirstForTheEditorsUnsavedWork) {
+    const auto asked = [this] {
+        int questions = 0;
+        for (const auto& call : dialogs_.calls)
+            questions += call.text == GetText(QStringLiteral("MsgNew")) &&
+                         call.buttons == MessageButtons::YesNo;
+        dialogs_.calls.clear();
+        return questions;
+    };
+    start();
+    ShowEditor();
+    form<Editor>().SetLyricsText(QStringLiteral("one line\r\n"));
+    form<Editor>().SplitTextToLyrics();
+    dialogs_.fileAnswers.push_back({songs_.filePath(QStringLiteral("words.lrs"))});
+    form<Editor>().SaveLyricsFile();
+    ASSERT_TRUE(QFile::exists(songs_.filePath(QStringLiteral("words.lrs"))));
+    close();
+    EXPECT_EQ(asked(), 0) << "the rows were saved: nothing asked";
+
+    const struct {
+        const char* way;
+        std::function<void()> end;
+    } ways[] = {
+        {"the close button", [] { form<Player>().CloseApp(); }},
+        {"the window manager's close", [] { form<Player>().close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        start();
+        ShowEditor();
+        form<Editor>().SetLyricsText(QStringLiteral("one line\r\n"));
+        form<Editor>().SplitTextToLyrics();
+        dialogs_.messageAnswers = {MessageAnswer::No};
+        way.end();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(asked(), 1);
+        ASSERT_TRUE(isLoaded<Player>()) << "No keeps the program";
+        EXPECT_TRUE(form<Player>().isVisible());
+        EXPECT_FALSE(AppClosing);
+        EXPECT_TRUE(Theme);
+        ASSERT_TRUE(isLoaded<Editor>());
+        EXPECT_TRUE(form<Editor>().isVisible());
+        EXPECT_EQ(form<Editor>().Rows().count(), 2);
+        dialogs_.messageAnswers = {MessageAnswer::Yes};
+        way.end();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(asked(), 1);
+        EXPECT_FALSE(isLoaded<Player>());
+        EXPECT_FALSE(Theme);
+    }
+
+    start();
+    ShowEditor();
+    form<Editor>().AddNewLine();
+    platform::EndSignals watcher;
+    QObject::connect(&watcher, &platform::EndSignals::endRequested, [] { EndOnSignal(); });
+    ::raise(SIGTERM);
+    ASSERT_TRUE(EndAsked());
+    EndOnceUnwound();
+    EXPECT_EQ(asked(), 0) << "an end signal asks nothing";
+    EXPECT_FALSE(isLoaded<Player>());
+}
+
 // A session manager's save request writes what the end would, and the program goes on.
 TEST_F(PlayerLifeTest, ASessionsSaveRequestSavesAndTheProgramGoesOn) {
     forgetSession();

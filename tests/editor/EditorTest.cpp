@@ -2,11 +2,11 @@
 
 #include "core/Registry.h"
 #include "core/TimeHelpers.h"
-#include "editor/SpinButton.h"
 #include "core/UrlOpener.h"
 #include "core/WebAddresses.h"
 #include "editor/EditorText.h"
 #include "editor/FreeTextBox.h"
+#include "editor/SpinButton.h"
 #include "editor/Up_Down.h"
 #include "editor/offset.h"
 #include "engine/MidiPlayer.h"
@@ -19,21 +19,22 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QPushButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTableView>
-#include <QKeyEvent>
-#include <QTest>
 #include <QTimer>
 
 namespace canterel::test {
@@ -589,6 +590,66 @@ TEST_F(EditorTest, DeletingALineEndMovesTheBreakUp) {
     EXPECT_EQ(texts(), (std::vector<QString>{"c ", "d|"}));
     expectInvariant();
     EXPECT_EQ(EditSyllables[1].LineText, QStringLiteral("c d"));
+}
+
+// The list is a list of rows: Home and End select the first and last rows and show them in the
+// row tools, as the other keys that move the selection do, and a Delete then removes that row.
+// With Shift they stretch the selection there. The view keeps the time and the text in sight.
+TEST_F(EditorTest, HomeAndEndSelectTheFirstAndLastRows) {
+    editor().resize(800, 520);
+    editor().show();
+    QTableView* list = editor().LISTA();
+    const struct {
+        const char* keys;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int from;
+        std::vector<bool> selected;
+        QString shown;
+        std::vector<QString> afterDelete;
+    } cases[] = {
+        {"End",
+         Qt::Key_End,
+         {},
+         0,
+         {false, false, false, false, true},
+         "five",
+         {"one ", "two ", "three|", "four |"}},
+        {"Home",
+         Qt::Key_Home,
+         {},
+         3,
+         {true, false, false, false, false},
+         "one ",
+         {"two ", "three|", "four ", "five|"}},
+        {"Shift+End",
+         Qt::Key_End,
+         Qt::ShiftModifier,
+         2,
+         {false, false, true, true, true},
+         "five",
+         {"one ", "two |"}},
+        {"Shift+Home",
+         Qt::Key_Home,
+         Qt::ShiftModifier,
+         1,
+         {true, true, false, false, false},
+         "one ",
+         {"three|", "four ", "five|"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        editor().ClearEditorLyrics();
+        split(QStringLiteral("one two three\r\nfour five"));
+        editor().SelectRow(c.from);
+        keyClick(list, c.key, c.modifiers);
+        EXPECT_EQ(editor().SelectedRows(), c.selected);
+        EXPECT_EQ(editor().lText()->text(), c.shown);
+        EXPECT_EQ(list->horizontalScrollBar()->value(), 0) << "the time and the text stay in view";
+        keyClick(list, Qt::Key_Delete);
+        EXPECT_EQ(texts(), c.afterDelete);
+        expectInvariant();
+    }
 }
 
 TEST_F(EditorTest, TwoCopiedRowsPasteBeforeRowFive) {

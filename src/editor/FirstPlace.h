@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+namespace canterel {
+
+// Where a window first stands when no place of it was kept: on the work area `area`, clear of
+// the player's window `player` where there is room, else clear of the player's buttons
+// (`buttons`), else over as few of them as it can; as large as `wanted` where there is room, no
+// smaller than `minimum`, and nearest the player among places alike. Sizes and places are of
+// the window's frame, in the screen's pixels; with no player (an empty rectangle) the window
+// stands in the middle of the area.
+QRect FirstPlace(QSize wanted, QSize minimum, const QRect& area, const QRect& player,
+                 const std::vector<QRect>& buttons);
+
+} // namespace canterel
