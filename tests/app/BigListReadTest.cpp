@@ -201,14 +201,14 @@ protected:
     QString said_;
 };
 
-// The close button and Alt+F4 (the window manager's close) at moments of the reading: at its first
-// entry and halfway (held there), and 1 s after the dialog's Enter. The program ends with status
+// The close button and Alt+F4 (the window manager's close) at moments of the reading: 1 s after
+// the dialog's Enter, and at its first entry and halfway (held there). The program ends with status
 // 0, the saved list as it was or the whole new list, never a part of it.
 TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) {
     const struct {
         const char* moment;
         std::optional<qint64> heldAt;
-    } moments[] = {{"at the first entry", 0}, {"halfway", Rows / 2}, {"1 s after Enter", {}}};
+    } moments[] = {{"1 s after Enter", {}}, {"at the first entry", 0}, {"halfway", Rows / 2}};
     for (const Close way : {Close::Button, Close::AltF4}) {
         for (const auto& moment : moments) {
             SCOPED_TRACE(std::string(way == Close::Button ? "the close button " : "Alt+F4 ") +
@@ -219,7 +219,7 @@ TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) 
             ASSERT_NO_FATAL_FAILURE(start(songs_.filePath(QStringLiteral("playing.wav"))));
             ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
             if (hold)
-                ASSERT_TRUE(WaitUntil([&] { return hold->Holding(); }, 120s)) << "never held";
+                EXPECT_TRUE(WaitUntil([&] { return hold->Holding(); }, 120s)) << "never held";
             else
                 QThread::msleep(1000);
             close(way);
