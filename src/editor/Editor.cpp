@@ -13,6 +13,7 @@
 #include "editor/offset.h"
 #include "engine/MP3Class.h"
 #include "engine/PlaybackState.h"
+#include "platform/gfx/ServerPlace.h"
 #include "player/MySlider.h"
 #include "player/Player.h"
 #include "player/navButton.h"
@@ -40,8 +41,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace canterel {
 
@@ -303,15 +306,16 @@ QSize Editor::WantedSize() const {
 }
 
 // The window manager's frame is not known before the window is shown: a title bar of two lines
-// of the menu's font and a thin border are made room for.
+// of the menu's font and a thin border are made room for, and the window itself is placed
+// inside them, so that a thinner frame stays within the place too.
 void Editor::PlaceAtFirstStart() {
-    const int title = 2 * menuBar()->fontMetrics().height();
-    const QMargins frame(4, title, 4, 4);
+    const int line = menuBar()->fontMetrics().height();
+    const QMargins frame(line / 4, 2 * line, line / 4, line / 2);
     const Player* player = isLoaded<Player>() ? &form<Player>() : nullptr;
     QScreen* screen = player ? player->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     QRect playerPlace;
-    std::vector<QRect> buttons;
+    std::vector<QRect> buttons, others;
     if (player && player->isVisible()) {
         playerPlace = player->frameGeometry();
         const QPoint origin = player->mapToGlobal(QPoint(0, 0));
@@ -321,12 +325,47 @@ void Editor::PlaceAtFirstStart() {
                  &player->bClose(), &player->bMinimize(), &player->bOnTop(), &player->Progress(),
                  &player->Volume()})
             buttons.push_back(control->geometry().translated(origin));
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (window != this && window != player && window->isVisible() &&
+                (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+                others.push_back(window->frameGeometry());
     }
     const QRect place = FirstPlace(WantedSize().grownBy(frame), minimumSize().grownBy(frame),
-                                   screen->availableGeometry(), playerPlace, buttons);
-    resize(place.size().shrunkBy(frame));
-    // Before the window is shown, its place is that of its frame.
-    move(place.topLeft());
+                                   screen->availableGeometry(), playerPlace, buttons, others);
+    setGeometry(place.marginsRemoved(frame));
+    firstPlace_ = place;
+}
+
+void Editor::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (firstPlace_) QTimer::singleShot(0, this, [this] { SettleFirstPlace(40, QRect()); });
+}
+
+// A window manager may put the frame, or the window, where the window was asked to stand, and
+// tells the frame's size only once the window is on the screen: the frame is looked at where the
+// server has it once it has stood still for a moment, and moved by what it is off, until it
+// stands in its place.
+void Editor::SettleFirstPlace(int triesLeft, QRect lastSeen) {
+    const QWindow* window = windowHandle();
+    if (!firstPlace_ || !window) return;
+    const QMargins margins = window->frameMargins();
+    // Where the server has the window: the toolkit's record may be off by the frame's title.
+    QRect frame = frameGeometry();
+    if (const std::optional<QPoint> origin = platform::gfx::ServerWindowOrigin(*window))
+        frame.moveTopLeft(*origin - QPoint(margins.left(), margins.top()));
+    const QRect place = *firstPlace_;
+    const QSize inside = place.marginsRemoved(margins).size().expandedTo(minimumSize());
+    const bool settled = window->isExposed() && frame == lastSeen;
+    if ((settled && frame.topLeft() == place.topLeft() && size() == inside) || triesLeft == 0) {
+        firstPlace_.reset();
+        return;
+    }
+    if (settled) {
+        if (size() != inside) resize(inside);
+        if (frame.topLeft() != place.topLeft()) move(pos() + place.topLeft() - frame.topLeft());
+    }
+    QTimer::singleShot(50, this,
+                       [this, triesLeft, frame] { SettleFirstPlace(triesLeft - 1, frame); });
 }
 
 void Editor::SavePosition() const {

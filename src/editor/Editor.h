@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -193,6 +194,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Building (Editor.cpp, EditorMenus.cpp).
@@ -205,11 +207,15 @@ private:
     void ApplyEditorFonts();
     void RestorePosition();
     // The first place, when no place was kept: beside the player, clear of its buttons, on the
-    // screen's work area, as large as the window's texts want where there is room.
+    // screen's work area, over as little of the program's other windows as there is room for,
+    // as large as the window's texts want where there is room.
     void PlaceAtFirstStart();
     // The window's size for its texts: the bottom bar's buttons and captions, the menus, and a
     // list of some rows in its font.
     QSize WantedSize() const;
+    // Once the window manager has framed the window, its frame is put in the first place, the
+    // window within it: looked at again a little later until the frame stands there.
+    void SettleFirstPlace(int triesLeft, QRect lastSeen);
     void Form_Resize();
     void FitColumns();
     void mnKaraoke_Open();
@@ -252,7 +258,8 @@ private:
     QTimer* actionTimer_;
     QTimer* correctTimer_;
     bool correctUp_ = true; // the direction of the stepping
-    bool rowsChanged_ = false; // since they were opened, read in or last saved
+    bool rowsChanged_ = false;        // since they were opened, read in or last saved
+    std::optional<QRect> firstPlace_; // the frame's first place, until the window stands there
 
     QMenu* mnFile_ = nullptr;
     QMenu* mnEdit_ = nullptr;

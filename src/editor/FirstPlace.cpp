@@ -7,8 +7,9 @@ namespace canterel {
 namespace {
 
 // What makes one place worse than another, in this order: the player's buttons it covers, how
-// much of the player, how much smaller than wanted it is, how far from the player.
-using Cost = std::tuple<int, qint64, qint64, qint64>;
+// much of the player, how much of the other windows, how much smaller than wanted it is, how far
+// from the player.
+using Cost = std::tuple<int, qint64, qint64, qint64, qint64>;
 
 qint64 areaOf(const QRect& rect) {
     return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
@@ -24,18 +25,21 @@ int fitted(int wanted, int room, int least) {
     return std::max(least, std::min(wanted, room));
 }
 
-// The sizes worth trying: as wanted, as large as each side of the player allows, the least.
-std::vector<QSize> sizesToTry(QSize wanted, QSize minimum, const QRect& area, const QRect& player) {
+// The sizes worth trying: as wanted, as large as each side of each of `blocks` allows, the
+// least.
+std::vector<QSize> sizesToTry(QSize wanted, QSize minimum, const QRect& area,
+                              const std::vector<QRect>& blocks) {
     const QSize most(fitted(wanted.width(), area.width(), minimum.width()),
                      fitted(wanted.height(), area.height(), minimum.height()));
     std::vector<QSize> sizes{most, minimum};
-    if (player.isEmpty()) return sizes;
-    const int left = player.left() - area.left(), right = area.right() - player.right();
-    const int above = player.top() - area.top(), below = area.bottom() - player.bottom();
-    for (const int width : {left, right})
-        sizes.emplace_back(fitted(most.width(), width, minimum.width()), most.height());
-    for (const int height : {above, below})
-        sizes.emplace_back(most.width(), fitted(most.height(), height, minimum.height()));
+    for (const QRect& block : blocks) {
+        const int left = block.left() - area.left(), right = area.right() - block.right();
+        const int above = block.top() - area.top(), below = area.bottom() - block.bottom();
+        for (const int width : {left, right})
+            sizes.emplace_back(fitted(most.width(), width, minimum.width()), most.height());
+        for (const int height : {above, below})
+            sizes.emplace_back(most.width(), fitted(most.height(), height, minimum.height()));
+    }
     return sizes;
 }
 
@@ -58,9 +62,18 @@ std::vector<int> startsToTry(int size, int areaStart, int areaEnd,
 } // namespace
 
 QRect FirstPlace(QSize wanted, QSize minimum, const QRect& area, const QRect& player,
-                 const std::vector<QRect>& buttons) {
+                 const std::vector<QRect>& buttons, const std::vector<QRect>& others) {
     std::vector<QRect> keepClear = buttons;
-    if (!player.isEmpty()) keepClear.push_back(player);
+    keepClear.insert(keepClear.end(), others.begin(), others.end());
+    // The sides of the player and of all the windows together leave room of their own.
+    std::vector<QRect> blocks;
+    if (!player.isEmpty()) {
+        keepClear.push_back(player);
+        QRect all = player;
+        for (const QRect& other : others)
+            all |= other;
+        blocks = {player, all};
+    }
     std::vector<std::pair<int, int>> across, down;
     for (const QRect& rect : keepClear) {
         across.emplace_back(rect.left(), rect.right());
@@ -70,14 +83,17 @@ QRect FirstPlace(QSize wanted, QSize minimum, const QRect& area, const QRect& pl
     const qint64 wantedArea = areaOf(QRect(QPoint(), wanted));
     QRect best;
     Cost bestCost;
-    for (const QSize size : sizesToTry(wanted, minimum, area, player)) {
+    for (const QSize size : sizesToTry(wanted, minimum, area, blocks)) {
         for (const int x : startsToTry(size.width(), area.left(), area.right(), across)) {
             for (const int y : startsToTry(size.height(), area.top(), area.bottom(), down)) {
                 const QRect place(QPoint(x, y), size);
                 const int covered =
                     int(std::count_if(buttons.begin(), buttons.end(),
                                       [&](const QRect& b) { return b.intersects(place); }));
-                const Cost cost{covered, areaOf(place.intersected(player)),
+                qint64 overOthers = 0;
+                for (const QRect& other : others)
+                    overOthers += areaOf(place.intersected(other));
+                const Cost cost{covered, areaOf(place.intersected(player)), overOthers,
                                 wantedArea - areaOf(place),
                                 squaredDistance(place.center(), centre)};
                 if (best.isNull() || cost < bestCost) {

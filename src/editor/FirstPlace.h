@@ -8,11 +8,12 @@ namespace canterel {
 
 // Where a window first stands when no place of it was kept: on the work area `area`, clear of
 // the player's window `player` where there is room, else clear of the player's buttons
-// (`buttons`), else over as few of them as it can; as large as `wanted` where there is room, no
-// smaller than `minimum`, and nearest the player among places alike. Sizes and places are of
-// the window's frame, in the screen's pixels; with no player (an empty rectangle) the window
-// stands in the middle of the area.
+// (`buttons`), else over as few of them as it can; then over as little as it can of the
+// program's other windows shown (`others`: the karaoke window, the playlist); as large as
+// `wanted` where there is room, no smaller than `minimum`, and nearest the player among places
+// alike. Sizes and places are of the window's frame, in the screen's pixels; with no player (an
+// empty rectangle) the window stands in the middle of the area.
 QRect FirstPlace(QSize wanted, QSize minimum, const QRect& area, const QRect& player,
-                 const std::vector<QRect>& buttons);
+                 const std::vector<QRect>& buttons, const std::vector<QRect>& others = {});
 
 } // namespace canterel

@@ -10,9 +10,11 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 namespace canterel {
@@ -39,6 +41,10 @@ protected:
     void SetUp() override {
         ManagedDisplayTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
+        if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI")) FAIL() << "missing: xwininfo";
+            GTEST_SKIP() << "missing: xwininfo";
+        }
         song_ = songs_.filePath(QStringLiteral("evening.wav"));
         ASSERT_TRUE(test::WriteSilentWav(song_, 120));
     }
@@ -79,11 +85,34 @@ protected:
         EXPECT_TRUE(WaitUntil([this] { return !editor().isEmpty(); }, 30s))
             << "Ctrl+E opens the editor";
         if (editor().isEmpty()) return {};
-        return frame(editor(), display_.SettledGeometry(editor()));
+        display_.SettledGeometry(editor());
+        QRect last;
+        int same = 0;
+        WaitUntil(
+            [&] {
+                QThread::msleep(200);
+                const QRect now = frame(editor());
+                same = now == last ? same + 1 : 0;
+                last = now;
+                return same >= 2;
+            },
+            30s);
+        return last;
     }
 
-    // The window's place with the manager's frame around it.
-    QRect frame(const QString& id, const QRect& client) const {
+    // The window's frame as the server has it: the window's own place on the screen (xdotool's
+    // counts a framed window's offset in its frame twice) with the manager's frame around it.
+    QRect frame(const QString& id) const {
+        std::map<QString, int> values;
+        for (const QString& line :
+             display_.Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
+                 .split(u'\n', Qt::SkipEmptyParts)) {
+            const QString name = line.section(u':', 0, 0).trimmed();
+            values[name] = line.section(u':', 1).trimmed().toInt();
+        }
+        const QRect client(values[QStringLiteral("Absolute upper-left X")],
+                           values[QStringLiteral("Absolute upper-left Y")],
+                           values[QStringLiteral("Width")], values[QStringLiteral("Height")]);
         const QString extents =
             display_.Run(QStringLiteral("xprop"),
                          {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});

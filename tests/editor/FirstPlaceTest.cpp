@@ -109,6 +109,29 @@ TEST(FirstPlaceTest, OnAScreenTooSmallItCoversAsFewButtonsAsItCan) {
     }
 }
 
+// The karaoke window left of the player and the playlist under it, as a first start with a song
+// shows them: the editor leaves them in sight where the screen has room for it beside them all,
+// smaller than it would be if it can stand whole nowhere.
+TEST(FirstPlaceTest, TheKaraokeWindowAndThePlaylistStayInSightWhereThereIsRoom) {
+    const QRect area(0, 0, 1920, 1080);
+    const QRect player = FirstPlayerPlace(area);
+    const std::vector<QRect> others{QRect(595, 465, 376, 350), QRect(971, 615, 353, 200)};
+    const QRect place = FirstPlace(Wanted, Least, area, player, Buttons(player), others);
+    SCOPED_TRACE(Text(place));
+    EXPECT_TRUE(area.contains(place));
+    EXPECT_FALSE(place.intersects(player));
+    for (const QRect& other : others)
+        EXPECT_FALSE(place.intersects(other)) << Text(other);
+    EXPECT_GE(place.width(), Least.width());
+    EXPECT_GE(place.height(), Least.height());
+
+    const QRect whole(0, 0, 1280, 720);
+    const QRect smaller = FirstPlayerPlace(whole);
+    const QRect over =
+        FirstPlace(Wanted, Least, whole, smaller, Buttons(smaller), {QRect(0, 0, 1280, 720)});
+    EXPECT_FALSE(over.intersects(smaller)) << "a window over the whole screen is covered";
+}
+
 TEST(FirstPlaceTest, WithoutAPlayerInTheMiddleOfTheArea) {
     const QRect area(0, 0, 1920, 1080);
     EXPECT_EQ(FirstPlace(Wanted, Least, area, QRect(), {}), QRect(QPoint(556, 240), Wanted));
