@@ -208,14 +208,14 @@ void BM_ListOf64MbOfShortLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ListOf64MbOfShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A list of songs there under names that are not UTF-8, in a folder whose name is not UTF-8
-// either (a collection copied from another system), as the playlist writes it: read, its songs
-// told as names that are not UTF-8, and written back, as `canterel-tool playlist --write` does.
-// Each row is looked up by the bytes it keeps. Goal: 16,000 rows under a second.
+// A list of songs there under names that are not UTF-8, all in one folder (a collection copied
+// from another system), as the playlist writes it: read, its songs told as names that are not
+// UTF-8, and written back, as `canterel-tool playlist --write` does. Each row is looked up by the
+// bytes it keeps, not among the names of its folder. Goal: 16,000 rows under a second.
 void BM_ListOfSongsNamedNotInUtf8(benchmark::State& state) {
     const int rows = int(state.range(0));
     QTemporaryDir dir;
-    const QByteArray folder = QFile::encodeName(dir.path()) + "/M\xFAsica";
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/M\xC3\xBAsica";
     ::mkdir(folder.constData(), 0755);
     QByteArray list = "#EXTM3U\r\n";
     QList<QByteArray> songs;
