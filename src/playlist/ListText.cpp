@@ -34,12 +34,16 @@ bool IsPathLine(QByteArrayView line) {
 // for another line.
 qsizetype PlsPathStart(QByteArrayView line) {
     qsizetype at = 0;
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    if (line.size() - at < 4 || QByteArrayView(line.sliced(at, 4)).compare("file", Qt::CaseInsensitive) != 0)
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    if (line.size() - at < 4 ||
+        QByteArrayView(line.sliced(at, 4)).compare("file", Qt::CaseInsensitive) != 0)
         return -1;
     at += 4;
-    while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9')
+        ++at;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
     return at < line.size() && line[at] == '=' ? at + 1 : -1;
 }
 

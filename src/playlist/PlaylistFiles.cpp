@@ -127,7 +127,8 @@ QString PlsValue(const QString& line) {
 // The line without the blanks before it.
 QStringView TrimmedStart(QStringView line) {
     qsizetype start = 0;
-    while (start < line.size() && line[start].isSpace()) ++start;
+    while (start < line.size() && line[start].isSpace())
+        ++start;
     return line.sliced(start);
 }
 
@@ -238,12 +239,14 @@ qsizetype LinesOf(QByteArrayView bytes) {
 
 // The entry whose "#EXTINF" line is `i`, as the saved list holds it: the text all behind the
 // comma, its blanks too (it reads back as it was written). Nothing for a malformed entry.
-std::optional<PlaylistEntry> SavedEntry(const QStringList& lines, qsizetype i, const QString& folder) {
+std::optional<PlaylistEntry> SavedEntry(const QStringList& lines, qsizetype i,
+                                        const QString& folder) {
     const QStringView rest = TrimmedStart(lines[i]).mid(ExtInf.size() + 1);
     const qsizetype comma = rest.indexOf(u',');
     const qsizetype pathLine = PathLineAfter(lines, i);
     if (comma < 0 || pathLine < 0) return std::nullopt;
-    return PlaylistEntry{rest.sliced(comma + 1).toString(), FormatSeconds(rest.first(comma).toString()),
+    return PlaylistEntry{rest.sliced(comma + 1).toString(),
+                         FormatSeconds(rest.first(comma).toString()),
                          ResolveListPath(lines[pathLine], folder)};
 }
 
@@ -281,7 +284,8 @@ PlaylistEntries M3uListEntries(const QStringList& lines, const QString& folder) 
         PlaylistEntry entry;
         if (comma >= 0) entry.text = line.mid(comma + 1);
         if (colon >= 0 && colon < line.size() - 1) {
-            const QString field = comma >= 0 ? line.mid(colon + 1, comma - colon - 1) : line.mid(colon + 1);
+            const QString field =
+                comma >= 0 ? line.mid(colon + 1, comma - colon - 1) : line.mid(colon + 1);
             entry.time = TimeOfSeconds(platform::LeadingNumber(field));
         }
         const qsizetype pathLine = PathLineAfter(lines, i);
@@ -297,12 +301,15 @@ PlaylistEntries M3uListEntries(const QStringList& lines, const QString& folder) 
 // that keeps bytes that are not UTF-8 is no text a regular expression may read.
 std::pair<QString, QString> PlsKey(QStringView line) {
     const QStringView start = TrimmedStart(line);
-    for (const QString& key : {QStringLiteral("file"), QStringLiteral("title"), QStringLiteral("length")}) {
+    for (const QString& key :
+         {QStringLiteral("file"), QStringLiteral("title"), QStringLiteral("length")}) {
         if (!start.startsWith(key, Qt::CaseInsensitive)) continue;
         qsizetype at = key.size();
-        while (at < start.size() && start[at].unicode() >= '0' && start[at].unicode() <= '9') ++at;
+        while (at < start.size() && start[at].unicode() >= '0' && start[at].unicode() <= '9')
+            ++at;
         const QStringView number = start.sliced(key.size(), at - key.size());
-        while (at < start.size() && start[at].isSpace()) ++at;
+        while (at < start.size() && start[at].isSpace())
+            ++at;
         if (at < start.size() && start[at] == u'=') return {key, number.toString()};
     }
     return {};
@@ -471,15 +478,16 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
         if (why) {
             const platform::SizeOverLimit texts =
                 platform::SizeTexts(size.bytes, MostPlaylistFileBytes);
-            *why = QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, an "
-                                  "\"#EXTINF\" line above each bare path, every path in full, CR LF "
-                                  "after every line, UTF-8) it holds %2 lines and %3, more than a "
-                                  "playlist may (at most %4 lines and %5)")
-                       .arg(path)
-                       .arg(size.lines)
-                       .arg(texts.size)
-                       .arg(MostPlaylistLines)
-                       .arg(texts.limit);
+            *why =
+                QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, an "
+                               "\"#EXTINF\" line above each bare path, every path in full, CR LF "
+                               "after every line, UTF-8) it holds %2 lines and %3, more than a "
+                               "playlist may (at most %4 lines and %5)")
+                    .arg(path)
+                    .arg(size.lines)
+                    .arg(texts.size)
+                    .arg(MostPlaylistLines)
+                    .arg(texts.limit);
         }
         return std::nullopt;
     }

@@ -37,7 +37,8 @@ bool Write(const QString& output, const PlaylistEntries& entries, QTextStream& e
     }
     for (const LeftOutRow& row : written.leftOut)
         err << "canterel-tool: row " << row.row + 1 << " not written to " << output << ": "
-            << platform::ShownPath(entries[size_t(row.row)].path) << ": " << LeftOutReason(row.why) << '\n';
+            << platform::ShownPath(entries[size_t(row.row)].path) << ": " << LeftOutReason(row.why)
+            << '\n';
     return written.leftOut.empty();
 }
 
