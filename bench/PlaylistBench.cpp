@@ -1,7 +1,8 @@
 // The playlist with 10,000 songs: adding them with their tags read, sorting them and drawing a
 // page. Goals: adding under 2 s, sort and draw under 20 ms. List files at the limits (64 MB,
 // MostPlaylistLines lines, one line of 64 MB): read, and their rows added, under 5 s; written as
-// the saved list under 3 s. A row whose title is millions of characters drawn under 20 ms.
+// the saved list under 3 s. A row whose title is millions of characters drawn under 20 ms. A list
+// of 16,000 songs whose names are not UTF-8 read, told and written under a second.
 #include "playlist/FlatList.h"
 #include "playlist/PlaylistFiles.h"
 
@@ -10,8 +11,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace canterel;
@@ -244,6 +248,40 @@ void BM_ListOf64MbOfShortLines(benchmark::State& state) {
         benchmark::DoNotOptimize(ReadPlaylistFile(path).size());
 }
 BENCHMARK(BM_ListOf64MbOfShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A list of songs there under names that are not UTF-8, all in one folder (a collection copied
+// from another system), as the playlist writes it: read, its songs told as names that are not
+// UTF-8, and written back, as `canterel-tool playlist --write` does. Each row is looked up by the
+// bytes it keeps, not among the names of its folder. Goal: 16,000 rows under a second.
+void BM_ListOfSongsNamedNotInUtf8(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/M\xC3\xBAsica";
+    ::mkdir(folder.constData(), 0755);
+    QByteArray list = "#EXTM3U\r\n";
+    QList<QByteArray> songs;
+    for (int i = 0; i < rows; ++i) {
+        songs << folder + "/Caf\xE9 " + QByteArray::number(i) + ".mp3";
+        ::close(::open(songs.last().constData(), O_CREAT | O_WRONLY, 0644));
+        list += "#EXTINF:185,Artist " + QByteArray::number(i) + " - Title\r\n" + songs.last() + "\r\n";
+    }
+    const QString path = dir.filePath(QStringLiteral("list.m3u"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(list);
+    file.close();
+    for (auto _ : state) {
+        const PlaylistEntries entries = ReadPlaylistFile(path);
+        state.counters["rows"] = double(entries.size());
+        state.counters["told"] = double(ForeignNamedSongs(entries).size());
+        const M3uText text = M3uBytes(entries);
+        state.counters["written whole"] = text.bytes == list ? 1 : 0;
+    }
+    for (const QByteArray& song : songs)
+        ::unlink(song.constData());
+    ::rmdir(folder.constData());
+}
+BENCHMARK(BM_ListOfSongsNamedNotInUtf8)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The saved list at the program's end: the most rows a list file holds, of songs that are not
 // there under names that are not ASCII (each looked for under its name in the code page), and one

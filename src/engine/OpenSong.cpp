@@ -69,7 +69,8 @@ void TellForeignName(const QString& path) {
     if (why.isEmpty()) return;
     CurrentDialogs().messageBox(nullptr, AppName,
                                 GetText(QStringLiteral("ErrorAudioRead")) + QStringLiteral("\r\n") +
-                                    QDir::toNativeSeparators(path) + QStringLiteral(":\r\n") + why,
+                                    QDir::toNativeSeparators(platform::ShownPath(path)) +
+                                    QStringLiteral(":\r\n") + why,
                                 MessageIcon::Exclamation, MessageButtons::Ok);
 }
 

@@ -1,25 +1,20 @@
-// A list file's text: the encoding it is read in, what its path lines name, and its size as the
-// writer writes what is read from it.
+// A list file's text: the encoding it is read in and what its paths name.
 #include "playlist/ListText.h"
 
 #include "core/LanguageTexts.h"
 #include "platform/shell/ForeignNames.h"
 #include "playlist/PlaylistFiles.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace canterel {
 
 namespace {
 
 constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
-
-// The "#EXTINF" line the writer adds to a bare path line, but for its text (the file's name):
-// "#EXTINF:", the longest seconds it writes (ten digits), "," and CR LF.
-constexpr qint64 AddedExtInfBytes = 8 + 10 + 1 + 2;
 
 bool IsUtf8(QByteArrayView bytes) {
     return platform::DetectEncoding(bytes, false) == platform::TextEncoding::Utf8;
@@ -29,25 +24,27 @@ bool IsAscii(QByteArrayView bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
-qint64 Utf8SizeOf(QStringView text) {
-    qint64 size = 0;
-    for (const QChar c : text)
-        size += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
-    return size;
-}
-
-// A line that names a file: neither blank nor a directive ("#EXTINF", a comment).
+// A line of an M3U that names a file: neither blank nor a directive ("#EXTINF", a comment).
 bool IsPathLine(QByteArrayView line) {
     const QByteArrayView trimmed = line.trimmed();
     return !trimmed.isEmpty() && trimmed.front() != '#';
 }
 
-bool IsExtInf(QByteArrayView line) {
-    return line.trimmed().startsWith("#EXTINF");
-}
-
-bool IsM3uLine(QByteArrayView line) {
-    return IsExtInf(line) || line.trimmed().startsWith("#EXTM3U");
+// Where the value of a PLS "File" line starts (its key in any case, the entry's number, "="); -1
+// for another line.
+qsizetype PlsPathStart(QByteArrayView line) {
+    qsizetype at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    if (line.size() - at < 4 ||
+        QByteArrayView(line.sliced(at, 4)).compare("file", Qt::CaseInsensitive) != 0)
+        return -1;
+    at += 4;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9')
+        ++at;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    return at < line.size() && line[at] == '=' ? at + 1 : -1;
 }
 
 // Whether the text's first line is `line`, whatever ends it.
@@ -56,12 +53,11 @@ bool FirstLineIs(QByteArrayView text, QByteArrayView line) {
     return text.size() == line.size() || text[line.size()] == '\r' || text[line.size()] == '\n';
 }
 
-// A path line as this program writes a song there under a name that is not UTF-8: the name's
-// bytes on disk, bare or behind a full path whose folders are UTF-8, and no "\".
+// A path line as this program writes a song there under a name that is not UTF-8: the path's
+// bytes on disk, in full or a bare name, and no "\".
 bool IsNameBytesLine(QByteArrayView line) {
     const qsizetype slash = line.lastIndexOf('/');
-    return !line.contains('\\') && (slash < 0 || line.startsWith('/')) &&
-           IsUtf8(line.first(slash + 1));
+    return !line.contains('\\') && (slash < 0 || line.startsWith('/'));
 }
 
 // Whether a list file's text is UTF-8. The encoding is the file's, not each line's: a code-page
@@ -69,10 +65,10 @@ bool IsNameBytesLine(QByteArrayView line) {
 // letters. A file is UTF-8 when all of it is valid UTF-8, or when it is a list this program
 // wrote: an "#EXTM3U" line first (whatever ends the lines: an editor may have turned them into
 // LF), and every line that is not UTF-8 the path line right behind an "#EXTINF:" line, holding a
-// song's name as its bytes on disk. A list written on Windows breaks that with an "#EXTINF" text
+// song's path as its bytes on disk. A list written on Windows breaks that with an "#EXTINF" text
 // or a "\" in a path.
-bool ReadsAsUtf8(QByteArrayView body) {
-    bool valid = true;
+bool ReadsAsUtf8(QByteArrayView body, bool& valid) {
+    valid = true;
     bool ours = FirstLineIs(body, "#EXTM3U");
     QByteArrayView previous;
     ForEachLine(body, [&](QByteArrayView line) {
@@ -86,125 +82,113 @@ bool ReadsAsUtf8(QByteArrayView body) {
     return valid || ours;
 }
 
+// A path read folder by folder: each name that is UTF-8 as UTF-8, any other in the code page.
+QString ReadByNames(QByteArrayView path, const platform::TextDecoder& codePage) {
+    QString read;
+    qsizetype start = 0;
+    while (start <= path.size()) {
+        qsizetype slash = path.indexOf('/', start);
+        if (slash < 0) slash = path.size();
+        const QByteArrayView name = path.sliced(start, slash - start);
+        read += IsUtf8(name) ? QString::fromUtf8(name) : codePage(name);
+        if (slash < path.size()) read += u'/';
+        start = slash + 1;
+    }
+    return read;
+}
+
 } // namespace
 
-ListText::ListText(QByteArrayView bytes, bool utf8, const QString& folder)
+ListText::ListText(QByteArrayView bytes, bool utf8, const QString& folder, bool pls)
     : body_(bytes.startsWith(ByteOrderMark) ? bytes.sliced(ByteOrderMark.size()) : bytes),
-      utf8_(utf8 || bytes.startsWith(ByteOrderMark) || ReadsAsUtf8(body_)),
+      pls_(pls), utf8_(utf8 || bytes.startsWith(ByteOrderMark)),
       codePage_(platform::AnsiCodePage(PolishUI)), folder_(folder),
-      folderBytes_(QFile::encodeName(folder)) {}
+      folderBytes_(platform::PathBytes(folder)) {
+    // A guess from the bytes gives way to a path that names its song only in the code page.
+    if (!utf8_) utf8_ = ReadsAsUtf8(body_, valid_) && !NamesOnlyInCodePage();
+}
+
+// The start of the path a line holds; -1 for a line that holds none.
+qsizetype ListText::PathStart(QByteArrayView line) const {
+    if (pls_) return PlsPathStart(line);
+    return IsPathLine(line) ? 0 : -1;
+}
 
 // A line of a UTF-8 file that is not UTF-8 reads in the code page, as lists were written on
 // Windows.
 QString ListText::Line(QByteArrayView line) const {
-    if (IsPathLine(line)) return PathLine(line);
-    return utf8_ && IsUtf8(line) ? QString::fromUtf8(line) : codePage_(line);
+    const qsizetype path = PathStart(line);
+    if (path < 0) return Text(line);
+    return Text(line.first(path)) + PathLine(line.sliced(path));
 }
 
-// The other reading of a UTF-8 file's path line is the code page; of a code-page file's, UTF-8,
-// or, for bytes that are not UTF-8, the file as the system names it by them. A line of plain
-// ASCII reads the same either way, and one as long as the system's longest path names nothing:
-// neither is looked for.
-QString ListText::PathLine(QByteArrayView line) const {
-    const bool utf8Line = IsUtf8(line);
-    if (utf8_ && !utf8Line) return NameBytesLine(line);
-    const QString read = utf8_ ? QString::fromUtf8(line) : codePage_(line);
-    if (line.size() >= PATH_MAX || IsAscii(line) || NamesEntry(read)) return read;
-    if (!utf8Line) return BytesNameEntry(line) ? QString::fromUtf8(line) : read;
-    const QString other = utf8_ ? codePage_(line) : QString::fromUtf8(line);
+QString ListText::Text(QByteArrayView text) const {
+    return utf8_ && (valid_ || IsUtf8(text)) ? QString::fromUtf8(text) : codePage_(text);
+}
+
+// The other reading of a UTF-8 file's path is the code page; of a code-page file's, UTF-8, or,
+// for bytes that are not UTF-8, the file the bytes name. A path of plain ASCII reads the same
+// either way, and one as long as the system's longest path names nothing: neither is looked for.
+QString ListText::PathLine(QByteArrayView path) const {
+    const bool utf8Path = IsUtf8(path);
+    if (utf8_ && !utf8Path) return NameBytesLine(path);
+    const QString read = utf8_ ? QString::fromUtf8(path) : codePage_(path);
+    if (path.size() >= PATH_MAX || IsAscii(path) || NamesEntry(read)) return read;
+    if (!utf8Path) return BytesNameEntry(path) ? platform::PathOfBytes(path) : read;
+    const QString other = utf8_ ? codePage_(path) : QString::fromUtf8(path);
     return NamesEntry(other) ? other : read;
 }
 
-// A song's name in its bytes on disk, in a list written here: the file as the system names it
-// while it is there; once it is gone (renamed in UTF-8, say), the name read in the code page, as
-// the bytes of a list written on Windows read.
-QString ListText::NameBytesLine(QByteArrayView line) const {
-    if (BytesNameEntry(line)) return QString::fromUtf8(line);
-    const qsizetype slash = line.lastIndexOf('/');
-    return QString::fromUtf8(line.first(slash + 1)) + codePage_(line.sliced(slash + 1));
+// A song's path in its bytes on disk, in a list written here: those bytes while they name the
+// song; once they name nothing (the song renamed in UTF-8, say), each name that is not UTF-8 read
+// in the code page, as the bytes of a list written on Windows read.
+QString ListText::NameBytesLine(QByteArrayView path) const {
+    if (BytesNameEntry(path)) return platform::PathOfBytes(path);
+    return ReadByNames(path, codePage_);
 }
 
-bool ListText::NamesEntry(const QString& line) const {
-    const QString path = ResolveListPath(line, folder_);
-    return !path.contains(QStringLiteral("://")) && QFileInfo::exists(path);
+bool ListText::NamesEntry(const QString& path) const {
+    const QString resolved = ResolveListPath(path, folder_);
+    return !resolved.contains(QStringLiteral("://")) && QFileInfo::exists(resolved);
 }
 
-bool ListText::BytesNameEntry(QByteArrayView line) const {
-    const QByteArrayView name = line.trimmed();
+bool ListText::BytesNameEntry(QByteArrayView path) const {
+    const QByteArrayView name = path.trimmed();
     if (name.isEmpty() || name.size() >= PATH_MAX) return false;
-    QByteArray path = name.toByteArray();
-    if (!name.startsWith('/') && !folderBytes_.isEmpty()) path.prepend(folderBytes_ + '/');
-    return platform::IsEntryOnDisk(path);
+    QByteArray bytes = name.toByteArray().replace('\\', '/');
+    if (!bytes.startsWith('/') && !folderBytes_.isEmpty()) bytes.prepend(folderBytes_ + '/');
+    return platform::IsEntryOnDisk(bytes);
 }
 
-// The UTF-8 bytes of the line as it reads, but for a path line's other reading.
-qint64 ListText::Utf8Size(QByteArrayView line) const {
-    return utf8_ && IsUtf8(line) ? line.size() : codePage_.Utf8Size(line);
-}
-
-// Counted first with each path line at its largest reading (the code page's letters take the
-// most bytes), which asks the disk nothing; a list that does not fit so is counted again as its
-// path lines read.
-SizeAsWritten ListText::Measure(bool m3u) const {
-    const SizeAsWritten most = Count(m3u, false);
-    if (most.lines <= MostPlaylistLines && most.bytes <= MostPlaylistFileBytes) return most;
-    return Count(m3u, true);
-}
-
-// A path line's reading is looked for on disk only while the file is within the limits: a file
-// past them is refused whatever its rest holds.
-SizeAsWritten ListText::Count(bool m3u, bool exact) const {
-    SizeAsWritten size;
-    SizeAsWritten added; // the "#EXTINF" lines the writer adds to bare path lines of an M3U
-    bool header = false;
-    bool described = false; // the path line to come belongs to an "#EXTINF" line
+// Whether a path names its song only under the code-page reading: its reading as UTF-8 names
+// nothing, and its code-page reading names a file. A path in a name's bytes that are not UTF-8
+// whose song has gone under its code-page name is also one that was renamed in UTF-8 since the
+// program wrote the list: it tells only where every text of the list reads alike either way.
+bool ListText::NamesOnlyInCodePage() const {
+    std::optional<bool> plainTexts; // asked only of a list with such a path
+    const auto textsArePlain = [this, &plainTexts] {
+        if (plainTexts) return *plainTexts;
+        plainTexts = true;
+        ForEachLine(body_, [&](QByteArrayView line) {
+            const qsizetype path = PathStart(line);
+            *plainTexts = IsAscii(path < 0 ? line : line.first(path));
+            return *plainTexts;
+        });
+        return *plainTexts;
+    };
+    bool found = false;
     ForEachLine(body_, [&](QByteArrayView line) {
-        if (size.lines == 0) header = line == "#EXTM3U";
-        ++size.lines;
-        if (!IsPathLine(line)) {
-            m3u = m3u || IsM3uLine(line);
-            described = described || IsExtInf(line);
-            size.bytes += Utf8Size(line) + 2;
-            return true;
-        }
-        const bool within = size.lines + added.lines <= MostPlaylistLines &&
-                            size.bytes + added.bytes <= MostPlaylistFileBytes;
-        const PathBytes path = PathSize(line, exact && within);
-        size.bytes += path.path + 2;
-        if (!described) {
-            ++added.lines;
-            added.bytes += AddedExtInfBytes + path.name;
-        }
-        described = false;
-        return true;
+        const qsizetype start = PathStart(line);
+        if (start < 0) return true;
+        const QByteArrayView path = line.sliced(start);
+        if (path.size() >= PATH_MAX || IsAscii(path)) return true;
+        const bool utf8Path = IsUtf8(path);
+        if (!utf8Path && !textsArePlain()) return true;
+        const bool named = utf8Path ? NamesEntry(QString::fromUtf8(path)) : BytesNameEntry(path);
+        found = !named && NamesEntry(codePage_(path));
+        return !found;
     });
-    if (!header) {
-        size.bytes += 9;
-        ++size.lines;
-    }
-    if (m3u) {
-        size.bytes += added.bytes;
-        size.lines += added.lines;
-    }
-    return size;
-}
-
-// A relative path is written behind the list's folder; the file's name is the text of an
-// "#EXTINF" line added to the path. As the line reads, or (not `exact`) at most.
-ListText::PathBytes ListText::PathSize(QByteArrayView line, bool exact) const {
-    const qint64 folderSize = folderBytes_.size() + 1;
-    if (!exact) {
-        const QByteArrayView path = line.trimmed();
-        const bool inFull = path.startsWith('/') || path.contains("://");
-        const qsizetype slash = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-        return {codePage_.Utf8Size(path) + (inFull ? 0 : folderSize),
-                codePage_.Utf8Size(path.sliced(slash + 1))};
-    }
-    const QString path = Line(line).trimmed();
-    const bool inFull = path.startsWith(u'/') || path.contains(QStringLiteral("://"));
-    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return {Utf8SizeOf(path) + (inFull ? 0 : folderSize),
-            Utf8SizeOf(QStringView(path).sliced(slash + 1))};
+    return found;
 }
 
 } // namespace canterel

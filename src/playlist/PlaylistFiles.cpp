@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 #include <climits>
 #include <limits>
@@ -54,11 +53,16 @@ qsizetype PathLineAfter(const QStringList& lines, qsizetype i) {
     return -1;
 }
 
-// Whether `path` names a regular file. A path as long as the system's longest (PATH_MAX bytes; a
-// character is at least one) names none, and is not handed to it: a list's line of millions of
-// characters would cost copies of itself for nothing.
+// Whether `path` names a regular file, by the bytes it keeps: one stat. A path as long as the
+// system's longest (PATH_MAX bytes; a character is at least one) names none, and is not handed to
+// it: a list's line of millions of characters would cost copies of itself for nothing.
 bool IsFileAt(const QString& path) {
-    return path.size() < PATH_MAX && QFileInfo(path).isFile();
+    return path.size() < PATH_MAX && platform::IsRegularFileOnDisk(platform::PathBytes(path));
+}
+
+// The file's name as a row shows it: a name that is not UTF-8 as the system's names read.
+QString ShownFileName(const QString& path) {
+    return platform::ShownPath(path.sliced(path.lastIndexOf(u'/') + 1));
 }
 
 // A row time from a seconds number; empty for a negative (unknown) length.
@@ -71,10 +75,14 @@ QString TimeOfSeconds(double seconds) {
 class ListFileInfo {
 public:
     void Apply(PlaylistEntry& entry) {
-        // A song met again is neither looked for nor read again.
+        // A song met again is neither looked for nor read again. One whose name is not UTF-8 is
+        // not opened by the program (its open says why).
         auto known = read_.constFind(entry.path);
         if (known == read_.cend())
-            known = read_.insert(entry.path, IsFileAt(entry.path) ? Read(entry.path) : Tags{});
+            known = read_.insert(entry.path,
+                                 !platform::KeepsForeignBytes(entry.path) && IsFileAt(entry.path)
+                                     ? Read(entry.path)
+                                     : Tags{});
         if (!known->readable) return;
         entry.time = known->time;
         if (!known->name.isEmpty()) entry.text = known->name;
@@ -119,7 +127,8 @@ QString PlsValue(const QString& line) {
 // The line without the blanks before it.
 QStringView TrimmedStart(QStringView line) {
     qsizetype start = 0;
-    while (start < line.size() && line[start].isSpace()) ++start;
+    while (start < line.size() && line[start].isSpace())
+        ++start;
     return line.sliced(start);
 }
 
@@ -133,18 +142,21 @@ QByteArray CodePageName(const QString& path) {
     return platform::EncodeText(QFileInfo(path).fileName(), platform::AnsiCodePage(PolishUI));
 }
 
-// Whether the song at `path` may be there under a name that is not UTF-8: it is not there by its
-// path, and its name holds more than ASCII. A path as long as the system's longest names no file,
-// by any bytes.
+// Whether the song at `path` may be there under a name that is not UTF-8: it keeps such bytes, or
+// it is not there by its path and its name holds more than ASCII. A path as long as the system's
+// longest names no file, by any bytes.
 bool MayHaveForeignName(const QString& path) {
-    return path.size() < PATH_MAX && !HoldsOnlyAscii(QFileInfo(path).fileName()) &&
-           !QFileInfo::exists(path);
+    if (path.size() >= PATH_MAX) return false;
+    return platform::KeepsForeignBytes(path) ||
+           (!HoldsOnlyAscii(QFileInfo(path).fileName()) && !QFileInfo::exists(path));
 }
 
 // Why the song at `path` cannot be opened when it is there under a name that is not UTF-8; empty
-// otherwise.
+// otherwise. One look at the disk: a name that holds U+FFFD lost its bytes before the list was
+// written, and its folder is not searched for names that read alike.
 QString ForeignNameWhy(const QString& path) {
     if (!MayHaveForeignName(path)) return {};
+    if (!platform::KeepsForeignBytes(path) && path.contains(QChar::ReplacementCharacter)) return {};
     return platform::ForeignNameRefusal(path, CodePageName(path));
 }
 
@@ -152,12 +164,11 @@ bool HoldsLineBreak(const QString& text) {
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
-// The path line of an entry: the path, or its bare name when its folder is `relativeTo`, as UTF-8
-// or, for a song there under a name that is not UTF-8 and named as the system names it (U+FFFD
-// for each byte that is not UTF-8), as its bytes on disk. A row is so written back as it was
-// read: one that names such a song by its letters in UTF-8 names it once it is renamed in UTF-8,
-// as the program advises. Nothing when the reader would take the line back as another path (a
-// line break, a "\", blanks at its ends, a NUL, a leading "#").
+// The path line of an entry: the path, or its bare name when its folder is `relativeTo`, as the
+// bytes the path keeps (UTF-8 but for bytes of names on disk that are not). A row is so written
+// back as it was read: one that names such a song by its letters in UTF-8 names it once it is
+// renamed in UTF-8, as the program advises. Nothing when the reader would take the line back as
+// another path (a line break, a "\", blanks at its ends, a NUL, a leading "#").
 std::optional<QByteArray> PathLineBytes(const QString& path, const QString& relativeTo) {
     const qsizetype slash = path.lastIndexOf(u'/');
     const bool bare = !relativeTo.isEmpty() && slash >= 0 && path.left(slash + 1) == relativeTo;
@@ -165,26 +176,186 @@ std::optional<QByteArray> PathLineBytes(const QString& path, const QString& rela
     if (HoldsLineBreak(line) || !IsPathLine(line) ||
         ResolveListPath(line, bare ? relativeTo : QString()) != path)
         return std::nullopt;
-    QByteArray onDisk;
-    if (MayHaveForeignName(path)) onDisk = platform::ForeignNameOnDisk(path);
-    if (onDisk.isEmpty()) return line.toUtf8();
-    return bare ? onDisk.sliced(onDisk.lastIndexOf('/') + 1) : onDisk;
+    return platform::PathBytes(line);
 }
 
-// The two lines of an entry, each ended by CR LF.
-QByteArray EntryBytes(const PlaylistEntry& entry, const QByteArray& path) {
-    QByteArray bytes = (ExtInf + u':' + TimeToSeconds(entry.time) + u',').toLatin1();
-    bytes += entry.text.toUtf8();
-    bytes += "\r\n";
-    bytes += path;
-    bytes += "\r\n";
-    return bytes;
+// The time of a row whose list gives none, at the longest the writer writes ("2147483647"
+// seconds): the song's own length takes its place when its tags are read.
+const QString LongestTime = QStringLiteral("35791394:07");
+
+// What the writer writes of a list's rows.
+struct SizeAsWritten {
+    qint64 bytes = 0;
+    qsizetype lines = 0;
+};
+
+// The rows as M3uRow writes them, in full, under "#EXTM3U"; a row without a time at the longest.
+SizeAsWritten SizeWritten(const PlaylistEntries& entries) {
+    SizeAsWritten size{9, 1};
+    for (PlaylistEntry entry : entries) {
+        if (entry.time.isEmpty()) entry.time = LongestTime;
+        const M3uRowText row = M3uRow(entry);
+        if (row.leftOut) continue;
+        size.bytes += row.Size();
+        size.lines += M3uRowLines;
+    }
+    return size;
 }
 
-// Whether the two lines of an entry, its path line given, cannot fit in `room` bytes: known
-// before its text is encoded, which takes a byte at least for each of its UTF-16 units.
-bool CannotFit(const PlaylistEntry& entry, const QByteArray& path, qint64 room) {
-    return ExtInf.size() + 3 + entry.text.size() + 2 + path.size() + 2 > room;
+// How a list file is read: an M3U by its name; the saved list (any other name holding an M3U
+// line); else a PLS.
+enum class ListKind { M3uList, SavedM3u, Pls };
+
+ListKind KindOf(const QString& path, QByteArrayView bytes) {
+    if (IsM3uName(path)) return ListKind::M3uList;
+    bool m3u = false;
+    ForEachLine(bytes, [&m3u](QByteArrayView line) {
+        const QByteArrayView trimmed = line.trimmed();
+        m3u = trimmed.startsWith("#EXTINF") || trimmed.startsWith("#EXTM3U");
+        return !m3u;
+    });
+    return m3u ? ListKind::SavedM3u : ListKind::Pls;
+}
+
+// Whether a list surely fits the limits as written, known without reading what its lines say:
+// each line a row (two lines written) of the longest "#EXTINF" head ("#EXTINF:", eleven
+// characters of seconds, ","), behind the list's folder, and its bytes twice (as a text and as a
+// path: a bare path is both) at three bytes each (a code page's letter takes at most three in
+// UTF-8). A list that does not is counted as its rows are written.
+bool SurelyFits(QByteArrayView bytes, qsizetype lines, const QString& path) {
+    const qint64 folder = platform::PathBytes(QFileInfo(path).absolutePath()).size() + 1;
+    const qint64 most = 9 + 6 * qint64(bytes.size()) + qint64(lines) * (8 + 11 + 1 + 4 + folder);
+    return 1 + M3uRowLines * lines <= MostPlaylistLines && most <= MostPlaylistFileBytes;
+}
+
+qsizetype LinesOf(QByteArrayView bytes) {
+    qsizetype lines = 0;
+    ForEachLine(bytes, [&lines](QByteArrayView) {
+        ++lines;
+        return lines <= MostListFileLines;
+    });
+    return lines;
+}
+
+// The entry whose "#EXTINF" line is `i`, as the saved list holds it: the text all behind the
+// comma, its blanks too (it reads back as it was written). Nothing for a malformed entry.
+std::optional<PlaylistEntry> SavedEntry(const QStringList& lines, qsizetype i,
+                                        const QString& folder) {
+    const QStringView rest = TrimmedStart(lines[i]).mid(ExtInf.size() + 1);
+    const qsizetype comma = rest.indexOf(u',');
+    const qsizetype pathLine = PathLineAfter(lines, i);
+    if (comma < 0 || pathLine < 0) return std::nullopt;
+    return PlaylistEntry{rest.sliced(comma + 1).toString(),
+                         FormatSeconds(rest.first(comma).toString()),
+                         ResolveListPath(lines[pathLine], folder)};
+}
+
+// Every well-formed entry of the saved list, whether its song is there or not.
+PlaylistEntries SavedM3uEntries(const QStringList& lines, const QString& folder) {
+    PlaylistEntries entries;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!IsExtInf(lines[i])) continue;
+        if (std::optional<PlaylistEntry> entry = SavedEntry(lines, i, folder))
+            entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+// The entries of an M3U list as the list gives them, before the songs' tags.
+PlaylistEntries M3uListEntries(const QStringList& lines, const QString& folder) {
+    PlaylistEntries entries;
+    bool described = false; // the current path line belongs to an "#EXTINF" line
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (!line.startsWith(ExtInf)) {
+            // A plain M3U line: a path with nothing said about it.
+            if (!described && IsPathLine(line)) {
+                PlaylistEntry entry{QString(), QString(), ResolveListPath(line, folder)};
+                entry.text = ShownFileName(entry.path);
+                entries.push_back(std::move(entry));
+            }
+            if (IsPathLine(line)) described = false;
+            continue;
+        }
+        described = true;
+        const qsizetype comma = line.indexOf(u',');
+        const qsizetype colon = line.indexOf(u':');
+        if (comma >= 0 && (colon < 0 || comma < colon)) continue; // cannot be taken apart
+        PlaylistEntry entry;
+        if (comma >= 0) entry.text = line.mid(comma + 1);
+        if (colon >= 0 && colon < line.size() - 1) {
+            const QString field =
+                comma >= 0 ? line.mid(colon + 1, comma - colon - 1) : line.mid(colon + 1);
+            entry.time = TimeOfSeconds(platform::LeadingNumber(field));
+        }
+        const qsizetype pathLine = PathLineAfter(lines, i);
+        if (pathLine < 0) continue;
+        entry.path = ResolveListPath(lines[pathLine], folder);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// The key of a PLS line ("file", "title" or "length" in any case, the entry's number, "="): the
+// key in lower case and the number; an empty key for another line. Taken apart by hand: a path
+// that keeps bytes that are not UTF-8 is no text a regular expression may read.
+std::pair<QString, QString> PlsKey(QStringView line) {
+    const QStringView start = TrimmedStart(line);
+    for (const QString& key :
+         {QStringLiteral("file"), QStringLiteral("title"), QStringLiteral("length")}) {
+        if (!start.startsWith(key, Qt::CaseInsensitive)) continue;
+        qsizetype at = key.size();
+        while (at < start.size() && start[at].unicode() >= '0' && start[at].unicode() <= '9')
+            ++at;
+        const QStringView number = start.sliced(key.size(), at - key.size());
+        while (at < start.size() && start[at].isSpace())
+            ++at;
+        if (at < start.size() && start[at] == u'=') return {key, number.toString()};
+    }
+    return {};
+}
+
+// The entries of a PLS list as the list gives them, before the songs' tags. Keys carry the
+// entry's number (File3, Title3, Length3); titles and lengths are optional.
+PlaylistEntries PlsEntries(const QStringList& lines, const QString& folder) {
+    QStringList order;
+    QHash<QString, PlaylistEntry> byNumber;
+    for (const QString& line : lines) {
+        const auto [name, number] = PlsKey(line);
+        if (name.isEmpty()) continue;
+        PlaylistEntry& entry = byNumber[number];
+        if (name == QStringLiteral("file")) {
+            if (!entry.path.isEmpty()) continue;
+            entry.path = ResolveListPath(PlsValue(line), folder);
+            order << number;
+        } else if (name == QStringLiteral("title")) {
+            entry.text = PlsValue(line);
+        } else {
+            entry.time = TimeOfSeconds(platform::LeadingNumber(PlsValue(line)));
+        }
+    }
+    PlaylistEntries entries;
+    for (const QString& number : order) {
+        PlaylistEntry entry = byNumber.value(number);
+        if (!entry.path.isEmpty()) entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// The entries of a list file as its kind reads them, before the songs' tags and whether they
+// are there.
+PlaylistEntries EntriesOf(const QString& path, const QByteArray& bytes, ListKind kind) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList lines = PlaylistLines(bytes, IsM3u8(path), folder, kind == ListKind::Pls);
+    switch (kind) {
+    case ListKind::M3uList:
+        return M3uListEntries(lines, folder);
+    case ListKind::SavedM3u:
+        return SavedM3uEntries(lines, folder);
+    case ListKind::Pls:
+        break;
+    }
+    return PlsEntries(lines, folder);
 }
 
 } // namespace
@@ -214,10 +385,10 @@ QString FormatSeconds(const QString& seconds) {
     return TwoDigits(n / 60) + u':' + TwoDigits(n % 60);
 }
 
-QStringList PlaylistLines(const QByteArray& bytes, bool utf8, const QString& folder) {
+QStringList PlaylistLines(const QByteArray& bytes, bool utf8, const QString& folder, bool pls) {
     // Each line is decoded by itself, all in the file's one encoding: the whole text decoded
     // first would be a second copy of the list beside its lines.
-    const ListText text(bytes, utf8, folder);
+    const ListText text(bytes, utf8, folder, pls);
     QStringList lines;
     ForEachLine(text.Body(), [&](QByteArrayView line) {
         lines.append(text.Line(line));
@@ -246,90 +417,32 @@ PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder,
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!IsExtInf(lines[i])) continue;
         if (stopped && stopped()) break;
-        // The text is all behind the comma, its blanks too: it reads back as it was written.
-        const QStringView rest = TrimmedStart(lines[i]).mid(ExtInf.size() + 1);
-        const qsizetype comma = rest.indexOf(u',');
-        const qsizetype pathLine = PathLineAfter(lines, i);
-        if (comma < 0 || pathLine < 0) continue; // a malformed entry: the rest is still read
-        PlaylistEntry entry{rest.sliced(comma + 1).toString(),
-                            FormatSeconds(rest.first(comma).toString()),
-                            ResolveListPath(lines[pathLine], folder)};
-        if (IsFileAt(entry.path) || !ForeignNameWhy(entry.path).isEmpty())
-            entries.push_back(std::move(entry));
+        std::optional<PlaylistEntry> entry = SavedEntry(lines, i, folder);
+        if (!entry) continue; // a malformed entry: the rest is still read
+        if (IsFileAt(entry->path) || !ForeignNameWhy(entry->path).isEmpty())
+            entries.push_back(std::move(*entry));
     }
     return entries;
 }
 
 PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder,
                             const std::function<bool()>& stopped) {
-    PlaylistEntries entries;
+    PlaylistEntries entries = M3uListEntries(lines, folder);
     ListFileInfo files;
-    bool described = false; // the current path line belongs to an "#EXTINF" line
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        const bool begins = line.startsWith(ExtInf) || (!described && IsPathLine(line));
-        if (begins && stopped && stopped()) break;
-        if (!line.startsWith(ExtInf)) {
-            // A plain M3U line: a path with nothing said about it.
-            if (!described && IsPathLine(line)) {
-                PlaylistEntry entry{QString(), QString(), ResolveListPath(line, folder)};
-                entry.text = entry.path.sliced(entry.path.lastIndexOf(u'/') + 1);
-                files.Apply(entry);
-                entries.push_back(std::move(entry));
-            }
-            if (IsPathLine(line)) described = false;
-            continue;
-        }
-        described = true;
-        const qsizetype comma = line.indexOf(u',');
-        const qsizetype colon = line.indexOf(u':');
-        if (comma >= 0 && (colon < 0 || comma < colon)) continue; // cannot be taken apart
-        PlaylistEntry entry;
-        if (comma >= 0) entry.text = line.mid(comma + 1);
-        if (colon >= 0 && colon < line.size() - 1) {
-            const QString field = comma >= 0 ? line.mid(colon + 1, comma - colon - 1) : line.mid(colon + 1);
-            entry.time = TimeOfSeconds(platform::LeadingNumber(field));
-        }
-        const qsizetype pathLine = PathLineAfter(lines, i);
-        if (pathLine < 0) continue;
-        entry.path = ResolveListPath(lines[pathLine], folder);
+    for (PlaylistEntry& entry : entries) {
+        if (stopped && stopped()) break;
         files.Apply(entry);
-        entries.push_back(std::move(entry));
     }
     return entries;
 }
 
 PlaylistEntries ReadPls(const QStringList& lines, const QString& folder,
                         const std::function<bool()>& stopped) {
-    // Keys carry the entry's number (File3, Title3, Length3); titles and lengths are optional.
-    static const QRegularExpression key(QStringLiteral("^\\s*(file|title|length)(\\d*)\\s*="),
-                                        QRegularExpression::CaseInsensitiveOption);
-    QStringList order;
-    QHash<QString, PlaylistEntry> byNumber;
-    for (const QString& line : lines) {
-        const QRegularExpressionMatch match = key.match(line);
-        if (!match.hasMatch()) continue;
-        const QString name = match.captured(1).toLower();
-        const QString number = match.captured(2);
-        PlaylistEntry& entry = byNumber[number];
-        if (name == QStringLiteral("file")) {
-            if (!entry.path.isEmpty()) continue;
-            entry.path = ResolveListPath(PlsValue(line), folder);
-            order << number;
-        } else if (name == QStringLiteral("title")) {
-            entry.text = PlsValue(line);
-        } else {
-            entry.time = TimeOfSeconds(platform::LeadingNumber(PlsValue(line)));
-        }
-    }
-    PlaylistEntries entries;
+    PlaylistEntries entries = PlsEntries(lines, folder);
     ListFileInfo files;
-    for (const QString& number : order) {
+    for (PlaylistEntry& entry : entries) {
         if (stopped && stopped()) break;
-        PlaylistEntry entry = byNumber.value(number);
-        if (entry.path.isEmpty()) continue;
         files.Apply(entry);
-        entries.push_back(std::move(entry));
     }
     return entries;
 }
@@ -356,21 +469,31 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
         if (why) *why = path + QStringLiteral(": ") + file.errorString();
         return std::nullopt;
     }
-    const SizeAsWritten size =
-        ListText(bytes, IsM3u8(path), QFileInfo(path).absolutePath()).Measure(IsM3uName(path));
+    // Counted before a line is decoded: each costs its work however short it is.
+    const qsizetype fileLines = LinesOf(bytes);
+    if (fileLines > MostListFileLines) {
+        if (why)
+            *why = QStringLiteral("%1: it holds more than %2 lines: no playlist holds so many")
+                       .arg(path)
+                       .arg(MostListFileLines);
+        return std::nullopt;
+    }
+    if (SurelyFits(bytes, fileLines, path)) return bytes;
+    const SizeAsWritten size = SizeWritten(EntriesOf(path, bytes, KindOf(path, bytes)));
     if (size.lines > MostPlaylistLines || size.bytes > MostPlaylistFileBytes) {
         if (why) {
             const platform::SizeOverLimit texts =
                 platform::SizeTexts(size.bytes, MostPlaylistFileBytes);
-            *why = QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, an "
-                                  "\"#EXTINF\" line above each bare path, every path in full, CR LF "
-                                  "after every line, UTF-8) it holds %2 lines and %3, more than a "
-                                  "playlist may (at most %4 lines and %5)")
-                       .arg(path)
-                       .arg(size.lines)
-                       .arg(texts.size)
-                       .arg(MostPlaylistLines)
-                       .arg(texts.limit);
+            *why =
+                QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, an "
+                               "\"#EXTINF\" line above each bare path, every path in full, CR LF "
+                               "after every line, UTF-8) it holds %2 lines and %3, more than a "
+                               "playlist may (at most %4 lines and %5)")
+                    .arg(path)
+                    .arg(size.lines)
+                    .arg(texts.size)
+                    .arg(MostPlaylistLines)
+                    .arg(texts.limit);
         }
         return std::nullopt;
     }
@@ -380,8 +503,9 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
 PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes,
                              const std::function<bool()>& stopped) {
     const QString folder = QFileInfo(path).absolutePath();
-    const QStringList lines = PlaylistLines(bytes, IsM3u8(path), folder);
-    if (IsM3uName(path)) return ReadM3uList(lines, folder, stopped);
+    const bool m3u = IsM3uName(path);
+    const QStringList lines = PlaylistLines(bytes, IsM3u8(path), folder, !m3u);
+    if (m3u) return ReadM3uList(lines, folder, stopped);
     return ReadPls(lines, folder, stopped);
 }
 
@@ -390,33 +514,58 @@ PlaylistEntries ReadPlaylistFile(const QString& path, QString* why) {
     return bytes ? ReadPlaylist(path, *bytes) : PlaylistEntries();
 }
 
+M3uRowText M3uRow(const PlaylistEntry& entry, const QString& relativeTo) {
+    if (entry.time.isEmpty()) return {LeftOutWhy::NoLength, {}, {}, {}};
+    // A row without a text (other programs write "#EXTINF:16,") is written so: it reads back as
+    // it is, with its time.
+    std::optional<QByteArray> path =
+        entry.path.isEmpty() ? std::nullopt : PathLineBytes(entry.path, relativeTo);
+    if (!path || HoldsLineBreak(entry.text)) return {LeftOutWhy::NotAsItIs, {}, {}, {}};
+    return {std::nullopt, (ExtInf + u':' + TimeToSeconds(entry.time) + u',').toLatin1(), entry.text,
+            std::move(*path)};
+}
+
+qint64 M3uRowText::Size() const {
+    qint64 size = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            size += 4;
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return Bytes().size(); // a lone half, written as the encoder writes it
+        } else {
+            size += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        }
+    }
+    return extInf.size() + size + 2 + path.size() + 2;
+}
+
+QByteArray M3uRowText::Bytes() const {
+    QByteArray bytes = extInf;
+    bytes += text.toUtf8();
+    bytes += "\r\n";
+    bytes += path;
+    bytes += "\r\n";
+    return bytes;
+}
+
 M3uText M3uBytes(const PlaylistEntries& entries, const QString& relativeTo) {
     M3uText text{QByteArrayLiteral("#EXTM3U\r\n"), {}};
     qsizetype lines = 1;
     for (qsizetype row = 0; row < qsizetype(entries.size()); ++row) {
-        const PlaylistEntry& entry = entries[size_t(row)];
-        if (entry.time.isEmpty()) {
-            text.leftOut.push_back({row, LeftOutWhy::NoLength});
+        const M3uRowText written = M3uRow(entries[size_t(row)], relativeTo);
+        if (written.leftOut) {
+            text.leftOut.push_back({row, *written.leftOut});
             continue;
         }
-        // A row without a text (other programs write "#EXTINF:16,") is written so: it reads back
-        // as it is, with its time.
-        const std::optional<QByteArray> path =
-            entry.path.isEmpty() ? std::nullopt : PathLineBytes(entry.path, relativeTo);
-        if (!path || HoldsLineBreak(entry.text)) {
-            text.leftOut.push_back({row, LeftOutWhy::NotAsItIs});
-            continue;
-        }
-        const qint64 room = MostPlaylistFileBytes - text.bytes.size();
-        QByteArray written;
-        if (lines + 2 <= MostPlaylistLines && !CannotFit(entry, *path, room))
-            written = EntryBytes(entry, *path);
-        if (written.isEmpty() || written.size() > room) {
+        if (lines + M3uRowLines > MostPlaylistLines ||
+            written.Size() > MostPlaylistFileBytes - text.bytes.size()) {
             text.leftOut.push_back({row, LeftOutWhy::PastLimits});
             continue;
         }
-        text.bytes += written;
-        lines += 2;
+        text.bytes += written.Bytes();
+        lines += M3uRowLines;
     }
     return text;
 }
@@ -430,7 +579,7 @@ QStringList ForeignNamedSongs(const PlaylistEntries& entries) {
     QStringList songs;
     for (const PlaylistEntry& entry : entries) {
         const QString why = ForeignNameWhy(entry.path);
-        if (!why.isEmpty()) songs << entry.path + QStringLiteral(": ") + why;
+        if (!why.isEmpty()) songs << platform::ShownPath(entry.path) + QStringLiteral(": ") + why;
     }
     return songs;
 }

@@ -12,6 +12,7 @@
 namespace canterel {
 
 // One entry of a playlist file as read or written: the row's display text, time text and path.
+// A path keeps the bytes it was read with (platform::PathOfBytes).
 struct PlaylistEntry {
     QString text;
     QString time;
@@ -32,15 +33,16 @@ QString FormatSeconds(const QString& seconds);
 
 // The lines of a playlist file's bytes; a line ends at CR LF, a lone CR or a lone LF. The file is
 // read in one encoding: UTF-8 behind a UTF-8 byte order mark, in an ".m3u8" (`utf8`), when it is
-// valid UTF-8, or when it is a list written here (UTF-8 but for the path line of a song there
-// under a name that is not UTF-8, which holds the name's bytes on disk: it reads as the system
-// names that file, U+FFFD for those bytes, and, once no file has that name, its name in the code
-// page); anything else in the code page of the user interface, a line of a UTF-8 file that is not
-// UTF-8 too. A path line names a song file: when its reading names nothing on disk and its other
-// reading (the code page; UTF-8, or the name's bytes) names a file there, it is that file. A
-// relative path line is looked for in `folder`.
+// valid UTF-8, or when it is a list written here (UTF-8 but for the path lines of songs there
+// under names that are not UTF-8, which hold the paths' bytes on disk); anything else in the code
+// page of the user interface, a line of a UTF-8 file that is not UTF-8 too, and so is a list whose
+// bytes read as UTF-8 but one of whose paths names its song only in the code page. A path (an M3U
+// path line; in a PLS, `pls`, the value of a "File" line) names a song file: when its reading
+// names nothing on disk and its other reading (the code page; UTF-8, or the path's bytes) names a
+// file there, it is that file. A path read as its bytes keeps them (platform::PathOfBytes): it is
+// written back as them. A relative path is looked for in `folder`.
 QStringList PlaylistLines(const QByteArray& bytes, bool utf8 = false,
-                          const QString& folder = QString());
+                          const QString& folder = QString(), bool pls = false);
 
 // A path of a list file as a full path: "\" separators become "/", and a relative path is
 // taken inside `folder`, the list file's folder. Addresses ("http://...") stay as they are. The
@@ -73,17 +75,22 @@ PlaylistEntries ReadPls(const QStringList& lines, const QString& folder,
 // would cost several times its size.
 inline constexpr qint64 MostPlaylistFileBytes = qint64(64) << 20;
 
-// A list of 50,000 songs has 100,000 to 150,000 lines. Each line costs its work and memory
-// however short it is (a file name, a stat, a row; some 12 microseconds in all): a file of far
-// more lines is no playlist, and one at the limit is in the list within seconds.
+// A list of 50,000 songs has 100,000 to 150,000 lines as the writer writes it (two a row and the
+// "#EXTM3U" line). Each line costs its work and memory however short it is (a file name, a stat,
+// a row; some 12 microseconds in all): a file of far more lines is no playlist, and one at the
+// limit is in the list within seconds.
 inline constexpr qsizetype MostPlaylistLines = 500'000;
 
+// The lines a list file may hold as it is: a PLS gives three lines to a row (File, Title,
+// Length), and a list may hold comments. A file of more is refused before its lines are read.
+inline constexpr qsizetype MostListFileLines = 2 * MostPlaylistLines;
+
 // The bytes of the list file `path`, read once. Nothing when it is not a regular file that can
-// be read, or when it is larger than MostPlaylistFileBytes or holds more than MostPlaylistLines
-// lines counted as M3uBytes writes what is read from it (an "#EXTM3U" line first, an "#EXTINF"
-// line above each bare path of an M3U, every path in full, CR LF after every line, UTF-8): what
-// is read is written back whole, but for texts and lengths taken from the songs' tags. `why`
-// (when given) then says why.
+// be read, when it is larger than MostPlaylistFileBytes or holds more than MostListFileLines
+// lines, or when the rows read from it, written by the writer (M3uRow, a row without a length at
+// the longest the writer writes, every path in full, "#EXTM3U" first), would take more than
+// MostPlaylistFileBytes or MostPlaylistLines: what is read is written back whole, but for texts
+// and lengths taken from the songs' tags. `why` (when given) then says why.
 std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why = nullptr);
 
 // The entries of the list file `path` whose bytes are `bytes`, read by its name: ".m3u" and
@@ -95,10 +102,11 @@ PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes,
 // to be a list; `why` (when given) then says why.
 PlaylistEntries ReadPlaylistFile(const QString& path, QString* why = nullptr);
 
-// The songs of the entries that are there under names that are not UTF-8, each as its path and
-// why it cannot be opened by it (platform/shell/ForeignNames.h); a UTF-8 list may name one by its
-// letters, whose bytes in the code page of the user interface are looked for. Only a song that is
-// not there by its path and whose name holds more than ASCII is looked for.
+// The songs of the entries that are there under names that are not UTF-8, each as its path (as
+// the user reads it, platform::ShownPath) and why it cannot be opened by it
+// (platform/shell/ForeignNames.h). A path that keeps its bytes is looked up by them; a UTF-8 list
+// may name one by its letters, whose bytes in the code page of the user interface are looked for.
+// Each is one look at the disk, for a song not there by its path whose name holds more than ASCII.
 QStringList ForeignNamedSongs(const PlaylistEntries& entries);
 
 // Why a row is left out of an M3U file.
@@ -120,13 +128,31 @@ struct M3uText {
     std::vector<LeftOutRow> leftOut;
 };
 
-// The extended M3U file of the entries: "#EXTM3U", then for each entry an "#EXTINF:seconds,text"
-// line and its path; CR LF after every line, UTF-8, but for a song there under a name that is not
-// UTF-8 whose path names it as the system does (U+FFFD for each byte that is not UTF-8), written
-// with the name's bytes on disk: each path as it was read. A path whose folder is
-// `relativeTo` (with a trailing "/") is written as its bare name. An entry is written only when
-// the readers take it back as it is, and while the file stays within the limits they keep (what
-// is written is read whole): the others are left out.
+// An entry as an M3U file holds it: its "#EXTINF:seconds,text" line and its path line, each ended
+// by CR LF; or why it cannot be written as it is.
+struct M3uRowText {
+    std::optional<LeftOutWhy> leftOut; // NoLength or NotAsItIs
+    QByteArray extInf;                 // "#EXTINF:seconds,"
+    QString text;                      // behind it, in UTF-8
+    QByteArray path;                   // the path line
+
+    // The bytes of both lines, known without encoding the text.
+    qint64 Size() const;
+    QByteArray Bytes() const;
+};
+
+// The one rule for what each row is written as: the writer writes it, and the reader counts a
+// list with it. UTF-8, the path as the bytes it keeps (platform::PathBytes): each path as it was
+// read. A path whose folder is `relativeTo` (with a trailing "/") is written as its bare name. An
+// entry is written only when the readers take it back as it is.
+M3uRowText M3uRow(const PlaylistEntry& entry, const QString& relativeTo = QString());
+
+// The lines an M3U row takes.
+inline constexpr qsizetype M3uRowLines = 2;
+
+// The extended M3U file of the entries: "#EXTM3U", then each entry as M3uRow writes it, while the
+// file stays within the limits the readers keep (what is written is read whole): the others are
+// left out.
 M3uText M3uBytes(const PlaylistEntries& entries, const QString& relativeTo = QString());
 
 struct M3uWrite {

@@ -49,32 +49,32 @@ QString TooLarge(const QString& path, qint64 lines, qint64 bytes) {
 }
 
 // Each line of a list costs its work and memory however short it is: a file of more lines than
-// any playlist is refused unread, with the reason, whatever ends its lines. Its lines are counted
-// as the writer writes them, under an "#EXTM3U" line: a list read is written back whole.
+// any list file holds (three a row in a PLS, and comments) is refused unread, with the reason,
+// whatever ends its lines. Lines the writer does not write (comments) count only so.
 TEST(PlaylistLines, AFileOfMoreLinesThanAnyPlaylistIsRefused) {
     QTemporaryDir dir;
     const QByteArray header = "#EXTM3U\n";
-    // Comment lines, counted as they are (a path line counts with the "#EXTINF" line added to it).
-    constexpr qint64 N = MostPlaylistLines;
+    constexpr qint64 N = MostListFileLines;
     const struct {
         const char* shape;
         QByteArray bytes;
-        qint64 bytesAsWritten; // 0: read
+        bool read;
     } cases[] = {
-        {"the most lines", header + QByteArray("#\n").repeated(N - 1), 0},
-        {"one more", header + QByteArray("#\n").repeated(N - 1) + "#", 9 + 3 * N},
-        {"the most, no header", QByteArray("#\n").repeated(N - 1), 0},
-        {"one more than that, with the header it is written under", QByteArray("#\n").repeated(N), 9 + 3 * N},
-        {"lone CRs", QByteArray(N, '\r'), 9 + 2 * N},
-        {"CR LF", "#EXTM3U\r\n" + QByteArray("#\r\n").repeated(N - 1) + "\r\n", 8 + 3 * N},
-        {"CR LF, the most", "#EXTM3U\r\n" + QByteArray("#\r\n").repeated(N - 1), 0},
+        {"the most lines", header + QByteArray("#\n").repeated(N - 1), true},
+        {"one more", header + QByteArray("#\n").repeated(N - 1) + "#", false},
+        {"lone CRs", QByteArray(N + 1, '\r'), false},
+        {"CR LF, the most", "#EXTM3U\r\n" + QByteArray("#\r\n").repeated(N - 1), true},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(QStringLiteral("list.m3u"));
         Touch(path, c.bytes);
         QString why;
-        EXPECT_EQ(ReadPlaylistBytes(path, &why).has_value(), c.bytesAsWritten == 0) << c.shape;
-        EXPECT_EQ(why, c.bytesAsWritten == 0 ? QString() : TooLarge(path, N + 1, c.bytesAsWritten)) << c.shape;
+        EXPECT_EQ(ReadPlaylistBytes(path, &why).has_value(), c.read) << c.shape;
+        EXPECT_EQ(why, c.read ? QString()
+                              : QStringLiteral("%1: it holds more than %2 lines: no playlist holds so many")
+                                    .arg(path)
+                                    .arg(N))
+            << c.shape;
     }
 }
 
@@ -148,9 +148,8 @@ TEST(PlaylistLines, ACodePageListReadsInItsCodePageWhereItsBytesLookLikeUtf8) {
 
 // A list this program wrote is UTF-8 but for the path line of a song there under a name that is
 // not UTF-8, which holds the name's bytes on disk: its UTF-8 lines read as UTF-8 (also those
-// whose bytes a code page would read otherwise), and that path line as the system names the
-// file, U+FFFD for each byte that is not UTF-8; once no file has those bytes (the song renamed in
-// UTF-8, say), its name reads in the code page.
+// whose bytes a code page would read otherwise), and that path line as those bytes, kept whole;
+// once no file has those bytes (the song renamed in UTF-8, say), its name reads in the code page.
 TEST(PlaylistLines, AListThisProgramWroteReadsAsUtf8BesideANameInItsBytes) {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source"));
@@ -165,10 +164,10 @@ TEST(PlaylistLines, AListThisProgramWroteReadsAsUtf8BesideANameInItsBytes) {
     } cases[] = {
         {"a full path", "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.mp3\r\n"
                         "#EXTINF:7,CAF\xC3\x89\xE2\x80\x99S\r\n" + folder + "/CAF\xC9\x92S.mp3\r\n",
-         {"#EXTM3U", "#EXTINF:10,Café", latin1.path(), "#EXTINF:7,CAFÉ’S", dir.path() + "/CAFɒS.mp3"}},
+         {"#EXTM3U", "#EXTINF:10,Café", latin1.kept(), "#EXTINF:7,CAFÉ’S", dir.path() + "/CAFɒS.mp3"}},
         {"a bare name beside the list", "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\ncaf\xE9.mp3\r\n"
                                         "#EXTINF:61,ST\xC3\x93\xC5\x81\r\nST\xC3\x93\xC5\x81.mp3\r\n",
-         {"#EXTM3U", "#EXTINF:10,Café", "caf\uFFFD.mp3", "#EXTINF:61,STÓŁ", "STÓŁ.mp3"}},
+         {"#EXTM3U", "#EXTINF:10,Café", QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(".mp3"), "#EXTINF:61,STÓŁ", "STÓŁ.mp3"}},
         {"a song gone", "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n/m\xC3\xBAsica/caf\xE9.mp3\r\n",
          {"#EXTM3U", "#EXTINF:10,Café", "/música/café.mp3"}},
     };
@@ -216,11 +215,11 @@ TEST(PlaylistReaders, APathLineIsTheFileThatIsThereUnderEitherReading) {
          "#EXTM3U\r\n#EXTINF:16,Caf\xE9\r\nCaf\xE9.mp3\r\n#EXTINF:16,Cafes\r\nCAF\xC9\x92S.mp3\r\n",
          {{"Café", at("Café.mp3")}, {"Cafes", at("CAFÉ’S.mp3")}}},
         {"windows-1252 naming a song there by its bytes", false, "bytes.m3u", "#EXTINF:16,Caf\xE9\r\ncaf\xE9.mp3\r\n",
-         {{"Café", latin1.path()}}},
+         {{"Café", latin1.kept()}}},
         {"written here, as the writer before wrote it", false, "own.m3u", ownList("\r\n"),
-         {{"Café", latin1.path()}, {"CAFÉ’S", at("CAFÉ’S.mp3")}}},
+         {{"Café", latin1.kept()}, {"CAFÉ’S", at("CAFÉ’S.mp3")}}},
         {"written here, its line ends turned into LF", false, "lf.m3u", ownList("\n"),
-         {{"Café", latin1.path()}, {"CAFÉ’S", at("CAFÉ’S.mp3")}}},
+         {{"Café", latin1.kept()}, {"CAFÉ’S", at("CAFÉ’S.mp3")}}},
         {"a UTF-8 byte order mark, one title in ISO-8859-1", false, "bom.m3u",
          "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:16,caf\xC3\xA9\r\nCaf\xC3\xA9.mp3\r\n#EXTINF:16,B\xE4r\r\nCAF\xC3\x89\xE2\x80\x99S.mp3\r\n",
          {{"café", at("Café.mp3")}, {"Bär", at("CAFÉ’S.mp3")}}},
@@ -333,7 +332,7 @@ TEST(PlaylistWriter, RowsThatWouldReadBackOtherwiseAreLeftOut) {
 // A song there under a name that is not UTF-8 (an old collection's Latin-1 "caf\xE9.mp3") keeps
 // its row in the saved list, and is written back with its name's bytes on disk, beside the UTF-8
 // lines of the other rows, which read back as they are: the list comes back byte for byte. Its
-// row names that file, as the system names it, also when a UTF-8 "café.mp3" is there too.
+// row keeps the bytes of that file's name, also when a UTF-8 "café.mp3" is there too.
 TEST(PlaylistWriter, ASongNamedInAnotherCodePageIsKeptAndWrittenBackAsItsBytes) {
     for (const bool utf8Too : {false, true}) {
         SCOPED_TRACE(utf8Too ? "beside a UTF-8 café.mp3" : "alone");
@@ -353,7 +352,7 @@ TEST(PlaylistWriter, ASongNamedInAnotherCodePageIsKeptAndWrittenBackAsItsBytes) 
                                  folder + "/CAF\xC3\x89\xE2\x80\x99S.mp3\r\n";
         const PlaylistEntries entries = ReadSavedM3u(PlaylistLines(saved), dir.path());
         ASSERT_EQ(entries.size(), 3u);
-        EXPECT_EQ(entries[0], (PlaylistEntry{QStringLiteral("Café"), QStringLiteral("00:10"), latin1.path()}));
+        EXPECT_EQ(entries[0], (PlaylistEntry{QStringLiteral("Café"), QStringLiteral("00:10"), latin1.kept()}));
         EXPECT_EQ(entries[1].text, QStringLiteral("żółw"));
         EXPECT_EQ(entries[2], (PlaylistEntry{QStringLiteral("CAFÉ’S"), QStringLiteral("00:07"),
                                              dir.filePath(QStringLiteral("CAFÉ’S.mp3"))}));
@@ -369,8 +368,8 @@ TEST(PlaylistWriter, ASongNamedInAnotherCodePageIsKeptAndWrittenBackAsItsBytes) 
                                 "#EXTINF:7,CAF\xC3\x89\xE2\x80\x99S\r\nCAF\xC3\x89\xE2\x80\x99S.mp3\r\n";
         EXPECT_EQ(M3uBytes(entries, dir.path() + u'/').bytes, bare) << "a bare name beside the list";
         EXPECT_EQ(ReadSavedM3u(PlaylistLines(bare, false, dir.path()), dir.path()), entries) << "read back from the bare names";
-        // The name as the system's names reach the program (U+FFFD for the byte) is the same song.
-        EXPECT_EQ(M3uBytes({{QStringLiteral("Café"), QStringLiteral("00:10"), latin1.path()}}).bytes,
+        // The row keeps the name's bytes, and is written as them without a look at the disk.
+        EXPECT_EQ(M3uBytes({{QStringLiteral("Café"), QStringLiteral("00:10"), latin1.kept()}}).bytes,
                   "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n" + folder + "/caf\xE9.mp3\r\n");
     }
 }

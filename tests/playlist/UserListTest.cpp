@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 
@@ -461,6 +462,47 @@ TEST_F(UserListTest, TheSavedListKeepsASongNamedInLatin1AndWritesItBackAsItWas) 
     }
 }
 
+// The saved list keeps each row as the bytes of its path, from the start to the end and the next
+// start: a song in a folder whose name is not UTF-8 (a collection copied from another system) and
+// two songs whose names differ in a byte that is not UTF-8 are each shown, told why they do not
+// open, and written back as they were.
+TEST_F(UserListTest, TheSavedListKeepsEachRowAsTheBytesOfItsPath) {
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    const QByteArray d = QFile::encodeName(dir_.path());
+    const QByteArray folder = d + "/f\xE9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    std::error_code error;
+    ASSERT_TRUE(std::filesystem::copy_file(QFile::encodeName(a).toStdString(), (folder + "/x.wav").toStdString(), error));
+    const test::CopyUnderName e8(a, dir_.path(), "caf\xE8.wav");
+    const test::CopyUnderName e9(a, dir_.path(), "caf\xE9.wav");
+    ASSERT_FALSE(e8.path().isEmpty() || e9.path().isEmpty());
+    const QByteArray saved = "#EXTM3U\r\n#EXTINF:3,X\r\n" + folder + "/x.wav\r\n#EXTINF:3,Caf\xC3\xA8\r\n" + d +
+                             "/caf\xE8.wav\r\n#EXTINF:3,Caf\xC3\xA9\r\n" + d + "/caf\xE9.wav\r\n#EXTINF:3,A song\r\n" +
+                             a.toUtf8() + "\r\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath()));
+    ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), saved));
+    for (const char* start : {"the first start", "the next start"}) {
+        SCOPED_TRACE(start);
+        dialogs.calls.clear();
+        LoadM3u(SavedPlaylistPath());
+        ASSERT_EQ(list().ListCount(), 4);
+        EXPECT_EQ(list().ListString(1), QStringLiteral("Cafè"));
+        EXPECT_NE(list().ListPath(1), list().ListPath(2));
+        ASSERT_EQ(dialogs.messageCount(), 1);
+        const QString told = dialogs.calls.back().text;
+        EXPECT_TRUE(told.contains(QStringLiteral("\"f\\xE9\", is not UTF-8")) &&
+                    told.contains(QStringLiteral("\"caf\\xE8.wav\", is not UTF-8")) &&
+                    told.contains(QStringLiteral("\"caf\\xE9.wav\", is not UTF-8")))
+            << told.toStdString();
+        dialogs.calls.clear();
+        unload<UserList>();
+        EXPECT_EQ(dialogs.messageCount(), 0) << "no row is left out";
+        EXPECT_TRUE(FileBytes(SavedPlaylistPath()) == saved) << FileBytes(SavedPlaylistPath()).toStdString();
+    }
+    ::unlink((folder + "/x.wav").constData());
+    ::rmdir(folder.constData());
+}
+
 // A song whose path holds a line break, handed over by a second start, plays; no line of a list
 // can hold its row as it is, so the end leaves it out and names it, and the next start reads the
 // other rows and no row that is not a song.
@@ -552,7 +594,7 @@ TEST_F(UserListTest, TheSavedListFindsItsSongsUnderEitherReadingAndTheEndKeepsTh
          {"Artist - Cafe", "Artist - Cafes"}, {cafe, cafes}},
         {"written here, LF line ends", "#EXTM3U\n#EXTINF:3,B\xC3\xA4r\n" + folder + "/b\xE4r.wav\n#EXTINF:3,CAF\xC3\x89\xE2\x80\x99S\n" +
                                            cafes.toUtf8() + "\n",
-         {"Bär", "CAFÉ’S"}, {latin1.path(), cafes}},
+         {"Bär", "CAFÉ’S"}, {latin1.kept(), cafes}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);

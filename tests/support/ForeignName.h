@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell/ForeignNames.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -27,6 +29,10 @@ public:
     // The copy's path as the system's names reach the program: read as UTF-8, each byte that is
     // not becoming U+FFFD. Empty when the copy failed.
     QString path() const { return copied_ ? QFile::decodeName(target_) : QString(); }
+    // The copy's path as a playlist row keeps it: its bytes whole. Empty when the copy failed.
+    QString kept() const { return copied_ ? platform::PathOfBytes(target_) : QString(); }
+    // The copy's path as the system names it, in bytes.
+    const QByteArray& bytes() const { return target_; }
 
 private:
     QByteArray target_;

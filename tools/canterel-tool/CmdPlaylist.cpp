@@ -1,8 +1,11 @@
 // playlist FILE [--write OUT.m3u]: the entries of a playlist file as the playlist reads them,
-// one a line: path, text and seconds (-1 for an unknown length), separated by tabs. Songs there
+// one a line: path (a name's bytes that are not UTF-8 as U+FFFD, as the system's names read; the
+// row keeps the bytes, and --write writes them), text and seconds (-1 for an unknown length),
+// separated by tabs. Songs there
 // under names that are not UTF-8 are named on stderr, as the playlist names them. With --write,
 // the entries are written to OUT.m3u by the playlist's own writer; the rows it leaves out are
 // named on stderr, each with why, and the exit code is then 1, as when nothing was written.
+#include "platform/shell/ForeignNames.h"
 #include "playlist/PlaylistFiles.h"
 
 #include <QStringList>
@@ -34,7 +37,8 @@ bool Write(const QString& output, const PlaylistEntries& entries, QTextStream& e
     }
     for (const LeftOutRow& row : written.leftOut)
         err << "canterel-tool: row " << row.row + 1 << " not written to " << output << ": "
-            << entries[size_t(row.row)].path << ": " << LeftOutReason(row.why) << '\n';
+            << platform::ShownPath(entries[size_t(row.row)].path) << ": " << LeftOutReason(row.why)
+            << '\n';
     return written.leftOut.empty();
 }
 
@@ -62,7 +66,7 @@ int cmdPlaylist(const QStringList& args) {
     }
     const PlaylistEntries entries = ReadPlaylist(rest.first(), *bytes);
     for (const PlaylistEntry& entry : entries)
-        out << entry.path << '\t' << entry.text << '\t'
+        out << platform::ShownPath(entry.path) << '\t' << entry.text << '\t'
             << (entry.time.isEmpty() ? QStringLiteral("-1") : TimeToSeconds(entry.time)) << '\n';
     out.flush();
     for (const QString& song : ForeignNamedSongs(entries))

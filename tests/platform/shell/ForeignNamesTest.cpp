@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace canterel::platform {
 namespace {
@@ -48,6 +49,57 @@ TEST_F(ForeignNamesTest, ANameReadFromAListIsFoundByItsBytes) {
     const QString letters = dir.filePath(QStringLiteral("caf\u00E9.mp3"));
     EXPECT_TRUE(ForeignNameRefusal(letters).isEmpty());
     EXPECT_TRUE(ForeignNameRefusal(letters, "caf\xE9.mp3").contains(QStringLiteral("not UTF-8")));
+}
+
+// A path keeps the bytes it was read with: whatever they are, they come back whole, and a path of
+// valid UTF-8 is its plain text. Bytes that are not UTF-8 are shown as the system's names read.
+TEST(PathBytes, APathKeepsItsBytesWhole) {
+    QByteArray everyByte;
+    for (int b = 1; b < 256; ++b)
+        everyByte += char(b);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool utf8;
+    } cases[] = {
+        {"ASCII", "/music/a.mp3", true},
+        {"UTF-8", "/m\xC3\xBAsica/caf\xC3\xA9 \xF0\x9F\x8E\xA4.mp3", true},
+        {"Latin-1", "/m\xFAsica/caf\xE9.mp3", false},
+        {"an overlong slash", "/a\xC0\xAF" "b", false},
+        {"an encoded surrogate", "/a\xED\xA0\x80" "b", false},
+        {"a cut sequence at the end", "/a\xE2\x82", false},
+        {"past U+10FFFF", "/a\xF4\x90\x80\x80", false},
+        {"every byte", everyByte, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = PathOfBytes(c.bytes);
+        EXPECT_EQ(PathBytes(path), c.bytes);
+        EXPECT_EQ(KeepsForeignBytes(path), !c.utf8);
+        if (c.utf8) EXPECT_EQ(path, QString::fromUtf8(c.bytes));
+    }
+    EXPECT_EQ(ShownPath(PathOfBytes("/m\xFAsica/caf\xE9.mp3")), QFile::decodeName("/m\xFAsica/caf\xE9.mp3"));
+    const QString pair = QStringLiteral("a") + QChar(0xD83C) + QChar(0xDCA4); // U+1F0A4, not a kept byte
+    EXPECT_FALSE(KeepsForeignBytes(pair));
+    EXPECT_EQ(PathBytes(pair), pair.toUtf8());
+}
+
+// A path that keeps its bytes is looked up by them: the song whose name, or whose folder's name,
+// is not UTF-8 is told so, each of two names that read alike for itself; bytes that name nothing
+// are not.
+TEST_F(ForeignNamesTest, APathThatKeepsItsBytesIsLookedUpByThem) {
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/f\xE9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    {
+        const test::CopyUnderName inFolder(utf8, dir.path(), "f\xE9/x.mp3");
+        const test::CopyUnderName e8(utf8, dir.path(), "caf\xE8.mp3");
+        EXPECT_TRUE(ForeignNameRefusal(PathOfBytes(folder + "/x.mp3"))
+                        .contains(QStringLiteral("its folder, \"f\\xE9\", is not UTF-8")));
+        EXPECT_EQ(ForeignNameOnDisk(e8.kept()), e8.bytes());
+        EXPECT_EQ(ForeignNameOnDisk(latin1Copy->kept()), latin1Copy->bytes());
+        EXPECT_TRUE(ForeignNameRefusal(PathOfBytes(QFile::encodeName(dir.path()) + "/caf\xEA.mp3")).isEmpty());
+    }
+    ::rmdir(folder.constData());
 }
 
 // Nothing is said of a file that opens, of one that is not there at all, nor of bytes that are

@@ -1,0 +1,332 @@
+// A row keeps the bytes of its path from the list to the disk and back; a list is counted as its
+// rows are written; a code-page list whose bytes look like UTF-8 reads in its code page.
+#include "playlist/PlaylistFiles.h"
+
+#include "core/LanguageTexts.h"
+#include "platform/text/SizeText.h"
+
+#include "support/TestData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace canterel {
+namespace {
+
+void Touch(const QString& path, const QByteArray& bytes = "x") {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A file or folder whose path is `path`'s bytes, UTF-8 or not.
+void TouchBytes(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path.constData();
+    ASSERT_EQ(::write(fd, "x", 1), 1);
+    ::close(fd);
+}
+
+void MakeFolderBytes(const QByteArray& path) {
+    ASSERT_EQ(::mkdir(path.constData(), 0755), 0) << path.constData();
+}
+
+// Removes what was made under names Qt cannot give back to the system.
+void RemoveBytes(const QList<QByteArray>& paths) {
+    for (const QByteArray& path : paths)
+        if (::unlink(path.constData()) != 0) ::rmdir(path.constData());
+}
+
+// The rows' path lines as written, one a row.
+QList<QByteArray> PathLines(const QByteArray& m3u) {
+    QList<QByteArray> paths;
+    const QList<QByteArray> lines = m3u.split('\n');
+    for (qsizetype i = 2; i < lines.size(); i += 2)
+        paths << lines[i].chopped(1);
+    return paths;
+}
+
+// A row keeps the bytes of its path, whatever the list: a folder whose name is not UTF-8 (a
+// collection copied from another system) and two songs whose names differ in a byte that is not
+// UTF-8, named in full by a list this program wrote, by bare names of a windows-1252 list with a
+// Windows path, and by a PLS. Each row names its own song (each is told as a name that is not
+// UTF-8), is written back as those bytes, and reads back as the same row from the list written.
+TEST(ListBytes, ARowKeepsTheBytesOfItsPathFromTheListToTheDiskAndBack) {
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    const QByteArray folder = d + "/f\xE9";
+    const QByteArray x = folder + "/x.mp3";
+    const QByteArray e8 = d + "/caf\xE8.mp3";
+    const QByteArray e9 = d + "/caf\xE9.mp3";
+    MakeFolderBytes(folder);
+    for (const QByteArray& song : {x, e8, e9}) TouchBytes(song);
+    const QByteArray written = "#EXTM3U\r\n#EXTINF:16,X\r\n" + x + "\r\n#EXTINF:16,Caf\xC3\xA8\r\n" + e8 +
+                               "\r\n#EXTINF:16,Caf\xC3\xA9\r\n" + e9 + "\r\n";
+    const struct {
+        const char* shape;
+        const char* file;
+        QByteArray bytes;
+    } cases[] = {
+        {"written here", "ours.m3u", written},
+        {"written here, LF line ends", "lf.m3u", QByteArray(written).replace("\r\n", "\n")},
+        {"windows-1252, bare names and a Windows path", "cp.m3u",
+         "#EXTM3U\r\n#EXTINF:16,X\r\nf\xE9\\x.mp3\r\n#EXTINF:16,Caf\xE8\r\ncaf\xE8.mp3\r\n#EXTINF:16,Caf\xE9\r\ncaf\xE9.mp3\r\n"},
+        {"PLS", "list.pls",
+         "[playlist]\r\nFile1=f\xE9/x.mp3\r\nTitle1=X\r\nLength1=16\r\nFile2=caf\xE8.mp3\r\nTitle2=Caf\xE8\r\n"
+         "Length2=16\r\nFile3=caf\xE9.mp3\r\nTitle3=Caf\xE9\r\nLength3=16\r\nNumberOfEntries=3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString list = dir.filePath(QString::fromLatin1(c.file));
+        Touch(list, c.bytes);
+        const PlaylistEntries entries = ReadPlaylistFile(list);
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(entries[0].text, QStringLiteral("X"));
+        EXPECT_EQ(entries[2].text, QStringLiteral("Café"));
+        EXPECT_EQ(entries[0].time, QStringLiteral("00:16"));
+        EXPECT_NE(entries[1].path, entries[2].path) << "two songs whose names read alike";
+        const QStringList told = ForeignNamedSongs(entries);
+        EXPECT_EQ(told.size(), 3) << told.join(u'\n').toStdString();
+        if (told.size() == 3) {
+            EXPECT_TRUE(told[0].contains(QStringLiteral("\"f\\xE9\", is not UTF-8"))) << told[0].toStdString();
+            EXPECT_TRUE(told[1].contains(QStringLiteral("\"caf\\xE8.mp3\", is not UTF-8"))) << told[1].toStdString();
+            EXPECT_TRUE(told[2].startsWith(dir.path() + QStringLiteral("/caf\uFFFD.mp3: "))) << told[2].toStdString();
+        }
+        const M3uText text = M3uBytes(entries);
+        EXPECT_TRUE(text.leftOut.empty());
+        EXPECT_EQ(PathLines(text.bytes), (QList<QByteArray>{x, e8, e9}));
+        EXPECT_TRUE(text.bytes == written);
+
+        const PlaylistEntries saved = ReadSavedM3u(PlaylistLines(text.bytes, false, dir.path()), dir.path());
+        EXPECT_EQ(saved, entries) << "the saved list reads the rows written back";
+        EXPECT_TRUE(M3uBytes(saved).bytes == written);
+        const QByteArray bare = M3uBytes(saved, dir.path() + u'/').bytes;
+        EXPECT_EQ(PathLines(bare), (QList<QByteArray>{x, "caf\xE8.mp3", "caf\xE9.mp3"})) << "bare names beside the list";
+        EXPECT_EQ(ReadSavedM3u(PlaylistLines(bare, false, dir.path()), dir.path()), entries);
+    }
+    RemoveBytes({x, e8, e9, folder});
+}
+
+// A list whose bytes read as UTF-8 but one of whose paths names its song only in the code page is
+// a code-page list: its titles read so too. A list this program wrote whose song was renamed in
+// UTF-8 since, as the program advises, still reads as UTF-8, its titles too.
+TEST(ListBytes, APathThatNamesItsSongOnlyInTheCodePageReadsTheWholeListSo) {
+    QTemporaryDir dir;
+    const auto at = [&dir](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
+    for (const char* name : {"CAFÉ’S.wav", "CAFɒS.wav", "BÄR.wav", "café.wav", "Zoë.wav"}) Touch(at(name));
+    QFile::remove(at("CAFɒS.wav"));
+    const QByteArray d = QFile::encodeName(dir.path());
+    struct Row {
+        const char* text;
+        const char* name;
+    };
+    const struct {
+        const char* shape;
+        const char* file;
+        bool bothCafes; // CAFɒS.wav is there beside CAFÉ’S.wav
+        QByteArray bytes;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"windows-1252 whose bytes are all UTF-8", "cp.m3u", false,
+         "#EXTM3U\r\n#EXTINF:16,CAF\xC9\x92S\r\nCAF\xC9\x92S.wav\r\n", {{"CAFÉ’S", "CAFÉ’S.wav"}}},
+        {"windows-1252 taken for a list written here, plain titles, both songs there", "ours.m3u", true,
+         "#EXTM3U\r\n#EXTINF:16,Cafes\r\nCAF\xC9\x92S.wav\r\n#EXTINF:16,Bar\r\nB\xC4R.wav\r\n",
+         {{"Cafes", "CAFÉ’S.wav"}, {"Bar", "BÄR.wav"}}},
+        {"windows-1252 taken for a list written here, a title that reads as UTF-8", "title.m3u", false,
+         "#EXTM3U\r\n#EXTINF:16,CAF\xC9\x92S\r\nCAF\xC9\x92S.wav\r\n#EXTINF:16,B\xC4R\r\nB\xC4R.wav\r\n",
+         {{"CAFÉ’S", "CAFÉ’S.wav"}, {"BÄR", "BÄR.wav"}}},
+        {"PLS in windows-1252 whose bytes are all UTF-8", "cp.pls", false,
+         "[playlist]\r\nFile1=CAF\xC9\x92S.wav\r\nTitle1=CAF\xC9\x92S\r\nLength1=16\r\n", {{"CAFÉ’S", "CAFÉ’S.wav"}}},
+        {"written here before, the song renamed in UTF-8 since", "renamed.m3u", false,
+         "#EXTM3U\r\n#EXTINF:16,Caf\xC3\xA9\r\n" + d + "/caf\xE9.wav\r\n#EXTINF:16,Zo\xC3\xAB\r\n" + d + "/Zo\xC3\xAB.wav\r\n",
+         {{"Café", "café.wav"}, {"Zoë", "Zoë.wav"}}},
+        {"UTF-8 naming its songs in UTF-8", "utf8.m3u", true,
+         "#EXTM3U\r\n#EXTINF:16,CAF\xC9\x92S\r\nCAF\xC9\x92S.wav\r\n", {{"CAFɒS", "CAFɒS.wav"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        if (c.bothCafes)
+            Touch(at("CAFɒS.wav"));
+        else
+            QFile::remove(at("CAFɒS.wav"));
+        const QString list = dir.filePath(QString::fromLatin1(c.file));
+        Touch(list, c.bytes);
+        PlaylistEntries rows;
+        for (const Row& row : c.rows)
+            rows.push_back({QString::fromUtf8(row.text), QStringLiteral("00:16"), at(row.name)});
+        EXPECT_EQ(ReadPlaylistFile(list), rows) << "as Load Playlist reads it";
+        if (list.endsWith(QStringLiteral(".pls"))) continue;
+        EXPECT_EQ(ReadSavedM3u(PlaylistLines(c.bytes, false, dir.path()), dir.path()), rows) << "as the saved list";
+    }
+}
+
+// A list is counted as the writer writes its rows, and the writer writes what is read: each
+// "#EXTINF" form the reader takes is counted as written ("#EXTINF:5" as "#EXTINF:5,", "1e6" as
+// "1000000", attributes and blanks before it dropped), a row whose length the list does not give
+// at the longest the writer writes (the song's own length takes its place), a bare path under the
+// "#EXTINF" line added to it, a PLS entry as two lines, a path in full. A list whose rows so
+// counted reach 64 MiB is read and written back whole (but for the rows that have no length); one
+// a byte past it is refused with the reason.
+TEST(ListBytes, AListAtTheLimitsAsItsRowsAreWrittenIsReadAndWrittenWhole) {
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    // A PLS's relative path is written in full: behind a folder of 218 bytes.
+    const QByteArray deep = d + "/" + QByteArray(218 - d.size() - 1, 'd');
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(deep)));
+    struct Row {
+        QByteArray inFile;  // LF line ends
+        QByteArray counted; // as the writer writes it, a length it has not at the longest
+        bool written;       // false: left out for want of a length (the song is not there)
+    };
+    const auto m3u = [](const char* head, const char* counted, char song, bool written = true) {
+        const QByteArray path = QByteArray("/music/") + song + ".mp3";
+        return Row{QByteArray(head) + (head[0] ? "\n" : "") + path + "\n",
+                   QByteArray(counted) + "\r\n" + path + "\r\n", written};
+    };
+    const auto pls = [&deep](int n, const QByteArray& title, const char* length, const char* counted,
+                             bool written = true) {
+        const QByteArray i = QByteArray::number(n);
+        QByteArray inFile = "File" + i + "=" + char('a' + n) + ".mp3\n";
+        if (!title.isNull()) inFile += "Title" + i + "=" + title + "\n";
+        if (length) inFile += "Length" + i + "=" + length + "\n";
+        return Row{inFile, QByteArray(counted) + title + "\r\n" + deep + "/" + char('a' + n) + ".mp3\r\n", written};
+    };
+    const struct {
+        const char* shape;
+        const char* file;
+        QByteArray start, end;
+        std::function<std::vector<Row>(const QByteArray& fill)> rows;
+    } lists[] = {
+        {"M3U", "x.m3u", "#EXTM3U\n", "",
+         [&m3u](const QByteArray& fill) {
+             return std::vector<Row>{
+                 m3u("#EXTINF:5", "#EXTINF:5,", 'a'),
+                 m3u("#EXTINF:1e6,B", "#EXTINF:1000000,B", 'b'),
+                 m3u("#EXTINF:3e3,C", "#EXTINF:3000,C", 'c'),
+                 m3u("   #EXTINF:5,D", "#EXTINF:5,D", 'd'),
+                 m3u("#EXTINF:185 tvg-id=\"e\" group-title=\"E\",E", "#EXTINF:185,E", 'e'),
+                 m3u("#EXTINF:-1,F", "#EXTINF:2147483647,F", 'f', false),
+                 m3u("", "#EXTINF:2147483647,g.mp3", 'g', false),
+                 {"#EXTINF:5," + fill + "\n/music/h.mp3\n", "#EXTINF:5," + fill + "\r\n/music/h.mp3\r\n", true}};
+         }},
+        {"PLS", "x.pls", "[playlist]\n", "NumberOfEntries=4\nVersion=2\n",
+         [&pls](const QByteArray& fill) {
+             return std::vector<Row>{pls(1, "A", "5", "#EXTINF:5,"),
+                                     pls(2, QByteArray(), "1e6", "#EXTINF:1000000,"),
+                                     pls(3, "C", nullptr, "#EXTINF:2147483647,", false),
+                                     pls(4, fill, "5", "#EXTINF:5,")};
+         }},
+    };
+    for (const auto& l : lists) {
+        for (const qint64 size : {MostPlaylistFileBytes, MostPlaylistFileBytes + 1}) {
+            SCOPED_TRACE(std::string(l.shape) + (size > MostPlaylistFileBytes ? ", a byte past the limit" : ", at the limit"));
+            qint64 fixed = 9;
+            for (const Row& row : l.rows(QByteArray("")))
+                fixed += row.counted.size();
+            const std::vector<Row> rows = l.rows(QByteArray(size - fixed, 't'));
+            QByteArray file = l.start;
+            QByteArray written = "#EXTM3U\r\n";
+            qint64 counted = 9;
+            std::vector<qsizetype> leftOut;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                file += rows[i].inFile;
+                counted += rows[i].counted.size();
+                if (rows[i].written)
+                    written += rows[i].counted;
+                else
+                    leftOut.push_back(qsizetype(i));
+            }
+            file += l.end;
+            ASSERT_EQ(counted, size);
+            ASSERT_LE(file.size(), MostPlaylistFileBytes);
+            const QString list = QFile::decodeName(deep) + u'/' + QString::fromLatin1(l.file);
+            Touch(list, file);
+            QString why;
+            const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
+            if (size > MostPlaylistFileBytes) {
+                EXPECT_FALSE(bytes);
+                const QString told = QStringLiteral(" it holds %1 lines and %2, more than")
+                                         .arg(1 + 2 * rows.size())
+                                         .arg(platform::SizeTexts(size, MostPlaylistFileBytes).size);
+                EXPECT_TRUE(why.contains(told)) << why.left(400).toStdString();
+                continue;
+            }
+            ASSERT_TRUE(bytes) << why.left(400).toStdString();
+            const PlaylistEntries entries = ReadPlaylist(list, *bytes);
+            ASSERT_EQ(entries.size(), rows.size());
+            const M3uText text = M3uBytes(entries);
+            std::vector<qsizetype> noLength;
+            for (const LeftOutRow& row : text.leftOut) {
+                EXPECT_EQ(row.why, LeftOutWhy::NoLength);
+                noLength.push_back(row.row);
+            }
+            EXPECT_EQ(noLength, leftOut);
+            EXPECT_EQ(text.bytes.size(), written.size());
+            EXPECT_TRUE(text.bytes == written);
+        }
+    }
+}
+
+// A PLS is counted as the rows it is written as, two lines each, the path in full: the Length
+// line of an entry is no line of the list written, and a PLS of songs beside it in a deep folder
+// is counted with the folder's path once a row, not once a line. At the limits it is read and
+// written whole; past them it is refused with the reason.
+TEST(ListBytes, APlsIsCountedAsItsRowsAreWritten) {
+    QTemporaryDir dir;
+    // Four folders of 250 bytes: a path of more than 1,000 bytes.
+    QString deep = dir.path();
+    for (int i = 0; i < 4; ++i)
+        deep += u'/' + QString(250, QChar(u'a' + i));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    constexpr qsizetype Rows = MostPlaylistLines / 2 - 1; // two lines each, and the header
+    // `entries` PLS entries of a File line, and a Title line (`titled`) and a Length line.
+    const auto pls = [](qsizetype entries, bool titled) {
+        QByteArray bytes = "[playlist]\r\n";
+        for (qsizetype i = 1; i <= entries; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            bytes += "File" + n + "=song " + n + ".mp3\r\n";
+            if (titled) bytes += "Title" + n + "=Song " + n + "\r\n";
+            bytes += "Length" + n + "=5\r\n";
+        }
+        return bytes + "NumberOfEntries=" + QByteArray::number(entries) + "\r\nVersion=2\r\n";
+    };
+    const struct {
+        const char* shape;
+        QString folder;
+        QByteArray bytes;
+        qsizetype rows; // 0: refused
+        qint64 lines;   // as written
+    } cases[] = {
+        {"249,999 entries of a File and a Length line", dir.path(), pls(Rows, false), Rows, 2 * Rows + 1},
+        {"250,000 entries of a File and a Length line", dir.path(), pls(Rows + 1, false), 0, 2 * Rows + 3},
+        {"25,000 entries in a folder whose path is 1,004 bytes", deep, pls(25'000, true), 25'000, 50'001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString list = QDir(c.folder).filePath(QStringLiteral("list.pls"));
+        Touch(list, c.bytes);
+        QString why;
+        const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
+        if (c.rows == 0) {
+            EXPECT_FALSE(bytes);
+            EXPECT_TRUE(why.contains(QStringLiteral(" it holds %1 lines and ").arg(c.lines))) << why.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(bytes) << why.toStdString();
+        const PlaylistEntries entries = ReadPlaylist(list, *bytes);
+        ASSERT_EQ(qsizetype(entries.size()), c.rows);
+        const M3uText written = M3uBytes(entries);
+        EXPECT_TRUE(written.leftOut.empty()) << written.leftOut.size() << " rows left out";
+        EXPECT_EQ(written.bytes.count("\r\n"), c.lines);
+    }
+}
+
+} // namespace
+} // namespace canterel
