@@ -108,7 +108,7 @@ void PlaylistWalk::NothingPlays(int line) {
     if (!unread_.IsEmpty()) told << GetText(QStringLiteral("ErrorAudioRead")) << unread_.Lines();
     if (!gone_.IsEmpty())
         told << GetText(gone_.Count() == 1 ? QStringLiteral("ErrorFileGone")
-                                            : QStringLiteral("ErrorFilesGone"))
+                                           : QStringLiteral("ErrorFilesGone"))
              << gone_.Lines();
     CurrentDialogs().messageBox(&player_, AppName, told.join(QStringLiteral("\r\n")),
                                 MessageIcon::Exclamation, MessageButtons::Ok);

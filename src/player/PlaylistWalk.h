@@ -47,12 +47,12 @@ private:
     SongList& list_;
     Player& player_;
     QElapsedTimer sinceBreath_;
-    ShownNames passed_; // every row passed over, in the walk's order
-    ShownNames unread_; // those whose file is there but gave no song, and why when it is known
-    ShownFiles gone_;   // those whose file is not there, by their paths
-    const quint64 edition_;     // the rows as the walk found them
-    const bool editorOpen_;     // the lyrics editor was open at the walk's start
-    const bool recording_;      // a recording ran at the walk's start
+    ShownNames passed_;     // every row passed over, in the walk's order
+    ShownNames unread_;     // those whose file is there but gave no song, and why when it is known
+    ShownFiles gone_;       // those whose file is not there, by their paths
+    const quint64 edition_; // the rows as the walk found them
+    const bool editorOpen_; // the lyrics editor was open at the walk's start
+    const bool recording_;  // a recording ran at the walk's start
     bool damaged_ = false;
     bool first_ = true;
     bool leaving_ = true; // the song the walk leaves is still to be closed

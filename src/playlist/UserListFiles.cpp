@@ -130,8 +130,10 @@ std::vector<LeftOutRow> LostFromSavedList(const PlaylistEntries& entries,
         qsizetype written = 0; // of those, rows written
     };
     QHash<QString, Count> songs; // the songs of the saved list among the rows left out
-    for (const LeftOutRow& row : leftOut)
-        if (saved.contains(entries[size_t(row.row)].path)) songs.insert(entries[size_t(row.row)].path, {});
+    for (const LeftOutRow& row : leftOut) {
+        const QString& path = entries[size_t(row.row)].path;
+        if (saved.contains(path)) songs.insert(path, {});
+    }
     if (songs.isEmpty()) return {};
     std::vector<bool> out(entries.size());
     for (const LeftOutRow& row : leftOut)
