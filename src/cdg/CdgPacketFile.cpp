@@ -49,7 +49,7 @@ CdgLoadResult CdgPacketFile::Load(const QString& path, QString* refusal) {
         if (refusal) {
             const platform::SizeOverLimit texts = platform::SizeTexts(length, MostCdgFileBytes);
             *refusal =
-                QStringLiteral("the file holds %1, far more than any CD+G graphics (at most %2)")
+                QStringLiteral("the file holds %1, more than any CD+G graphics (at most %2)")
                     .arg(texts.size, texts.limit);
         }
         return CdgLoadResult::TooLarge;

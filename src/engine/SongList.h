@@ -13,6 +13,9 @@ public:
     virtual QString ListPath(int index) const = 0;
     // Marks the row the list draws as playing.
     virtual void SetCurrentPlaying(int index) = 0;
+    // Changes whenever rows are added, removed, reordered or given another path: a walk that
+    // lets the window run sees that the rows it walks are no longer the rows it found.
+    virtual quint64 Edition() const = 0;
 };
 
 } // namespace canterel

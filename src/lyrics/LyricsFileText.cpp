@@ -20,7 +20,7 @@ std::optional<QString> ReadLyricsFileText(const QString& path, QString* refusal)
         if (refusal) {
             const platform::SizeOverLimit texts = platform::SizeTexts(size, MostLyricsFileBytes);
             *refusal =
-                QStringLiteral("the file holds %1, far more than any lyrics (at most %2 are read)")
+                QStringLiteral("the file holds %1, more than any lyrics (at most %2 are read)")
                     .arg(texts.size, texts.limit);
         }
         return std::nullopt;

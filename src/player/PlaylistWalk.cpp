@@ -4,6 +4,7 @@
 #include "core/ErrorReport.h"
 #include "core/LanguageTexts.h"
 #include "engine/OpenSong.h"
+#include "engine/PlaybackState.h"
 #include "engine/RecordingControl.h"
 #include "engine/SongChoice.h"
 #include "engine/SongList.h"
@@ -35,7 +36,8 @@ bool HoldsOnlyAscii(const QString& text) {
 } // namespace
 
 PlaylistWalk::PlaylistWalk(ErrorReport& report, SongList& list, Player& player)
-    : report_(report), list_(list), player_(player) {
+    : report_(report), list_(list), player_(player), edition_(list.Edition()),
+      editorOpen_(EditorOpen), recording_(IsRecording) {
     sinceBreath_.start();
 }
 
@@ -52,6 +54,8 @@ bool PlaylistWalk::Reached(int row, int line) {
     RowOutcome outcome = RowOutcome::NotOpened;
     report_.step(line, [&] { outcome = PassRow(list_, row); });
     if (outcome == RowOutcome::Played) {
+        // The editor opened while the song opened: it rewinds and stops under the editor.
+        if (EditorOpen && !editorOpen_) report_.step(line, [] { StopSong(); });
         tellPassedOver();
         return true;
     }
@@ -60,7 +64,10 @@ bool PlaylistWalk::Reached(int row, int line) {
     if (name.isEmpty()) return false;
     passed_.Add(name);
     // The song that played may have gone meanwhile.
-    (QFileInfo::exists(path) ? unread_ : gone_).Add(name);
+    if (QFileInfo::exists(path))
+        unread_.Add(name);
+    else
+        gone_.Add(path);
     return false;
 }
 
@@ -78,7 +85,7 @@ void PlaylistWalk::passNotThere(const QString& path, int line) {
     passed_.Add(name);
     const QString why = HoldsOnlyAscii(name) ? QString() : ForeignNameReason(path);
     if (why.isEmpty())
-        gone_.Add(name);
+        gone_.Add(path);
     else
         unread_.Add(name, why);
 }
@@ -98,31 +105,45 @@ void PlaylistWalk::NothingPlays(int line) {
     if (passed_.IsEmpty()) return;
     // A file that is not there is said to be gone, not unreadable.
     QStringList told;
-    const auto tell = [&told](const QString& key, const ShownNames& names) {
-        if (!names.IsEmpty()) told << GetText(key) << names.Lines();
-    };
-    tell(QStringLiteral("ErrorAudioRead"), unread_);
-    tell(QStringLiteral("ErrorFileGone"), gone_);
+    if (!unread_.IsEmpty()) told << GetText(QStringLiteral("ErrorAudioRead")) << unread_.Lines();
+    if (!gone_.IsEmpty())
+        told << GetText(gone_.Count() == 1 ? QStringLiteral("ErrorFileGone")
+                                           : QStringLiteral("ErrorFilesGone"))
+             << gone_.Lines();
     CurrentDialogs().messageBox(&player_, AppName, told.join(QStringLiteral("\r\n")),
                                 MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 bool PlaylistWalk::goesOn() {
-    stopped_ = stopped_ || !breathe();
+    if (stopped_) return false;
+    stopped_ = !breathe();
+    // As the end of a song with the editor open: back to the start, stopped (with no song open,
+    // a recording left armed ends).
+    if (stopped_ && !AppClosing && !EndAsked() && hostBegan())
+        report_.step(70, [] {
+            StopSong();
+            EndRecordingWithoutSong();
+        });
     return !stopped_;
 }
 
 // Now and then the window answers (a repaint, the close button, an end signal). False when the
-// walk is to stop there: the program ends, or the host changed the song or the rows meanwhile,
-// and what the host did stands. The program's end is asked for first: the windows may be going.
+// walk is to stop there: the program ends, the host changed the song or the rows meanwhile (what
+// the host did stands), or opened the editor or started a recording. The program's end is asked
+// for first: the windows may be going.
 bool PlaylistWalk::breathe() {
     if (AppClosing || EndAsked()) return false;
     if (!sinceBreath_.hasExpired(BreathEveryMs)) return true;
     const quint64 song = SongSerial();
-    const int rows = list_.ListCount();
     QCoreApplication::processEvents();
     sinceBreath_.restart();
-    return !AppClosing && !EndAsked() && SongSerial() == song && list_.ListCount() == rows;
+    return !AppClosing && !EndAsked() && SongSerial() == song && list_.Edition() == edition_ &&
+           !hostBegan();
+}
+
+// The host opened the lyrics editor or started a recording since the walk began.
+bool PlaylistWalk::hostBegan() const {
+    return (EditorOpen && !editorOpen_) || (IsRecording && !recording_);
 }
 
 } // namespace canterel

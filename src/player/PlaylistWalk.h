@@ -19,7 +19,9 @@ class SongList;
 //
 // A list may hold hundreds of thousands of such rows (a music drive that is not mounted): the
 // window answers meanwhile, and the walk stops where it is when the program is to end, or when the
-// host changes the song or the rows.
+// host changes the song or the rows in any way (a sort or a list loaded of the same length too).
+// When the host opens the lyrics editor or starts a recording meanwhile, the walk stops as the end
+// of a song does then: the song rewinds and stops.
 class PlaylistWalk {
 public:
     PlaylistWalk(ErrorReport& report, SongList& list, Player& player);
@@ -37,6 +39,7 @@ public:
 private:
     bool goesOn();
     bool breathe();
+    bool hostBegan() const;
     void passNotThere(const QString& path, int line);
     void tellPassedOver();
 
@@ -44,9 +47,12 @@ private:
     SongList& list_;
     Player& player_;
     QElapsedTimer sinceBreath_;
-    ShownNames passed_; // every row passed over, in the walk's order
-    ShownNames unread_; // those whose file is there but gave no song, and why when it is known
-    ShownNames gone_;   // those whose file is not there
+    ShownNames passed_;     // every row passed over, in the walk's order
+    ShownNames unread_;     // those whose file is there but gave no song, and why when it is known
+    ShownFiles gone_;       // those whose file is not there, by their paths
+    const quint64 edition_; // the rows as the walk found them
+    const bool editorOpen_; // the lyrics editor was open at the walk's start
+    const bool recording_;  // a recording ran at the walk's start
     bool damaged_ = false;
     bool first_ = true;
     bool leaving_ = true; // the song the walk leaves is still to be closed

@@ -13,6 +13,7 @@ public:
     int ListCount() const override { return list().ListCount(); }
     QString ListPath(int index) const override { return list().ListPath(index); }
     void SetCurrentPlaying(int index) override { list().SetCurrentPlaying(index); }
+    quint64 Edition() const override { return list().Edition(); }
 
 private:
     static FlatList& list() { return form<UserList>().MMLISTA(); }

@@ -8,6 +8,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 #include "engine/VerifyFile.h"
+#include "player/Player.h"
 #include "playlist/UserList.h"
 
 #include <QFileInfo>
@@ -33,7 +34,11 @@ void ChangeSong(const QString& given) {
     report.step(2, [&] { path = VerifyFile(path); });
     bool opened = false;
     report.step(3, [&] { opened = OpenName(path, false); });
-    if (!opened) return;
+    if (!opened) {
+        // As a row chosen in the list: the song that played is closed, and a missing file told.
+        report.step(3, [&] { TellGone(isLoaded<Player>() ? &form<Player>() : nullptr, path); });
+        return;
+    }
     QString text, time;
     report.step(4, [&] {
         if (!CurrentTag) throw NumberedError(91, "no song information");

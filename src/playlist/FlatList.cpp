@@ -97,6 +97,7 @@ void FlatList::SetPlayingForeColor(qint32 colour) {
 void FlatList::SetListPath(int index, const QString& path) {
     if (!isRow(index)) return;
     rows_.row(index).ItemPath = path;
+    ++edition_;
     DrawRow(index, true);
 }
 
@@ -133,6 +134,7 @@ void FlatList::Refresh() {
 void FlatList::Clear() {
     const RowMap removed(ListCount(), -1);
     rows_.clear();
+    ++edition_;
     topIndex_ = 0;
     UpdateMetrics();
     DrawAll();
@@ -147,6 +149,7 @@ void FlatList::RemoveItem() {
     }
     const int top = topIndex_;
     const RowMap map = rows_.removeSelected();
+    ++edition_;
     if (ListCount() == 0) {
         topIndex_ = 0;
         UpdateMetrics();
@@ -191,6 +194,7 @@ void FlatList::ReverseSelection() {
 
 void FlatList::SortFlatList(int order) {
     const RowMap map = rows_.sortByText(order == 1);
+    ++edition_;
     keepCursorInView(std::min(topIndex_ + visibleRows_, ListCount() - 1));
     DrawAll();
     emit RowsMoved(map);
@@ -199,6 +203,7 @@ void FlatList::SortFlatList(int order) {
 void FlatList::SortRandom() {
     if (ListCount() == 0) return;
     const RowMap map = rows_.shuffle(random_);
+    ++edition_;
     keepCursorInView(topIndex_ + visibleRows_ - 1);
     DrawAll();
     emit RowsMoved(map);
@@ -214,6 +219,7 @@ void FlatList::keepCursorInView(int last) {
 
 void FlatList::AddItem(const QString& text, const QString& time, const QString& path, bool readIt) {
     rows_.append({text, time, path});
+    ++edition_;
     if (text.isEmpty() && time.isEmpty() && !readIt) readItem();
     const int added = ListCount() - 1;
     widenColumns(added);
@@ -273,6 +279,7 @@ void FlatList::MoveUp() {
 void FlatList::MoveItDown() {
     const RowMap map = rows_.moveSelectedDown();
     if (map.isEmpty()) return;
+    ++edition_;
     SetListIndex(rows_.cursor() + 1);
     if (rows_.cursor() >= topIndex_ + visibleRows_) SetValue(topIndex_ + 1);
     DrawAll();
@@ -282,6 +289,7 @@ void FlatList::MoveItDown() {
 void FlatList::MoveItUp() {
     const RowMap map = rows_.moveSelectedUp();
     if (map.isEmpty()) return;
+    ++edition_;
     if (rows_.cursor() != -1 && topIndex_ > rows_.cursor()) SetValue(rows_.cursor());
     DrawAll();
     emit RowsMoved(map);

@@ -57,6 +57,9 @@ public:
     void SetListTime(int index, const QString& time);
 
     int ListCount() const { return rows_.count(); }
+    // Changes whenever rows are added, removed, reordered or given another path (not when a
+    // row's text or time is filled from its file).
+    quint64 Edition() const { return edition_; }
     // The cursor row, -1 for none; setting a row selects it. No redraw, no event.
     int ListIndex() const { return rows_.cursor(); }
     void SetListIndex(int index);
@@ -197,6 +200,7 @@ private:
     void fillFromTags(int index);
 
     FlatListRows rows_;
+    quint64 edition_ = 0;
     ListSurface* surface_;
     ListScrollPart* track_;
     ListScrollPart* up_;

@@ -358,6 +358,21 @@ PlaylistEntries EntriesOf(const QString& path, const QByteArray& bytes, ListKind
     return PlsEntries(lines, folder);
 }
 
+// Why a list that would be too large as it is written is refused: in songs, as a host counts
+// them (a song is two lines under the "#EXTM3U" line), or in MiB.
+QString RefusalAsWritten(const QString& path, const SizeAsWritten& size) {
+    const QLocale english(QLocale::English);
+    if (size.lines > MostPlaylistLines)
+        return QStringLiteral("%1: it holds %2 songs, more than a playlist may (at most %3 songs)")
+            .arg(path, english.toString(qint64(size.lines / 2)),
+                 english.toString(qint64((MostPlaylistLines - 1) / 2)));
+    const platform::SizeOverLimit texts = platform::SizeTexts(size.bytes, MostPlaylistFileBytes);
+    return QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, an \"#EXTINF\" "
+                          "line above each bare path, every path in full, CR LF after every line, "
+                          "UTF-8) it holds %2, more than a playlist may (at most %3)")
+        .arg(path, texts.size, texts.limit);
+}
+
 } // namespace
 
 QString TimeToSeconds(const QString& time) {
@@ -418,9 +433,7 @@ PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder,
         if (!IsExtInf(lines[i])) continue;
         if (stopped && stopped()) break;
         std::optional<PlaylistEntry> entry = SavedEntry(lines, i, folder);
-        if (!entry) continue; // a malformed entry: the rest is still read
-        if (IsFileAt(entry->path) || !ForeignNameWhy(entry->path).isEmpty())
-            entries.push_back(std::move(*entry));
+        if (entry) entries.push_back(std::move(*entry)); // a malformed entry: the rest is still read
     }
     return entries;
 }
@@ -458,7 +471,7 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
         if (why) {
             const platform::SizeOverLimit texts =
                 platform::SizeTexts(file.size(), MostPlaylistFileBytes);
-            *why = QStringLiteral("%1: it holds %2, far more than any playlist (at most %3)")
+            *why = QStringLiteral("%1: it holds %2, more than any playlist (at most %3)")
                        .arg(path, texts.size, texts.limit);
         }
         return std::nullopt;
@@ -481,20 +494,7 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why) {
     if (SurelyFits(bytes, fileLines, path)) return bytes;
     const SizeAsWritten size = SizeWritten(EntriesOf(path, bytes, KindOf(path, bytes)));
     if (size.lines > MostPlaylistLines || size.bytes > MostPlaylistFileBytes) {
-        if (why) {
-            const platform::SizeOverLimit texts =
-                platform::SizeTexts(size.bytes, MostPlaylistFileBytes);
-            *why =
-                QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, an "
-                               "\"#EXTINF\" line above each bare path, every path in full, CR LF "
-                               "after every line, UTF-8) it holds %2 lines and %3, more than a "
-                               "playlist may (at most %4 lines and %5)")
-                    .arg(path)
-                    .arg(size.lines)
-                    .arg(texts.size)
-                    .arg(MostPlaylistLines)
-                    .arg(texts.limit);
-        }
+        if (why) *why = RefusalAsWritten(path, size);
         return std::nullopt;
     }
     return bytes;

@@ -52,9 +52,9 @@ QString ResolveListPath(const QString& path, const QString& folder);
 // Whether the lines are an extended M3U list: its "#EXTM3U" header or an "#EXTINF" entry.
 bool HoldsM3u(const QStringList& lines);
 
-// The entries of the saved list: every "#EXTINF" entry whose file exists or is there under a name
-// that is not UTF-8 (ForeignNamedSongs names those), with the list's text (all behind the first
-// comma) and time. A malformed entry is passed over. `stopped`, asked before each entry, ends the
+// The entries of the saved list: every "#EXTINF" entry, its song there or not (a drive not
+// plugged in), with the list's text (all behind the first comma) and time. A malformed entry is
+// passed over. `stopped`, asked before each entry, ends the
 // read early with the entries read so far (the program's end, which does not wait for a long list).
 PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder,
                              const std::function<bool()>& stopped = {});

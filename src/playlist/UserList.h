@@ -2,8 +2,10 @@
 
 #include "ui/DockDrag.h"
 #include "playlist/FlatList.h"
+#include "playlist/PlaylistFiles.h"
 
 #include <QImage>
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -18,6 +20,9 @@ namespace canterel {
 class cFileDialog;
 class ListReading;
 class navButton;
+
+// How many rows of a list name each song.
+using SongRowCounts = QHash<QString, qsizetype>;
 
 // The skinned playlist window: a borderless frame cut from the skin picture around the list
 // MMLISTA, a close button, a size grip and a strip of seven buttons along the bottom (add,
@@ -63,9 +68,10 @@ public:
     // large, or no list at all): while it is there, the rows are not saved over it. An empty
     // path lets them be saved again.
     void KeepListFile(const QString& path) { keptListFile_ = path; }
-    // The saved list was read in whole at start-up with `rows` rows: the end does not write it
-    // over with fewer when rows are left out of the file (their songs would be lost with it).
-    void SavedListRead(qsizetype rows) { savedListRows_ = rows; }
+    // The saved list on disk holds these entries (read in whole at start-up, or written since):
+    // the end does not write it over where a row the list still has would be lost from it by the
+    // writing (a row that can no longer be written).
+    void SavedListHolds(const PlaylistEntries& entries);
 
     // The hit rectangle of strip button 1 to 7, in strip pixels.
     static QRect StripButtonRect(int index);
@@ -124,20 +130,25 @@ private:
     bool listFocused_ = false;
     std::unique_ptr<cFileDialog> AddDialog;
     QString keptListFile_;
-    qsizetype savedListRows_ = 0;
+    SongRowCounts savedRows_; // the songs of the saved list on disk, with how many rows name each
 };
 
 // The saved playlist, written when the playlist window unloads and read at start-up: an extended
 // M3U file in the program's data folder.
 QString SavedPlaylistPath();
 
-// Reads the saved list into the playlist at start-up: the entries whose files exist, and those
-// there under names that are not UTF-8, which are named. A file that cannot be read, is far too
-// large or holds no list is told and kept as it is. Read here and now; the program reads it
-// aside (UserList::ReadSavedListAside).
+// Reads the saved list into the playlist at start-up, every entry: those whose songs are not there
+// (a drive not plugged in) are shown, passed over by the walk and written back at the end; those
+// there under names that are not UTF-8 are named. A file that cannot be read, is far too large or
+// holds no list is told and kept as it is. Read here and now; the program reads it aside
+// (UserList::ReadSavedListAside).
 void LoadM3u(const QString& fileName);
 // Reads an M3U or PLS file the user chose into the playlist, missing files included; here and
 // now, as LoadM3u.
 void LoadM3uList(const QString& fileName);
+
+// A song the host chose (a row, a file handed over) that is not there at all: the host is told
+// its file is gone. One there under a name that is not UTF-8 was told why by the open.
+void TellGone(QWidget* parent, const QString& path);
 
 } // namespace canterel

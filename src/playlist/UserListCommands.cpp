@@ -51,8 +51,8 @@ int KeyCode(const QKeyEvent& event) {
     return 0;
 }
 
-// A row the host chose whose song is not there at all: its file is gone. One there under a name
-// that is not UTF-8 was told why by the open.
+} // namespace
+
 void TellGone(QWidget* parent, const QString& path) {
     if (path.isEmpty() || QFileInfo::exists(path) || !ForeignNameReason(path).isEmpty()) return;
     CurrentDialogs().messageBox(parent, AppName,
@@ -60,8 +60,6 @@ void TellGone(QWidget* parent, const QString& path) {
                                     QDir::toNativeSeparators(path),
                                 MessageIcon::Exclamation, MessageButtons::Ok);
 }
-
-} // namespace
 
 void UserList::fnAddSong() {
     ErrorReport report(QStringLiteral("UserList->AddFile"));

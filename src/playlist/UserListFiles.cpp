@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -107,28 +108,73 @@ void TellLeftOut(QWidget* parent, const PlaylistEntries& entries,
 }
 
 // Writes the rows as `text` holds them; a failed write, and rows the file could not hold, are
-// told.
-void SaveRows(QWidget* parent, const QString& path, const PlaylistEntries& entries,
+// told. Whether the file was written.
+bool SaveRows(QWidget* parent, const QString& path, const PlaylistEntries& entries,
               const M3uText& text) {
     const platform::FileWriteResult written = platform::ReplaceFile(path, {text.bytes});
     TellUnwritten(parent, written);
     if (written.ok) TellLeftOut(parent, entries, text.leftOut);
+    return written.ok;
 }
 
-// The saved list is not written over with fewer rows than the start read from it, whatever the
-// reason rows are left out (a text grown past the limits, a song whose length is gone): their
-// songs would be lost with it. The user learns which rows, and that the file is left as it is.
-void TellSavedListKept(QWidget* parent, const PlaylistEntries& entries, const M3uText& text,
-                       qsizetype rowsRead) {
-    const qsizetype written = qsizetype(entries.size() - text.leftOut.size());
+// How many rows written name each song, those left out aside.
+SongRowCounts WrittenRows(const PlaylistEntries& entries, const std::vector<LeftOutRow>& leftOut) {
+    std::vector<bool> out(entries.size());
+    for (const LeftOutRow& row : leftOut)
+        out[size_t(row.row)] = true;
+    SongRowCounts written;
+    written.reserve(qsizetype(entries.size() - leftOut.size()));
+    for (size_t row = 0; row < entries.size(); ++row)
+        if (!out[row]) ++written[entries[row].path];
+    return written;
+}
+
+// The rows left out of the writing that the saved list on disk holds and the host still has: of a
+// song the saved list names n times and the host's list m times, fewer than the lesser would be
+// written. The writing itself would lose them.
+std::vector<LeftOutRow> LostFromSavedList(const PlaylistEntries& entries,
+                                          const std::vector<LeftOutRow>& leftOut,
+                                          const SongRowCounts& saved) {
+    struct Count {
+        qsizetype had = 0;     // rows of the host's list
+        qsizetype written = 0; // of those, rows written
+    };
+    QHash<QString, Count> songs; // the songs of the saved list among the rows left out
+    for (const LeftOutRow& row : leftOut) {
+        const QString& path = entries[size_t(row.row)].path;
+        if (saved.contains(path)) songs.insert(path, {});
+    }
+    if (songs.isEmpty()) return {};
+    std::vector<bool> out(entries.size());
+    for (const LeftOutRow& row : leftOut)
+        out[size_t(row.row)] = true;
+    for (size_t row = 0; row < entries.size(); ++row) {
+        const auto song = songs.find(entries[row].path);
+        if (song == songs.end()) continue;
+        ++song->had;
+        if (!out[row]) ++song->written;
+    }
+    std::vector<LeftOutRow> lost;
+    for (const LeftOutRow& row : leftOut) {
+        const QString& path = entries[size_t(row.row)].path;
+        const auto song = songs.constFind(path);
+        if (song != songs.cend() && song->written < std::min(saved.value(path), song->had))
+            lost.push_back(row);
+    }
+    return lost;
+}
+
+// Rows of the saved list the host still has could not be written (a text grown past the limits,
+// a song whose length is gone): the saved list is not written over, which would lose them. The
+// user learns which rows, and that the file is left as it is.
+void TellSavedListKept(QWidget* parent, const PlaylistEntries& entries,
+                       const std::vector<LeftOutRow>& lost) {
     CurrentDialogs().messageBox(
         parent, AppName,
-        QStringLiteral("The playlist was not saved: the saved playlist would hold %1 of the %2 "
-                       "songs read from it at the start, so the saved playlist is left as it "
-                       "is.\n\n%3")
-            .arg(written)
-            .arg(rowsRead)
-            .arg(LeftOutText(entries, text.leftOut)),
+        QStringLiteral("The playlist was not saved: these rows of the saved playlist could not be "
+                       "written and would be lost from it, so the saved playlist is left as it "
+                       "is.\n\n%1")
+            .arg(LeftOutText(entries, lost)),
         MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
@@ -183,7 +229,8 @@ ListRead ReadSavedList(const QString& fileName, const ReadStopped& stopped) {
 
 // A saved list that was not read is passed over and kept, and the playlist starts empty. Its
 // songs there under names that are not UTF-8 keep their rows and are named, as a list the user
-// loads. The rows read are counted: the end does not write fewer over the list. Read in part
+// loads. What the file holds is recorded: the end does not lose a row of it the host still has.
+// Read in part
 // (an end signal came), the part is not saved over the whole; read whole, it is saved over at
 // the end.
 void FillSavedList(const QString& fileName, ListRead read) {
@@ -195,10 +242,10 @@ void FillSavedList(const QString& fileName, ListRead read) {
         KeepSavedList(fileName, read.why);
         return;
     }
-    const qsizetype rows = qsizetype(read.rows.size());
-    FillList(form<UserList>().MMLISTA(), read);
+    FlatList& list = form<UserList>().MMLISTA();
+    FillList(list, read);
     form<UserList>().KeepListFile(read.whole ? QString() : fileName);
-    form<UserList>().SavedListRead(read.whole ? rows : 0);
+    form<UserList>().SavedListHolds(read.whole ? Entries(list) : PlaylistEntries());
     TellForeignNames(isLoaded<Player>() ? &form<Player>() : nullptr, std::move(read.foreignNamed));
 }
 
@@ -290,16 +337,23 @@ void UserList::SaveState() {
                                  "and is left as it is\n", qPrintable(keptListFile_));
             return;
         }
+        // The host's list as it stands, the rows that cannot be written named; unless a row of
+        // the saved list that the host still has would be lost by the writing.
         const PlaylistEntries entries = Entries(*list_);
         const M3uText text = M3uBytes(entries);
-        const bool fewer = qsizetype(entries.size() - text.leftOut.size()) < savedListRows_;
-        if (!text.leftOut.empty() && fewer && QFileInfo::exists(SavedPlaylistPath())) {
-            TellSavedListKept(this, entries, text, savedListRows_);
+        const std::vector<LeftOutRow> lost = LostFromSavedList(entries, text.leftOut, savedRows_);
+        if (!lost.empty() && QFileInfo::exists(SavedPlaylistPath())) {
+            TellSavedListKept(this, entries, lost);
             return;
         }
         QDir().mkpath(ProgramDataDir());
-        SaveRows(this, SavedPlaylistPath(), entries, text);
+        if (SaveRows(this, SavedPlaylistPath(), entries, text))
+            savedRows_ = WrittenRows(entries, text.leftOut);
     });
+}
+
+void UserList::SavedListHolds(const PlaylistEntries& entries) {
+    savedRows_ = WrittenRows(entries, {});
 }
 
 cFileDialog& UserList::PrepareDialog(const QString& titleKey, const QString& filter, qint32 flags) {

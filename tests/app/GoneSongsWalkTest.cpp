@@ -164,11 +164,43 @@ TEST_F(GoneSongsWalkTest, AnEndInTheMiddleOfTheWalkEndsTheProgramAtOnce) {
         EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program_.exitCode(), 0);
         const QString said = QString::fromLocal8Bit(program_.readAllStandardError());
-        EXPECT_FALSE(said.contains(QStringLiteral("The file is gone."))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("The file is gone.")) ||
+                     said.contains(QStringLiteral("These files are gone:")))
+            << said.toStdString();
         QFile saved(SavedPlaylistPath());
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_EQ(saved.readAll().count("#EXTINF:"), Rows) << said.toStdString();
     }
+}
+
+// A start while the drive that holds the saved list's songs is not plugged in keeps every row of
+// the list, and the end after it writes the list back as it was: the songs are there again when
+// the drive is.
+TEST_F(GoneSongsWalkTest, AStartWithTheDriveAwayKeepsTheSavedListWhole) {
+    // The last row a song elsewhere, which is there.
+    QFile saved(SavedPlaylistPath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QByteArray list = saved.readAll();
+    saved.close();
+    list.chop(2);
+    list = list.left(list.lastIndexOf("\r\n") + 2) +
+           QFile::encodeName(songs_.filePath(QStringLiteral("playing.wav"))) + "\r\n";
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly) && saved.write(list) == list.size());
+    saved.close();
+    ASSERT_TRUE(QDir(songs_.path()).rename(QStringLiteral("drive"), QStringLiteral("unplugged")));
+
+    ASSERT_TRUE(display_.StartProgram(program_, {}, temporary_.path(), QProcess::SeparateChannels));
+    ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty(); }, 60s)) << "no player";
+    const qint64 pid = program_.processId();
+    ASSERT_TRUE(WaitUntil([pid] { return Rests(pid, 1s); }, 120s)) << "the start never ended";
+    ::kill(pid_t(pid), SIGTERM);
+    ASSERT_TRUE(WaitUntil([this] { return ended(); }, 120s));
+    EXPECT_EQ(program_.exitCode(), 0);
+    const QString said = QString::fromLocal8Bit(program_.readAllStandardError());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray after = saved.readAll();
+    EXPECT_EQ(after.count("#EXTINF:"), Rows) << said.toStdString();
+    EXPECT_TRUE(after == list) << "the saved list is as it was: " << after.size() << " bytes";
 }
 
 } // namespace

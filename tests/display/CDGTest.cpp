@@ -117,7 +117,7 @@ TEST_F(CDGTest, AFileTooLargeIsToldWithTheReason) {
     EXPECT_TRUE(window.LoadCDG(path));
     ASSERT_EQ(dialogs_.messageCount(), 1);
     EXPECT_TRUE(dialogs_.calls[0].text.contains(path)) << dialogs_.calls[0].text.toStdString();
-    EXPECT_TRUE(dialogs_.calls[0].text.contains("far more than any CD+G graphics"));
+    EXPECT_TRUE(dialogs_.calls[0].text.contains(", more than any CD+G graphics"));
     EXPECT_EQ(window.Packets().CdgPackets.size(), 1u);
     EXPECT_FALSE(window.bPic()->isVisible());
     EXPECT_FALSE(CdgWindowOpen);
@@ -126,7 +126,7 @@ TEST_F(CDGTest, AFileTooLargeIsToldWithTheReason) {
     EXPECT_TRUE(window.LoadCDG(path));
     EXPECT_EQ(dialogs_.messageCount(), 1);
     EXPECT_EQ(player.Notice(),
-              "CD+G graphics not read: huge.cdg: the file holds 64.0 MiB (67108888 bytes), far "
+              "CD+G graphics not read: huge.cdg: the file holds 64.0 MiB (67108888 bytes), "
               "more than any CD+G graphics (at most 64.0 MiB (67108864 bytes))");
 
     LangText = BuiltInLanguageText(UiLanguage::Polish);

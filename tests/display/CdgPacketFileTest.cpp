@@ -95,7 +95,7 @@ TEST(CdgPacketFile, AFileLargerThanTheCapIsRefusedUnread) {
         QString refusal;
         EXPECT_EQ(file.Load(path, &refusal), CdgLoadResult::TooLarge) << size;
         EXPECT_EQ(file.CdgPackets.size(), 1u) << size;
-        EXPECT_TRUE(refusal.contains(QStringLiteral("far more than any CD+G graphics"))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QStringLiteral(", more than any CD+G graphics"))) << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(QStringLiteral("64.0 MiB"))) << refusal.toStdString();
     }
     QFile sparse(path);

@@ -187,7 +187,7 @@ TEST_F(LyricsImportTest, AFileTooLargeForLyricsIsRefusedWithAMessage) {
     QByteArray line;
     for (int i = 0; i < 2000; ++i) line += "[00:01.00]";
     const QString tooLarge =
-        QStringLiteral("the file holds 16.0 MiB (16777217 bytes), far more than any lyrics (at "
+        QStringLiteral("the file holds 16.0 MiB (16777217 bytes), more than any lyrics (at "
                        "most 16.0 MiB (16777216 bytes) are read)");
     const QString tooMany = QStringLiteral("the lyrics would hold more than %1 syllables").arg(MostLyricsSyllables);
     const struct {

@@ -37,16 +37,19 @@
 
 namespace canterel::test {
 
-// A playlist of paths for the song walk; a row whose song is missing fails to open.
+// A playlist of paths for the song walk; a row whose song is missing fails to open. A test that
+// changes the paths while a walk runs counts the change in `edition`.
 class SongRows final : public SongList {
 public:
     std::vector<QString> paths;
     int playing = -1;
+    quint64 edition = 0;
     int ListCount() const override { return int(paths.size()); }
     QString ListPath(int index) const override {
         return index >= 0 && index < ListCount() ? paths[size_t(index)] : QString();
     }
     void SetCurrentPlaying(int index) override { playing = index; }
+    quint64 Edition() const override { return edition; }
 };
 
 class PlayerFixture : public ProgramFixture {

@@ -326,22 +326,21 @@ TEST_F(SongAdvanceTest, WhenNothingPlaysTheBoxSaysWhichFilesAreGone) {
         }
         walk(c.walk.way);
         EXPECT_EQ(openRowIndex(), -1) << label;
-        const auto names = [this](const QString& key, const std::vector<int>& rows) {
-            if (rows.empty()) return QStringList();
-            QStringList lines{GetText(key)};
-            for (const int row : rows)
-                lines << QFileInfo(rows_.paths[size_t(row)]).fileName();
-            return lines;
-        };
-        const QStringList told = names(QStringLiteral("ErrorAudioRead"), c.unread) +
-                                 names(QStringLiteral("ErrorFileGone"), c.gone);
+        // Files that cannot be read by their names; those gone by their paths: one whole, several
+        // by the folder they share, once.
+        QStringList told;
+        if (!c.unread.empty()) told << QStringLiteral("Cannot read the audio file.");
+        for (const int row : c.unread)
+            told << QFileInfo(rows_.paths[size_t(row)]).fileName();
+        if (c.gone.size() == 1) told << QStringLiteral("The file is gone.") << rows_.paths[size_t(c.gone[0])];
+        if (c.gone.size() > 1) told << QStringLiteral("These files are gone:") << dir_.path() + u'/';
+        for (const int row : c.gone)
+            if (c.gone.size() > 1) told << QStringLiteral("    ") + QFileInfo(rows_.paths[size_t(row)]).fileName();
         ASSERT_EQ(dialogs_.messageCount(), 1) << label;
         EXPECT_EQ(dialogs_.calls[0].text.toStdString(),
                   told.join(QStringLiteral("\r\n")).toStdString())
             << label;
     }
-    // The words as the host reads them.
-    EXPECT_EQ(GetText(QStringLiteral("ErrorFileGone")), QStringLiteral("The file is gone."));
 }
 
 // However many rows the walk passes over (a music drive that is not mounted), the box names the
@@ -362,17 +361,25 @@ TEST_F(SongAdvanceTest, ManyRowsPassedOverAreNamedByTheFirstAndHowManyThereWere)
         QStringList named;
         for (int row = 1; row <= std::min(c.gone, 10); ++row)
             named << QFileInfo(rows_.paths[size_t(row)]).fileName();
-        if (c.gone > 10) named << QStringLiteral("... (%1)").arg(c.gone);
+        // How many more, as the host counts them.
+        const QString more = c.gone == 2000 ? QStringLiteral("... and 1,990 more")
+                                            : QStringLiteral("... and %1 more").arg(c.gone - 10);
         if (c.songAfter) {
             EXPECT_EQ(openRowIndex(), c.gone + 1);
             EXPECT_EQ(dialogs_.messageCount(), 0);
+            if (c.gone > 10) named << more;
             EXPECT_EQ(player().Notice().toStdString(),
                       ("Passed over: " + named.join(QStringLiteral(", "))).toStdString());
         } else {
+            // The folder they share, once, then each name within it.
+            QStringList told{QStringLiteral("These files are gone:"), dir_.path() + u'/'};
+            for (const QString& name : named)
+                told << QStringLiteral("    ") + name;
+            if (c.gone > 10) told << more;
             EXPECT_EQ(openRowIndex(), -1);
             ASSERT_EQ(dialogs_.messageCount(), 1);
             EXPECT_EQ(dialogs_.calls[0].text.toStdString(),
-                      ("The file is gone.\r\n" + named.join(QStringLiteral("\r\n"))).toStdString());
+                      told.join(QStringLiteral("\r\n")).toStdString());
         }
     }
 }
@@ -400,37 +407,63 @@ TEST_F(SongAdvanceTest, ASongThereUnderANameThatIsNotUtf8IsToldWhyItDoesNotOpen)
 }
 
 // The window answers while the walk passes over rows, however slow the disk that holds them: what
-// the host does meanwhile stands (the walk stops there, without a box), and an end signal stops
-// the walk at once. A second Next meanwhile leaves the walk to go on.
+// the host does meanwhile stands (the walk stops there, without a box: a row chosen, the rows
+// sorted or replaced by as many others), and an end signal stops the walk at once. A second Next
+// meanwhile leaves the walk to go on. The lyrics editor opened or a recording started meanwhile
+// stops the walk as the end of a song would then: the song rewinds and stops, under the editor
+// still open; with no editor it stops, and so does the recording.
 TEST_F(SongAdvanceTest, TheWindowAnswersWhileTheWalkPassesOverRows) {
-    // Rows on a drive that is slow to answer: one row takes a tenth of a second.
+    // The playlist's rows on a drive that is slow to answer: row `slow` takes a tenth of a second.
+    // Row 0 is the song that plays: the window then answers while it is still open.
     class SlowRows final : public SongList {
     public:
-        explicit SlowRows(const SongRows& rows) : rows_(rows) {}
-        int ListCount() const override { return rows_.ListCount(); }
+        explicit SlowRows(int slow) : slow_(slow) {}
+        int ListCount() const override { return rows().ListCount(); }
         QString ListPath(int index) const override {
-            if (index == 5) QThread::msleep(100);
-            return rows_.ListPath(index);
+            if (index == slow_) QThread::msleep(100);
+            return rows().ListPath(index);
         }
-        void SetCurrentPlaying(int) override {}
+        void SetCurrentPlaying(int index) override { rows().SetCurrentPlaying(index); }
+        quint64 Edition() const override { return rows().Edition(); }
 
     private:
-        const SongRows& rows_;
+        static SongList& rows() { return PlaylistSongList(); }
+        int slow_;
     };
-    enum Meanwhile { HostChoosesARow, EndSignal, NextAgain };
+    enum Meanwhile {
+        HostChoosesARow,
+        EndSignal,
+        NextAgain,
+        RowsSorted,
+        RowsReplaced,
+        EditorOpens,
+        RecordingStarts
+    };
+    enum Song { Closed, Plays, RewoundAndStopped };
     const struct {
         Meanwhile meanwhile;
+        int slow;
         const char* label;
-        int opened;
+        Song song; // row 0's song after the walk
         int boxes;
-    } cases[] = {{HostChoosesARow, "the host chooses a row", 0, 0},
-                 {EndSignal, "an end signal", -1, 0},
-                 {NextAgain, "next again", -1, 1}};
+    } cases[] = {{HostChoosesARow, 5, "the host chooses a row", Plays, 0},
+                 {EndSignal, 5, "an end signal", Closed, 0},
+                 {NextAgain, 5, "next again", Closed, 1},
+                 {RowsSorted, 5, "the rows sorted", Closed, 0},
+                 {RowsReplaced, 5, "the rows replaced by as many", Closed, 0},
+                 {EditorOpens, 5, "the editor opened", Closed, 0},
+                 {EditorOpens, 0, "the editor opened while the song is open", RewoundAndStopped, 0},
+                 {RecordingStarts, 0, "a recording started", Closed, 0}};
     Theme->SetAutoPlay(true);
+    form<MidiEq>(); // puts the recorder's sink in place
+    FlatList& list = form<UserList>().MMLISTA();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         rows("o" + std::string(20, 'x'));
-        SlowRows slow(rows_);
+        list.Clear();
+        for (const QString& path : rows_.paths)
+            list.AddItem(QFileInfo(path).fileName(), QStringLiteral("00:03"), path);
+        SlowRows slow(c.slow);
         const ScopedSongList scoped(slow);
         CloseSong();
         openRow(0);
@@ -440,17 +473,39 @@ TEST_F(SongAdvanceTest, TheWindowAnswersWhileTheWalkPassesOverRows) {
         meanwhile.setSingleShot(true);
         QObject::connect(&meanwhile, &QTimer::timeout, [&] {
             ranMeanwhile = true;
-            if (c.meanwhile == HostChoosesARow) PlayRow(rows_, 0);
-            if (c.meanwhile == EndSignal) EndOnSignal();
-            if (c.meanwhile == NextAgain) player().DALEJ();
+            switch (c.meanwhile) {
+            case HostChoosesARow: PlayRow(PlaylistSongList(), 0); break;
+            case EndSignal: EndOnSignal(); break;
+            case NextAgain: player().DALEJ(); break;
+            case RowsSorted: list.SortFlatList(2); break;
+            case RowsReplaced:
+                list.Clear();
+                for (const QString& path : rows_.paths)
+                    list.AddItem(QStringLiteral("other"), QStringLiteral("00:03"), path + u'x');
+                break;
+            case EditorOpens: ShowEditor(); break;
+            case RecordingStarts:
+                MicrophoneOn = true;
+                StartRecord();
+                ASSERT_TRUE(IsRecording);
+                break;
+            }
         });
         meanwhile.start(0);
         player().DALEJ();
         EXPECT_TRUE(ranMeanwhile) << "the window did not answer during the walk";
-        EXPECT_EQ(openRowIndex(), c.opened);
+        EXPECT_EQ(openRowIndex(), c.song == Closed ? -1 : 0);
+        if (c.song == RewoundAndStopped) {
+            EXPECT_FALSE(platform::audio::ChannelPlaying(Stream));
+            EXPECT_EQ(platform::audio::ChannelPosition(Stream), 0);
+        }
+        EXPECT_FALSE(IsRecording);
         EXPECT_EQ(dialogs_.messageCount(), c.boxes);
         ResetEndAsked();
+        MicrophoneOn = false;
+        if (isLoaded<Editor>()) unload<Editor>();
     }
+    list.Clear();
 }
 
 // A song file cut short while it plays (a stick or a share that goes, a file rewritten) ends the

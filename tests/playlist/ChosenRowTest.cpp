@@ -1,7 +1,9 @@
-// A row the host chooses in the playlist (a double click, Enter) whose song is not there: the
-// host is told that its file is gone, whether a song plays or none does.
+// A row the host chooses in the playlist (a double click, Enter) whose song is not there, or such a
+// song handed over by a second start ("canterel /gone.wav"): the host is told that its file is
+// gone, whether a song plays or none does.
 #include "player/PlayerFixture.h"
 
+#include "core/SingleInstance.h"
 #include "playlist/FlatList.h"
 
 #include <QApplication>
@@ -28,19 +30,25 @@ TEST_F(ChosenRowTest, ARowWhoseFileIsGoneIsToldGone) {
     const QString gone = dir_.filePath(QStringLiteral("gone.wav"));
     list().AddItem(QStringLiteral("playing"), QStringLiteral("00:03"), playing);
     list().AddItem(QStringLiteral("gone"), QStringLiteral("00:03"), gone);
-    for (const bool songPlays : {false, true}) {
-        SCOPED_TRACE(songPlays ? "a song plays" : "nothing plays");
-        CloseSong();
-        if (songPlays) {
-            choose(0);
-            ASSERT_EQ(CurrentFile, playing);
+    for (const bool handedOver : {false, true}) {
+        for (const bool songPlays : {false, true}) {
+            SCOPED_TRACE(std::string(handedOver ? "handed over" : "chosen in the list") +
+                         (songPlays ? ", a song plays" : ", nothing plays"));
+            CloseSong();
+            if (songPlays) {
+                choose(0);
+                ASSERT_EQ(CurrentFile, playing);
+            }
+            dialogs_.calls.clear();
+            if (handedOver)
+                ChangeSong(gone);
+            else
+                choose(1);
+            ASSERT_EQ(dialogs_.messageCount(), 1);
+            EXPECT_EQ(dialogs_.calls[0].text.toStdString(),
+                      (QStringLiteral("The file is gone.\r\n") + gone).toStdString());
+            EXPECT_NE(list().CurrentPlaying(), 1);
         }
-        dialogs_.calls.clear();
-        choose(1);
-        ASSERT_EQ(dialogs_.messageCount(), 1);
-        EXPECT_EQ(dialogs_.calls[0].text.toStdString(),
-                  (QStringLiteral("The file is gone.\r\n") + gone).toStdString());
-        EXPECT_NE(list().CurrentPlaying(), 1);
     }
 }
 

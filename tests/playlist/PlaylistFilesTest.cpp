@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -33,19 +34,18 @@ void Touch(const QString& path, const QByteArray& bytes = "x") {
     file.write(bytes);
 }
 
-// The reason a list is refused: its lines and bytes as the writer would write them.
-// Sizes in MiB, as every refusal gives them ("64.0 MiB (67108865 bytes)" just past the limit).
+// The reason a list is refused: as the writer would write it, more lines than a list may have are
+// told in songs, as a host counts them (two lines a song under the "#EXTM3U" line); too many bytes
+// in MiB, as every refusal gives them ("64.0 MiB (67108865 bytes)" just past the limit).
 QString TooLarge(const QString& path, qint64 lines, qint64 bytes) {
+    if (lines > MostPlaylistLines)
+        return QStringLiteral("%1: it holds %2 songs, more than a playlist may (at most 249,999 songs)")
+            .arg(path, QLocale(QLocale::English).toString(lines / 2));
     const platform::SizeOverLimit texts = platform::SizeTexts(bytes, MostPlaylistFileBytes);
     return QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, an \"#EXTINF\" "
                           "line above each bare path, every path in full, CR LF after every line, "
-                          "UTF-8) it holds %2 lines and %3, more than a playlist may (at most %4 "
-                          "lines and %5)")
-        .arg(path)
-        .arg(lines)
-        .arg(texts.size)
-        .arg(MostPlaylistLines)
-        .arg(texts.limit);
+                          "UTF-8) it holds %2, more than a playlist may (at most %3)")
+        .arg(path, texts.size, texts.limit);
 }
 
 // Each line of a list costs its work and memory however short it is: a file of more lines than
@@ -640,8 +640,10 @@ TEST(PlaylistWriter, BareAndRelativePathsAreCountedAsTheyAreWritten) {
         const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
         if (c.rows == 0) {
             EXPECT_FALSE(bytes);
-            const QString counted = c.bytesAsWritten == 0 ? QStringLiteral("holds %1 lines and ").arg(c.lines)
-                                                          : TooLarge(list, c.lines, c.bytesAsWritten);
+            const QString counted =
+                c.bytesAsWritten == 0
+                    ? list + QStringLiteral(": it holds 250,000 songs, more than a playlist may (at most 249,999 songs)")
+                    : TooLarge(list, c.lines, c.bytesAsWritten);
             EXPECT_TRUE(why.contains(counted)) << why.toStdString();
             continue;
         }
@@ -679,7 +681,9 @@ TEST(PlaylistWriter, FailedWriteKeepsTheOldListAndSaysWhy) {
     EXPECT_EQ(file.readAll(), "old list");
 }
 
-TEST(PlaylistReaders, SavedListTakesExistingFilesAndSkipsMalformedEntries) {
+// The saved list keeps every entry, its song there or not (a drive not plugged in at the start):
+// the end writes it back. A malformed entry is passed over.
+TEST(PlaylistReaders, SavedListTakesEveryEntryAndSkipsMalformedOnes) {
     QTemporaryDir dir;
     Touch(dir.filePath(QStringLiteral("a.mp3")));
     Touch(dir.filePath(QStringLiteral("b.mp3")));
@@ -690,9 +694,10 @@ TEST(PlaylistReaders, SavedListTakesExistingFilesAndSkipsMalformedEntries) {
                                             "#EXTINF:1,Gone\r\nmissing.mp3\r\n" // no such file
                                             "#EXTINF:2,Last\r");                // no path line
     const PlaylistEntries entries = ReadSavedM3u(lines, dir.path());
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0], (PlaylistEntry{QStringLiteral("First"), QStringLiteral("03:05"), dir.filePath(QStringLiteral("a.mp3"))}));
     EXPECT_EQ(entries[1], (PlaylistEntry{QStringLiteral("Long"), QStringLiteral("666:40"), dir.filePath(QStringLiteral("b.mp3"))}));
+    EXPECT_EQ(entries[2], (PlaylistEntry{QStringLiteral("Gone"), QStringLiteral("00:01"), dir.filePath(QStringLiteral("missing.mp3"))}));
 
     // Stopped (the program is ending), the read ends at the next entry with what it has.
     int asked = 0;

@@ -290,7 +290,7 @@ TEST_F(UserListTest, AListFarLargerThanAnyPlaylistIsRefusedUnread) {
         EXPECT_EQ(list().ListCount(), 1);
         EXPECT_EQ(list().ListPath(0), QStringLiteral("/k.mp3"));
         ASSERT_EQ(dialogs.messageCount(), 1);
-        EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral("far more than any playlist")))
+        EXPECT_TRUE(dialogs.calls.back().text.contains(QStringLiteral(", more than any playlist")))
             << dialogs.calls.back().text.toStdString();
         file.resize(0); // at its real size the same list is read
         file.open(QIODevice::WriteOnly);
@@ -351,7 +351,7 @@ TEST_F(UserListTest, ASavedListThatWasNotReadIsToldAndNeverWrittenOver) {
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write(("#EXTM3U\r\n#EXTINF:3,A song\r\n" + a + "\r\n").toUtf8());
              ASSERT_TRUE(file.resize(MostPlaylistFileBytes + 1));
-         }, "far more than any playlist"},
+         }, ", more than any playlist"},
         {"no list at all", [&] {
              ASSERT_TRUE(test::WriteText(saved, "[Options]\r\nvolume=3\r\n" + a.toUtf8() + "\r\n"));
          }, "holds no playlist"},
@@ -392,14 +392,15 @@ TEST_F(UserListTest, TheSavedListIsWrittenAtUnloadAndReadBackAtTheNextStart) {
     ASSERT_TRUE(QFileInfo::exists(SavedPlaylistPath()));
 
     LoadM3u(SavedPlaylistPath());
-    ASSERT_EQ(list().ListCount(), 1) << "entries whose files are gone are passed over";
+    ASSERT_EQ(list().ListCount(), 2) << "an entry whose file is gone is kept";
     EXPECT_EQ(list().ListString(0), QStringLiteral("A song"));
     EXPECT_EQ(list().ListTime(0), QStringLiteral("00:03"));
+    EXPECT_EQ(list().ListString(1), QStringLiteral("Gone"));
 
     list().Clear();
     unload<UserList>();
     LoadM3u(SavedPlaylistPath());
-    EXPECT_EQ(list().ListCount(), 1) << "an empty list leaves the saved one as it was";
+    EXPECT_EQ(list().ListCount(), 2) << "an empty list leaves the saved one as it was";
 }
 
 // A row the list file cannot hold (no time: its song's length could not be read) is left out of
@@ -618,12 +619,11 @@ TEST_F(UserListTest, TheSavedListFindsItsSongsUnderEitherReadingAndTheEndKeepsTh
     }
 }
 
-// Whatever the reason, the end does not write the saved list over with fewer rows than the start
-// read from it: a row the file can no longer hold (its text grown past the limits, or its length
-// gone, as a walk over songs that are gone leaves it) leaves the saved list as it was, and the
-// user is told which. A list whose relative path, written in full, would take it past the limits
-// is not read at the start, and is kept.
-TEST_F(UserListTest, TheEndNeverWritesTheSavedListWithFewerRowsThanTheStartRead) {
+// The end does not lose a row of the saved list that the host still has: a row the file can no
+// longer hold (its text grown past the limits, or its length gone) leaves the saved list as it
+// was, and the user is told which. A list whose relative path, written in full, would take it
+// past the limits is not read at the start, and is kept.
+TEST_F(UserListTest, TheEndNeverLosesARowOfTheSavedListTheHostStillHas) {
     const QString a = song(QStringLiteral("a.wav"), 16);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath()));
     const QByteArray first = "#EXTM3U\r\n#EXTINF:16,A\r\n" + a.toUtf8() + "\r\n#EXTINF:16,";
@@ -670,6 +670,140 @@ TEST_F(UserListTest, TheEndNeverWritesTheSavedListWithFewerRowsThanTheStartRead)
     unload<UserList>();
     EXPECT_TRUE(FileBytes(SavedPlaylistPath()) == relative) << "the saved list is as it was";
     QFile::remove(beside);
+}
+
+// A file whose song's length cannot be read: bytes that are no audio.
+QString NoLengthSong(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(QByteArray(5000, '\x5A')) == 5000);
+    return path;
+}
+
+QStringList Paths(const FlatList& rows) {
+    QStringList paths;
+    for (int i = 0; i < rows.ListCount(); ++i)
+        paths << rows.ListPath(i);
+    return paths;
+}
+
+// The end writes the host's list as it stands, whatever the host did with the list the start read
+// (a list loaded, a song handed over by a second start, rows deleted) while another row has no
+// length: that row is left out and named, and the next start shows the host's list.
+TEST_F(UserListTest, TheEndWritesTheHostsListAsItStands) {
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    const QString b = song(QStringLiteral("b.wav"), 3);
+    const QString c = song(QStringLiteral("c.wav"), 3);
+    const QString d = song(QStringLiteral("d.wav"), 3);
+    const QString noLength = NoLengthSong(dir_.filePath(QStringLiteral("nolength.mp3")));
+    const QString chosen = dir_.filePath(QStringLiteral("tonight.m3u"));
+    ASSERT_TRUE(test::WriteText(chosen, "#EXTM3U\r\n#EXTINF:3,D\r\nd.wav\r\n#EXTINF:-1,No length\r\n"
+                                        "nolength.mp3\r\n"));
+    const QByteArray saved = "#EXTM3U\r\n#EXTINF:3,A\r\n" + a.toUtf8() + "\r\n#EXTINF:3,B\r\n" +
+                             b.toUtf8() + "\r\n#EXTINF:3,C\r\n" + c.toUtf8() + "\r\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath()));
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        QStringList after;
+        const char* named; // the row left out
+    } changes[] = {
+        {"Load Playlist",
+         [&] {
+             LoadM3uList(chosen);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return list().ListCount() == 2; }));
+             ASSERT_EQ(list().ListTime(1), QString()) << "the row has no length";
+         },
+         {d},
+         "No length"},
+        {"a hand-over",
+         [&] {
+             ChangeSong(d);
+             ASSERT_EQ(Paths(list()), QStringList{d});
+             window().AddFiles({noLength});
+             ASSERT_EQ(list().ListTime(1), QString()) << "the row has no length";
+         },
+         {d},
+         "nolength"},
+        {"a delete",
+         [&] {
+             window().AddFiles({noLength});
+             ASSERT_EQ(list().ListTime(3), QString()) << "the row has no length";
+             list().SetListIndex(0);
+             list().SetListIndex(1);
+             key(Qt::Key_Delete);
+             ASSERT_EQ(Paths(list()), (QStringList{c, noLength}));
+         },
+         {c},
+         "nolength"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        CloseSong();
+        ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), saved));
+        LoadM3u(SavedPlaylistPath());
+        ASSERT_EQ(Paths(list()), (QStringList{a, b, c}));
+        change.make();
+        if (HasFatalFailure()) return;
+        dialogs.calls.clear();
+        unload<UserList>();
+        ASSERT_EQ(dialogs.messageCount(), 1);
+        const QString told = dialogs.calls.back().text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("These playlist rows were not saved: their songs "
+                                                   "have no length.")) &&
+                    told.contains(QString::fromLatin1(change.named)))
+            << told.toStdString();
+        LoadM3u(SavedPlaylistPath());
+        EXPECT_EQ(Paths(list()), change.after) << "the next start shows the host's list";
+        list().Clear();
+    }
+}
+
+// A start while the drive that holds the saved list's songs is not plugged in shows every row,
+// and the end writes them all back: the list is whole when the drive comes back.
+TEST_F(UserListTest, AStartWithTheSongsDriveAwayKeepsTheSavedList) {
+    const QString here = song(QStringLiteral("here.wav"), 3);
+    const QString drive = dir_.filePath(QStringLiteral("drive"));
+    QByteArray saved = "#EXTM3U\r\n";
+    for (int row = 0; row < 1000; ++row)
+        saved += "#EXTINF:180,Row " + QByteArray::number(row) + "\r\n" + QFile::encodeName(drive) +
+                 "/row" + QByteArray::number(row) + ".mp3\r\n";
+    saved += "#EXTINF:3,Here\r\n" + here.toUtf8() + "\r\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath()));
+    ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), saved));
+    ASSERT_FALSE(QFileInfo::exists(drive));
+    for (const char* start : {"the first start", "the next start"}) {
+        SCOPED_TRACE(start);
+        dialogs.calls.clear();
+        LoadM3u(SavedPlaylistPath());
+        ASSERT_EQ(list().ListCount(), 1001);
+        EXPECT_EQ(list().ListString(0), QStringLiteral("Row 0"));
+        EXPECT_EQ(list().ListTime(0), QStringLiteral("03:00"));
+        EXPECT_EQ(list().ListPath(1000), here);
+        EXPECT_EQ(dialogs.messageCount(), 0);
+        unload<UserList>();
+        EXPECT_EQ(dialogs.messageCount(), 0);
+        EXPECT_TRUE(FileBytes(SavedPlaylistPath()) == saved) << "written back as it was";
+        list().Clear();
+    }
+}
+
+// The saved list is not written where its folder cannot be: the user is told why, by what stands
+// in its place, not that a file is read-only.
+TEST_F(UserListTest, ASavedListThatCannotBeWrittenSaysWhy) {
+    const QString a = song(QStringLiteral("a.wav"), 3);
+    const QString data = ProgramDataDir();
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    ASSERT_TRUE(test::WriteText(data, "a file"));
+    list().AddItem(QStringLiteral("A song"), QStringLiteral("00:03"), a);
+    dialogs.calls.clear();
+    window().SaveState();
+    ASSERT_EQ(dialogs.messageCount(), 1);
+    EXPECT_EQ(dialogs.calls.back().text.toStdString(),
+              ("The playlist was not saved.\n" + SavedPlaylistPath() + ": " + data +
+               " is a file, not a folder")
+                  .toStdString());
+    ASSERT_TRUE(QFile::remove(data));
+    list().Clear();
 }
 
 // A row without a text ("#EXTINF:16,", as other programs write it) is shown with its time and

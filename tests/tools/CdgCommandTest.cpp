@@ -115,8 +115,8 @@ TEST_F(CdgCommandTest, AGraphicsFileTooLargeIsToldAndThePlayFails) {
                                  QStringLiteral("5"), dir_.filePath(QStringLiteral("shown.png"))});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains(
-        QStringLiteral("CD+G graphics not read: song.cdg: the file holds 70.0 MiB, far more "
-                       "than any CD+G graphics")))
+        QStringLiteral("CD+G graphics not read: song.cdg: the file holds 70.0 MiB, more than "
+                       "any CD+G graphics")))
         << run.err.toStdString();
 }
 

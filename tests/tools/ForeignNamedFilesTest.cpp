@@ -160,8 +160,8 @@ TEST(ForeignNamedFiles, PlaylistReadsEachRowAsTheSongThereAndWritesWhatItReadWho
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.isEmpty());
     EXPECT_TRUE(refused.err.startsWith(QStringLiteral("canterel-tool: cannot read ") + bare +
-                                       QStringLiteral(": as a playlist is written")) &&
-                refused.err.contains(QStringLiteral(" 500001 lines ")))
+                                       QStringLiteral(": it holds 250,000 songs, more than a "
+                                                      "playlist may (at most 249,999 songs)")))
         << refused.err.left(300).toStdString();
     Touch(bare, QByteArray("s.mp3\n").repeated(249'999));
     const ToolRun whole = canterel::test::RunTool({QStringLiteral("playlist"), bare, QStringLiteral("--write"), out});

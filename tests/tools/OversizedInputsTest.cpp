@@ -22,20 +22,20 @@ TEST(OversizedInputsTest, EachCommandRefusesAFileFarTooLargeInMiBWithExitCode1) 
         {"big.m3u",
          65 * mib,
          {QStringLiteral("playlist"), QStringLiteral("FILE")},
-         "it holds 65.0 MiB, far more than any playlist (at most 64.0 MiB)"},
+         "it holds 65.0 MiB, more than any playlist (at most 64.0 MiB)"},
         {"big.mid",
          65 * mib,
          {QStringLiteral("midi"), QStringLiteral("FILE"), QStringLiteral("--info")},
-         "the file holds 65.0 MiB, far more than any MIDI song (at most 64.0 MiB)"},
+         "the file holds 65.0 MiB, more than any MIDI song (at most 64.0 MiB)"},
         {"big.kar",
          64 * mib + 1,
          {QStringLiteral("lyrics"), QStringLiteral("FILE")},
-         "the file holds 64.0 MiB (67108865 bytes), far more than any MIDI song (at most 64.0 MiB "
+         "the file holds 64.0 MiB (67108865 bytes), more than any MIDI song (at most 64.0 MiB "
          "(67108864 bytes))"},
         {"big.lrc",
          17 * mib,
          {QStringLiteral("lyrics"), QStringLiteral("FILE")},
-         "the file holds 17.0 MiB, far more than any lyrics (at most 16.0 MiB are read)"},
+         "the file holds 17.0 MiB, more than any lyrics (at most 16.0 MiB are read)"},
     };
     QTemporaryDir folder;
     for (const Oversized& each : cases) {

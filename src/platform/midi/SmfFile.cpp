@@ -328,7 +328,7 @@ SmfReadResult readSmfFile(const QString& path) {
     if (!OpenUserFile(f, path, &error)) return failure(QStringLiteral("cannot open %1: %2").arg(path, error));
     if (f.size() > MaxSmfFileBytes) {
         const SizeOverLimit texts = SizeTexts(f.size(), MaxSmfFileBytes);
-        return failure(QStringLiteral("the file holds %1, far more than any MIDI song (at most %2)")
+        return failure(QStringLiteral("the file holds %1, more than any MIDI song (at most %2)")
                            .arg(texts.size, texts.limit));
     }
     QByteArray bytes;

@@ -60,6 +60,22 @@ mode_t modeFor(const QString& target) {
     return 0666 & ~processUmask();
 }
 
+// Why `folder` cannot take a file: it is not there, or a file stands where the path needs a
+// folder (the nearest part of the path that is there says which). Empty for a folder.
+QString folderTrouble(const QString& folder) {
+    if (QFileInfo(folder).isDir()) return {};
+    for (QString at = folder; !at.isEmpty();) {
+        const QFileInfo part(at);
+        if (part.exists()) {
+            if (!part.isDir()) return QStringLiteral("%1 is a file, not a folder").arg(at);
+            break;
+        }
+        const QString parent = part.absolutePath();
+        at = parent == at ? QString() : parent;
+    }
+    return QStringLiteral("the folder %1 is not there").arg(folder);
+}
+
 } // namespace
 
 bool PermitsWriting(const QString& path) {
@@ -76,6 +92,8 @@ FileWriteResult ReplaceFile(const QString& path, const QList<QByteArrayView>& pi
     const QString target = targetOf(path);
     const QFileInfo info(target);
     if (info.exists() && !info.isFile()) return failure(path, QStringLiteral("not a regular file"));
+    if (const QString trouble = folderTrouble(info.absolutePath()); !trouble.isEmpty())
+        return failure(path, trouble);
     if (!PermitsWriting(target)) return failure(path, QStringLiteral("the file is read-only"));
     if (!PermitsWriting(info.absolutePath()))
         return failure(path, QStringLiteral("the folder is read-only"));

@@ -72,27 +72,35 @@ TEST_F(FileReplaceTest, FullDiskLeavesTheOldFileWholeAndSaysWhy) {
     }
 }
 
-// Read-only files and folders are refused the same way for every user, the administrator too.
+// Read-only files and folders are refused the same way for every user, the administrator too. A
+// folder that is not there, or a file where the path needs a folder, is named as it is.
 TEST_F(FileReplaceTest, ReadOnlyFileOrFolderAndSpecialFilesAreRefused) {
     const QString locked = path("locked.m3u");
     writeFile(locked, "old list");
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     const QString folder = path("folder");
     QDir().mkdir(folder);
+    const QString file = path("file");
+    writeFile(file, "a file");
     struct Case {
         QString path;
-        const char* why;
+        QString why;
     };
     const Case cases[] = {
-        {locked, "the file is read-only"},
-        {folder, "not a regular file"},
-        {QStringLiteral("/dev/null"), "not a regular file"},
+        {locked, QStringLiteral("the file is read-only")},
+        {folder, QStringLiteral("not a regular file")},
+        {QStringLiteral("/dev/null"), QStringLiteral("not a regular file")},
+        {path("gone/deeper/new.m3u"), QStringLiteral("the folder ") + path("gone/deeper") +
+                                          QStringLiteral(" is not there")},
+        {file + QStringLiteral("/new.m3u"), file + QStringLiteral(" is a file, not a folder")},
+        {file + QStringLiteral("/deeper/new.m3u"), file + QStringLiteral(" is a file, not a folder")},
     };
     for (const Case& refused : cases) {
         const FileWriteResult result = ReplaceFile(refused.path, {"new"});
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.error, refused.path + QStringLiteral(": ") + QString::fromLatin1(refused.why));
+        EXPECT_EQ(result.error, refused.path + QStringLiteral(": ") + refused.why);
     }
+    EXPECT_EQ(contentOf(file), "a file");
     EXPECT_EQ(contentOf(locked), "old list");
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     const FileWriteResult inLocked = ReplaceFile(folder + QStringLiteral("/new.m3u"), {"new"});
