@@ -187,6 +187,7 @@ void Editor::build() {
     correctTimer_->setInterval(80);
 
     setMinimumSize(MinimumWidthTwips / TwipsPerPixel, MinimumHeightTwips / TwipsPerPixel);
+    resize(800, 520); // the design size, until the load places the window
 }
 
 QFrame* Editor::buildBottomBar() {
