@@ -6,6 +6,7 @@
 // system, as at a session's first full screen: the allocator is told to hand so large a block out
 // and back whole, not to keep it for the next one. The screen is 1920 x 1080 device pixels at any
 // scale (QT_SCALE_FACTOR=2 gives a window of 960 x 540).
+#include "KaraokeWindowMain.h"
 #include "display/FullScreen.h"
 #include "display/Lyric.h"
 #include "engine/PlaybackState.h"
@@ -71,13 +72,5 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
-    qputenv("CANTEREL_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
-    Theme->SetLyricsFitFont(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    unload<Lyric>();
-    Theme.reset();
-    return 0;
+    return RunKaraokeWindowBenchmarks(argc, argv, config);
 }

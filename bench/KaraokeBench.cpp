@@ -6,6 +6,7 @@
 // to 16 million characters (goal: the same few milliseconds whatever its length); and the clock
 // ticks through lines of 50 to 100,000 fast syllables (goal: the same whatever the line's length).
 #include "ui/Forms.h"
+#include "KaraokeWindowMain.h"
 #include "display/FullScreen.h"
 #include "settings/ThemeClass.h"
 #include "engine/clsVolume.h"
@@ -214,13 +215,5 @@ BENCHMARK(BM_SetBackgroundBigJpeg)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
-    qputenv("CANTEREL_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
-    Theme->SetLyricsFitFont(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    unload<Lyric>();
-    Theme.reset();
-    return 0;
+    return RunKaraokeWindowBenchmarks(argc, argv, config);
 }

@@ -10,6 +10,7 @@
 // With CANTEREL_FRAME_SUMS=FILE the clock stands still during the transitions and a checksum of
 // every frame shown is written to FILE, so that two builds can be shown to draw the same frames.
 #include "ui/Forms.h"
+#include "KaraokeWindowMain.h"
 #include "display/FullScreen.h"
 #include "settings/ThemeClass.h"
 #include "engine/clsVolume.h"
@@ -213,13 +214,5 @@ int main(int argc, char** argv) {
                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
-    qputenv("CANTEREL_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    Theme = std::make_unique<ThemeClass>(ThemeRelease::Discard, FreshMixerTone());
-    Theme->SetLyricsFitFont(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    unload<Lyric>();
-    Theme.reset();
-    return 0;
+    return RunKaraokeWindowBenchmarks(argc, argv, config);
 }

@@ -187,7 +187,6 @@ void Editor::build() {
     correctTimer_->setInterval(80);
 
     setMinimumSize(MinimumWidthTwips / TwipsPerPixel, MinimumHeightTwips / TwipsPerPixel);
-    resize(800, 520); // the design size, until the load places the window
 }
 
 QFrame* Editor::buildBottomBar() {
@@ -264,6 +263,7 @@ void Editor::Form_Load() {
     if (FullScreen) SetWindowZOrder(this, true);
     RowClipboard.Clear();
     SetMenuCaptions();
+    setMinimumWidth(LeastWidth());
     RestorePosition();
     lista_->horizontalHeader()->moveSection(EditorRows::TimeColumn, 0);
     Form_Resize();
@@ -294,12 +294,18 @@ void Editor::RestorePosition() {
     resize(w, h);
 }
 
+// The bottom bar's captions differ in width by language and font: the window is never so narrow
+// that they are cut.
+int Editor::LeastWidth() const {
+    return std::max(MinimumWidthTwips / TwipsPerPixel, tlb_->sizeHint().width());
+}
+
 QSize Editor::WantedSize() const {
     const QFontMetrics text = lyrics_->fontMetrics();
     // The free text takes what the list leaves: 60 % of the width less its margins.
     const int forText = (WantedTextCharacters * text.averageCharWidth() + 63) * 5 / 3;
     const int width =
-        std::max({forText, tlb_->sizeHint().width() + 8, menuBar()->sizeHint().width()});
+        std::max({forText, LeastWidth() + 8, menuBar()->sizeHint().width()});
     const int list = WantedListRows * lista_->verticalHeader()->defaultSectionSize();
     const int height =
         menuBar()->sizeHint().height() + list + 120 + statusBar()->sizeHint().height();

@@ -212,6 +212,7 @@ private:
     void PlaceAtFirstStart();
     // The window's size for its texts: the bottom bar's buttons and captions, the menus, and a
     // list of some rows in its font.
+    int LeastWidth() const;
     QSize WantedSize() const;
     // Once the window manager has framed the window, its frame is put in the first place, the
     // window within it: looked at again a little later until the frame stands there.

@@ -196,42 +196,50 @@ FreeTextBox::Edit FreeTextBox::editOf(const QKeyEvent& event) {
 bool FreeTextBox::editAtCut(const QKeyEvent& event) {
     const Edit edit = editOf(event);
     if (edit == Edit::None || (edit != Edit::LineBreak && !NearJoint(textCursor()))) return false;
+    editBesideCut([&](QTextCursor& cursor) {
+        const bool back = edit == Edit::DeleteBack || edit == Edit::DeleteWordBack;
+        while (back && !cursor.hasSelection() && cursor.atBlockStart() && Continues(cursor.block()))
+            cursor.movePosition(QTextCursor::PreviousCharacter);
+        if (!cursor.hasSelection() && edit == Edit::DeleteWordBack)
+            cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+        if (!cursor.hasSelection() && edit == Edit::DeleteWord)
+            cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        switch (edit) {
+        case Edit::LineBreak:
+            cursor.insertBlock(BlockFormat(cursor.blockFormat(), false));
+            break;
+        case Edit::DeleteBack:
+            cursor.deletePreviousChar();
+            break;
+        case Edit::Delete:
+            cursor.deleteChar();
+            break;
+        case Edit::Type:
+            cursor.insertText(event.text());
+            break;
+        default:
+            cursor.removeSelectedText();
+            break;
+        }
+    });
+    ensureCursorVisible();
+    return true;
+}
+
+// An edit beside a cut, in one step of the undo history with the mend of the cuts it touches;
+// the cursor stays where the edit leaves it.
+void FreeTextBox::editBesideCut(const std::function<void(QTextCursor&)>& edit) {
     QTextCursor cursor = textCursor();
     const int from = cursor.selectionStart();
     mending_ = true;
     cursor.beginEditBlock();
-    const bool back = edit == Edit::DeleteBack || edit == Edit::DeleteWordBack;
-    while (back && !cursor.hasSelection() && cursor.atBlockStart() && Continues(cursor.block()))
-        cursor.movePosition(QTextCursor::PreviousCharacter);
-    if (!cursor.hasSelection() && edit == Edit::DeleteWordBack)
-        cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
-    if (!cursor.hasSelection() && edit == Edit::DeleteWord)
-        cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
-    switch (edit) {
-    case Edit::LineBreak:
-        cursor.insertBlock(BlockFormat(cursor.blockFormat(), false));
-        break;
-    case Edit::DeleteBack:
-        cursor.deletePreviousChar();
-        break;
-    case Edit::Delete:
-        cursor.deleteChar();
-        break;
-    case Edit::Type:
-        cursor.insertText(event.text());
-        break;
-    default:
-        cursor.removeSelectedText();
-        break;
-    }
+    edit(cursor);
     mendBetween(cursor, from, cursor.position());
     cursor.endEditBlock();
     mending_ = false;
     forgetChanges();
     setTextCursor(cursor);
     leaveCut();
-    ensureCursorVisible();
-    return true;
 }
 
 // The cursor off a cut it was left on, on the same place of the text.
@@ -287,17 +295,7 @@ void FreeTextBox::inputMethodEvent(QInputMethodEvent* event) {
     const QString committed = InOneBlock(event->commitString());
     if (!isReadOnly() && !committed.isEmpty() && event->preeditString().isEmpty() &&
         event->replacementLength() == 0 && NearJoint(textCursor())) {
-        QTextCursor cursor = textCursor();
-        const int from = cursor.selectionStart();
-        mending_ = true;
-        cursor.beginEditBlock();
-        cursor.insertText(committed);
-        mendBetween(cursor, from, cursor.position());
-        cursor.endEditBlock();
-        mending_ = false;
-        forgetChanges();
-        setTextCursor(cursor);
-        leaveCut();
+        editBesideCut([&committed](QTextCursor& cursor) { cursor.insertText(committed); });
         return;
     }
     if (committed == event->commitString()) {
@@ -319,18 +317,10 @@ QMimeData* FreeTextBox::createMimeDataFromSelection() const {
 
 void FreeTextBox::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText()) return;
-    QTextCursor cursor = textCursor();
-    const int from = cursor.selectionStart();
-    mending_ = true;
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    InsertText(cursor, source->text());
-    mendBetween(cursor, from, cursor.position());
-    cursor.endEditBlock();
-    mending_ = false;
-    forgetChanges();
-    setTextCursor(cursor);
-    leaveCut();
+    editBesideCut([source](QTextCursor& cursor) {
+        cursor.removeSelectedText();
+        InsertText(cursor, source->text());
+    });
     ensureCursorVisible();
 }
 

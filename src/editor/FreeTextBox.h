@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <functional>
 
 namespace canterel {
 
@@ -47,6 +48,7 @@ private:
     static Edit editOf(const QKeyEvent& event);
     QString textBetween(int from, int to) const;
     bool editAtCut(const QKeyEvent& event);
+    void editBesideCut(const std::function<void(QTextCursor&)>& edit);
     void leaveCut();
     void noteChange(int position, int added);
     void forgetChanges();

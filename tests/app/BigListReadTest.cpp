@@ -4,6 +4,7 @@
 // of it ends the program with status 0, the saved list either as it was or the whole new list;
 // and a song that ends meanwhile is followed by the list loaded, not by the rows there before.
 #include "ManagedDisplay.h"
+#include "ProcessorTime.h"
 #include "ProgramEnvironment.h"
 #include "WindowAnswer.h"
 #include "engine/SilentWav.h"
@@ -26,20 +27,11 @@ namespace canterel {
 namespace {
 
 using namespace std::chrono_literals;
+using test::ProcessorMs;
 using test::WaitUntil;
 
 // The most rows a list holds within the line limit: "#EXTM3U" and two lines a row.
 constexpr int Rows = int((MostPlaylistLines - 1) / 2);
-
-// The processor time the process has used, in milliseconds.
-qint64 ProcessorMs(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return -1;
-    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
-}
 
 // Whether a process has rested over the last second: it used at most a fifth of it. Asked again
 // and again, it keeps what it measured before.

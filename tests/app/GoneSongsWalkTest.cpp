@@ -3,6 +3,7 @@
 // every row in seconds, the window answers meanwhile (an end signal or the close button ends the
 // program at once), and the box that names the rows fits the screen.
 #include "ManagedDisplay.h"
+#include "ProcessorTime.h"
 #include "ProgramEnvironment.h"
 #include "engine/SilentWav.h"
 #include "playlist/PlaylistFiles.h"
@@ -22,21 +23,12 @@ namespace canterel {
 namespace {
 
 using namespace std::chrono_literals;
+using test::ProcessorMs;
 using test::WaitUntil;
 
 // The most rows a saved list holds within the line limit: "#EXTM3U" and two lines a row.
 constexpr int Rows = int((MostPlaylistLines - 1) / 2);
 const QRect Screen(0, 0, 1280, 1024); // the test display's
-
-// The processor time the process has used, in milliseconds.
-qint64 ProcessorMs(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return -1;
-    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
-}
 
 // Whether the process works (it used at least half of `span`'s time), or rests (at most a
 // fifth), as measured over `span`.

@@ -200,9 +200,10 @@ TEST_F(ScaledKaraokeWindowTest, FullScreenInAndOutAgainAndAgainWhileLyricsPlay) 
 }
 
 // Dragged by the size grip at the window's bottom right corner: larger, smaller, larger than it
-// ever was, smaller again.
+// ever was, smaller again; never smaller than it first was, which its least size may hold (it
+// follows the fonts' sizes).
 TEST_F(ScaledKaraokeWindowTest, TheWindowResizedByItsGripWhileLyricsPlay) {
-    const QPoint steps[] = {{100, 60}, {-140, -80}, {160, 90}, {-60, -40}};
+    const QPoint steps[] = {{160, 90}, {-140, -80}, {200, 110}, {-60, -40}};
     for (const Scale& scale : Scales) {
         SCOPED_TRACE(scale.what);
         const test::ProgramEnvironment settings; // a first start: the windows where it puts them

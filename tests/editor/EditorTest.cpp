@@ -877,11 +877,11 @@ TEST_F(EditorTest, HelpOpensTheTutorialAndReleasePages) {
 }
 
 TEST_F(EditorTest, ThePositionComesBackAsItWasLeft) {
-    SetRegValue(ProgramKey, QStringLiteral("editor position"), QStringLiteral("1200,900,9000,6000"));
+    SetRegValue(ProgramKey, QStringLiteral("editor position"), QStringLiteral("1200,900,11250,6000"));
     EXPECT_EQ(editor().frameGeometry().topLeft(), QPoint(80, 60));
-    EXPECT_EQ(editor().size(), QSize(600, 400));
+    EXPECT_EQ(editor().size(), QSize(750, 400));
     unload<Editor>();
-    EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("editor position")), QStringLiteral("1200,900,9000,6000"));
+    EXPECT_EQ(GetRegString(ProgramKey, QStringLiteral("editor position")), QStringLiteral("1200,900,11250,6000"));
     for (const char* bad : {"garbage", "1,2,3", "1,2,x,4", "99999999999999,1,1,1", ",,,"}) {
         SetRegValue(ProgramKey, QStringLiteral("editor position"), QString::fromLatin1(bad));
         const QSize design = editor().size();
@@ -889,7 +889,9 @@ TEST_F(EditorTest, ThePositionComesBackAsItWasLeft) {
         unload<Editor>();
     }
     SetRegValue(ProgramKey, QStringLiteral("editor position"), QStringLiteral("0,0,15,15"));
-    EXPECT_EQ(editor().size(), QSize(567, 320)); // never below the smallest size
+    // Never below the smallest size, nor narrower than the bottom bar's captions need.
+    EXPECT_GE(editor().minimumWidth(), 567);
+    EXPECT_EQ(editor().size(), QSize(editor().minimumWidth(), 320));
 }
 
 TEST_F(EditorTest, FontSettingsChangeTheListAndTheFaceOfTheBoxes) {

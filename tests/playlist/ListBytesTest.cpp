@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <functional>
@@ -252,8 +253,7 @@ TEST(ListBytes, AListAtTheLimitsAsItsRowsAreWrittenIsReadAndWrittenWhole) {
             const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
             if (size > MostPlaylistFileBytes) {
                 EXPECT_FALSE(bytes);
-                const QString told = QStringLiteral(" it holds %1 lines and %2, more than")
-                                         .arg(1 + 2 * rows.size())
+                const QString told = QStringLiteral(" it holds %1, more than a playlist may")
                                          .arg(platform::SizeTexts(size, MostPlaylistFileBytes).size);
                 EXPECT_TRUE(why.contains(told)) << why.left(400).toStdString();
                 continue;
@@ -316,7 +316,10 @@ TEST(ListBytes, APlsIsCountedAsItsRowsAreWritten) {
         const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
         if (c.rows == 0) {
             EXPECT_FALSE(bytes);
-            EXPECT_TRUE(why.contains(QStringLiteral(" it holds %1 lines and ").arg(c.lines))) << why.toStdString();
+            // A host counts songs: two lines a song under the "#EXTM3U" line.
+            EXPECT_TRUE(why.contains(QStringLiteral(" it holds %1 songs, more than a playlist may")
+                                         .arg(QLocale(QLocale::English).toString(c.lines / 2))))
+                << why.toStdString();
             continue;
         }
         ASSERT_TRUE(bytes) << why.toStdString();
