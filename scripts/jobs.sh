@@ -11,7 +11,7 @@ canterel_jobs() {
 
 # Says what a build script does next, so that a quiet step is not taken for a hang.
 canterel_say() {
-    echo "$(basename "$0"): $*"
+    echo "scripts/$(basename "$0"): $*"
 }
 
 # Configures the build folder $1 with the rest of the arguments; cmake's report goes to
