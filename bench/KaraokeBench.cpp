@@ -1,10 +1,11 @@
-// Karaoke window speed at full HD: one clock tick between two syllables, a composed frame, the
-// painting of one syllable with a 4-pixel outline, the painting of a real song's syllables with
-// the font fitted to the window at every outline width (what a singer sees; goal: under 2 ms),
-// the tick at which a timed 4000 x 3000 JPEG is due, and the background built from such a JPEG
-// (loaded and scaled once, then laid out at every rebuild); the font fitted to a widest line of up
-// to 16 million characters (goal: the same few milliseconds whatever its length); and the clock
-// ticks through lines of 50 to 100,000 fast syllables (goal: the same whatever the line's length).
+// Karaoke window speed at full HD: one clock tick between two syllables (goal: under 1 us), a
+// composed frame, the painting of one syllable with a 4-pixel outline, the painting of a real
+// song's syllables with the font fitted to the window at every outline width (what a singer
+// sees; goal: under 2 ms), the tick at which a timed 4000 x 3000 JPEG is due, and the background
+// built from such a JPEG (loaded and scaled once, then laid out at every rebuild); the font
+// fitted to a widest line of up to 16 million characters (goal: the same few milliseconds
+// whatever its length); and the clock ticks through lines of 50 to 100,000 fast syllables (goal:
+// the same whatever the line's length).
 #include "ui/Forms.h"
 #include "KaraokeWindowMain.h"
 #include "display/FullScreen.h"
@@ -42,6 +43,10 @@ Lyric& FullHdWindow() {
     return window;
 }
 
+// The position clock calls the window 100 times a second on the thread that also paints. A tick
+// that finds nothing due only compares the position with the next syllable's and picture's
+// times: goal under 1 us, a ten-thousandth of the clock's period, so that the ticks between
+// syllables take nothing the painting would miss.
 void BM_TickBetweenSyllables(benchmark::State& state) {
     Lyric& window = FullHdWindow();
     CurrentSyllable = 100;
@@ -50,6 +55,7 @@ void BM_TickBetweenSyllables(benchmark::State& state) {
         window.IsPlaying(position);
         benchmark::DoNotOptimize(position);
     }
+    state.SetLabel("a 10 ms clock tick, nothing to draw (goal: under 1 us)");
 }
 BENCHMARK(BM_TickBetweenSyllables)->Unit(benchmark::kMicrosecond);
 
