@@ -26,4 +26,11 @@ bool WithinReach(const QRect& frame, const std::vector<QRect>& screens) {
                        [&](const QRect& screen) { return heldOn(frame, screen); });
 }
 
+QRect KeptOnArea(QRect frame, const QRect& area) {
+    frame.setSize(frame.size().boundedTo(area.size()));
+    frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
+    return frame;
+}
+
 } // namespace canterel

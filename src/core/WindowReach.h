@@ -12,4 +12,8 @@ namespace canterel {
 // where the user cannot get at it.
 bool WithinReach(const QRect& frame, const std::vector<QRect>& screens);
 
+// `frame` moved by as little as it takes to lie on `area`, and cut to the area's size where it is
+// larger: a window's first place is where the user sees all of it.
+QRect KeptOnArea(QRect frame, const QRect& area);
+
 } // namespace canterel

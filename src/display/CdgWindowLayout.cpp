@@ -4,6 +4,7 @@
 #include "display/FullScreen.h"
 #include "core/LanguageTexts.h"
 #include "core/Registry.h"
+#include "core/WindowReach.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/WindowShapes.h"
 #include "display/CDG.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace canterel {
 namespace {
@@ -51,15 +53,18 @@ void CDG::RestoreWindowPosition() {
     }
     left = std::max(left, 0);
     top = std::max(top, 0);
+    width = std::max(width, MinWidthTwips);
+    QRect place(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+                height / TwipsPerPixel);
     if (GetRegString(ProgramKey, UserListPositionValue).isEmpty() &&
         GetRegString(ProgramKey, PlayerPositionValue).isEmpty() && player) {
-        // The first run: just left of the player.
-        left = form<Player>().x() * TwipsPerPixel - DefaultWidthTwips;
-        top = form<Player>().y() * TwipsPerPixel;
+        // The first run: just left of the player, on the player's work area.
+        const Player& at = form<Player>();
+        place.moveTopLeft(at.pos() - QPoint(DefaultWidthTwips / TwipsPerPixel, 0));
+        if (const QScreen* screen = at.screen())
+            place = KeptOnArea(place, screen->availableGeometry());
     }
-    width = std::max(width, MinWidthTwips);
-    setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
-                height / TwipsPerPixel);
+    setGeometry(place);
 }
 
 void CDG::SetMenuCaptions() {

@@ -60,6 +60,17 @@ QRect DesktopTwips() {
     return {ToTwips(desk.x()), ToTwips(desk.y()), ToTwips(desk.width()), ToTwips(desk.height())};
 }
 
+// The work area of the screen the player stands on, in twips.
+QRect WorkAreaTwips() {
+    const QScreen* screen = isLoaded<Player>()
+                                ? QGuiApplication::screenAt(form<Player>().geometry().center())
+                                : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QRect area = screen->availableGeometry();
+    return {ToTwips(area.x()), ToTwips(area.y()), ToTwips(area.width()), ToTwips(area.height())};
+}
+
 // The player's top-left corner in twips, and the player's and playlist's heights together.
 QPoint PlayerTopLeftTwips() {
     return isLoaded<Player>() ? form<Player>().pos() * TwipsPerPixel : QPoint();
@@ -119,6 +130,7 @@ Lyric::Lyric(QWidget* parent)
             QFontMetrics(KaraokeFont).horizontalAdvance(QStringLiteral("Karaoke Lyrics Window")));
     };
     placement.desktop = DesktopTwips();
+    placement.workArea = WorkAreaTwips();
     const TwipBounds bounds = LyricWindowPosition(placement);
 
     LyricWindowShown = true;

@@ -237,6 +237,8 @@ private:
     void clearSnapshot();
     // Shows the snapshot over the drawing area.
     void presentSnapshot();
+    // Shows a strip just composed at `at` (client coordinates), the snapshot holding it already.
+    void presentStrip(const BlitRect& at, const Surface& strip);
     void paintThreeLines(int index, bool resync, const QString& cur, const QString& next,
                          const QString& sung, qsizetype tail, QString& after);
     void paintTwoLines(int index, const QString& cur, const QString& next, const QString& sung,
@@ -284,6 +286,7 @@ private:
     qint64 nextOverAreaOf_ = 0;  // the picture it was made from
     BlitRect TextRect;    // the lyric strip in drawing-area coordinates
     BlitRect PresentRect; // where the strip was last presented, in client coordinates
+    std::optional<BlitRect> stripShown_; // where the last strip painting showed its strip
     QRect PaintWindowRect;
 
     bool DisplayReady = false;

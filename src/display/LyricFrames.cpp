@@ -52,6 +52,20 @@ void Lyric::clearSnapshot() {
     hasSnapshot_ = false;
 }
 
+// A strip covers all the last one drew only where it stands in the same place at the same size.
+// Elsewhere (the font was fitted anew, the strip moved) the frame is shown whole, so that the
+// last strip's lines, its descenders below the new strip too, give way to the background.
+void Lyric::presentStrip(const BlitRect& at, const Surface& strip) {
+    const bool samePlace = stripShown_ && stripShown_->left == at.left &&
+                           stripShown_->top == at.top && stripShown_->right == at.right &&
+                           stripShown_->bottom == at.bottom;
+    stripShown_ = at;
+    if (samePlace)
+        presenter_.present(at, strip);
+    else
+        presentSnapshot();
+}
+
 void Lyric::presentSnapshot() {
     if (!hasSnapshot_) return;
     const BlitRect at = presentRect();

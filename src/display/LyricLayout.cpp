@@ -263,10 +263,7 @@ void Lyric::Repaint(bool present) {
     const BlitRect inArea{0, strip.y0, drawWidth(), strip.y0 + strip.height};
     snapshotFromBackground();
     layIntoSnapshot(inArea, TextSurface);
-    if (!present) {
-        presenter_.present(strip.screen, TextSurface);
-        return;
-    }
+    if (!present) return presentStrip(strip.screen, TextSurface);
     presentSnapshot();
 }
 

@@ -79,12 +79,12 @@ void Lyric::PaintProgress(int index, bool resync) {
     if (index == 1) Restore(); // the title gives way to the bare background first
     const Strip strip{PresentRect, 0, TextSurface.height()};
     BackBuffer.blt({}, TextSurface, {}, Surface::Blit::KeySource);
-    presenter_.present(strip.screen, BackBuffer);
     const int top =
         strip.screen.top - PaintWindowRect.top() - (FullScreen ? 0 : KaraokeFrame::TopBar);
     TextRect = {0, top, PaintWindowRect.width(), top + strip.height};
     snapshotFromBackground();
     layIntoSnapshot(TextRect, BackBuffer);
+    presentStrip(strip.screen, BackBuffer);
 
     lines_.CurrentLine = cur;
     lines_.NextLine = next;

@@ -1,5 +1,6 @@
 #include "display/LyricWindowPosition.h"
 
+#include "core/WindowReach.h"
 #include "platform/text/LeadingNumber.h"
 
 #include <QStringList>
@@ -45,12 +46,17 @@ TwipBounds LyricWindowPosition(const LyricPlacement& placement) {
     }
     bounds.Left = std::max(0, bounds.Left);
     bounds.Top = std::max(0, bounds.Top);
+    if (bounds.Width < NarrowestWidth)
+        bounds.Width = placement.printedWidth ? placement.printedWidth() : 0;
     if (placement.firstRun) {
         bounds.Left = placement.playerLeft - DefaultWidth;
         bounds.Top = placement.playerTop;
+        if (!placement.workArea.isEmpty()) {
+            const QRect kept = KeptOnArea(
+                QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height), placement.workArea);
+            bounds = {kept.x(), kept.y(), kept.width(), kept.height()};
+        }
     }
-    if (bounds.Width < NarrowestWidth)
-        bounds.Width = placement.printedWidth ? placement.printedWidth() : 0;
     return bounds;
 }
 

@@ -31,12 +31,13 @@ struct LyricPlacement {
     // narrow to keep, as measuring is the font's first use, which loads it.
     std::function<qint32()> printedWidth;
     QRect desktop;            // the whole desktop, in twips
+    QRect workArea;           // the work area of the player's screen, in twips; none: unbounded
 };
 
 // Where the karaoke window opens: 5640 twips wide at the top-left corner unless the stored value
 // says otherwise; negative left and top become 0; on the first run it stands just left of the
-// player; a width below 2000 becomes the printed width of its caption. A stored number that
-// does not fit 16 bits is taken whole and kept on the desktop.
+// player, kept on the work area; a width below 2000 becomes the printed width of its caption. A
+// stored number that does not fit 16 bits is taken whole and kept on the desktop.
 TwipBounds LyricWindowPosition(const LyricPlacement& placement);
 
 // The stored form of bounds: "left,top,width,height".

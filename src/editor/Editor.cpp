@@ -14,9 +14,7 @@
 #include "engine/MP3Class.h"
 #include "engine/PlaybackState.h"
 #include "platform/gfx/ServerPlace.h"
-#include "player/MySlider.h"
 #include "player/Player.h"
-#include "player/navButton.h"
 #include "settings/ThemeClass.h"
 #include "ui/Forms.h"
 #include "ui/WindowZOrder.h"
@@ -59,8 +57,6 @@ void ResetEditorState() {
 
 namespace {
 
-constexpr int MinimumWidthTwips = 8505;
-constexpr int MinimumHeightTwips = 4800;
 constexpr int TimeColumnWidth = 64;
 constexpr int BreakColumnWidth = 40;
 // What a first start makes room for: lines of lyrics of this many characters in the free text,
@@ -186,7 +182,7 @@ void Editor::build() {
     correctTimer_ = new QTimer(this);
     correctTimer_->setInterval(80);
 
-    setMinimumSize(MinimumWidthTwips / TwipsPerPixel, MinimumHeightTwips / TwipsPerPixel);
+    setMinimumSize(EditorLeastSize);
 }
 
 QFrame* Editor::buildBottomBar() {
@@ -297,7 +293,7 @@ void Editor::RestorePosition() {
 // The bottom bar's captions differ in width by language and font: the window is never so narrow
 // that they are cut.
 int Editor::LeastWidth() const {
-    return std::max(MinimumWidthTwips / TwipsPerPixel, tlb_->sizeHint().width());
+    return std::max(EditorLeastSize.width(), tlb_->sizeHint().width());
 }
 
 QSize Editor::WantedSize() const {
@@ -316,8 +312,7 @@ QSize Editor::WantedSize() const {
 // of the menu's font and a thin border are made room for, and the window itself is placed
 // inside them, so that a thinner frame stays within the place too.
 void Editor::PlaceAtFirstStart() {
-    const int line = menuBar()->fontMetrics().height();
-    const QMargins frame(line / 4, 2 * line, line / 4, line / 2);
+    const QMargins frame = FrameAllowance(menuBar()->fontMetrics().height());
     const Player* player = isLoaded<Player>() ? &form<Player>() : nullptr;
     QScreen* screen = player ? player->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
@@ -326,12 +321,8 @@ void Editor::PlaceAtFirstStart() {
     if (player && player->isVisible()) {
         playerPlace = player->frameGeometry();
         const QPoint origin = player->mapToGlobal(QPoint(0, 0));
-        for (qint16 id = 1; id <= SkinButtonCount; ++id)
-            buttons.push_back(player->ButtonBox(id).translated(origin));
-        for (const QWidget* control : std::initializer_list<const QWidget*>{
-                 &player->bClose(), &player->bMinimize(), &player->bOnTop(), &player->Progress(),
-                 &player->Volume()})
-            buttons.push_back(control->geometry().translated(origin));
+        for (const QRect& control : player->ControlBoxes())
+            buttons.push_back(control.translated(origin));
         for (const QWidget* window : QApplication::topLevelWidgets())
             if (window != this && window != player && window->isVisible() &&
                 (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))

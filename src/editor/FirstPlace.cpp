@@ -61,6 +61,10 @@ std::vector<int> startsToTry(int size, int areaStart, int areaEnd,
 
 } // namespace
 
+QMargins FrameAllowance(int menuLine) {
+    return QMargins(menuLine / 4, 2 * menuLine, menuLine / 4, menuLine / 2);
+}
+
 QRect FirstPlace(QSize wanted, QSize minimum, const QRect& area, const QRect& player,
                  const std::vector<QRect>& buttons, const std::vector<QRect>& others) {
     std::vector<QRect> keepClear = buttons;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <vector>
@@ -15,5 +16,12 @@ namespace canterel {
 // empty rectangle) the window stands in the middle of the area.
 QRect FirstPlace(QSize wanted, QSize minimum, const QRect& area, const QRect& player,
                  const std::vector<QRect>& buttons, const std::vector<QRect>& others = {});
+
+// The editor's least size (8505 by 4800 twips), where its captions ask no more.
+inline constexpr QSize EditorLeastSize(567, 320);
+
+// The room made for a window manager's frame before the window is shown, from the height of a
+// line of the window's menu font: a title bar of two lines and a thin border.
+QMargins FrameAllowance(int menuLine);
 
 } // namespace canterel

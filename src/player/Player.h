@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class QLabel;
 class QSystemTrayIcon;
@@ -135,6 +136,9 @@ public:
     // The skin button under a point of the window; 0 for none.
     qint16 ButtonAt(const QPoint& at) const;
     QRect ButtonBox(qint16 id) const;
+    // What a click acts on, in the window's pixels: the skin buttons, the three caption buttons
+    // and the two sliders.
+    std::vector<QRect> ControlBoxes() const;
     QString ButtonTip(qint16 id) const;
 
     // Whether a status light is on.

@@ -2,9 +2,13 @@
 
 #include "core/ErrorReport.h"
 #include "core/Registry.h"
+#include "core/WindowReach.h"
 #include "display/KaraokeBounds.h"
+#include "editor/FirstPlace.h"
+#include "player/FirstStartPlace.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QStringList>
 #include <QWidget>
@@ -16,6 +20,10 @@ bool ListShown = false;
 bool ControlsShown = false;
 
 namespace {
+
+// The first places of the playlist under the player and of the karaoke window left of it.
+constexpr int FirstListHeightTwips = 3000;
+constexpr int FirstKaraokeWidthTwips = 5640;
 
 // A field of a stored position: a whole number of twips.
 int twipsField(const QStringList& fields, qsizetype index) {
@@ -35,15 +43,25 @@ QString flag(bool value) {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// The work area of the screen a window stands on, or of the first screen.
+QRect workAreaAt(const QWidget& window) {
+    const QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 } // namespace
 
-void RestorePlayerPosition(QWidget& player) {
+void RestorePlayerPosition(QWidget& player, const std::vector<QRect>& controls) {
     const QString stored = GetRegString(ProgramKey, PlayerPositionValue);
     if (stored.isEmpty()) {
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        const double left = (screen.width() - player.width()) * TwipsPerPixel / 2.0 + 2820;
-        const double top = (screen.height() - player.height()) * TwipsPerPixel / 2.0;
-        player.move(screen.left() + toPixels(left), screen.top() + toPixels(top));
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int menuLine = QFontMetrics(QApplication::font("QMenuBar")).height();
+        const FirstStartGroup group{
+            player.size(), controls, FirstListHeightTwips / TwipsPerPixel,
+            FirstKaraokeWidthTwips / TwipsPerPixel,
+            controls.empty() ? QSize() : EditorLeastSize.grownBy(FrameAllowance(menuLine))};
+        player.move(PlayerFirstPlace(screen->geometry(), screen->availableGeometry(), group));
         ListShown = true;
         return;
     }
@@ -57,8 +75,9 @@ void RestorePlayerPosition(QWidget& player) {
 void RestoreListPosition(QWidget& list, const QWidget& player) {
     const QString stored = GetRegString(ProgramKey, UserListPositionValue);
     if (stored.isEmpty()) {
-        list.setGeometry(player.x(), player.y() + player.height(), player.width(),
-                         3000 / TwipsPerPixel);
+        const QRect under(player.x(), player.y() + player.height(), player.width(),
+                          FirstListHeightTwips / TwipsPerPixel);
+        list.setGeometry(KeptOnArea(under, workAreaAt(player)));
         return;
     }
     const QStringList fields = stored.split(QLatin1Char(','));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+#include <vector>
 
 class QWidget;
 
@@ -18,13 +20,16 @@ inline const QString PlayerPositionValue = QStringLiteral("player position");
 inline const QString UserListPositionValue = QStringLiteral("userlist position");
 
 // Moves the player as "player position" says and sets ListShown and ControlsShown from it; with
-// no value, centres it on the screen shifted 2820 twips to the right and shows the playlist.
-// A value of the wrong form throws, after moving the window when its first two fields are
-// whole numbers.
-void RestorePlayerPosition(QWidget& player);
+// no value, puts it at its first place (PlayerFirstPlace: centred on the screen shifted 2820
+// twips to the right, kept on the work area with the windows around it, and clear of the room an
+// editor needs beside `controls`, what a click acts on in the player's pixels) and shows the
+// playlist. A value of the wrong form throws, after moving the window when its first two fields
+// are whole numbers.
+void RestorePlayerPosition(QWidget& player, const std::vector<QRect>& controls = {});
 
 // Places the playlist window as "userlist position" says, or under the player with its width
-// and 3000 twips high when there is no value. Throws on a value of the wrong form.
+// and 3000 twips high, kept on the work area, when there is no value. Throws on a value of the
+// wrong form.
 void RestoreListPosition(QWidget& list, const QWidget& player);
 
 // The text of "userlist position" for the playlist window where it stands now.

@@ -106,6 +106,16 @@ QRect Player::ButtonBox(qint16 id) const {
     return ButtonRegions[size_t(id)].boundingRect();
 }
 
+std::vector<QRect> Player::ControlBoxes() const {
+    std::vector<QRect> boxes;
+    for (qint16 id = 1; id <= SkinButtonCount; ++id)
+        boxes.push_back(ButtonBox(id));
+    for (const QWidget* control :
+         std::initializer_list<const QWidget*>{bClose_, bMinimize_, bOnTop_, Progress_, Volume_})
+        boxes.push_back(control->geometry());
+    return boxes;
+}
+
 QString Player::ButtonTip(qint16 id) const {
     if (id < 1 || id > SkinButtonCount) return {};
     return ButtonTips[size_t(id)];

@@ -90,7 +90,7 @@ bool Player::Load() {
                            [](const QString& path) { ChangeSong(path); }))
         return false;
     report.step(14, [this] { LoadSkin(); });
-    report.step(15, [this] { RestorePlayerPosition(*this); });
+    report.step(15, [this] { RestorePlayerPosition(*this, ControlBoxes()); });
     report.step(16, [this] { RestoreListPosition(form<UserList>(), *this); });
     report.step(17, [this] { SetMenu(); });
     report.step(18, [this] {

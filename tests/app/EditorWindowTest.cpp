@@ -154,6 +154,8 @@ protected:
 
 // Openbox would put a window it is left to place where there is most room, over the player's
 // title bar on a 1920x1080 screen: a click on its close button then added a row to the editor.
+// The windows of a first start stand on the screen, on a small one (960x540 at 200 %) too, and
+// the editor finds its place there clear of the player's buttons.
 TEST_F(EditorWindowTest, TheFirstPlaceCoversNoneOfThePlayersButtons) {
     const struct {
         const char* screen;
@@ -163,21 +165,30 @@ TEST_F(EditorWindowTest, TheFirstPlaceCoversNoneOfThePlayersButtons) {
         {"1920x1080", QSize(1920, 1080), 1},
         {"1280x720", QSize(1280, 720), 1},
         {"3840x2160 at 200 %", QSize(3840, 2160), 2},
+        {"1920x1080 at 200 %", QSize(1920, 1080), 2},
+    };
+    const auto at = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .toStdString();
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         const test::ProgramEnvironment settings;
         ASSERT_NO_FATAL_FAILURE(start(c.size, c.scale));
+        // The player, the playlist and the karaoke window of the first start.
+        std::map<QString, QRect> shown;
+        EXPECT_TRUE(WaitUntil(
+            [&] { return (shown = display_.Windows(program_.processId())).size() >= 3; }, 30s))
+            << "the playlist shows";
+        for (const auto& [id, place] : shown)
+            EXPECT_TRUE(QRect(QPoint(), c.size).contains(frame(id)))
+                << display_.Name(id).toStdString() << " at " << at(frame(id));
         const QRect editorFrame = openEditor();
         ASSERT_FALSE(editorFrame.isNull());
-        const auto at = [](const QRect& r) {
-            return QStringLiteral("%1,%2 %3x%4")
-                .arg(r.x())
-                .arg(r.y())
-                .arg(r.width())
-                .arg(r.height())
-                .toStdString();
-        };
         SCOPED_TRACE("the editor at " + at(editorFrame) + ", the player at " + at(player_));
         EXPECT_TRUE(QRect(QPoint(), c.size).contains(editorFrame)) << "on the screen";
         for (const QRect& control : PlayerControls())

@@ -177,6 +177,16 @@ TEST_F(StartUpTest, AFirstStartCentresThePlayerShiftedRightAndTheListBelow) {
     EXPECT_EQ(list.geometry(), QRect(player.x(), player.y() + 120, 300, 200));
 }
 
+// A player low on the screen leaves the playlist of a first start no room under it: the list
+// stands as low as the work area lets it, not past the screen's bottom.
+TEST_F(StartUpTest, AFirstStartKeepsTheListOnTheWorkArea) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget player, list;
+    player.setGeometry(area.left() + 100, area.bottom() + 1 - 150, 353, 150);
+    RestoreListPosition(list, player);
+    EXPECT_EQ(list.geometry(), QRect(area.left() + 100, area.bottom() + 1 - 200, 353, 200));
+}
+
 TEST_F(StartUpTest, APlayerPositionOfTheWrongFormIsAnError) {
     const struct {
         const char* stored;

@@ -31,5 +31,22 @@ TEST(WindowReach, AWindowIsWithinReachWhenThePointerCanTakeItsTopAndItFitsTheScr
     EXPECT_FALSE(WithinReach(QRect(100, 100, 353, 200), {})) << "no screen";
 }
 
+TEST(WindowReach, AWindowKeptOnTheAreaMovesByAsLittleAsItTakes) {
+    const QRect area(0, 32, 960, 508);
+    const struct {
+        const char* what;
+        QRect frame, kept;
+    } cases[] = {
+        {"on the area", QRect(491, 340, 353, 200), QRect(491, 340, 353, 200)},
+        {"10 pixels below its bottom", QRect(491, 350, 353, 200), QRect(491, 340, 353, 200)},
+        {"above its top", QRect(491, 0, 353, 200), QRect(491, 32, 353, 200)},
+        {"past its left", QRect(-40, 100, 376, 350), QRect(0, 100, 376, 350)},
+        {"past its right", QRect(900, 100, 376, 350), QRect(584, 100, 376, 350)},
+        {"taller than the area", QRect(100, 0, 376, 600), QRect(100, 32, 376, 508)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeptOnArea(c.frame, area), c.kept) << c.what;
+}
+
 } // namespace
 } // namespace canterel

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace canterel {
@@ -196,6 +197,11 @@ TEST_F(CDGTest, FirstRunPlacesTheWindowLeftOfThePlayer) {
     SetRegValue(ProgramKey, "karaoke window position", "100,200,6000,7500");
     form<Player>().move(600, 100);
     EXPECT_EQ(form<CDG>().pos(), QPoint(600 - 376, 100));
+    // A player near the work area's left and bottom: the window stands on the area all the same.
+    unload<CDG>();
+    const QRect area = form<Player>().screen()->availableGeometry();
+    form<Player>().move(area.left() + 100, area.bottom() + 1 - 200);
+    EXPECT_EQ(form<CDG>().geometry(), QRect(area.left(), area.bottom() + 1 - 500, 400, 500));
 }
 
 TEST_F(CDGTest, WindowedLayoutScalesTheScreenBetweenTheBars) {

@@ -5,6 +5,7 @@
 #include "engine/PlaybackState.h"
 #include "engine/PositionClock.h"
 #include "lyrics/LyricsModel.h"
+#include "lyrics/WidestLine.h"
 #include "settings/ThemeClass.h"
 #include "support/ProgramFixture.h"
 #include "support/ThreadFaults.h"
@@ -285,6 +286,35 @@ TEST_F(LyricPaintingTest, TheKeptFrameIsTheFrameOnScreen) {
         unload<Lyric>();
         Theme->SetLyricsAlignment(1);
     }
+}
+
+// The font shrinks while a song plays when another line becomes the widest (a row edited in the
+// editor) and the font is fitted to it: the next strip is lower than the last. What the last one
+// drew where the new one does not reach, the descenders of its bottom row, goes with it, in every
+// display mode and wherever the strip stands.
+TEST_F(LyricPaintingTest, AStripLowerThanTheLastLeavesNothingOfItBehind) {
+    Theme->SetLyricsFitFont(true);
+    for (const int alignment : {0, 1, 2}) {
+        for (const int mode : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", alignment " << alignment);
+            Theme->SetLyricsAlignment(qint16(alignment));
+            lines({"golden gg", "going gig", "gap gag", "gig go"});
+            WidestLine = Syllables[1].LineText;
+            Lyric& lyric = window(mode);
+            lyric.FitLyrics();
+            lyric.PaintProgress(1, false);
+            const int tall = lyric.LineHeight();
+            WidestLine = QStringLiteral("a line far wider than any line sung, which the font fits");
+            lyric.FitLyrics();
+            ASSERT_LT(lyric.LineHeight(), tall - 4) << "the font shrank";
+            lyric.PaintProgress(3, false);
+            const QImage painted = lyric.PresentedImage();
+            lyric.Form_Paint(); // the frame composed whole: the background and the new strip
+            EXPECT_EQ(lyric.PresentedImage(), painted);
+            unload<Lyric>();
+        }
+    }
+    WidestLine.clear();
 }
 
 // A full-HD strip's surfaces (the background under it, the spares of both, the scratch its lines

@@ -297,5 +297,30 @@ TEST(LyricWindowPosition, PlacesTheWindowFromTheStoredValue) {
     EXPECT_EQ(LyricWindowPositionText({1, 2, 3, 4}), "1,2,3,4");
 }
 
+// On a screen too small for the group as the middle puts it (960x540), the first run's window
+// stands on the work area, as near the player's left as it can, not below the screen's bottom.
+TEST(LyricWindowPosition, AFirstRunKeepsTheWindowOnTheWorkArea) {
+    const QRect area(0, 0, 960 * 15, 540 * 15);
+    const struct {
+        const char* what;
+        qint32 playerLeft, playerTop;
+        TwipBounds expected;
+    } cases[] = {
+        {"on the area", 491 * 15, 190 * 15, {115 * 15, 190 * 15, 5640, 350 * 15}},
+        {"below its bottom", 491 * 15, 195 * 15, {115 * 15, 190 * 15, 5640, 350 * 15}},
+        {"past its left", 200 * 15, 0, {0, 0, 5640, 350 * 15}},
+    };
+    for (const auto& c : cases) {
+        LyricPlacement placement;
+        placement.firstRun = true;
+        placement.playerLeft = c.playerLeft;
+        placement.playerTop = c.playerTop;
+        placement.defaultHeight = 350 * 15;
+        placement.desktop = area;
+        placement.workArea = area;
+        EXPECT_EQ(LyricWindowPosition(placement), c.expected) << c.what;
+    }
+}
+
 } // namespace
 } // namespace canterel

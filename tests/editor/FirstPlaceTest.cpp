@@ -2,6 +2,7 @@
 // 200 % (in the toolkit's pixels, as the program sees a scaled desktop).
 #include "editor/FirstPlace.h"
 
+#include "player/FirstStartPlace.h"
 #include "ui/WindowShapes.h"
 
 #include <algorithm>
@@ -16,22 +17,35 @@ const QSize PlayerSize(353, 150);
 const QSize Wanted(808, 600);
 const QSize Least(575, 356);
 
-// The player where a first start puts it: a little right of the screen's middle.
-QRect FirstPlayerPlace(const QRect& screen) {
-    return QRect(screen.left() + (screen.width() - PlayerSize.width()) / 2 + 188,
-                 screen.top() + (screen.height() - PlayerSize.height()) / 2, PlayerSize.width(),
-                 PlayerSize.height());
-}
+// The playlist under the player and the karaoke window left of it at a first start.
+constexpr int ListHeight = 200;
+constexpr int KaraokeWidth = 376;
 
-// The player's skin buttons, its caption buttons and its two sliders, on the screen.
-std::vector<QRect> Buttons(const QRect& player) {
-    std::vector<QRect> buttons;
+// The player's skin buttons, its caption buttons and its two sliders, in its own pixels.
+std::vector<QRect> Controls() {
+    std::vector<QRect> controls;
     for (int id = 1; id <= 15; ++id)
-        buttons.push_back(
-            LoadRegionFromResource(120 + id).boundingRect().translated(player.topLeft()));
+        controls.push_back(LoadRegionFromResource(120 + id).boundingRect());
     for (const QRect& control :
          {QRect(304, 6, 11, 10), QRect(319, 6, 11, 10), QRect(333, 6, 11, 10), QRect(7, 98, 207, 9),
           QRect(183, 132, 83, 9)})
+        controls.push_back(control);
+    return controls;
+}
+
+// The player where a first start puts it on a screen whose work area is `area`.
+QRect FirstPlayerPlace(const QRect& area, const QRect& screen) {
+    const FirstStartGroup group{PlayerSize, Controls(), ListHeight, KaraokeWidth, Least};
+    return QRect(PlayerFirstPlace(screen, area, group), PlayerSize);
+}
+QRect FirstPlayerPlace(const QRect& screen) {
+    return FirstPlayerPlace(screen, screen);
+}
+
+// The player's controls on the screen.
+std::vector<QRect> Buttons(const QRect& player) {
+    std::vector<QRect> buttons;
+    for (const QRect& control : Controls())
         buttons.push_back(control.translated(player.topLeft()));
     return buttons;
 }
@@ -45,23 +59,43 @@ std::string Text(const QRect& r) {
            "x" + std::to_string(r.height());
 }
 
+// The windows of a first start stand on the work area, the player where a first start puts it
+// wherever the screen has room for it (centred, 188 pixels right of the middle), and the editor
+// opened then finds a place clear of the player's controls.
 TEST(FirstPlaceTest, BesideThePlayerOnTheWorkAreaAndClearOfItsButtons) {
     const struct {
         const char* screen;
         QRect area;
         bool roomBeside; // the editor stands clear of the whole player at its wanted size
+        bool centred;    // the player stands where the screen's middle puts it
+        QRect whole;     // the screen, where it is more than the work area
     } cases[] = {
-        {"1920x1080", QRect(0, 0, 1920, 1080), true},
-        {"1920x1080 with a panel at the top", QRect(0, 32, 1920, 1048), true},
-        {"3840x2160 at 200 %", QRect(0, 0, 1920, 1080), true},
-        {"a second screen right of the first", QRect(1920, 0, 1920, 1080), true},
-        {"1366x768", QRect(0, 0, 1366, 768), false},
-        {"1280x720", QRect(0, 0, 1280, 720), false},
-        {"1024x768", QRect(0, 0, 1024, 768), false},
+        {"1920x1080", QRect(0, 0, 1920, 1080), true, true, {}},
+        {"1920x1080 with a panel at the top", QRect(0, 32, 1920, 1048), true, true,
+         QRect(0, 0, 1920, 1080)},
+        {"3840x2160 at 200 %", QRect(0, 0, 1920, 1080), true, true, {}},
+        {"a second screen right of the first", QRect(1920, 0, 1920, 1080), true, true, {}},
+        {"1366x768", QRect(0, 0, 1366, 768), false, true, {}},
+        {"1280x720", QRect(0, 0, 1280, 720), false, true, {}},
+        {"1024x768", QRect(0, 0, 1024, 768), false, true, {}},
+        {"1920x1080 at 200 %", QRect(0, 0, 960, 540), false, false, {}},
+        {"1920x1080 at 200 % with a panel at the bottom", QRect(0, 0, 960, 508), false, false,
+         QRect(0, 0, 960, 540)},
+        {"1600x1200 at 200 %", QRect(0, 0, 800, 600), false, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        const QRect player = FirstPlayerPlace(c.area);
+        const QRect screen = c.whole.isNull() ? c.area : c.whole;
+        const QRect player = FirstPlayerPlace(c.area, screen);
+        const QRect list(player.bottomLeft() + QPoint(0, 1), QSize(player.width(), ListHeight));
+        const QRect karaoke(player.topLeft() - QPoint(KaraokeWidth, 0),
+                            QSize(KaraokeWidth, player.height() + ListHeight));
+        SCOPED_TRACE("the player at " + Text(player));
+        for (const QRect& window : {player, list, karaoke})
+            EXPECT_TRUE(c.area.contains(window)) << Text(window) << " on " << Text(c.area);
+        const QPoint middle((screen.width() - PlayerSize.width()) / 2 + 188,
+                            (screen.height() - PlayerSize.height()) / 2);
+        EXPECT_EQ(player.topLeft() == screen.topLeft() + middle, c.centred);
         const std::vector<QRect> buttons = Buttons(player);
         const QRect place = FirstPlace(Wanted, Least, c.area, player, buttons);
         SCOPED_TRACE(Text(place));
@@ -86,6 +120,7 @@ TEST(FirstPlaceTest, OnAScreenTooSmallItCoversAsFewButtonsAsItCan) {
     } cases[] = {
         {"1600x1200 at 200 %", QRect(0, 0, 800, 600)},
         {"1920x1080 at 200 %", QRect(0, 0, 960, 540)},
+        {"1280x960 at 200 %", QRect(0, 0, 640, 480)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
