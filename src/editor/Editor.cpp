@@ -1,7 +1,5 @@
 #include "editor/Editor.h"
 
-#include "core/Dialogs.h"
-#include "core/ErrorReport.h"
 #include "core/FontChoice.h"
 #include "core/LanguageTexts.h"
 #include "core/Registry.h"
@@ -24,7 +22,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,7 +34,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -385,40 +381,6 @@ void Editor::SavePosition() const {
                     .arg(height() * TwipsPerPixel));
 }
 
-void Editor::Form_Unload() {
-    if (Theme) {
-        const QFont font = lista_->font();
-        Theme->SetEditorFont(font.family());
-        Theme->SetEditorFontBold(font.bold());
-        Theme->SetEditorFontItalic(font.italic());
-    }
-    EditSyllables.Clear();
-    EditorOpen = false;
-    SavePosition();
-    SetWindowZOrder(this, false);
-}
-
-void Editor::closeEvent(QCloseEvent* event) {
-    if (!LetsWorkGo()) return event->ignore();
-    QMainWindow::closeEvent(event);
-}
-
-bool Editor::HoldsUnsavedWork() const {
-    const QTextDocument& text = *lyrics_->document();
-    return (rowsChanged_ && !rows_.empty()) || (text.isModified() && !text.isEmpty());
-}
-
-bool Editor::LetsWorkGo() {
-    if (!HoldsUnsavedWork()) return true;
-    return CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("MsgNew")),
-                                       MessageIcon::Question,
-                                       MessageButtons::YesNo) == MessageAnswer::Yes;
-}
-
-void Editor::TextKept() {
-    lyrics_->document()->setModified(false);
-}
-
 void Editor::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMinimized()) Form_Resize();
@@ -499,17 +461,6 @@ void ShowEditor() {
     editor.show();
     editor.raise();
     editor.activateWindow();
-}
-
-void ToggleEditor() {
-    if (!isLoaded<Editor>())
-        ShowEditor();
-    else if (form<Editor>().LetsWorkGo())
-        unload<Editor>();
-}
-
-bool EditorLetsWorkGo() {
-    return !isLoaded<Editor>() || form<Editor>().LetsWorkGo();
 }
 
 } // namespace canterel

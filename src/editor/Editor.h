@@ -182,7 +182,7 @@ public:
     // Records the window's place (its unload does; so does a session's save request).
     void SavePosition() const;
 
-    // --- Unsaved work ---
+    // --- Unsaved work (EditorClose.cpp) ---
     // Rows or free text changed since they were opened, read in or last saved, and not emptied
     // since: closing the editor would lose them.
     bool HoldsUnsavedWork() const;
