@@ -264,7 +264,10 @@ void Editor::Form_Load() {
     lista_->horizontalHeader()->moveSection(EditorRows::TimeColumn, 0);
     Form_Resize();
     // Filling the rows also gives the free text; without rows there is none to give.
-    if (EditSyllables.HasItems()) FillEditorList();
+    if (EditSyllables.HasItems())
+        FillEditorList();
+    else
+        ShowSelectedRow();
     if (EditFile.isEmpty())
         mnuFile(5)->setEnabled(false);
     else
@@ -446,13 +449,16 @@ void Editor::SelectRow(int row) {
     lista_->selectionModel()->setCurrentIndex(rows_.index(row, EditorRows::ItemColumn),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     lista_->scrollTo(rows_.index(row, EditorRows::ItemColumn));
+    ShowSelectedRow();
 }
 
 void Editor::PushToPlayer() {
+    KeepSongsRows();
     if (IsMediaOpen()) Syllables = EditSyllables;
 }
 
 void Editor::LetGoOfPlayersCopy() {
+    KeepSongsRows();
     if (IsMediaOpen() && Syllables.SharesWith(EditSyllables)) Syllables.Clear();
 }
 

@@ -12,6 +12,16 @@
 #include <QTextDocument>
 
 namespace canterel {
+namespace {
+
+// The player's list and the editor's, which may share one, are still changed where they are.
+SyllableArray CopyOfItsOwn(const SyllableArray& rows) {
+    SyllableArray copy;
+    copy.WritableElements() = rows.Elements();
+    return copy;
+}
+
+} // namespace
 
 void Editor::Form_Unload() {
     if (Theme) {
@@ -21,9 +31,28 @@ void Editor::Form_Unload() {
         Theme->SetEditorFontItalic(font.italic());
     }
     EditSyllables.Clear();
+    GiveBackSongsRows();
     EditorOpen = false;
     SavePosition();
     SetWindowZOrder(this, false);
+}
+
+void Editor::KeepSongsRows() {
+    if (!IsMediaOpen() || songRowsOf_ == CurrentFile) return;
+    songRows_ = CopyOfItsOwn(Syllables);
+    songRowsOf_ = CurrentFile;
+}
+
+void Editor::SongRowsSaved() {
+    if (!IsMediaOpen() || EditFile != CurrentFile) return;
+    songRows_ = CopyOfItsOwn(EditSyllables);
+    songRowsOf_ = CurrentFile;
+}
+
+void Editor::GiveBackSongsRows() {
+    if (!IsMediaOpen() || songRowsOf_ != CurrentFile || Syllables == songRows_) return;
+    Syllables = songRows_;
+    KaraokeFollows();
 }
 
 void Editor::closeEvent(QCloseEvent* event) {
@@ -40,7 +69,7 @@ bool Editor::LetsWorkGo() {
     if (!HoldsUnsavedWork()) return true;
     return CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("MsgNew")),
                                        MessageIcon::Question,
-                                       MessageButtons::YesNo) == MessageAnswer::Yes;
+                                       MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
 }
 
 void Editor::TextKept() {
