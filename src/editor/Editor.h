@@ -277,8 +277,10 @@ private:
     bool correctUp_ = true; // the direction of the stepping
     bool rowsChanged_ = false;        // since they were opened, read in or last saved
     std::optional<QRect> firstPlace_; // the frame's first place, until the window stands there
-    SyllableArray songRows_;              // the open song's rows as the song has them
-    std::optional<QString> songRowsOf_;   // the song they are of; none until the editor changes its rows
+    // The open song's rows as the song has them, and the song they are of (none until the editor
+    // first changes the player's rows).
+    SyllableArray songRows_;
+    std::optional<QString> songRowsOf_;
 
     QMenu* mnFile_ = nullptr;
     QMenu* mnEdit_ = nullptr;

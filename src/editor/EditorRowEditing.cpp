@@ -1,10 +1,8 @@
 // Row editing: inserting, appending, removing and pasting rows, the line break, the inline text
 // box and the seek to a row. The rows are the working list's: a row edit changes its entries at
 // once, and RowsToSyllables then settles the list as its rows read.
-#include "ui/BusyPointer.h"
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"
@@ -18,6 +16,8 @@
 #include "platform/text/LeadingNumber.h"
 #include "player/MySlider.h"
 #include "player/Player.h"
+#include "ui/BusyPointer.h"
+#include "ui/Forms.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
@@ -89,7 +89,8 @@ void Editor::ShowNewRows(int first, int count, bool select) {
         SelectRow(first);
         const QItemSelection rest(rows_.index(first + 1, 0), rows_.index(first + count - 1, 0));
         if (count > 1)
-            lista_->selectionModel()->select(rest, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            lista_->selectionModel()->select(rest, QItemSelectionModel::Select |
+                                                       QItemSelectionModel::Rows);
     }
     lista_->scrollTo(rows_.index(first, EditorRows::ItemColumn));
     ShowSelectedRow();

@@ -17,8 +17,9 @@ void SyllableList::keyPressEvent(QKeyEvent* event) {
     const bool homeOrEnd = event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
     const bool alone = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
     const QModelIndex target =
-        homeOrEnd ? moveCursor(event->key() == Qt::Key_Home ? MoveHome : MoveEnd, event->modifiers())
-                  : QModelIndex();
+        homeOrEnd
+            ? moveCursor(event->key() == Qt::Key_Home ? MoveHome : MoveEnd, event->modifiers())
+            : QModelIndex();
     if (!alone || !target.isValid() || target != currentIndex())
         return QTableView::keyPressEvent(event);
     // The view's own way to the row, so that a Shift after it stretches from this row.

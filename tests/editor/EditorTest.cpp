@@ -670,10 +670,22 @@ TEST_F(EditorTest, HomeAndEndLeaveOneRowSelectedWhereverTheCurrentRowIs) {
         std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses;
         std::vector<bool> selected;
     } cases[] = {
-        {"Shift+Home, Home", 3, {{Qt::Key_Home, shift}, {Qt::Key_Home, none}}, {true, false, false, false, false}},
-        {"Shift+End, End", 1, {{Qt::Key_End, shift}, {Qt::Key_End, none}}, {false, false, false, false, true}},
-        {"Ctrl+A on the first row, Home", 0, {{Qt::Key_A, ctrl}, {Qt::Key_Home, none}}, {true, false, false, false, false}},
-        {"Ctrl+A on the last row, End", 4, {{Qt::Key_A, ctrl}, {Qt::Key_End, none}}, {false, false, false, false, true}},
+        {"Shift+Home, Home",
+         3,
+         {{Qt::Key_Home, shift}, {Qt::Key_Home, none}},
+         {true, false, false, false, false}},
+        {"Shift+End, End",
+         1,
+         {{Qt::Key_End, shift}, {Qt::Key_End, none}},
+         {false, false, false, false, true}},
+        {"Ctrl+A on the first row, Home",
+         0,
+         {{Qt::Key_A, ctrl}, {Qt::Key_Home, none}},
+         {true, false, false, false, false}},
+        {"Ctrl+A on the last row, End",
+         4,
+         {{Qt::Key_A, ctrl}, {Qt::Key_End, none}},
+         {false, false, false, false, true}},
         {"Shift+Home, Home, Shift+Down",
          3,
          {{Qt::Key_Home, shift}, {Qt::Key_Home, none}, {Qt::Key_Down, shift}},
@@ -742,9 +754,11 @@ TEST_F(EditorTest, AfterADeleteTheBoxesShowNoRowAndInsertShowsAndSelectsTheNewRo
     QTableView* list = editor().LISTA();
     QString text;
     for (int i = 0; i < 60; ++i)
-        text += QStringLiteral("w%1").arg(i) + (i % 6 == 5 ? QStringLiteral("\r\n") : QStringLiteral(" "));
+        text += QStringLiteral("w%1").arg(i) +
+                (i % 6 == 5 ? QStringLiteral("\r\n") : QStringLiteral(" "));
     split(text);
-    for (int r = 0; r < rows().count(); ++r) rows().setTime(r, r + 1);
+    for (int r = 0; r < rows().count(); ++r)
+        rows().setTime(r, r + 1);
     editor().RowsToSyllables();
     const auto inSight = [&](int row) {
         const QRect shown = list->visualRect(rows().index(row, EditorRows::ItemColumn));
