@@ -13,7 +13,16 @@ class QWidget;
 namespace canterel {
 
 enum class MessageIcon { None, Critical, Question, Exclamation, Information };
-enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+// YesNoDefaultNo: Yes and No with No the default, for a question whose Yes loses the user's work.
+enum class MessageButtons {
+    Ok,
+    OkCancel,
+    AbortRetryIgnore,
+    YesNoCancel,
+    YesNo,
+    YesNoDefaultNo,
+    RetryCancel
+};
 enum class MessageAnswer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
 
 // Every message box, file, folder, colour and font dialog of the program goes through this

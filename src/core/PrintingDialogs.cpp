@@ -5,8 +5,10 @@
 namespace canterel {
 namespace {
 
-MessageAnswer firstButton(MessageButtons buttons) {
+MessageAnswer defaultButton(MessageButtons buttons) {
     switch (buttons) {
+    case MessageButtons::YesNoDefaultNo:
+        return MessageAnswer::No;
     case MessageButtons::AbortRetryIgnore:
         return MessageAnswer::Abort;
     case MessageButtons::YesNoCancel:
@@ -30,7 +32,7 @@ MessageAnswer PrintingDialogs::messageBox(QWidget*, const QString& title, const 
         .replace(u'\r', QStringLiteral(" / "))
         .replace(u'\n', QStringLiteral(" / "));
     QTextStream(messages_) << "message: " << title << ": " << flat << '\n';
-    return firstButton(buttons);
+    return defaultButton(buttons);
 }
 
 } // namespace canterel

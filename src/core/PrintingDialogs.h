@@ -7,8 +7,8 @@
 namespace canterel {
 
 // For a program without a user (the tool, or any program that has put no other dialogs in place):
-// a message box is printed (to stderr unless told otherwise) and answered at once with its first
-// button, and every other dialog is cancelled.
+// a message box is printed (to stderr unless told otherwise) and answered at once with its default
+// button (the first, unless the box names another), and every other dialog is cancelled.
 class PrintingDialogs : public Dialogs {
 public:
     explicit PrintingDialogs(FILE* messages = stderr) : messages_(messages) {}

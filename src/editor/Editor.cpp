@@ -1,7 +1,5 @@
 #include "editor/Editor.h"
 
-#include "core/Dialogs.h"
-#include "core/ErrorReport.h"
 #include "core/FontChoice.h"
 #include "core/LanguageTexts.h"
 #include "core/Registry.h"
@@ -22,7 +20,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,7 +32,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -264,7 +260,10 @@ void Editor::Form_Load() {
     lista_->horizontalHeader()->moveSection(EditorRows::TimeColumn, 0);
     Form_Resize();
     // Filling the rows also gives the free text; without rows there is none to give.
-    if (EditSyllables.HasItems()) FillEditorList();
+    if (EditSyllables.HasItems())
+        FillEditorList();
+    else
+        ShowSelectedRow();
     if (EditFile.isEmpty())
         mnuFile(5)->setEnabled(false);
     else
@@ -376,40 +375,6 @@ void Editor::SavePosition() const {
                     .arg(height() * TwipsPerPixel));
 }
 
-void Editor::Form_Unload() {
-    if (Theme) {
-        const QFont font = lista_->font();
-        Theme->SetEditorFont(font.family());
-        Theme->SetEditorFontBold(font.bold());
-        Theme->SetEditorFontItalic(font.italic());
-    }
-    EditSyllables.Clear();
-    EditorOpen = false;
-    SavePosition();
-    SetWindowZOrder(this, false);
-}
-
-void Editor::closeEvent(QCloseEvent* event) {
-    if (!LetsWorkGo()) return event->ignore();
-    QMainWindow::closeEvent(event);
-}
-
-bool Editor::HoldsUnsavedWork() const {
-    const QTextDocument& text = *lyrics_->document();
-    return (rowsChanged_ && !rows_.empty()) || (text.isModified() && !text.isEmpty());
-}
-
-bool Editor::LetsWorkGo() {
-    if (!HoldsUnsavedWork()) return true;
-    return CurrentDialogs().messageBox(this, AppName, GetText(QStringLiteral("MsgNew")),
-                                       MessageIcon::Question,
-                                       MessageButtons::YesNo) == MessageAnswer::Yes;
-}
-
-void Editor::TextKept() {
-    lyrics_->document()->setModified(false);
-}
-
 void Editor::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMinimized()) Form_Resize();
@@ -475,13 +440,16 @@ void Editor::SelectRow(int row) {
     lista_->selectionModel()->setCurrentIndex(rows_.index(row, EditorRows::ItemColumn),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     lista_->scrollTo(rows_.index(row, EditorRows::ItemColumn));
+    ShowSelectedRow();
 }
 
 void Editor::PushToPlayer() {
+    KeepSongsRows();
     if (IsMediaOpen()) Syllables = EditSyllables;
 }
 
 void Editor::LetGoOfPlayersCopy() {
+    KeepSongsRows();
     if (IsMediaOpen() && Syllables.SharesWith(EditSyllables)) Syllables.Clear();
 }
 
@@ -490,17 +458,6 @@ void ShowEditor() {
     editor.show();
     editor.raise();
     editor.activateWindow();
-}
-
-void ToggleEditor() {
-    if (!isLoaded<Editor>())
-        ShowEditor();
-    else if (form<Editor>().LetsWorkGo())
-        unload<Editor>();
-}
-
-bool EditorLetsWorkGo() {
-    return !isLoaded<Editor>() || form<Editor>().LetsWorkGo();
 }
 
 } // namespace canterel

@@ -93,6 +93,8 @@ public:
     void PasteRows();
     void ClearEditorLyrics();
     void NewLyrics();
+    // The selected row in the time, break and inline boxes; with none, the boxes empty and
+    // disabled.
     void ShowSelectedRow();
     void SeekToRow();
     // The Insert key, menu item and button: an empty row before the selected one.
@@ -141,7 +143,7 @@ public:
     int SelectedRow() const;
     // One flag per row.
     std::vector<bool> SelectedRows() const;
-    // Makes `row` the only selected row and the current one.
+    // Makes `row` the only selected row and the current one, shown in the row tools.
     void SelectRow(int row);
 
     // --- Controls ---
@@ -182,7 +184,7 @@ public:
     // Records the window's place (its unload does; so does a session's save request).
     void SavePosition() const;
 
-    // --- Unsaved work ---
+    // --- Unsaved work (EditorClose.cpp) ---
     // Rows or free text changed since they were opened, read in or last saved, and not emptied
     // since: closing the editor would lose them.
     bool HoldsUnsavedWork() const;
@@ -233,7 +235,21 @@ private:
     // Before a row edit that ends in PushToPlayer: the player's copy, which the push replaces, is
     // let go, so that a list the two share is changed in place and not copied first.
     void LetGoOfPlayersCopy();
+    // Before the editor first changes the player's copy of the open song's rows, the rows are
+    // kept as the song has them; a save into the song makes the saved rows the song's.
+    void KeepSongsRows();
+    void SongRowsSaved();
+    // What the editor did not save into the song goes with the editor: the player, and so the
+    // karaoke window, show the song's rows again.
+    void GiveBackSongsRows();
+    // The karaoke window fits and places the player's lyrics as they now are.
+    void KaraokeFollows();
     void ScrollOneLine();
+    void ShowFirstRow();
+    // Where a row is put in: before the selected row, else before the current one, else last.
+    int InsertionRow() const;
+    // Rows put in from `first` are shown, and selected when `select` (no row was selected).
+    void ShowNewRows(int first, int count, bool select);
     // The rows, or the free text, are now as a file holds them: closing loses nothing of them.
     void RowsKept() { rowsChanged_ = false; }
     void TextKept();
@@ -261,6 +277,10 @@ private:
     bool correctUp_ = true; // the direction of the stepping
     bool rowsChanged_ = false;        // since they were opened, read in or last saved
     std::optional<QRect> firstPlace_; // the frame's first place, until the window stands there
+    // The open song's rows as the song has them, and the song they are of (none until the editor
+    // first changes the player's rows).
+    SyllableArray songRows_;
+    std::optional<QString> songRowsOf_;
 
     QMenu* mnFile_ = nullptr;
     QMenu* mnEdit_ = nullptr;

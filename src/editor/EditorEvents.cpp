@@ -89,7 +89,7 @@ bool Editor::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == lText_) {
         if (type == QEvent::FocusIn) {
             SavedInlineText = lText_->text();
-            lText_->setEnabled(!rows_.empty());
+            lText_->setEnabled(SelectedRow() >= 0);
         }
         if (type == QEvent::KeyPress) return inlineKeyDown(static_cast<QKeyEvent&>(*event));
     }

@@ -55,9 +55,11 @@ void Editor::QueueSaveToMedia() {
 
 void Editor::ActionTimer_Timer() {
     actionTimer_->stop();
-    if (actionTimer_->property("Tag").toString() == SaveMP3 &&
-        SaveLyricsToMedia(EditSyllables, EditFile, this))
-        RowsKept();
+    if (actionTimer_->property("Tag").toString() != SaveMP3 ||
+        !SaveLyricsToMedia(EditSyllables, EditFile, this))
+        return;
+    RowsKept();
+    SongRowsSaved();
 }
 
 void Editor::SaveLyricsFile() {

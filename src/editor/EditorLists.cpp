@@ -48,14 +48,8 @@ void Editor::FillEditorList() {
     {
         ListFreeze freeze(lista_);
         rows_.Refresh();
-        if (Syllables.HasItems()) {
-            if (!Syllables[1].Text.isEmpty()) lText_->setText(Syllables[1].Text);
-            chBreak_->setChecked(Syllables[1].LineEnd);
-        } else {
-            chBreak_->setChecked(false);
-        }
+        ShowFirstRow();
         fnMoveTime();
-        correct_->setValue(0);
     }
     if (!EditFile.isEmpty()) MeasureLab();
 }
@@ -63,24 +57,30 @@ void Editor::FillEditorList() {
 void Editor::FillListFromLyrics() {
     ListFreeze freeze(lista_);
     rows_.Refresh();
-    if (EditSyllables.HasItems()) {
-        const Syllable& first = EditSyllables[1];
-        if (!first.Text.isEmpty()) lText_->setText(first.Text);
-        chBreak_->setChecked(first.LineEnd);
-    }
+    ShowFirstRow();
     fnMoveTime();
-    correct_->setValue(0);
     if (!EditFile.isEmpty()) MeasureLab();
+}
+
+// The row tools show the first row, selected, so that what they take goes to the row they show.
+void Editor::ShowFirstRow() {
+    if (!rows_.empty()) SelectRow(0);
+    ShowSelectedRow();
 }
 
 void Editor::UpdatePlayerLyrics() {
     EditFile = CurrentFile;
+    KeepSongsRows();
     Syllables = EditSyllables;
     MeasureLab();
+    KaraokeFollows();
+}
+
+void Editor::KaraokeFollows() {
     WidestLine = FindWidestLine();
     if (!isLoaded<Lyric>()) return;
     Lyric& lyric = form<Lyric>();
-    if (Theme->LyricsFitFont()) lyric.FitLyrics();
+    if (Theme && Theme->LyricsFitFont()) lyric.FitLyrics();
     lyric.GetLastPos();
 }
 

@@ -1,10 +1,8 @@
 // Row editing: inserting, appending, removing and pasting rows, the line break, the inline text
 // box and the seek to a row. The rows are the working list's: a row edit changes its entries at
 // once, and RowsToSyllables then settles the list as its rows read.
-#include "ui/BusyPointer.h"
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
-#include "ui/Forms.h"
 #include "core/LanguageTexts.h"
 #include "display/Lyric.h"
 #include "editor/Editor.h"
@@ -18,11 +16,15 @@
 #include "platform/text/LeadingNumber.h"
 #include "player/MySlider.h"
 #include "player/Player.h"
+#include "ui/BusyPointer.h"
+#include "ui/Forms.h"
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <algorithm>
 
 namespace canterel {
 namespace {
@@ -53,9 +55,7 @@ void Editor::InsertLine(const QString& text, double time, bool isBreak) {
         PushToPlayer();
         return;
     }
-    const int selected = SelectedRow();
-    // Without a selected row the new row goes at the end.
-    const int k = selected < 0 ? rows_.count() : selected;
+    const int k = InsertionRow();
     if (!text.isEmpty()) {
         rows_.Insert(k, Syllable{QString(), text, time, isBreak}, time == 0);
         return;
@@ -69,9 +69,31 @@ void Editor::InsertLine(const QString& text, double time, bool isBreak) {
     rows_.Insert(k, Syllable{next.LineText, QString(), next.Time, false}, rows_.untimed(k));
 }
 
+int Editor::InsertionRow() const {
+    const int selected = SelectedRow();
+    if (selected >= 0) return selected;
+    const QModelIndex current = lista_->currentIndex();
+    return current.isValid() ? current.row() : rows_.count();
+}
+
 void Editor::InsertEmptyLine() {
+    const bool noneSelected = SelectedRow() < 0;
+    const int at = rows_.empty() ? 0 : InsertionRow();
     InsertLine(QString(), 0, false);
     RowsToSyllables();
+    ShowNewRows(at, 1, noneSelected);
+}
+
+void Editor::ShowNewRows(int first, int count, bool select) {
+    if (select) {
+        SelectRow(first);
+        const QItemSelection rest(rows_.index(first + 1, 0), rows_.index(first + count - 1, 0));
+        if (count > 1)
+            lista_->selectionModel()->select(rest, QItemSelectionModel::Select |
+                                                       QItemSelectionModel::Rows);
+    }
+    lista_->scrollTo(rows_.index(first, EditorRows::ItemColumn));
+    ShowSelectedRow();
 }
 
 void Editor::AddNewLine() {
@@ -90,8 +112,17 @@ void Editor::DeleteLines() {
 }
 
 void Editor::DeleteSelectedLines() {
+    const std::vector<bool> selected = SelectedRows();
+    const auto first = std::find(selected.begin(), selected.end(), true) - selected.begin();
     DeleteLines();
     RowsToSyllables();
+    // No row stays selected; the current one is where the first removed row stood, so that an
+    // Insert puts its row there.
+    if (!rows_.empty() && first < qsizetype(selected.size()))
+        lista_->selectionModel()->setCurrentIndex(
+            rows_.index(std::min(int(first), rows_.count() - 1), EditorRows::ItemColumn),
+            QItemSelectionModel::NoUpdate);
+    ShowSelectedRow();
 }
 
 void Editor::RowsToSyllables() {
@@ -117,6 +148,8 @@ void Editor::CopyRows() {
 void Editor::PasteRows() {
     BusyPointer busy;
     if (!RowClipboard.HasItems()) return;
+    const bool noneSelected = SelectedRow() < 0;
+    const int at = rows_.empty() ? 0 : InsertionRow();
     if (rows_.empty()) {
         // Nothing to paste in front of: the rows make the list.
         LetGoOfPlayersCopy();
@@ -129,13 +162,13 @@ void Editor::PasteRows() {
             InsertLine(RowClipboard[i].Text, 0, RowClipboard[i].LineEnd);
     }
     RowsToSyllables();
+    ShowNewRows(at, RowClipboard.UpperBound(), noneSelected);
 }
 
 void Editor::ClearEditorLyrics() {
     rows_.Assign({});
     PushToPlayer();
-    correct_->setValue(0);
-    chBreak_->setChecked(false);
+    ShowSelectedRow();
     // The karaoke window of the edited song goes back to its title screen.
     if (IsMediaOpen() && EditFile == CurrentFile && isLoaded<Lyric>()) form<Lyric>().PaintTitle();
 }
@@ -152,17 +185,18 @@ void Editor::NewLyrics() {
     ClearSongLyrics();
     rows_.Assign(Syllables);
     RowsKept();
-    correct_->setValue(0);
-    chBreak_->setChecked(false);
+    ShowSelectedRow();
 }
 
+// With no row selected the boxes are empty and take nothing: what they showed may be a row that
+// is gone, and what is typed there would belong to no row.
 void Editor::ShowSelectedRow() {
-    const int row = SelectedRow();
-    if (rows_.empty() || row < 0) return;
-    correct_->setValue(ParseEditorTime(rows_.at(row).TimeText));
-    chBreak_->setChecked(rows_.entry(row).LineEnd);
-    lText_->setEnabled(true);
-    lText_->setText(rows_.at(row).Text);
+    const int row = rows_.empty() ? -1 : SelectedRow();
+    for (QWidget* box : std::initializer_list<QWidget*>{lText_, chBreak_, correct_})
+        box->setEnabled(row >= 0);
+    correct_->setValue(row < 0 ? 0 : ParseEditorTime(rows_.at(row).TimeText));
+    chBreak_->setChecked(row >= 0 && rows_.entry(row).LineEnd);
+    lText_->setText(row < 0 ? QString() : rows_.at(row).Text);
 }
 
 void Editor::SeekToRow() {
@@ -211,7 +245,7 @@ void Editor::CommitInlineEdit() {
     AssignLineTexts();
     lista_->setFocus();
     if (IsMediaOpen()) {
-        Syllables = EditSyllables;
+        PushToPlayer();
         RefitKaraokeLyrics();
     }
 }

@@ -36,6 +36,7 @@ void Editor::CaptureTime() {
     int row = SelectedRow();
     if (row < 0) row = 0;
     if (CurrentFile == EditFile) {
+        KeepSongsRows();
         // The player's lyrics of as many syllables get the timed one (shared with the working
         // list, no copy of either is taken); others, the whole list.
         if (Syllables.UpperBound() == EditSyllables.UpperBound()) {

@@ -24,6 +24,12 @@ bool IsBreak(QChar c) {
            c == QChar(0xFDD1);
 }
 
+// Ctrl+Y redoes as well as the desktop's redo key, which on some desktops is Ctrl+Shift+Z alone.
+bool IsRedoKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Y &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
 qsizetype BreakLength(QStringView text, qsizetype at) {
     return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
 }
@@ -168,6 +174,13 @@ FreeTextBox::Landing FreeTextBox::landingOf(const QKeyEvent& event) {
 // needs, so that an undo takes both back; other keys are the box's own, and an edit they make
 // has its cuts mended after it.
 void FreeTextBox::keyPressEvent(QKeyEvent* event) {
+    if (!isReadOnly() && IsRedoKey(*event) && !event->matches(QKeySequence::Redo)) {
+        redo();
+        forgetChanges();
+        leaveCut();
+        ensureCursorVisible();
+        return;
+    }
     if (!isReadOnly() && editAtCut(*event)) return;
     const bool history = event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
     landing_ = landingOf(*event);
@@ -175,6 +188,15 @@ void FreeTextBox::keyPressEvent(QKeyEvent* event) {
     landing_ = Landing::Past;
     if (history) forgetChanges();
     mendCuts();
+}
+
+// The box takes its redo key before any shortcut of the window does.
+bool FreeTextBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && IsRedoKey(static_cast<QKeyEvent&>(*event))) {
+        event->accept();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
 }
 
 FreeTextBox::Edit FreeTextBox::editOf(const QKeyEvent& event) {

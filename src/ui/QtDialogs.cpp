@@ -53,6 +53,7 @@ QMessageBox::StandardButtons qtButtons(MessageButtons buttons) {
     case MessageButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::RetryCancel:
         return QMessageBox::Retry | QMessageBox::Cancel;
@@ -124,6 +125,7 @@ MessageAnswer QtDialogs::messageBox(QWidget* parent, const QString& title, const
     // The box comes above every window of ours: a window manager stacks a window kept on top
     // above any other, the box that waits for the host among them.
     if (windowKeptOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (buttons == MessageButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
     return answerOf(box.exec());
 }
 

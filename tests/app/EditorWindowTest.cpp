@@ -206,8 +206,8 @@ TEST_F(EditorWindowTest, TheFirstPlaceCoversNoneOfThePlayersButtons) {
 }
 
 // Text typed into the editor is not lost by Alt+F4 on it, by the player's close button or by
-// Alt+F4 on the player without a question; Escape (No) leaves the windows and the text as they
-// were, Enter (Yes) lets them go.
+// Alt+F4 on the player without a question; Escape, and Enter (No is the default), leave the
+// windows and the text as they were, Y (Yes) lets them go.
 TEST_F(EditorWindowTest, ClosingWithTypedWorkAsksFirst) {
     const test::ProgramEnvironment settings;
     ASSERT_NO_FATAL_FAILURE(start(QSize(1920, 1080), 1));
@@ -247,12 +247,19 @@ TEST_F(EditorWindowTest, ClosingWithTypedWorkAsksFirst) {
         EXPECT_EQ(editor(), editorId) << "and keeps the editor";
         EXPECT_FALSE(player().isEmpty());
     }
-    display_.Focus(player());
-    display_.Key(QStringLiteral("alt+F4"));
-    QString box;
-    ASSERT_TRUE(WaitUntil([&] { return !(box = question()).isEmpty(); }, 30s));
-    display_.Focus(box);
-    display_.Key(QStringLiteral("Return"));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "y" : "Return");
+        display_.Focus(player());
+        display_.Key(QStringLiteral("alt+F4"));
+        QString box;
+        ASSERT_TRUE(WaitUntil([&] { return !(box = question()).isEmpty(); }, 30s));
+        display_.Focus(box);
+        display_.Key(yes ? QStringLiteral("y") : QStringLiteral("Return"));
+        EXPECT_TRUE(WaitUntil([&] { return question().isEmpty(); }, 30s)) << "the box closes";
+        if (yes) break;
+        EXPECT_FALSE(ended()) << "Return is No";
+        EXPECT_EQ(editor(), editorId);
+    }
     EXPECT_TRUE(WaitUntil([this] { return ended(); }, 30s)) << "Yes ends the program";
 }
 

@@ -534,7 +534,7 @@ TEST_F(PlayerLifeTest, TheEndAsksFirstForTheEditorsUnsavedWork) {
         int questions = 0;
         for (const auto& call : dialogs_.calls)
             questions += call.text == GetText(QStringLiteral("MsgNew")) &&
-                         call.buttons == MessageButtons::YesNo;
+                         call.buttons == MessageButtons::YesNoDefaultNo;
         dialogs_.calls.clear();
         return questions;
     };

@@ -24,7 +24,7 @@ TEST(CurrentDialogs, AreTheLastPutInPlaceAndPrintedWithoutAny) {
     EXPECT_NE(dynamic_cast<PrintingDialogs*>(before), nullptr);
 }
 
-TEST(PrintingDialogs, PrintsTheMessageOnOneLineAndAnswersItsFirstButton) {
+TEST(PrintingDialogs, PrintsTheMessageOnOneLineAndAnswersItsDefaultButton) {
     const struct {
         MessageButtons buttons;
         MessageAnswer answer;
@@ -34,6 +34,7 @@ TEST(PrintingDialogs, PrintsTheMessageOnOneLineAndAnswersItsFirstButton) {
         {MessageButtons::AbortRetryIgnore, MessageAnswer::Abort},
         {MessageButtons::YesNoCancel, MessageAnswer::Yes},
         {MessageButtons::YesNo, MessageAnswer::Yes},
+        {MessageButtons::YesNoDefaultNo, MessageAnswer::No},
         {MessageButtons::RetryCancel, MessageAnswer::Retry},
     };
     for (const auto& c : cases) {

@@ -7,13 +7,18 @@
 #include "engine/MP3ClassFixtures.h"
 #include "engine/TransportFixture.h"
 #include "support/WaitFor.h"
+#include "ui/QtDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace canterel::test {
@@ -45,7 +50,7 @@ protected:
     int questions() {
         int asked = 0;
         for (const auto& call : dialogs_.calls)
-            if (call.buttons == MessageButtons::YesNo &&
+            if (call.buttons == MessageButtons::YesNoDefaultNo &&
                 call.text ==
                     QStringLiteral("All data inside editor will be lost.\r\nContinue anyway?"))
                 ++asked;
@@ -187,6 +192,101 @@ TEST_F(EditorCloseTest, ASaveIntoASongMovedAwayIsToldAndTheWorkKept) {
     editor().close();
     EXPECT_EQ(questions(), 1) << "the work is still unsaved";
     EXPECT_TRUE(isLoaded<Editor>());
+}
+
+// Yes to the question means what it says: the work is gone everywhere. The player, and so the
+// karaoke window, has the song's rows again, as the song has them, and the editor opened again
+// shows them and closes without a question, whichever way it was closed. Rows saved into the song
+// are the song's from then on.
+TEST_F(EditorCloseTest, YesGivesThePlayerTheSongsRowsBack) {
+    const SyllableArray opened = Syllables;
+    const struct {
+        const char* way;
+        std::function<void()> close;
+    } ways[] = {
+        {"File > Exit", [this] { editor().mnuFile(14)->trigger(); }},
+        {"the window's close", [this] { editor().close(); }},
+        {"the player's editor command", [] { ToggleEditor(); }},
+    };
+    const auto closed = [] {
+        return WaitFor([] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !isLoaded<Editor>();
+        });
+    };
+    const auto closeWithYes = [&](const std::function<void()>& close) {
+        dialogs_.calls.clear();
+        dialogs_.messageAnswers = {MessageAnswer::Yes};
+        close();
+        EXPECT_EQ(questions(), 1);
+        EXPECT_TRUE(closed());
+    };
+    const auto reopenedShows = [&](const SyllableArray& rows) {
+        editor().show();
+        EXPECT_TRUE(EditSyllables == rows);
+        dialogs_.calls.clear();
+        editor().close();
+        EXPECT_EQ(questions(), 0) << "nothing unsaved";
+        EXPECT_TRUE(closed());
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        editor().show();
+        editor().SelectRow(0);
+        QTest::keyClick(editor().LISTA(), Qt::Key_Delete);
+        ASSERT_EQ(Syllables.UpperBound(), 1) << "the karaoke window follows the edit";
+        closeWithYes(way.close);
+        EXPECT_TRUE(Syllables == opened);
+        reopenedShows(opened);
+    }
+
+    editor().show();
+    editor().SelectRow(0);
+    QTest::keyClick(editor().LISTA(), Qt::Key_Delete);
+    saveIntoTheSong();
+    const SyllableArray saved = EditSyllables;
+    ASSERT_EQ(saved.UpperBound(), 1);
+    editor().AddNewLine();
+    closeWithYes([this] { editor().close(); });
+    EXPECT_TRUE(Syllables == saved);
+    reopenedShows(saved);
+}
+
+// The question's default button is No: Return, as Escape, on the question keeps the editor and
+// its work; only Yes lets them go.
+TEST_F(EditorCloseTest, ReturnAndEscapeOnTheQuestionKeepTheWork) {
+    QtDialogs qtDialogs;
+    const ScopedDialogs asked(qtDialogs);
+    // Presses on the question once it shows: the box runs a loop of its own, the timer in it.
+    const auto answerWith = [](std::function<void(QMessageBox&)> press) {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, press] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            press(*box);
+        });
+        timer->start();
+    };
+    editor().show();
+    editor().AddNewLine();
+    const Held before = held();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(QTest::toString(key));
+        answerWith([key](QMessageBox& box) { QTest::keyClick(&box, key); });
+        editor().close();
+        ASSERT_TRUE(isLoaded<Editor>()) << "the editor stays";
+        EXPECT_TRUE(editor().isVisible());
+        EXPECT_TRUE(held() == before) << "with its work";
+    }
+    answerWith([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    editor().close();
+    EXPECT_TRUE(WaitFor([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !isLoaded<Editor>();
+    })) << "Yes closes it";
 }
 
 } // namespace

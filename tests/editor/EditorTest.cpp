@@ -36,6 +36,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 
 namespace canterel::test {
 namespace {
@@ -351,6 +352,9 @@ TEST_F(EditorTest, APasteACutOrACommitInTheFreeTextChangesExactlyTheTextShown) {
     EXPECT_EQ(editor().LyricsText(), withCrlf(text));
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(editor().LyricsText(), withCrlf(afterPaste));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(editor().LyricsText(), withCrlf(afterPaste)) << "Ctrl+Y redoes too";
 
     editor().SetLyricsText(withCrlf(text));
     cursor = QTextCursor(box.document());
@@ -652,6 +656,55 @@ TEST_F(EditorTest, HomeAndEndSelectTheFirstAndLastRows) {
     }
 }
 
+// Home and End leave the first or last row the only one selected also when the current row is
+// that row already and others are selected with it (the view changes no selection for a key that
+// does not move its current row): a Delete then removes that row alone. Shift stretches from it.
+TEST_F(EditorTest, HomeAndEndLeaveOneRowSelectedWhereverTheCurrentRowIs) {
+    editor().resize(800, 520);
+    editor().show();
+    QTableView* list = editor().LISTA();
+    const Qt::KeyboardModifiers none, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    const struct {
+        const char* keys;
+        int from;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses;
+        std::vector<bool> selected;
+    } cases[] = {
+        {"Shift+Home, Home",
+         3,
+         {{Qt::Key_Home, shift}, {Qt::Key_Home, none}},
+         {true, false, false, false, false}},
+        {"Shift+End, End",
+         1,
+         {{Qt::Key_End, shift}, {Qt::Key_End, none}},
+         {false, false, false, false, true}},
+        {"Ctrl+A on the first row, Home",
+         0,
+         {{Qt::Key_A, ctrl}, {Qt::Key_Home, none}},
+         {true, false, false, false, false}},
+        {"Ctrl+A on the last row, End",
+         4,
+         {{Qt::Key_A, ctrl}, {Qt::Key_End, none}},
+         {false, false, false, false, true}},
+        {"Shift+Home, Home, Shift+Down",
+         3,
+         {{Qt::Key_Home, shift}, {Qt::Key_Home, none}, {Qt::Key_Down, shift}},
+         {true, true, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        editor().ClearEditorLyrics();
+        split(QStringLiteral("one two three\r\nfour five"));
+        editor().SelectRow(c.from);
+        for (const auto& [key, modifiers] : c.presses)
+            QTest::keyClick(list, key, modifiers);
+        EXPECT_EQ(editor().SelectedRows(), c.selected);
+        QTest::keyClick(list, Qt::Key_Delete);
+        EXPECT_EQ(rows().count(), 5 - std::count(c.selected.begin(), c.selected.end(), true));
+        expectInvariant();
+    }
+}
+
 TEST_F(EditorTest, TwoCopiedRowsPasteBeforeRowFive) {
     split(QStringLiteral("a b\r\nc d e f g"));
     for (int r = 0; r < rows().count(); ++r) rows().setTime(r, r + 1);
@@ -688,6 +741,76 @@ TEST_F(EditorTest, InsertWithoutSelectionAppendsAndCopiesNothing) {
     EXPECT_EQ(rows().count(), 4);
     EXPECT_EQ(rows().at(1).LineText, QStringLiteral("a b"));
     EXPECT_FALSE(rows().at(1).Break);
+    expectInvariant();
+}
+
+// After a Delete no row is selected: the time, break and inline boxes are empty and take nothing,
+// for the row they showed is gone. Insert then puts an empty row where the deleted one stood,
+// selected and in sight, and the boxes show it and write into it; with no current row either,
+// the new row goes last, selected and in sight too.
+TEST_F(EditorTest, AfterADeleteTheBoxesShowNoRowAndInsertShowsAndSelectsTheNewRow) {
+    editor().resize(800, 520);
+    editor().show();
+    QTableView* list = editor().LISTA();
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("w%1").arg(i) +
+                (i % 6 == 5 ? QStringLiteral("\r\n") : QStringLiteral(" "));
+    split(text);
+    for (int r = 0; r < rows().count(); ++r)
+        rows().setTime(r, r + 1);
+    editor().RowsToSyllables();
+    const auto inSight = [&](int row) {
+        const QRect shown = list->visualRect(rows().index(row, EditorRows::ItemColumn));
+        return shown.isValid() && shown.top() >= 0 && shown.bottom() <= list->viewport()->height();
+    };
+    const auto boxesShowNoRow = [&] {
+        EXPECT_FALSE(editor().lText()->isEnabled());
+        EXPECT_TRUE(editor().lText()->text().isEmpty());
+        EXPECT_FALSE(editor().chBreak()->isEnabled());
+        EXPECT_FALSE(editor().chBreak()->isChecked());
+        EXPECT_FALSE(editor().Correct()->isEnabled());
+        EXPECT_EQ(editor().Correct()->value(), 0);
+    };
+    editor().SelectRow(40);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Down); // row 40 ("w40 ", at 41 s) in the boxes
+    ASSERT_EQ(editor().lText()->text(), QStringLiteral("w40 "));
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(rows().count(), 59);
+    EXPECT_EQ(editor().SelectedRow(), -1);
+    boxesShowNoRow();
+    const std::vector<QString> afterDelete = texts();
+    QTest::keyClicks(editor().lText(), QStringLiteral("typed"));
+    QTest::keyClick(editor().lText(), Qt::Key_Return);
+    EXPECT_EQ(texts(), afterDelete) << "nothing typed reaches a row";
+
+    list->scrollToTop();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Insert);
+    ASSERT_EQ(rows().count(), 60);
+    EXPECT_EQ(editor().SelectedRow(), 40);
+    EXPECT_TRUE(rows().at(40).Text.isEmpty());
+    EXPECT_EQ(rows().at(41).Text, QStringLiteral("w41"));
+    EXPECT_TRUE(inSight(40));
+    EXPECT_TRUE(editor().lText()->isEnabled());
+    EXPECT_TRUE(editor().lText()->text().isEmpty());
+    EXPECT_EQ(editor().Correct()->value(), 42) << "the time of the row it stands before";
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClicks(editor().lText(), QStringLiteral("new"));
+    QTest::keyClick(editor().lText(), Qt::Key_Return);
+    EXPECT_EQ(rows().at(40).Text, QStringLiteral("new"));
+    expectInvariant();
+
+    list->selectionModel()->clear(); // no row selected, none current
+    editor().ShowSelectedRow();
+    boxesShowNoRow();
+    list->scrollToTop();
+    QTest::keyClick(list, Qt::Key_Insert);
+    ASSERT_EQ(rows().count(), 61);
+    EXPECT_EQ(editor().SelectedRow(), 60);
+    EXPECT_TRUE(inSight(60));
+    EXPECT_TRUE(editor().lText()->isEnabled());
     expectInvariant();
 }
 

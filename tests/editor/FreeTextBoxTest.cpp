@@ -189,5 +189,48 @@ TEST_F(FreeTextBoxTest, AnEditAtACutLeavesTheWordsItTouchesOnOneLine) {
     }
 }
 
+// Ctrl+Y redoes as Ctrl+Shift+Z does: what was typed in a short line, and what was typed or
+// pasted at a cut of a long line.
+TEST_F(FreeTextBoxTest, CtrlYAndCtrlShiftZBothRedo) {
+    const struct {
+        const char* name;
+        bool atCut;
+        bool paste;
+    } edits[] = {{"typed in a short line", false, false},
+                 {"typed at a cut", true, false},
+                 {"pasted at a cut", true, true}};
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } redoKeys[] = {{"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+                    {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier}};
+    for (const auto& edit : edits) {
+        for (const auto& redo : redoKeys) {
+            SCOPED_TRACE(std::string(edit.name) + ", " + redo.name);
+            box_.setFreeText(edit.atCut ? Words() : QStringLiteral("a short line"));
+            const QString before = box_.freeText();
+            place(edit.atCut ? cut(1) + 1 : 2);
+            if (edit.paste) {
+                QApplication::clipboard()->setText(QStringLiteral("la la\nda "));
+                QTest::keyClick(&box_, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(&box_, QStringLiteral("new "));
+            }
+            const QString after = box_.freeText();
+            ASSERT_NE(after, before);
+            int undos = 0;
+            while (undos < 8 && box_.freeText() != before) {
+                QTest::keyClick(&box_, Qt::Key_Z, Qt::ControlModifier);
+                ++undos;
+            }
+            ASSERT_EQ(box_.freeText(), before);
+            for (int step = 0; step < undos; ++step)
+                QTest::keyClick(&box_, redo.key, redo.modifiers);
+            EXPECT_EQ(box_.freeText(), after);
+        }
+    }
+}
+
 } // namespace
 } // namespace canterel::test
