@@ -44,8 +44,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <functional>
@@ -632,7 +632,8 @@ TEST_F(PlayerLifeTest, ExitFromTheTrayUnderABoxLeavesTheBoxItsAnswer) {
             form<MENUS>().mnuTray(2)->trigger();
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            wholeUnderBox = isLoaded<Player>() && !AppClosing && Theme != nullptr && box.isVisible();
+            wholeUnderBox =
+                isLoaded<Player>() && !AppClosing && Theme != nullptr && box.isVisible();
             box.reject();
         });
         box.exec();

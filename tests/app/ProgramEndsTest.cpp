@@ -93,8 +93,8 @@ public:
     // The ways to end and what the editor does on the way.
     void openPlayersMenu() {
         const QPoint at = player_.topLeft() + QPoint(100, 60);
-        display_.Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                          QStringLiteral("click"), QStringLiteral("3")});
+        display_.Xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
+                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
         ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }, 30s * slow_)) << "the player's menu";
     }
     // The last item of the open menu: Exit in the player's menu and in the editor's File menu.
@@ -131,7 +131,8 @@ public:
     // Yes to the question about the editor's work.
     void answerYes() {
         QString box;
-        ASSERT_TRUE(WaitUntil([&] { return !(box = question()).isEmpty(); }, 30s * slow_)) << "a question";
+        ASSERT_TRUE(WaitUntil([&] { return !(box = question()).isEmpty(); }, 30s * slow_))
+            << "a question";
         display_.Focus(box);
         display_.Key(QStringLiteral("Return"));
     }
@@ -142,13 +143,15 @@ public:
         ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }, 30s * slow_)) << "the File menu";
         chooseLastItem();
         if (asks) ASSERT_NO_FATAL_FAILURE(answerYes());
-        ASSERT_TRUE(WaitUntil([this] { return editor().isEmpty(); }, 30s * slow_)) << "the editor went";
+        ASSERT_TRUE(WaitUntil([this] { return editor().isEmpty(); }, 30s * slow_))
+            << "the editor went";
     }
 
 protected:
     // The program ends with status 0 and the saved list written.
     void expectCleanEnd() {
-        ASSERT_TRUE(WaitUntil([this] { return ended(); }, 60s * slow_)) << "the program did not end";
+        ASSERT_TRUE(WaitUntil([this] { return ended(); }, 60s * slow_))
+            << "the program did not end";
         EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program_.exitCode(), 0);
         QFile saved(SavedPlaylistPath());
@@ -195,10 +198,11 @@ TEST_P(ProgramEndsUnderValgrindTest, NoEndTouchesFreedMemory) {
     const QString log = temporary_.filePath(QStringLiteral("memcheck.log"));
     QElapsedTimer run;
     run.start();
-    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("valgrind"),
-                                  {QStringLiteral("--tool=memcheck"), QStringLiteral("--leak-check=no"),
-                                   QStringLiteral("--log-file=") + log, plain, song_},
-                                  6));
+    ASSERT_NO_FATAL_FAILURE(
+        start(QStringLiteral("valgrind"),
+              {QStringLiteral("--tool=memcheck"), QStringLiteral("--leak-check=no"),
+               QStringLiteral("--log-file=") + log, plain, song_},
+              6));
     ASSERT_NO_FATAL_FAILURE(GetParam().run(*this));
     expectCleanEnd();
     std::printf("%s: %lld s under valgrind\n", GetParam().name, run.elapsed() / 1000);
@@ -233,7 +237,9 @@ const Way Ways[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryEnd, ProgramEndsUnderValgrindTest, ::testing::ValuesIn(Ways),
-                         [](const ::testing::TestParamInfo<Way>& way) { return std::string(way.param.name); });
+                         [](const ::testing::TestParamInfo<Way>& way) {
+                             return std::string(way.param.name);
+                         });
 
 } // namespace
 } // namespace canterel
