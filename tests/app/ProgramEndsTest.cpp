@@ -187,21 +187,29 @@ void PrintTo(const Way& way, std::ostream* out) {
 }
 
 class ProgramEndsUnderValgrindTest : public ProgramEndsTest,
-                                     public ::testing::WithParamInterface<Way> {};
+                                     public ::testing::WithParamInterface<Way> {
+protected:
+    void SetUp() override {
+        plain_ = qEnvironmentVariable("CANTEREL_PLAIN_PROGRAM");
+        if (plain_.isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                FAIL() << "CANTEREL_PLAIN_PROGRAM names no program";
+            GTEST_SKIP() << "CANTEREL_PLAIN_PROGRAM names no program built without sanitizers";
+        }
+        ProgramEndsTest::SetUp();
+    }
+
+    QString plain_;
+};
 
 TEST_P(ProgramEndsUnderValgrindTest, NoEndTouchesFreedMemory) {
-    const QString plain = qEnvironmentVariable("CANTEREL_PLAIN_PROGRAM");
-    if (plain.isEmpty()) {
-        if (qEnvironmentVariableIsSet("CI")) FAIL() << "CANTEREL_PLAIN_PROGRAM names no program";
-        GTEST_SKIP() << "CANTEREL_PLAIN_PROGRAM names no program built without sanitizers";
-    }
     const QString log = temporary_.filePath(QStringLiteral("memcheck.log"));
     QElapsedTimer run;
     run.start();
     ASSERT_NO_FATAL_FAILURE(
         start(QStringLiteral("valgrind"),
               {QStringLiteral("--tool=memcheck"), QStringLiteral("--leak-check=no"),
-               QStringLiteral("--log-file=") + log, plain, song_},
+               QStringLiteral("--log-file=") + log, plain_, song_},
               6));
     ASSERT_NO_FATAL_FAILURE(GetParam().run(*this));
     expectCleanEnd();
