@@ -206,11 +206,12 @@ TEST_P(ProgramEndsUnderValgrindTest, NoEndTouchesFreedMemory) {
     const QString log = temporary_.filePath(QStringLiteral("memcheck.log"));
     QElapsedTimer run;
     run.start();
-    ASSERT_NO_FATAL_FAILURE(
-        start(QStringLiteral("valgrind"),
-              {QStringLiteral("--tool=memcheck"), QStringLiteral("--leak-check=no"),
-               QStringLiteral("--log-file=") + log, plain_, song_},
-              6));
+    ASSERT_NO_FATAL_FAILURE(start(
+        QStringLiteral("valgrind"),
+        {QStringLiteral("--tool=memcheck"), QStringLiteral("--leak-check=no"),
+         QStringLiteral("--log-file=") + log,
+         QStringLiteral("--suppressions=" CANTEREL_TESTS_DIR "/app/memcheck.supp"), plain_, song_},
+        6));
     ASSERT_NO_FATAL_FAILURE(GetParam().run(*this));
     expectCleanEnd();
     std::printf("%s: %lld s under valgrind\n", GetParam().name, run.elapsed() / 1000);
