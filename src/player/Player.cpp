@@ -128,7 +128,7 @@ Player::Player(QWidget* parent)
     connect(notice_, &QTimer::timeout, this, &Player::EndSongNotices);
     connect(Progress_, &MySlider::Update, this, &Player::ProgressUpdate);
     connect(Volume_, &MySlider::Update, this, &Player::VolumeUpdate);
-    connect(bClose_, &navButton::Click, this, &Player::CloseApp);
+    connect(bClose_, &navButton::Click, this, &Player::CloseAppOnceReturned);
     connect(bOnTop_, &navButton::Click, this, [] { Theme->SetOnTop(!Theme->OnTop()); });
     connect(bMinimize_, &navButton::Click, this, &Player::Minimize);
     connect(NUMS_, &TimeNumbers::MouseDown, this, &Player::RaiseGroup);

@@ -122,6 +122,10 @@ public:
     // other window and then this one. Nothing ends while the editor holds unsaved work the user
     // chose to keep.
     void CloseApp();
+    // CloseApp for a menu item or a button: it runs from the event loop once their handler has
+    // returned, since the end deletes the menus and windows whose handlers the toolkit still
+    // uses as they return. A box open by then keeps its caller's work: it comes forward instead.
+    void CloseAppOnceReturned();
     // The volume slider as a whole percent.
     qint16 GetVolume() const;
 

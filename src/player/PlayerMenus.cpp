@@ -119,7 +119,7 @@ void MENUS::buildPlayerMenus() {
                               {20, "MnuHelp", "", [] { OpenUrl(QUrl(TutorialAddress())); }},
                               {21, "Keyboard", "",
                                unlessRecording([] { OpenPreferences(ShortcutsPage, true); })},
-                              {26, "Exit", "", [] { player().CloseApp(); }},
+                              {26, "Exit", "", [] { player().CloseAppOnceReturned(); }},
                           });
     playerItems_.insert(tail);
 
@@ -128,7 +128,7 @@ void MENUS::buildPlayerMenus() {
                                      {2, "Exit", "",
                                       [] {
                                           if (TrayRemembered.Playlist) form<UserList>().show();
-                                          player().CloseApp();
+                                          player().CloseAppOnceReturned();
                                       }},
                                  });
 }

@@ -106,4 +106,21 @@ void Player::CloseApp() {
     RunShutdown(ShutdownSteps(*this));
 }
 
+void Player::CloseAppOnceReturned() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (AppClosing) return;
+            // A tray's menu can still be chosen under an application-modal box; the code under
+            // the box goes on with what it holds, so the box is answered first.
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->raise();
+                box->activateWindow();
+                return;
+            }
+            CloseApp();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace canterel

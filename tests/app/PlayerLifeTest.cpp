@@ -15,6 +15,7 @@
 #include "engine/clsVolume.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/shell/EndSignals.h"
+#include "player/MENUS.h"
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "player/PlayerShutdown.h"
@@ -34,14 +35,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <functional>
@@ -590,6 +594,54 @@ TEST_F(PlayerLifeTest, TheEndAsksFirstForTheEditorsUnsavedWork) {
     EndOnceUnwound();
     EXPECT_EQ(asked(), 0) << "an end signal asks nothing";
     EXPECT_FALSE(isLoaded<Player>());
+}
+
+// Exit in the player's menu and in the tray's: the end unloads the menus, and the toolkit goes
+// on with the chosen menu as its key returns, so the end runs once it has returned.
+TEST_F(PlayerLifeTest, ExitFromAMenuEndsOnceTheMenusOwnKeyHasReturned) {
+    const struct {
+        const char* menu;
+        QMenu* (MENUS::*popup)() const;
+    } menus[] = {{"the player's menu", &MENUS::PlayerMenu}, {"the tray menu", &MENUS::TrayMenu}};
+    for (const auto& [name, popup] : menus) {
+        SCOPED_TRACE(name);
+        start();
+        const QPointer<QMenu> menu = (form<MENUS>().*popup)();
+        menu->popup(form<Player>().mapToGlobal(QPoint(100, 60)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        // Exit is the last item.
+        QTest::keyClick(menu, Qt::Key_Up);
+        ASSERT_EQ(menu->activeAction(), menu->actions().constLast());
+        QTest::keyPress(menu, Qt::Key_Return);
+        ASSERT_TRUE(menu) << "the menu was deleted under its own key";
+        QTest::keyRelease(menu, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !isLoaded<Player>(); }, 10000)) << "the end ran";
+        EXPECT_FALSE(Theme);
+        EXPECT_FALSE(GetRegString(ProgramKey, PlayerPositionValue).isEmpty());
+    }
+}
+
+// A tray's menu can be chosen while a box of the program waits for its answer: Exit then ends
+// nothing under the box, whose caller goes on with what it holds, and brings the box forward.
+TEST_F(PlayerLifeTest, ExitFromTheTrayUnderABoxLeavesTheBoxItsAnswer) {
+    start();
+    bool wholeUnderBox = false;
+    {
+        QDialog box(&form<Player>());
+        QTimer::singleShot(0, &box, [&] {
+            form<MENUS>().mnuTray(2)->trigger();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            wholeUnderBox =
+                isLoaded<Player>() && !AppClosing && Theme != nullptr && box.isVisible();
+            box.reject();
+        });
+        box.exec();
+    }
+    EXPECT_TRUE(wholeUnderBox);
+    form<MENUS>().mnuTray(2)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !isLoaded<Player>(); }, 10000))
+        << "Exit after the box ends the program";
 }
 
 // A session manager's save request writes what the end would, and the program goes on.
