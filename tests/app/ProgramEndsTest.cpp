@@ -134,7 +134,8 @@ public:
         ASSERT_TRUE(WaitUntil([&] { return !(box = question()).isEmpty(); }, 30s * slow_))
             << "a question";
         display_.Focus(box);
-        display_.Key(QStringLiteral("Return"));
+        // No is the question's default button: Yes is its key.
+        display_.Key(QStringLiteral("y"));
     }
     // File > Exit of the editor: Alt+F, then its last item; the question answered Yes when asked.
     void exitEditor(bool asks) {
