@@ -43,9 +43,10 @@ QString ForeignNameWhy(const QString& path) {
 
 } // namespace
 
-QStringList ForeignNamedSongs(const PlaylistEntries& entries) {
+QStringList ForeignNamedSongs(const PlaylistEntries& entries, const std::function<bool()>& stopped) {
     QStringList songs;
     for (const PlaylistEntry& entry : entries) {
+        if (stopped && stopped()) break;
         const QString why = ForeignNameWhy(entry.path);
         if (!why.isEmpty()) songs << platform::ShownPath(entry.path) + QStringLiteral(": ") + why;
     }

@@ -28,16 +28,6 @@ QString TwoDigits(qint64 n) {
     return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
 }
 
-// The path of the entry whose "#EXTINF" line is `i`: the next line that is neither blank nor
-// another directive. -1 when another entry or the end comes first.
-qsizetype PathLineAfter(const QStringList& lines, qsizetype i) {
-    for (qsizetype j = i + 1; j < lines.size(); ++j) {
-        if (IsExtInf(lines[j])) return -1;
-        if (IsPathLine(lines[j])) return j;
-    }
-    return -1;
-}
-
 // The file's name as a row shows it: a name that is not UTF-8 as the system's names read.
 QString ShownFileName(const QString& path) {
     return platform::ShownPath(path.sliced(path.lastIndexOf(u'/') + 1));
@@ -49,17 +39,17 @@ QString PlsValue(const QString& line) {
     return equals < 0 ? QString() : line.mid(equals + 1).trimmed();
 }
 
-// The entry whose "#EXTINF" line is `i`, as the saved list holds it: the text all behind the
-// comma, its blanks too (it reads back as it was written). Nothing for a malformed entry.
-std::optional<PlaylistEntry> SavedEntry(const QStringList& lines, qsizetype i,
+// The entry of an "#EXTINF" line and its path line, as the saved list holds it: the text all
+// behind the comma, its blanks too (it reads back as it was written). Nothing for a malformed
+// entry.
+std::optional<PlaylistEntry> SavedEntry(QStringView extInf, const QString& pathLine,
                                         const QString& folder) {
-    const QStringView rest = TrimmedStart(lines[i]).mid(ExtInf.size() + 1);
+    const QStringView rest = TrimmedStart(extInf).mid(ExtInf.size() + 1);
     const qsizetype comma = rest.indexOf(u',');
-    const qsizetype pathLine = PathLineAfter(lines, i);
-    if (comma < 0 || pathLine < 0) return std::nullopt;
+    if (comma < 0) return std::nullopt;
     return PlaylistEntry{rest.sliced(comma + 1).toString(),
                          FormatSeconds(rest.first(comma).toString()),
-                         ResolveListPath(lines[pathLine], folder)};
+                         ResolveListPath(pathLine, folder)};
 }
 
 // The key of a PLS line ("file", "title" or "length" in any case, the entry's number, "="): the
@@ -111,70 +101,65 @@ QStringView TrimmedStart(QStringView line) {
     return line.sliced(start);
 }
 
-PlaylistEntries SavedM3uEntries(const QStringList& lines, const QString& folder) {
-    PlaylistEntries entries;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!IsExtInf(lines[i])) continue;
-        if (std::optional<PlaylistEntry> entry = SavedEntry(lines, i, folder))
-            entries.push_back(std::move(*entry));
+std::optional<PlaylistEntry> SavedM3uLines::Take(const QString& line) {
+    if (IsExtInf(line)) {
+        extInf_ = line; // an entry before it without a path line is passed over
+        return std::nullopt;
     }
-    return entries;
+    if (!extInf_ || !IsPathLine(line)) return std::nullopt;
+    const QString extInf = *std::exchange(extInf_, std::nullopt);
+    return SavedEntry(extInf, line, folder_);
 }
 
-PlaylistEntries M3uListEntries(const QStringList& lines, const QString& folder) {
-    PlaylistEntries entries;
-    bool described = false; // the current path line belongs to an "#EXTINF" line
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        if (!line.startsWith(ExtInf)) {
-            // A plain M3U line: a path with nothing said about it.
-            if (!described && IsPathLine(line)) {
-                PlaylistEntry entry{QString(), QString(), ResolveListPath(line, folder)};
-                entry.text = ShownFileName(entry.path);
-                entries.push_back(std::move(entry));
-            }
-            if (IsPathLine(line)) described = false;
-            continue;
+std::optional<PlaylistEntry> M3uListLines::Take(const QString& raw) {
+    const QString line = raw.trimmed();
+    if (!line.startsWith(ExtInf)) {
+        if (!IsPathLine(line)) return std::nullopt;
+        std::optional<PlaylistEntry> entry = std::exchange(pending_, std::nullopt);
+        if (std::exchange(described_, false)) {
+            if (entry) entry->path = ResolveListPath(line, folder_);
+            return entry;
         }
-        described = true;
-        const qsizetype comma = line.indexOf(u',');
-        const qsizetype colon = line.indexOf(u':');
-        if (comma >= 0 && (colon < 0 || comma < colon)) continue; // cannot be taken apart
-        PlaylistEntry entry;
-        if (comma >= 0) entry.text = line.mid(comma + 1);
-        if (colon >= 0 && colon < line.size() - 1) {
-            const QString field =
-                comma >= 0 ? line.mid(colon + 1, comma - colon - 1) : line.mid(colon + 1);
-            entry.time = TimeOfSeconds(platform::LeadingNumber(field));
-        }
-        const qsizetype pathLine = PathLineAfter(lines, i);
-        if (pathLine < 0) continue;
-        entry.path = ResolveListPath(lines[pathLine], folder);
-        entries.push_back(std::move(entry));
+        // A plain M3U line: a path with nothing said about it.
+        entry = PlaylistEntry{QString(), QString(), ResolveListPath(line, folder_)};
+        entry->text = ShownFileName(entry->path);
+        return entry;
     }
-    return entries;
+    described_ = true;
+    pending_.reset();
+    const qsizetype comma = line.indexOf(u',');
+    const qsizetype colon = line.indexOf(u':');
+    if (comma >= 0 && (colon < 0 || comma < colon)) return std::nullopt; // cannot be taken apart
+    PlaylistEntry entry;
+    if (comma >= 0) entry.text = line.mid(comma + 1);
+    if (colon >= 0 && colon < line.size() - 1) {
+        const QString field =
+            comma >= 0 ? line.mid(colon + 1, comma - colon - 1) : line.mid(colon + 1);
+        entry.time = TimeOfSeconds(platform::LeadingNumber(field));
+    }
+    pending_ = std::move(entry);
+    return std::nullopt;
 }
 
-PlaylistEntries PlsEntries(const QStringList& lines, const QString& folder) {
-    QStringList order;
-    QHash<QString, PlaylistEntry> byNumber;
-    for (const QString& line : lines) {
-        const auto [name, number] = PlsKey(line);
-        if (name.isEmpty()) continue;
-        PlaylistEntry& entry = byNumber[number];
-        if (name == QStringLiteral("file")) {
-            if (!entry.path.isEmpty()) continue;
-            entry.path = ResolveListPath(PlsValue(line), folder);
-            order << number;
-        } else if (name == QStringLiteral("title")) {
-            entry.text = PlsValue(line);
-        } else {
-            entry.time = TimeOfSeconds(platform::LeadingNumber(PlsValue(line)));
-        }
+void PlsLines::Take(const QString& line) {
+    const auto [name, number] = PlsKey(line);
+    if (name.isEmpty()) return;
+    PlaylistEntry& entry = byNumber_[number];
+    if (name == QStringLiteral("file")) {
+        if (!entry.path.isEmpty()) return;
+        entry.path = ResolveListPath(PlsValue(line), folder_);
+        order_ << number;
+    } else if (name == QStringLiteral("title")) {
+        entry.text = PlsValue(line);
+    } else {
+        entry.time = TimeOfSeconds(platform::LeadingNumber(PlsValue(line)));
     }
+}
+
+PlaylistEntries PlsLines::Entries() const {
     PlaylistEntries entries;
-    for (const QString& number : order) {
-        PlaylistEntry entry = byNumber.value(number);
+    for (const QString& number : order_) {
+        PlaylistEntry entry = byNumber_.value(number);
         if (!entry.path.isEmpty()) entries.push_back(std::move(entry));
     }
     return entries;
@@ -225,43 +210,55 @@ QString ResolveListPath(const QString& path, const QString& folder) {
     return QDir::cleanPath(QDir(folder).filePath(resolved));
 }
 
+bool IsM3uLine(QStringView line) {
+    return IsExtInf(line) || line.trimmed().startsWith(QStringLiteral("#EXTM3U"));
+}
+
 bool HoldsM3u(const QStringList& lines) {
-    return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
-        return IsExtInf(line) || line.trimmed().startsWith(QStringLiteral("#EXTM3U"));
-    });
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const QString& line) { return IsM3uLine(line); });
 }
 
 PlaylistEntries ReadSavedM3u(const QStringList& lines, const QString& folder,
                              const std::function<bool()>& stopped) {
     PlaylistEntries entries;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!IsExtInf(lines[i])) continue;
-        if (stopped && stopped()) break;
-        std::optional<PlaylistEntry> entry = SavedEntry(lines, i, folder);
-        if (entry) entries.push_back(std::move(*entry)); // a malformed entry: the rest is still read
+    SavedM3uLines saved(folder);
+    for (const QString& line : lines) {
+        if (IsExtInf(line) && stopped && stopped()) break;
+        // A malformed entry is passed over: the rest is still read.
+        if (std::optional<PlaylistEntry> entry = saved.Take(line))
+            entries.push_back(std::move(*entry));
     }
     return entries;
 }
 
-PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder,
-                            const std::function<bool()>& stopped) {
-    PlaylistEntries entries = M3uListEntries(lines, folder);
+// The songs' tags and lengths, each asked whether to stop before it.
+void ApplyTags(PlaylistEntries& entries, const std::function<bool()>& stopped) {
     ListFileInfo files;
     for (PlaylistEntry& entry : entries) {
         if (stopped && stopped()) break;
         files.Apply(entry);
     }
+}
+
+PlaylistEntries ReadM3uList(const QStringList& lines, const QString& folder,
+                            const std::function<bool()>& stopped) {
+    PlaylistEntries entries;
+    M3uListLines list(folder);
+    for (const QString& line : lines)
+        if (std::optional<PlaylistEntry> entry = list.Take(line))
+            entries.push_back(std::move(*entry));
+    ApplyTags(entries, stopped);
     return entries;
 }
 
 PlaylistEntries ReadPls(const QStringList& lines, const QString& folder,
                         const std::function<bool()>& stopped) {
-    PlaylistEntries entries = PlsEntries(lines, folder);
-    ListFileInfo files;
-    for (PlaylistEntry& entry : entries) {
-        if (stopped && stopped()) break;
-        files.Apply(entry);
-    }
+    PlsLines pls(folder);
+    for (const QString& line : lines)
+        pls.Take(line);
+    PlaylistEntries entries = pls.Entries();
+    ApplyTags(entries, stopped);
     return entries;
 }
 
