@@ -43,7 +43,8 @@ QString ForeignNameWhy(const QString& path) {
 
 } // namespace
 
-QStringList ForeignNamedSongs(const PlaylistEntries& entries, const std::function<bool()>& stopped) {
+QStringList ForeignNamedSongs(const PlaylistEntries& entries,
+                              const std::function<bool()>& stopped) {
     QStringList songs;
     for (const PlaylistEntry& entry : entries) {
         if (stopped && stopped()) break;

@@ -51,7 +51,7 @@ public:
 
 private:
     QString folder_;
-    bool described_ = false; // the next path line belongs to an "#EXTINF" line
+    bool described_ = false;               // the next path line belongs to an "#EXTINF" line
     std::optional<PlaylistEntry> pending_; // that line's entry, when it could be taken apart
 };
 

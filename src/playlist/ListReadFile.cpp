@@ -1,11 +1,10 @@
 // A list file read: its bytes, and its entries in one parse that counts them as they are made.
+#include "platform/shell/UserFile.h"
+#include "platform/text/SizeText.h"
 #include "playlist/ListCount.h"
 #include "playlist/ListFileInfo.h"
 #include "playlist/ListFormat.h"
 #include "playlist/ListText.h"
-
-#include "platform/shell/UserFile.h"
-#include "platform/text/SizeText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,9 +57,7 @@ public:
         }
     }
 
-    void Stop() {
-        parse_.whole = false;
-    }
+    void Stop() { parse_.whole = false; }
 
     ListParse Result() && {
         if (!parse_.why.isEmpty()) parse_.entries.clear();
@@ -114,8 +111,7 @@ ListKind KindByName(const QString& path) {
     return IsM3uName(path) ? ListKind::M3uList : ListKind::Pls;
 }
 
-std::optional<QByteArray> ReadListBytes(const QString& path, QString* why,
-                                        const ListSteps& steps) {
+std::optional<QByteArray> ReadListBytes(const QString& path, QString* why, const ListSteps& steps) {
     QFile file;
     QString reason;
     if (!platform::OpenUserFile(file, path, &reason)) {
@@ -136,7 +132,8 @@ std::optional<QByteArray> ReadListBytes(const QString& path, QString* why,
     QByteArray bytes;
     while (bytes.size() < MostPlaylistFileBytes) {
         if (steps.Stopped()) return std::nullopt;
-        const QByteArray block = file.read(std::min(MostPlaylistFileBytes - bytes.size(), BlockBytes));
+        const QByteArray block =
+            file.read(std::min(MostPlaylistFileBytes - bytes.size(), BlockBytes));
         if (block.isEmpty()) break;
         bytes += block;
     }
@@ -155,8 +152,8 @@ ListParse ParseList(const QString& path, QByteArrayView bytes, ListKind kind,
     const qsizetype lines = LinesOf(bytes, steps);
     if (lines < 0) return stopped;
     if (lines > MostListFileLines) return {{}, TooManyLines(path), true, false};
-    const ListText text(bytes, IsM3u8(path), QFileInfo(path).absolutePath(),
-                        kind == ListKind::Pls, steps.stopped);
+    const ListText text(bytes, IsM3u8(path), QFileInfo(path).absolutePath(), kind == ListKind::Pls,
+                        steps.stopped);
     if (steps.Stopped()) return stopped;
     ListParser parser(path, kind, steps, tags, !SurelyFits(bytes, lines, path));
     bool refused = false;

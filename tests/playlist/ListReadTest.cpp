@@ -209,11 +209,11 @@ TEST_F(ListReadTest, ALongReadingSaysHowFarItIs) {
     EXPECT_EQ(told.last(), QString());
 }
 
-// The playlist window's end while a big list the user chose is read, at its first entry and
-// halfway: the reading stops, and the rows saved are those that were there, whole.
+// The playlist window's end while a big list the user chose is read, at its first song and among
+// its songs: the reading stops, and the rows saved are those that were there, whole.
 TEST_F(ListReadTest, TheWindowsEndDuringAReadSavesTheRowsAsTheyWere) {
-    const QString big = goneList(QStringLiteral("big.m3u"), Rows);
-    for (const qint64 at : {qint64(0), qint64(Rows / 2)}) {
+    const QString big = bigList();
+    for (const qint64 at : {qint64(0), qint64(2000)}) {
         SCOPED_TRACE(at);
         const QByteArray rows = threeRows();
         test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), at);
@@ -229,7 +229,7 @@ TEST_F(ListReadTest, TheWindowsEndDuringAReadSavesTheRowsAsTheyWere) {
 // Read whole, the big list's rows replace the rows in one step: the window's loop never sees a
 // part of them; the saved list then holds them all.
 TEST_F(ListReadTest, ABigListsRowsComeInOneStep) {
-    const QString big = goneList(QStringLiteral("big.m3u"), Rows);
+    const QString big = bigList();
     threeRows();
     std::set<int> seen;
     QTimer look;
