@@ -311,6 +311,54 @@ void BM_WriteARowOfTheLongestTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteARowOfTheLongestTitle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+
+// The saved list's entries as the start reads them: one parse.
+PlaylistEntries ReadSavedListEntries(const QString& path) {
+    const std::optional<QByteArray> bytes = ReadListBytes(path);
+    return bytes ? ParseList(path, *bytes, ListKind::SavedM3u).entries : PlaylistEntries();
+}
+
+// The start's read of the saved list at the limits: 249,999 rows of songs on a drive that is not
+// there (24 MB), as the program reads it: its bytes, its count as written and its entries. Goal:
+// its time and peak memory (run it alone: "--benchmark_filter=SavedList" under /usr/bin/time -v)
+// little more than the rows it makes.
+void BM_ReadTheSavedListOfTheMostRows(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Canterel.ini"));
+    QByteArray text = "#EXTM3U\r\n";
+    for (int i = 0; i < MostEntries; ++i)
+        text += "#EXTINF:185,Artist " + QByteArray::number(i) + " - Title\r\n/media/unplugged/Artist " +
+                QByteArray::number(i) + "/Title " + QByteArray::number(i) + ".mp3\r\n";
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    file.close();
+    text.clear();
+    for (auto _ : state) {
+        const PlaylistEntries entries = ReadSavedListEntries(path);
+        state.counters["rows"] = double(entries.size());
+    }
+}
+BENCHMARK(BM_ReadTheSavedListOfTheMostRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A list of one line of 64 MiB, a bare path: as written (under "#EXTM3U" and an "#EXTINF" line)
+// it passes the limit, and is refused. Goal: its time and peak memory (run it alone:
+// "--benchmark_filter=OneLineOf64MiB") little more than the file's own size.
+void BM_RefuseAListOfOneLineOf64MiB(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.m3u"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("/music/" + QByteArray(MostPlaylistFileBytes - 7 - 4, 'a') + ".mp3");
+    file.close();
+    for (auto _ : state) {
+        QString why;
+        state.counters["rows"] = double(ReadPlaylistFile(path, &why).size());
+        state.counters["refused"] = why.isEmpty() ? 0 : 1;
+    }
+}
+BENCHMARK(BM_RefuseAListOfOneLineOf64MiB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -19,8 +19,8 @@ constexpr int LookEveryMs = 50;
 constexpr qint64 MomentMs = 400;
 
 // For the tests of a moment of a list's reading: with CANTEREL_HOLD_LIST_READ naming a named
-// pipe, the worker waits once it has read CANTEREL_HOLD_LIST_READ_AT entries (0 when unset: at
-// the first), until a writer has opened the pipe and closed it again or the reading is stopped.
+// pipe, the worker waits once it has read CANTEREL_HOLD_LIST_READ_AT + 1 songs (the first when
+// unset), until a writer has opened the pipe and closed it again or the reading is stopped.
 struct TestHold {
     QByteArray pipe = qgetenv("CANTEREL_HOLD_LIST_READ");
     qint64 at = qEnvironmentVariableIntValue("CANTEREL_HOLD_LIST_READ_AT");
@@ -33,7 +33,7 @@ struct TestHold {
 struct ListReading::State {
     std::atomic<bool> stop{false};
     std::atomic<bool> done{false};
-    std::atomic<qint64> entries{0};
+    std::atomic<qint64> songs{0};
     ListRead read;
     std::thread worker;
 };
@@ -52,13 +52,13 @@ void ListReading::Start(const QString& fileName, Read read, Fill fill) {
     auto state = std::make_unique<State>();
     // The state outlives the worker: Stop and check join it before they let the state go.
     state->worker = std::thread([state = state.get(), read = std::move(read), hold = TestHold()] {
-        const ReadStopped stopped = [state, &hold] {
-            const qint64 entries = state->entries.fetch_add(1, std::memory_order_relaxed);
-            if (entries == hold.at)
-                platform::HoldOnPipe(hold.pipe, [state] { return state->stop.load(); });
-            return state->stop.load(std::memory_order_relaxed);
-        };
-        state->read = read(stopped);
+        const ListSteps steps{
+            [state] { return state->stop.load(std::memory_order_relaxed); },
+            [state, &hold] {
+                if (state->songs.fetch_add(1, std::memory_order_relaxed) == hold.at)
+                    platform::HoldOnPipe(hold.pipe, [state] { return state->stop.load(); });
+            }};
+        state->read = read(steps);
         state->done.store(true, std::memory_order_release);
     });
     state_ = std::move(state);
@@ -85,7 +85,7 @@ void ListReading::check() {
         told_ = true;
         emit progressed(GetText(QStringLiteral("ReadingPlaylist"))
                             .arg(name_)
-                            .arg(state_->entries.load(std::memory_order_relaxed)));
+                            .arg(state_->songs.load(std::memory_order_relaxed)));
         return;
     }
     poll_->stop();

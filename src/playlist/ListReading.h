@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playlist/FlatListRows.h"
+#include "playlist/PlaylistFiles.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -23,9 +24,6 @@ struct ListRead {
     QStringList foreignNamed; // songs there under names that are not UTF-8, and why
 };
 
-// Whether the reading is to stop where it is; asked before each entry.
-using ReadStopped = std::function<bool()>;
-
 // A list file read off the window's thread: a list of hundreds of thousands of rows takes
 // seconds to read and to look up on disk, and the window answers meanwhile (it paints, the clock
 // moves, the close button works). The worker touches only what it owns: the file's name, its
@@ -37,7 +35,8 @@ using ReadStopped = std::function<bool()>;
 class ListReading : public QObject {
     Q_OBJECT
 public:
-    using Read = std::function<ListRead(const ReadStopped& stopped)>;
+    // Reads the list; `steps` asks at every line whether to stop and is told of each song read.
+    using Read = std::function<ListRead(const ListSteps& steps)>;
     using Fill = std::function<void(ListRead read)>;
 
     explicit ListReading(QObject* parent = nullptr);
@@ -48,14 +47,15 @@ public:
     // Reads `fileName` by `read` on a worker, then calls `fill` on this thread with what it gave.
     // A reading under way is given up first: its rows never come.
     void Start(const QString& fileName, Read read, Fill fill);
-    // Gives up the reading under way: its rows never come. Returns once the worker has stopped.
+    // Gives up the reading under way: its rows never come. Returns once the worker has stopped,
+    // within milliseconds at any step of the reading.
     void Stop();
     // A list is being read; its rows are still to come.
     bool Running() const { return state_ != nullptr; }
 
 signals:
-    // What to show of the reading: "12000 songs read from party.m3u"; empty once it has ended,
-    // and while it is too soon to say.
+    // What to show of the reading: "12000 songs read from party.m3u", the songs the list gave so
+    // far; empty once it has ended, and while it is too soon to say.
     void progressed(const QString& text);
 
 private:

@@ -67,7 +67,7 @@ bool IsNameBytesLine(QByteArrayView line) {
 // LF), and every line that is not UTF-8 the path line right behind an "#EXTINF:" line, holding a
 // song's path as its bytes on disk. A list written on Windows breaks that with an "#EXTINF" text
 // or a "\" in a path.
-bool ReadsAsUtf8(QByteArrayView body, bool& valid) {
+bool ReadsAsUtf8(QByteArrayView body, bool& valid, const std::function<bool()>& stopped) {
     valid = true;
     bool ours = FirstLineIs(body, "#EXTM3U");
     QByteArrayView previous;
@@ -77,7 +77,7 @@ bool ReadsAsUtf8(QByteArrayView body, bool& valid) {
             ours = ours && previous.startsWith("#EXTINF:") && IsNameBytesLine(line);
         }
         previous = line;
-        return valid || ours;
+        return (valid || ours) && !(stopped && stopped());
     });
     return valid || ours;
 }
@@ -99,13 +99,14 @@ QString ReadByNames(QByteArrayView path, const platform::TextDecoder& codePage) 
 
 } // namespace
 
-ListText::ListText(QByteArrayView bytes, bool utf8, const QString& folder, bool pls)
+ListText::ListText(QByteArrayView bytes, bool utf8, const QString& folder, bool pls,
+                   const std::function<bool()>& stopped)
     : body_(bytes.startsWith(ByteOrderMark) ? bytes.sliced(ByteOrderMark.size()) : bytes),
       pls_(pls), utf8_(utf8 || bytes.startsWith(ByteOrderMark)),
       codePage_(platform::AnsiCodePage(PolishUI)), folder_(folder),
       folderBytes_(platform::PathBytes(folder)) {
     // A guess from the bytes gives way to a path that names its song only in the code page.
-    if (!utf8_) utf8_ = ReadsAsUtf8(body_, valid_) && !NamesOnlyInCodePage();
+    if (!utf8_) utf8_ = ReadsAsUtf8(body_, valid_, stopped) && !NamesOnlyInCodePage(stopped);
 }
 
 // The start of the path a line holds; -1 for a line that holds none.
@@ -164,12 +165,13 @@ bool ListText::BytesNameEntry(QByteArrayView path) const {
 // nothing, and its code-page reading names a file. A path in a name's bytes that are not UTF-8
 // whose song has gone under its code-page name is also one that was renamed in UTF-8 since the
 // program wrote the list: it tells only where every text of the list reads alike either way.
-bool ListText::NamesOnlyInCodePage() const {
+bool ListText::NamesOnlyInCodePage(const std::function<bool()>& stopped) const {
     std::optional<bool> plainTexts; // asked only of a list with such a path
-    const auto textsArePlain = [this, &plainTexts] {
+    const auto textsArePlain = [this, &plainTexts, &stopped] {
         if (plainTexts) return *plainTexts;
         plainTexts = true;
         ForEachLine(body_, [&](QByteArrayView line) {
+            if (stopped && stopped()) return false;
             const qsizetype path = PathStart(line);
             *plainTexts = IsAscii(path < 0 ? line : line.first(path));
             return *plainTexts;
@@ -178,6 +180,7 @@ bool ListText::NamesOnlyInCodePage() const {
     };
     bool found = false;
     ForEachLine(body_, [&](QByteArrayView line) {
+        if (stopped && stopped()) return false;
         const qsizetype start = PathStart(line);
         if (start < 0) return true;
         const QByteArrayView path = line.sliced(start);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace canterel {
 
@@ -34,8 +35,10 @@ template <typename Each> void ForEachLine(QByteArrayView bytes, Each each) {
 class ListText {
 public:
     // `bytes`: the whole file; `utf8`: an ".m3u8"; `folder`: where a relative path leads; `pls`:
-    // a PLS file.
-    ListText(QByteArrayView bytes, bool utf8, const QString& folder, bool pls = false);
+    // a PLS file. `stopped`, asked at each line the encoding is looked for in, gives the search
+    // up (the list is then not read).
+    ListText(QByteArrayView bytes, bool utf8, const QString& folder, bool pls = false,
+             const std::function<bool()>& stopped = {});
 
     // The file's text, behind a byte order mark.
     QByteArrayView Body() const { return body_; }
@@ -49,7 +52,7 @@ private:
     QString NameBytesLine(QByteArrayView path) const;
     bool NamesEntry(const QString& path) const;
     bool BytesNameEntry(QByteArrayView path) const;
-    bool NamesOnlyInCodePage() const;
+    bool NamesOnlyInCodePage(const std::function<bool()>& stopped) const;
 
     QByteArrayView body_;
     bool pls_;

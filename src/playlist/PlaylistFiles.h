@@ -3,6 +3,7 @@
 #include "platform/shell/FileReplace.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -85,12 +86,53 @@ inline constexpr qsizetype MostPlaylistLines = 500'000;
 // Length), and a list may hold comments. A file of more is refused before its lines are read.
 inline constexpr qsizetype MostListFileLines = 2 * MostPlaylistLines;
 
-// The bytes of the list file `path`, read once. Nothing when it is not a regular file that can
-// be read, when it is larger than MostPlaylistFileBytes or holds more than MostListFileLines
-// lines, or when the rows read from it, written by the writer (M3uRow, a row without a length at
-// the longest the writer writes, every path in full, "#EXTM3U" first), would take more than
-// MostPlaylistFileBytes or MostPlaylistLines: what is read is written back whole, but for texts
-// and lengths taken from the songs' tags. `why` (when given) then says why.
+// How a list's reading goes on: `stopped` is asked at every line, song and phase, and ends the
+// reading where it is (the program's end and another list asked for wait for no long list);
+// `songRead` is told of each song as the list gives it.
+struct ListSteps {
+    std::function<bool()> stopped;
+    std::function<void()> songRead;
+
+    bool Stopped() const { return stopped && stopped(); }
+    void SongRead() const {
+        if (songRead) songRead();
+    }
+};
+
+// How a list file is read: an M3U by its name; the saved list (any other name holding an M3U
+// line); else a PLS.
+enum class ListKind { M3uList, SavedM3u, Pls };
+ListKind KindOf(const QString& path, QByteArrayView bytes);
+// How a list the user chose is read: by its name alone (".m3u", ".m3u8": M3U; else PLS).
+ListKind KindByName(const QString& path);
+
+// The bytes of the list file `path`, read once. Nothing when it is not a regular file that can be
+// read or is larger than MostPlaylistFileBytes; `why` (when given) then says why. Nothing either
+// when `steps` stopped the read.
+std::optional<QByteArray> ReadListBytes(const QString& path, QString* why = nullptr,
+                                        const ListSteps& steps = {});
+
+// What one parse of a list file gave.
+struct ListParse {
+    PlaylistEntries entries;
+    QString why;           // refused, and why: no entries then
+    bool whole = true;     // read to its end, not stopped
+    bool holdsM3u = false; // it holds an "#EXTM3U" or "#EXTINF" line
+};
+
+// The entries of the list file `path` whose bytes are `bytes`, read as `kind` in one parse: each
+// line decoded once, each entry counted as the writer would write it (M3uRow, a row without a
+// length at the longest, every path in full, "#EXTM3U" first) once it is made. The list is
+// refused as soon as it holds more than MostListFileLines lines (counted before a line is
+// decoded) or its rows so written pass MostPlaylistFileBytes or MostPlaylistLines: what is read
+// is written back whole, but for texts and lengths taken from the songs' tags. With `tags`, an M3U
+// list's and a PLS's songs that are there give their tags and lengths (the saved list keeps its
+// own).
+ListParse ParseList(const QString& path, QByteArrayView bytes, ListKind kind,
+                    const ListSteps& steps = {}, bool tags = true);
+
+// The bytes of the list file `path` when ParseList takes them as the kind KindOf gives; nothing
+// otherwise, and `why` (when given) says why.
 std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why = nullptr);
 
 // The entries of the list file `path` whose bytes are `bytes`, read by its name: ".m3u" and
@@ -98,8 +140,8 @@ std::optional<QByteArray> ReadPlaylistBytes(const QString& path, QString* why = 
 PlaylistEntries ReadPlaylist(const QString& path, const QByteArray& bytes,
                              const std::function<bool()>& stopped = {});
 
-// Reads the list file `path` by its name. Empty for a file that cannot be read or is too large
-// to be a list; `why` (when given) then says why.
+// Reads the list file `path` by its name, in one parse. Empty for a file that cannot be read or is
+// too large to be a list; `why` (when given) then says why.
 PlaylistEntries ReadPlaylistFile(const QString& path, QString* why = nullptr);
 
 // The songs of the entries that are there under names that are not UTF-8, each as its path (as
@@ -107,7 +149,9 @@ PlaylistEntries ReadPlaylistFile(const QString& path, QString* why = nullptr);
 // (platform/shell/ForeignNames.h). A path that keeps its bytes is looked up by them; a UTF-8 list
 // may name one by its letters, whose bytes in the code page of the user interface are looked for.
 // Each is one look at the disk, for a song not there by its path whose name holds more than ASCII.
-QStringList ForeignNamedSongs(const PlaylistEntries& entries);
+// `stopped`, asked before each, ends the search early.
+QStringList ForeignNamedSongs(const PlaylistEntries& entries,
+                              const std::function<bool()>& stopped = {});
 
 // Why a row is left out of an M3U file.
 enum class LeftOutWhy {

@@ -38,10 +38,11 @@ PlaylistEntries Entries(FlatList& list) {
 
 // The entries as rows, made on the reading's thread: a row with neither a text nor a time is
 // filled from its file's tags there, as AddItem would do on the window's.
-std::vector<FlatListItem> RowsOf(PlaylistEntries entries) {
+std::vector<FlatListItem> RowsOf(PlaylistEntries entries, const ListSteps& steps) {
     std::vector<FlatListItem> rows;
     rows.reserve(entries.size());
     for (PlaylistEntry& entry : entries) {
+        if (steps.Stopped()) break;
         rows.push_back({std::move(entry.text), std::move(entry.time), std::move(entry.path)});
         if (rows.back().ItemText.isEmpty() && rows.back().ItemTime.isEmpty())
             RowFromTags(rows.back());
@@ -49,12 +50,14 @@ std::vector<FlatListItem> RowsOf(PlaylistEntries entries) {
     return rows;
 }
 
-// What a list's entries give: its rows, and its songs there under names that are not UTF-8.
-ListRead ReadOf(PlaylistEntries entries, bool whole) {
+// What a list's parse gives: its rows, and its songs there under names that are not UTF-8; or why
+// it was refused.
+ListRead ReadOf(ListParse parse, const ListSteps& steps) {
     ListRead read;
-    read.whole = whole;
-    if (whole) read.foreignNamed = ForeignNamedSongs(entries);
-    read.rows = RowsOf(std::move(entries));
+    read.why = std::move(parse.why);
+    if (parse.whole) read.foreignNamed = ForeignNamedSongs(parse.entries, steps.stopped);
+    read.rows = RowsOf(std::move(parse.entries), steps);
+    read.whole = parse.whole && !steps.Stopped();
     return read;
 }
 
@@ -206,25 +209,21 @@ void KeepSavedList(const QString& fileName, const QString& why) {
 }
 
 // The saved list at start-up, read on any thread: one that cannot be read, is far too large or
-// holds no list at all says why. `stopped` ends the read early (the program's end, which does
-// not wait for a long list).
-ListRead ReadSavedList(const QString& fileName, const ReadStopped& stopped) {
+// holds no list at all says why. `steps` ends the read early (the program's end, which does not
+// wait for a long list) and is told of each song read.
+ListRead ReadSavedList(const QString& fileName, const ListSteps& steps) {
     ListRead read;
-    const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &read.why);
+    const std::optional<QByteArray> bytes = ReadListBytes(fileName, &read.why, steps);
+    read.whole = !steps.Stopped();
     if (!bytes) return read;
     if (bytes->trimmed().isEmpty()) { // nothing to read, nothing to keep
         read.empty = true;
         return read;
     }
-    const QString folder = QFileInfo(fileName).absolutePath();
-    const QStringList lines = PlaylistLines(*bytes, false, folder);
-    if (!HoldsM3u(lines)) {
-        read.why = fileName + QStringLiteral(": it holds no playlist (no \"#EXTM3U\" or \"#EXTINF\" line)");
-        return read;
-    }
-    PlaylistEntries entries = ReadSavedM3u(lines, folder, stopped);
-    const bool whole = !(stopped && stopped());
-    return ReadOf(std::move(entries), whole);
+    ListParse parse = ParseList(fileName, *bytes, ListKind::SavedM3u, steps);
+    if (parse.why.isEmpty() && parse.whole && !parse.holdsM3u)
+        parse.why = fileName + QStringLiteral(": it holds no playlist (no \"#EXTM3U\" or \"#EXTINF\" line)");
+    return ReadOf(std::move(parse), steps);
 }
 
 // A saved list that was not read is passed over and kept, and the playlist starts empty. Its
@@ -250,17 +249,16 @@ void FillSavedList(const QString& fileName, ListRead read) {
 }
 
 // A list the user chose, read on any thread.
-ListRead ReadChosenList(const QString& fileName, const ReadStopped& stopped) {
+ListRead ReadChosenList(const QString& fileName, const ListSteps& steps) {
     ListRead read;
-    const std::optional<QByteArray> bytes = ReadPlaylistBytes(fileName, &read.why);
+    const std::optional<QByteArray> bytes = ReadListBytes(fileName, &read.why, steps);
+    read.whole = !steps.Stopped();
     if (!bytes) return read;
     if (bytes->isEmpty()) {
         read.empty = true;
         return read;
     }
-    PlaylistEntries entries = ReadPlaylist(fileName, *bytes, stopped);
-    const bool whole = !(stopped && stopped());
-    return ReadOf(std::move(entries), whole);
+    return ReadOf(ParseList(fileName, *bytes, KindByName(fileName), steps), steps);
 }
 
 // A list the user chose replaces the rows; one that cannot be read leaves the playlist as it
@@ -284,16 +282,16 @@ QString SavedPlaylistPath() {
 }
 
 void LoadM3u(const QString& fileName) {
-    FillSavedList(fileName, ReadSavedList(fileName, EndAsked));
+    FillSavedList(fileName, ReadSavedList(fileName, {EndAsked, {}}));
 }
 
 void LoadM3uList(const QString& fileName) {
-    FillChosenList(ReadChosenList(fileName, EndAsked));
+    FillChosenList(ReadChosenList(fileName, {EndAsked, {}}));
 }
 
 void UserList::ReadSavedListAside(const QString& fileName, std::function<void()> then) {
     reading_->Start(
-        fileName, [fileName](const ReadStopped& stopped) { return ReadSavedList(fileName, stopped); },
+        fileName, [fileName](const ListSteps& steps) { return ReadSavedList(fileName, steps); },
         [fileName, then = std::move(then)](ListRead read) {
             FillSavedList(fileName, std::move(read));
             if (then) then();
@@ -302,7 +300,7 @@ void UserList::ReadSavedListAside(const QString& fileName, std::function<void()>
 
 void UserList::ReadChosenListAside(const QString& fileName) {
     reading_->Start(
-        fileName, [fileName](const ReadStopped& stopped) { return ReadChosenList(fileName, stopped); },
+        fileName, [fileName](const ListSteps& steps) { return ReadChosenList(fileName, steps); },
         [](ListRead read) { FillChosenList(std::move(read)); });
 }
 

@@ -194,13 +194,13 @@ protected:
 };
 
 // The close button and Alt+F4 (the window manager's close) at moments of the reading: 1 s after
-// the dialog's Enter, and at its first entry and halfway (held there). The program ends with status
+// the dialog's Enter, and at its first entry and among its songs (held there). The program ends with status
 // 0, the saved list as it was or the whole new list, never a part of it.
 TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) {
     const struct {
         const char* moment;
         std::optional<qint64> heldAt;
-    } moments[] = {{"1 s after Enter", {}}, {"at the first entry", 0}, {"halfway", Rows / 2}};
+    } moments[] = {{"1 s after Enter", {}}, {"at the first entry", 0}, {"among its songs", 2000}};
     for (const Close way : {Close::Button, Close::AltF4}) {
         for (const auto& moment : moments) {
             SCOPED_TRACE(std::string(way == Close::Button ? "the close button " : "Alt+F4 ") +

@@ -253,8 +253,8 @@ TEST(ListBytes, AListAtTheLimitsAsItsRowsAreWrittenIsReadAndWrittenWhole) {
             const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
             if (size > MostPlaylistFileBytes) {
                 EXPECT_FALSE(bytes);
-                const QString told = QStringLiteral(" it holds %1, more than a playlist may")
-                                         .arg(platform::SizeTexts(size, MostPlaylistFileBytes).size);
+                const QString told = QStringLiteral(" it holds more than a playlist may (at most %1)")
+                                         .arg(platform::SizeTexts(size, MostPlaylistFileBytes).limit);
                 EXPECT_TRUE(why.contains(told)) << why.left(400).toStdString();
                 continue;
             }
@@ -317,8 +317,7 @@ TEST(ListBytes, APlsIsCountedAsItsRowsAreWritten) {
         if (c.rows == 0) {
             EXPECT_FALSE(bytes);
             // A host counts songs: two lines a song under the "#EXTM3U" line.
-            EXPECT_TRUE(why.contains(QStringLiteral(" it holds %1 songs, more than a playlist may")
-                                         .arg(QLocale(QLocale::English).toString(c.lines / 2))))
+            EXPECT_TRUE(why.contains(QStringLiteral(" it holds more songs than a playlist may (at most 249,999 songs)")))
                 << why.toStdString();
             continue;
         }

@@ -3,17 +3,21 @@
 // saved list written from them, as they were.
 #include "playlist/ListReading.h"
 
+#include "core/LanguageTexts.h"
 #include "engine/TransportFixture.h"
+#include "player/Player.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/UserList.h"
 #include "support/ListReadHold.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <thread>
@@ -34,8 +38,36 @@ ListRead RowsRead(int count) {
     return read;
 }
 
+// A stop asked of a reading ends it within moments, a loaded machine's moments too: under this,
+// which a wait for a second, or for a whole parse of the big list (many), would pass.
+constexpr qint64 StopMs = 700;
+
+// The milliseconds `step` takes.
+template <typename Step> qint64 MsOf(Step step) {
+    QElapsedTimer took;
+    took.start();
+    step();
+    return took.elapsed();
+}
+
 class ListReadTest : public test::TransportFixture {
 protected:
+    // The most rows a list holds, of songs on a drive that is not there: made once for all tests.
+    static void SetUpTestSuite() {
+        bigDir_ = new QTemporaryDir;
+        QByteArray text = "#EXTM3U\r\n";
+        const QByteArray drive = QFile::encodeName(bigDir_->filePath(QStringLiteral("unplugged")));
+        for (int row = 0; row < Rows; ++row)
+            text += "#EXTINF:30,row " + QByteArray::number(row) + "\r\n" + drive + "/row" +
+                    QByteArray::number(row) + ".mp3\r\n";
+        ASSERT_TRUE(test::WriteText(bigList(), text));
+    }
+    static void TearDownTestSuite() {
+        delete bigDir_;
+        bigDir_ = nullptr;
+    }
+    static QString bigList() { return bigDir_->filePath(QStringLiteral("big.m3u")); }
+
     void SetUp() override {
         TransportFixture::SetUp();
         scope_.emplace(dialogs_);
@@ -80,7 +112,23 @@ protected:
 
     RecordingDialogs dialogs_;
     std::optional<ScopedDialogs> scope_;
+    static inline QTemporaryDir* bigDir_ = nullptr;
 };
+
+// Reads the list `path` as `kind` in its one parse, and counts each song read in `songs`.
+ListReading::Read ParseOf(const QString& path, ListKind kind, std::atomic<qint64>& songs) {
+    return [path, kind, &songs](const ListSteps& steps) {
+        ListRead read;
+        const std::optional<QByteArray> bytes = ReadListBytes(path, &read.why, steps);
+        if (!bytes) return read;
+        const ListSteps counted{steps.stopped, [&songs, &steps] {
+                                    ++songs;
+                                    steps.SongRead();
+                                }};
+        read.whole = ParseList(path, *bytes, kind, counted).whole;
+        return read;
+    };
+}
 
 // The worker reads while the window's loop runs, and the rows are given to the window's thread
 // once, whole, from its loop.
@@ -91,9 +139,9 @@ TEST_F(ListReadTest, TheRowsComeOnceFromTheWindowsLoop) {
     std::vector<ListRead> filled;
     reading.Start(
         QStringLiteral("/lists/party.m3u"),
-        [&loopRan](const ReadStopped& stopped) {
+        [&loopRan](const ListSteps& steps) {
             // The window's loop turns while the list is read.
-            for (int turn = 0; turn < 6000 && !loopRan && !stopped(); ++turn)
+            for (int turn = 0; turn < 6000 && !loopRan && !steps.Stopped(); ++turn)
                 std::this_thread::sleep_for(10ms);
             ListRead read = RowsRead(loopRan ? 1000 : 1);
             return read;
@@ -106,14 +154,14 @@ TEST_F(ListReadTest, TheRowsComeOnceFromTheWindowsLoop) {
     EXPECT_EQ(filled[0].rows.size(), 1000u) << "the window's loop waited for the worker";
 }
 
-// A reading given up (the window's end, another list asked for) stops at its next entry, and its
+// A reading given up (the window's end, another list asked for) stops at its next step, and its
 // rows never come; a new reading gives up the one under way.
 TEST_F(ListReadTest, AReadingGivenUpStopsAndItsRowsNeverCome) {
     ListReading reading;
     std::vector<size_t> filled;
     const auto fill = [&filled](ListRead read) { filled.push_back(read.rows.size()); };
-    const auto endless = [](const ReadStopped& stopped) {
-        while (!stopped())
+    const auto endless = [](const ListSteps& steps) {
+        while (!steps.Stopped())
             std::this_thread::sleep_for(1ms);
         return RowsRead(5);
     };
@@ -121,7 +169,7 @@ TEST_F(ListReadTest, AReadingGivenUpStopsAndItsRowsNeverCome) {
     reading.Stop();
     EXPECT_FALSE(reading.Running());
     reading.Start(QStringLiteral("endless.m3u"), endless, fill);
-    reading.Start(QStringLiteral("short.m3u"), [](const ReadStopped&) { return RowsRead(7); }, fill);
+    reading.Start(QStringLiteral("short.m3u"), [](const ListSteps&) { return RowsRead(7); }, fill);
     ASSERT_TRUE(test::WaitFor([&] { return !reading.Running(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(filled, std::vector<size_t>{7});
@@ -142,9 +190,9 @@ TEST_F(ListReadTest, ALongReadingSaysHowFarItIs) {
     std::atomic<bool> seen{false};
     reading.Start(
         QStringLiteral("/lists/party.m3u"),
-        [&seen](const ReadStopped& stopped) {
-            for (int entry = 0; entry < 1234; ++entry)
-                stopped();
+        [&seen](const ListSteps& steps) {
+            for (int song = 0; song < 1234; ++song)
+                steps.SongRead();
             for (int turn = 0; turn < 12000 && !seen; ++turn)
                 std::this_thread::sleep_for(5ms);
             return RowsRead(3);
@@ -161,11 +209,11 @@ TEST_F(ListReadTest, ALongReadingSaysHowFarItIs) {
     EXPECT_EQ(told.last(), QString());
 }
 
-// The playlist window's end while a big list the user chose is read, at its first entry and
-// halfway: the reading stops, and the rows saved are those that were there, whole.
+// The playlist window's end while a big list the user chose is read, at its first song and among
+// its songs: the reading stops, and the rows saved are those that were there, whole.
 TEST_F(ListReadTest, TheWindowsEndDuringAReadSavesTheRowsAsTheyWere) {
-    const QString big = goneList(QStringLiteral("big.m3u"), Rows);
-    for (const qint64 at : {qint64(0), qint64(Rows / 2)}) {
+    const QString big = bigList();
+    for (const qint64 at : {qint64(0), qint64(2000)}) {
         SCOPED_TRACE(at);
         const QByteArray rows = threeRows();
         test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), at);
@@ -181,7 +229,7 @@ TEST_F(ListReadTest, TheWindowsEndDuringAReadSavesTheRowsAsTheyWere) {
 // Read whole, the big list's rows replace the rows in one step: the window's loop never sees a
 // part of them; the saved list then holds them all.
 TEST_F(ListReadTest, ABigListsRowsComeInOneStep) {
-    const QString big = goneList(QStringLiteral("big.m3u"), Rows);
+    const QString big = bigList();
     threeRows();
     std::set<int> seen;
     QTimer look;
@@ -215,6 +263,80 @@ TEST_F(ListReadTest, TheEndDuringTheSavedListsReadLeavesItAsItWas) {
     unload<UserList>();
     EXPECT_EQ(savedList(), before);
     EXPECT_FALSE(followed);
+}
+
+// A big list's reading stops within moments at every step: at its start (its bytes read, its
+// lines counted, its encoding looked for), at its first song and among its songs; as the saved
+// list, and as a list the user chose whose songs are looked for on disk. Its rows never come.
+TEST_F(ListReadTest, AReadingStopsAtOnceAtEveryStep) {
+    const struct {
+        const char* kind;
+        ListKind read;
+    } kinds[] = {{"the saved list", ListKind::SavedM3u}, {"a list chosen", ListKind::M3uList}};
+    const struct {
+        const char* moment;
+        qint64 songs; // read before the stop
+    } moments[] = {{"at its start", 0}, {"at its first song", 1}, {"among its songs", 2000}};
+    for (const auto& k : kinds) {
+        for (const auto& m : moments) {
+            SCOPED_TRACE(std::string(k.kind) + ", " + m.moment);
+            ListReading reading;
+            std::atomic<qint64> songs{0};
+            bool filled = false;
+            reading.Start(bigList(), ParseOf(bigList(), k.read, songs), [&filled](ListRead) { filled = true; });
+            ASSERT_TRUE(test::WaitFor([&] { return songs >= m.songs || !reading.Running(); }));
+            ASSERT_TRUE(reading.Running()) << "read whole before the stop";
+            const qint64 ms = MsOf([&] { reading.Stop(); });
+            std::printf("%s, %s: stopped in %lld ms\n", k.kind, m.moment, ms);
+            EXPECT_LT(ms, StopMs);
+            EXPECT_LT(songs, Rows);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(filled);
+        }
+    }
+}
+
+// A second Load Playlist while a big list is read answers at once, and the window's end during a
+// read takes no longer than one without: neither waits for the first list's parse.
+TEST_F(ListReadTest, ASecondLoadAndTheEndDuringAReadAnswerAtOnce) {
+    const QString small = goneList(QStringLiteral("small.m3u"), 2);
+    form<UserList>().ReadChosenListAside(bigList());
+    EXPECT_LT(MsOf([&] { form<UserList>().ReadChosenListAside(small); }), StopMs);
+    ASSERT_TRUE(test::WaitFor([&] { return !form<UserList>().ReadingList(); }));
+    EXPECT_EQ(list().ListCount(), 2);
+
+    form<UserList>().ReadSavedListAside(bigList(), {});
+    EXPECT_LT(MsOf([&] { unload<UserList>(); }), StopMs);
+}
+
+// The reading line tells the songs read from the first of them, never more than the list holds:
+// held once the list's last song is read, it tells all of them and no more.
+TEST_F(ListReadTest, TheReadingLineTellsTheSongsReadAndNoMore) {
+    constexpr int Few = 20;
+    const QString few = goneList(QStringLiteral("few.m3u"), Few);
+    for (const qint64 at : {qint64(0), qint64(Few - 1), qint64(Few)}) {
+        SCOPED_TRACE(at);
+        test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), at);
+        form<UserList>().ReadChosenListAside(few);
+        // The line may be too narrow for the whole text: it shows its start.
+        const auto told = [&line = form<Player>().ArtistLine()] {
+            QString shown = line.text();
+            while (shown.endsWith(u'.') || shown.endsWith(QChar(0x2026)))
+                shown.chop(1);
+            return shown;
+        };
+        ASSERT_TRUE(test::WaitFor([&] {
+            return !form<UserList>().ReadingList() || (hold.Holding() && told().contains(QStringLiteral(" read ")));
+        })) << told().toStdString();
+        if (at == Few) {
+            EXPECT_FALSE(form<UserList>().ReadingList()) << "held past the list's last song";
+            continue;
+        }
+        ASSERT_TRUE(form<UserList>().ReadingList());
+        const QString expected = GetText(QStringLiteral("ReadingPlaylist")).arg(QStringLiteral("few.m3u")).arg(at + 1);
+        EXPECT_TRUE(expected.startsWith(told())) << told().toStdString() << " for " << expected.toStdString();
+        unload<UserList>();
+    }
 }
 
 } // namespace

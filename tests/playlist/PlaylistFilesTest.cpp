@@ -34,18 +34,17 @@ void Touch(const QString& path, const QByteArray& bytes = "x") {
     file.write(bytes);
 }
 
-// The reason a list is refused: as the writer would write it, more lines than a list may have are
-// told in songs, as a host counts them (two lines a song under the "#EXTM3U" line); too many bytes
-// in MiB, as every refusal gives them ("64.0 MiB (67108865 bytes)" just past the limit).
-QString TooLarge(const QString& path, qint64 lines, qint64 bytes) {
+// The reason a list is refused as soon as its rows pass a limit: as the writer would write it,
+// more lines than a list may have are told in songs, as a host counts them (two lines a song under
+// the "#EXTM3U" line); too many bytes in MiB, as every refusal gives them.
+QString TooLarge(const QString& path, qint64 lines) {
     if (lines > MostPlaylistLines)
-        return QStringLiteral("%1: it holds %2 songs, more than a playlist may (at most 249,999 songs)")
-            .arg(path, QLocale(QLocale::English).toString(lines / 2));
-    const platform::SizeOverLimit texts = platform::SizeTexts(bytes, MostPlaylistFileBytes);
+        return QStringLiteral("%1: it holds more songs than a playlist may (at most 249,999 songs)").arg(path);
+    const platform::SizeOverLimit texts = platform::SizeTexts(MostPlaylistFileBytes, MostPlaylistFileBytes);
     return QStringLiteral("%1: as a playlist is written (an \"#EXTM3U\" line first, an \"#EXTINF\" "
                           "line above each bare path, every path in full, CR LF after every line, "
-                          "UTF-8) it holds %2, more than a playlist may (at most %3)")
-        .arg(path, texts.size, texts.limit);
+                          "UTF-8) it holds more than a playlist may (at most %2)")
+        .arg(path, texts.limit);
 }
 
 // Each line of a list costs its work and memory however short it is: a file of more lines than
@@ -589,7 +588,7 @@ TEST(PlaylistWriter, AListReadAtTheLimitsIsWrittenBackWhole) {
         const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
         if (c.rows == 0) {
             EXPECT_FALSE(bytes);
-            EXPECT_EQ(why, TooLarge(list, c.lines, c.bytesAsWritten));
+            EXPECT_EQ(why, TooLarge(list, c.lines));
             continue;
         }
         ASSERT_TRUE(bytes) << why.toStdString();
@@ -642,8 +641,8 @@ TEST(PlaylistWriter, BareAndRelativePathsAreCountedAsTheyAreWritten) {
             EXPECT_FALSE(bytes);
             const QString counted =
                 c.bytesAsWritten == 0
-                    ? list + QStringLiteral(": it holds 250,000 songs, more than a playlist may (at most 249,999 songs)")
-                    : TooLarge(list, c.lines, c.bytesAsWritten);
+                    ? list + QStringLiteral(": it holds more songs than a playlist may (at most 249,999 songs)")
+                    : TooLarge(list, c.lines);
             EXPECT_TRUE(why.contains(counted)) << why.toStdString();
             continue;
         }

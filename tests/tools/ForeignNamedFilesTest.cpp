@@ -160,7 +160,7 @@ TEST(ForeignNamedFiles, PlaylistReadsEachRowAsTheSongThereAndWritesWhatItReadWho
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.isEmpty());
     EXPECT_TRUE(refused.err.startsWith(QStringLiteral("canterel-tool: cannot read ") + bare +
-                                       QStringLiteral(": it holds 250,000 songs, more than a "
+                                       QStringLiteral(": it holds more songs than a "
                                                       "playlist may (at most 249,999 songs)")))
         << refused.err.left(300).toStdString();
     Touch(bare, QByteArray("s.mp3\n").repeated(249'999));

@@ -59,12 +59,15 @@ int cmdPlaylist(const QStringList& args) {
         return 2;
     }
     QString why;
-    const std::optional<QByteArray> bytes = ReadPlaylistBytes(rest.first(), &why);
-    if (!bytes) {
-        err << "canterel-tool: cannot read " << why << '\n';
+    const std::optional<QByteArray> bytes = ReadListBytes(rest.first(), &why);
+    // One parse reads the list and counts it as it would be written.
+    const ListParse parse =
+        bytes ? ParseList(rest.first(), *bytes, KindByName(rest.first())) : ListParse{};
+    if (!bytes || !parse.why.isEmpty()) {
+        err << "canterel-tool: cannot read " << (bytes ? parse.why : why) << '\n';
         return 1;
     }
-    const PlaylistEntries entries = ReadPlaylist(rest.first(), *bytes);
+    const PlaylistEntries& entries = parse.entries;
     for (const PlaylistEntry& entry : entries)
         out << platform::ShownPath(entry.path) << '\t' << entry.text << '\t'
             << (entry.time.isEmpty() ? QStringLiteral("-1") : TimeToSeconds(entry.time)) << '\n';
