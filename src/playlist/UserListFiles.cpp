@@ -412,8 +412,9 @@ void UserList::SaveState() {
 // still being read. Rows the host added while it was read are named in a box: they are not saved.
 void UserList::TellListKept() {
     QStringList added;
-    for (const int row : meanwhile_.Added(list_->ListCount()))
-        added << list_->ListString(row);
+    if (savedListPending_)
+        for (const int row : meanwhile_.Added(list_->ListCount()))
+            added << list_->ListString(row);
     if (added.isEmpty()) {
         std::fprintf(stderr, "canterel: the playlist was not saved: %s was not read at the start "
                              "and is left as it is\n", qPrintable(keptListFile_));

@@ -201,8 +201,8 @@ TEST_F(ListReadTest, ABigListsRowsComeInOneStep) {
     EXPECT_EQ(savedList().count("#EXTINF:"), Rows);
 }
 
-// The saved list at the start, read aside: the end during its read leaves it as it was, and what
-// was to follow its rows does not run.
+// The saved list at the start, read aside: the end during its read leaves it as it was, what was
+// to follow its rows does not run, and a row the host added meanwhile is named as not saved.
 TEST_F(ListReadTest, TheEndDuringTheSavedListsReadLeavesItAsItWas) {
     const QString big = goneList(QStringLiteral("big.m3u"), 1000);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
@@ -218,6 +218,10 @@ TEST_F(ListReadTest, TheEndDuringTheSavedListsReadLeavesItAsItWas) {
     unload<UserList>();
     EXPECT_EQ(savedList(), before);
     EXPECT_FALSE(followed);
+    // The row added meanwhile is not saved: the host is told which.
+    ASSERT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_TRUE(dialogs_.calls.back().text.contains(QStringLiteral("handed over")))
+        << dialogs_.calls.back().text.toStdString();
 }
 
 // What the host does while a list is read aside is kept, as if the read had ended first: the
