@@ -168,9 +168,9 @@ bool ListText::BytesNameEntry(QByteArrayView path) const {
 
 // Whether the paths say the list is in the code page: one names its song only under the
 // code-page reading (its reading as UTF-8 names nothing, and its code-page reading names a file),
-// and none names its song only under UTF-8, which says as much for UTF-8. Where they disagree the list
-// keeps the encoding its bytes give, and each path the reading that names its song. A path in a
-// name's bytes that are not UTF-8 whose song has gone under its code-page name is also one that
+// and none names its song only under UTF-8, which says as much for UTF-8. Where they disagree the
+// list keeps the encoding its bytes give, and each path the reading that names its song. A path in
+// a name's bytes that are not UTF-8 whose song has gone under its code-page name is also one that
 // was renamed in UTF-8 since the program wrote the list: it tells only where every text of the
 // list reads alike either way.
 bool ListText::PathsSayCodePage() const {

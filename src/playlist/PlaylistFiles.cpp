@@ -522,7 +522,8 @@ M3uRowText M3uRow(const PlaylistEntry& entry, const QString& relativeTo, bool un
         entry.path.isEmpty() ? std::nullopt : PathLineBytes(entry.path, relativeTo);
     if (!path || HoldsLineBreak(entry.text)) return {LeftOutWhy::NotAsItIs, {}, {}, {}};
     const QString seconds = entry.time.isEmpty() ? QStringLiteral("-1") : TimeToSeconds(entry.time);
-    return {std::nullopt, (ExtInf + u':' + seconds + u',').toLatin1(), entry.text, std::move(*path)};
+    return {std::nullopt, (ExtInf + u':' + seconds + u',').toLatin1(), entry.text,
+            std::move(*path)};
 }
 
 qint64 M3uRowText::Size() const {
