@@ -46,6 +46,8 @@ void ChangeSong(const QString& given) {
         time = FormatTime(CurrentTag->Length());
     });
     report.step(5, [&] {
+        // The song becomes the list's one row: a list still being read would replace it.
+        form<UserList>().ListReplaced();
         FlatList& list = form<UserList>().MMLISTA();
         list.Clear();
         list.AddItem(text, time, CurrentFile);

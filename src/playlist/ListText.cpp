@@ -105,8 +105,9 @@ ListText::ListText(QByteArrayView bytes, bool utf8, const QString& folder, bool 
       pls_(pls), utf8_(utf8 || bytes.startsWith(ByteOrderMark)),
       codePage_(platform::AnsiCodePage(PolishUI)), folder_(folder),
       folderBytes_(platform::PathBytes(folder)) {
-    // A guess from the bytes gives way to a path that names its song only in the code page.
-    if (!utf8_) utf8_ = ReadsAsUtf8(body_, valid_, stopped) && !NamesOnlyInCodePage(stopped);
+    // A guess from the bytes gives way to a path that names its song only in the code page,
+    // unless another path names its song under UTF-8.
+    if (!utf8_) utf8_ = ReadsAsUtf8(body_, valid_, stopped) && !PathsSayCodePage(stopped);
 }
 
 // The start of the path a line holds; -1 for a line that holds none.
@@ -128,24 +129,29 @@ QString ListText::Text(QByteArrayView text) const {
 }
 
 // The other reading of a UTF-8 file's path is the code page; of a code-page file's, UTF-8, or,
-// for bytes that are not UTF-8, the file the bytes name. A path of plain ASCII reads the same
-// either way, and one as long as the system's longest path names nothing: neither is looked for.
+// for bytes that are not UTF-8, the file the bytes name. A path that names nothing either way (its
+// drive away) keeps its bytes: a reading that names nothing would lose them once it is written
+// back. A path of plain ASCII reads the same either way, and one as long as the system's longest
+// path names nothing: neither is looked for.
 QString ListText::PathLine(QByteArrayView path) const {
     const bool utf8Path = IsUtf8(path);
     if (utf8_ && !utf8Path) return NameBytesLine(path);
     const QString read = utf8_ ? QString::fromUtf8(path) : codePage_(path);
     if (path.size() >= PATH_MAX || IsAscii(path) || NamesEntry(read)) return read;
-    if (!utf8Path) return BytesNameEntry(path) ? platform::PathOfBytes(path) : read;
-    const QString other = utf8_ ? codePage_(path) : QString::fromUtf8(path);
-    return NamesEntry(other) ? other : read;
+    if (!utf8Path) return platform::PathOfBytes(path);
+    // UTF-8 bytes are their own reading: a code-page file's other one, a UTF-8 file's first.
+    if (utf8_ && NamesEntry(codePage_(path))) return codePage_(path);
+    return QString::fromUtf8(path);
 }
 
 // A song's path in its bytes on disk, in a list written here: those bytes while they name the
-// song; once they name nothing (the song renamed in UTF-8, say), each name that is not UTF-8 read
-// in the code page, as the bytes of a list written on Windows read.
+// song, or while no other reading does; once they name nothing and each name that is not UTF-8
+// read in the code page names the song (renamed in UTF-8, say), that reading, as the bytes of a
+// list written on Windows read.
 QString ListText::NameBytesLine(QByteArrayView path) const {
     if (BytesNameEntry(path)) return platform::PathOfBytes(path);
-    return ReadByNames(path, codePage_);
+    const QString read = ReadByNames(path, codePage_);
+    return NamesEntry(read) ? read : platform::PathOfBytes(path);
 }
 
 bool ListText::NamesEntry(const QString& path) const {
@@ -161,11 +167,14 @@ bool ListText::BytesNameEntry(QByteArrayView path) const {
     return platform::IsEntryOnDisk(bytes);
 }
 
-// Whether a path names its song only under the code-page reading: its reading as UTF-8 names
-// nothing, and its code-page reading names a file. A path in a name's bytes that are not UTF-8
-// whose song has gone under its code-page name is also one that was renamed in UTF-8 since the
-// program wrote the list: it tells only where every text of the list reads alike either way.
-bool ListText::NamesOnlyInCodePage(const std::function<bool()>& stopped) const {
+// Whether the paths say the list is in the code page: one names its song only under the
+// code-page reading (its reading as UTF-8 names nothing, and its code-page reading names a file),
+// and none names its song only under UTF-8, which says as much for UTF-8. Where they disagree the
+// list keeps the encoding its bytes give, and each path the reading that names its song. A path in
+// a name's bytes that are not UTF-8 whose song has gone under its code-page name is also one that
+// was renamed in UTF-8 since the program wrote the list: it tells only where every text of the
+// list reads alike either way.
+bool ListText::PathsSayCodePage(const std::function<bool()>& stopped) const {
     std::optional<bool> plainTexts; // asked only of a list with such a path
     const auto textsArePlain = [this, &plainTexts, &stopped] {
         if (plainTexts) return *plainTexts;
@@ -178,7 +187,8 @@ bool ListText::NamesOnlyInCodePage(const std::function<bool()>& stopped) const {
         });
         return *plainTexts;
     };
-    bool found = false;
+    bool codePage = false;
+    bool utf8 = false;
     ForEachLine(body_, [&](QByteArrayView line) {
         if (stopped && stopped()) return false;
         const qsizetype start = PathStart(line);
@@ -188,10 +198,13 @@ bool ListText::NamesOnlyInCodePage(const std::function<bool()>& stopped) const {
         const bool utf8Path = IsUtf8(path);
         if (!utf8Path && !textsArePlain()) return true;
         const bool named = utf8Path ? NamesEntry(QString::fromUtf8(path)) : BytesNameEntry(path);
-        found = !named && NamesEntry(codePage_(path));
-        return !found;
+        if (named && utf8Path && !utf8)
+            utf8 = !NamesEntry(codePage_(path));
+        else if (!named && !codePage)
+            codePage = NamesEntry(codePage_(path));
+        return !(codePage && utf8);
     });
-    return found;
+    return codePage && !utf8;
 }
 
 } // namespace canterel

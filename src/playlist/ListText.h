@@ -28,10 +28,11 @@ template <typename Each> void ForEachLine(QByteArrayView bytes, Each each) {
 // path lines of songs there under names that are not UTF-8, which hold the names' bytes on disk);
 // anything else in the code page of the user interface, as lists were written on Windows, and so
 // is a list whose bytes read as UTF-8 but one of whose paths names its song only in the code
-// page. A path (an M3U line that is neither blank nor a directive, the value of a PLS "File" line)
-// names a song file: when its reading in the file's encoding names nothing on disk and its other
-// reading names an entry that is there, it is that entry. A path whose bytes name the entry, and
-// are not UTF-8, keeps them (platform::PathOfBytes).
+// page, unless another of its paths names its song under UTF-8. A path (an M3U line that is
+// neither blank nor a directive, the value of a PLS "File" line) names a song file: when its
+// reading in the file's encoding names nothing on disk and its other reading names an entry that
+// is there, it is that entry. A path whose bytes name the entry, or that names nothing under any
+// reading (its drive away), keeps its bytes (platform::PathOfBytes).
 class ListText {
 public:
     // `bytes`: the whole file; `utf8`: an ".m3u8"; `folder`: where a relative path leads; `pls`:
@@ -52,7 +53,7 @@ private:
     QString NameBytesLine(QByteArrayView path) const;
     bool NamesEntry(const QString& path) const;
     bool BytesNameEntry(QByteArrayView path) const;
-    bool NamesOnlyInCodePage(const std::function<bool()>& stopped) const;
+    bool PathsSayCodePage(const std::function<bool()>& stopped) const;
 
     QByteArrayView body_;
     bool pls_;

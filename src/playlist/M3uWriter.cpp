@@ -28,14 +28,15 @@ std::optional<QByteArray> PathLineBytes(const QString& path, const QString& rela
 
 } // namespace
 
-M3uRowText M3uRow(const PlaylistEntry& entry, const QString& relativeTo) {
-    if (entry.time.isEmpty()) return {LeftOutWhy::NoLength, {}, {}, {}};
+M3uRowText M3uRow(const PlaylistEntry& entry, const QString& relativeTo, bool unknownLength) {
+    if (entry.time.isEmpty() && !unknownLength) return {LeftOutWhy::NoLength, {}, {}, {}};
     // A row without a text (other programs write "#EXTINF:16,") is written so: it reads back as
     // it is, with its time.
     std::optional<QByteArray> path =
         entry.path.isEmpty() ? std::nullopt : PathLineBytes(entry.path, relativeTo);
     if (!path || HoldsLineBreak(entry.text)) return {LeftOutWhy::NotAsItIs, {}, {}, {}};
-    return {std::nullopt, (ExtInf + u':' + TimeToSeconds(entry.time) + u',').toLatin1(), entry.text,
+    const QString seconds = entry.time.isEmpty() ? QStringLiteral("-1") : TimeToSeconds(entry.time);
+    return {std::nullopt, (ExtInf + u':' + seconds + u',').toLatin1(), entry.text,
             std::move(*path)};
 }
 
@@ -64,11 +65,13 @@ QByteArray M3uRowText::Bytes() const {
     return bytes;
 }
 
-M3uText M3uBytes(const PlaylistEntries& entries, const QString& relativeTo) {
+M3uText M3uBytes(const PlaylistEntries& entries, const QString& relativeTo,
+                 const std::function<bool(qsizetype row)>& unknownLength) {
     M3uText text{QByteArrayLiteral("#EXTM3U\r\n"), {}};
     qsizetype lines = 1;
     for (qsizetype row = 0; row < qsizetype(entries.size()); ++row) {
-        const M3uRowText written = M3uRow(entries[size_t(row)], relativeTo);
+        const M3uRowText written =
+            M3uRow(entries[size_t(row)], relativeTo, unknownLength && unknownLength(row));
         if (written.leftOut) {
             text.leftOut.push_back({row, *written.leftOut});
             continue;

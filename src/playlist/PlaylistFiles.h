@@ -188,16 +188,21 @@ struct M3uRowText {
 // The one rule for what each row is written as: the writer writes it, and the reader counts a
 // list with it. UTF-8, the path as the bytes it keeps (platform::PathBytes): each path as it was
 // read. A path whose folder is `relativeTo` (with a trailing "/") is written as its bare name. An
-// entry is written only when the readers take it back as it is.
-M3uRowText M3uRow(const PlaylistEntry& entry, const QString& relativeTo = QString());
+// entry is written only when the readers take it back as it is. An entry without a time is left
+// out, unless `unknownLength`: then it is written with the seconds -1, which the readers take back
+// as no time (a row of the saved list whose length it did not give, or gave past the longest).
+M3uRowText M3uRow(const PlaylistEntry& entry, const QString& relativeTo = QString(),
+                  bool unknownLength = false);
 
 // The lines an M3U row takes.
 inline constexpr qsizetype M3uRowLines = 2;
 
 // The extended M3U file of the entries: "#EXTM3U", then each entry as M3uRow writes it, while the
 // file stays within the limits the readers keep (what is written is read whole): the others are
-// left out.
-M3uText M3uBytes(const PlaylistEntries& entries, const QString& relativeTo = QString());
+// left out. The rows for which `unknownLength` holds are written without a time as M3uRow writes
+// them with `unknownLength`.
+M3uText M3uBytes(const PlaylistEntries& entries, const QString& relativeTo = QString(),
+                 const std::function<bool(qsizetype row)>& unknownLength = {});
 
 struct M3uWrite {
     platform::FileWriteResult result;

@@ -120,8 +120,9 @@ UserList::UserList(QWidget* parent)
 
     // The open song's row goes with its entry when rows are sorted, moved or removed, so next
     // and previous step from the song that plays.
-    connect(list_, &FlatList::RowsMoved, this, [](const RowMap& map) {
+    connect(list_, &FlatList::RowsMoved, this, [this](const RowMap& map) {
         if (CurrentIndex >= 0 && CurrentIndex < map.size()) CurrentIndex = map[CurrentIndex];
+        meanwhile_.Follow(map);
     });
     connect(list_, &FlatList::DblClick, this, [this](int before) { ListDblClick(before); });
     connect(list_, &FlatList::MouseDown, this, [this](int button) { ListMouseDown(button); });

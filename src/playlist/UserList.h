@@ -3,6 +3,7 @@
 #include "ui/DockDrag.h"
 #include "playlist/FlatList.h"
 #include "playlist/PlaylistFiles.h"
+#include "playlist/RowsDuringRead.h"
 
 #include <QImage>
 #include <QHash>
@@ -57,6 +58,13 @@ public:
     void ReadChosenListAside(const QString& fileName);
     // A list is being read; its rows are still to come.
     bool ReadingList() const;
+    // Puts the rows of a list read aside in place of those there when its read began; the rows
+    // the host added meanwhile follow them.
+    void PutReadRows(std::vector<FlatListItem> rows);
+    // The host replaces every row (a song handed over): a list being read is given up, as the
+    // list it would fill is replaced; the saved list whose read at the start is so given up is
+    // written over at the end with what the host sees.
+    void ListReplaced();
     // Writes the rows to an M3U file the user chooses.
     void fnListSave();
     // Records the window's place and writes the rows as the saved list (an empty list leaves
@@ -113,6 +121,7 @@ private:
 
     // Files (UserListFiles.cpp).
     void SaveOnUnload();
+    void TellListKept();
 
     FlatList* list_;
     ListReading* reading_;
@@ -130,6 +139,8 @@ private:
     bool listFocused_ = false;
     std::unique_ptr<cFileDialog> AddDialog;
     QString keptListFile_;
+    bool savedListPending_ = false; // the start's read of the saved list has not come in
+    RowsDuringRead meanwhile_;
     SongRowCounts savedRows_; // the songs of the saved list on disk, with how many rows name each
 };
 

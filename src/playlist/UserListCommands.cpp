@@ -77,7 +77,7 @@ void UserList::fnAddSong() {
 
 void UserList::AddFiles(const QStringList& paths) {
     ErrorReport report(QStringLiteral("UserList->AddFile"));
-    const int first = list_->ListCount();
+    int added = 0;
     for (const QString& given : paths) {
         // Rows keep full paths: a list saved from them must not depend on where the program
         // was started.
@@ -86,12 +86,14 @@ void UserList::AddFiles(const QStringList& paths) {
         if (!QFileInfo(path).isFile()) continue;
         report.step(8, [&] {
             list_->AddItem(QFileInfo(path).completeBaseName(), QString(), VerifyFile(path));
+            ++added;
             QCoreApplication::processEvents();
         });
     }
-    for (int row = first; row < list_->ListCount() && !EndAsked(); ++row) {
+    // The new rows are the last ones, also when a list read meanwhile came in before them.
+    for (int k = 0; k < added && !EndAsked(); ++k) {
         report.step(9, [&] {
-            list_->lookItem(row);
+            list_->lookItem(list_->ListCount() - added + k);
             QCoreApplication::processEvents();
         });
     }

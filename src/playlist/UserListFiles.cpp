@@ -9,6 +9,10 @@
 #include "core/ShownNames.h"
 #include "core/Registry.h"
 #include "core/SystemHelpers.h"
+#include "core/TimeHelpers.h"
+#include "engine/MP3Class.h"
+#include "engine/PlaybackState.h"
+#include "platform/shell/ForeignNames.h"
 #include "settings/ThemeClass.h"
 #include "ui/cFileDialog.h"
 #include "player/Player.h"
@@ -62,11 +66,23 @@ ListRead ReadOf(ListParse parse, const ListSteps& steps) {
 }
 
 // Replaces the rows with the list's in one step: nothing runs between the old rows going and the
-// new ones being there.
-void FillList(FlatList& list, ListRead& read) {
-    list.Clear();
-    list.AddItems(std::move(read.rows));
-    list.Refresh();
+// new ones being there. The rows the host added while it was read aside follow them.
+void FillList(ListRead& read) {
+    form<UserList>().PutReadRows(std::move(read.rows));
+}
+
+// A row of the saved list whose length the list did not give (-1) or gave past the longest takes
+// its song's own length when the song is there and it can be read; else it stays without one,
+// and the end writes it back so.
+void LengthsFromSongs(PlaylistEntries& entries, const std::function<bool()>& stopped) {
+    for (PlaylistEntry& entry : entries) {
+        if (!entry.time.isEmpty() || platform::KeepsForeignBytes(entry.path)) continue;
+        if (stopped && stopped()) return;
+        if (!QFileInfo(entry.path).isFile()) continue;
+        MP3Class tag;
+        tag.setFilename(entry.path);
+        if (tag.ReadFile()) entry.time = FormatTime(tag.Length());
+    }
 }
 
 // A list that could not be written leaves the old file whole; the user is told why.
@@ -223,6 +239,7 @@ ListRead ReadSavedList(const QString& fileName, const ListSteps& steps) {
     ListParse parse = ParseList(fileName, *bytes, ListKind::SavedM3u, steps);
     if (parse.why.isEmpty() && parse.whole && !parse.holdsM3u)
         parse.why = fileName + QStringLiteral(": it holds no playlist (no \"#EXTM3U\" or \"#EXTINF\" line)");
+    if (parse.why.isEmpty()) LengthsFromSongs(parse.entries, steps.stopped);
     return ReadOf(std::move(parse), steps);
 }
 
@@ -242,7 +259,7 @@ void FillSavedList(const QString& fileName, ListRead read) {
         return;
     }
     FlatList& list = form<UserList>().MMLISTA();
-    FillList(list, read);
+    FillList(read);
     form<UserList>().KeepListFile(read.whole ? QString() : fileName);
     form<UserList>().SavedListHolds(read.whole ? Entries(list) : PlaylistEntries());
     TellForeignNames(isLoaded<Player>() ? &form<Player>() : nullptr, std::move(read.foreignNamed));
@@ -271,7 +288,7 @@ void FillChosenList(ListRead read) {
         return;
     }
     if (read.empty || !read.whole) return;
-    FillList(form<UserList>().MMLISTA(), read);
+    FillList(read);
     TellForeignNames(&form<UserList>(), std::move(read.foreignNamed));
 }
 
@@ -292,16 +309,53 @@ void LoadM3uList(const QString& fileName) {
 void UserList::ReadSavedListAside(const QString& fileName, std::function<void()> then) {
     reading_->Start(
         fileName, [fileName](const ListSteps& steps) { return ReadSavedList(fileName, steps); },
-        [fileName, then = std::move(then)](ListRead read) {
+        [this, fileName, then = std::move(then)](ListRead read) {
+            savedListPending_ = false;
             FillSavedList(fileName, std::move(read));
+            meanwhile_.End();
             if (then) then();
         });
+    meanwhile_.Begin(list_->ListCount());
+    savedListPending_ = true;
 }
 
 void UserList::ReadChosenListAside(const QString& fileName) {
     reading_->Start(
         fileName, [fileName](const ListSteps& steps) { return ReadChosenList(fileName, steps); },
-        [](ListRead read) { FillChosenList(std::move(read)); });
+        [this](ListRead read) {
+            const bool filled = read.why.isEmpty() && !read.empty && read.whole;
+            FillChosenList(std::move(read));
+            meanwhile_.End();
+            // It replaced the list the start's read of the saved list, given up for it, would have
+            // filled: the end writes the host's list.
+            if (filled && std::exchange(savedListPending_, false)) KeepListFile(QString());
+        });
+    meanwhile_.Begin(list_->ListCount());
+}
+
+void UserList::PutReadRows(std::vector<FlatListItem> rows) {
+    // The host's rows keep their marks: the open song's row and the one drawn as playing.
+    const int first = int(rows.size());
+    int current = -1;
+    int playing = -1;
+    for (const int row : meanwhile_.Added(list_->ListCount())) {
+        if (row == CurrentIndex) current = int(rows.size());
+        if (row == list_->CurrentPlaying()) playing = int(rows.size());
+        rows.push_back({list_->ListString(row), list_->ListTime(row), list_->ListPath(row)});
+    }
+    meanwhile_.End();
+    list_->Clear();
+    list_->AddItems(std::move(rows));
+    if (playing >= first) list_->SetCurrentPlaying(playing);
+    if (current >= first) CurrentIndex = current;
+    list_->Refresh();
+}
+
+void UserList::ListReplaced() {
+    if (!reading_->Running()) return;
+    reading_->Stop();
+    meanwhile_.End();
+    if (std::exchange(savedListPending_, false)) KeepListFile(QString());
 }
 
 // The unload at the program's end: the wheel hook goes, the position is recorded, and a list
@@ -331,14 +385,16 @@ void UserList::SaveState() {
     report.step(3, [this] {
         if (list_->ListCount() < 1) return;
         if (keptListFile_ == SavedPlaylistPath() && QFileInfo::exists(keptListFile_)) {
-            std::fprintf(stderr, "canterel: the playlist was not saved: %s was not read at the start "
-                                 "and is left as it is\n", qPrintable(keptListFile_));
+            TellListKept();
             return;
         }
         // The host's list as it stands, the rows that cannot be written named; unless a row of
         // the saved list that the host still has would be lost by the writing.
         const PlaylistEntries entries = Entries(*list_);
-        const M3uText text = M3uBytes(entries);
+        // A row of a song the saved list holds is written back without a length as it was read.
+        const M3uText text = M3uBytes(entries, QString(), [this, &entries](qsizetype row) {
+            return savedRows_.contains(entries[size_t(row)].path);
+        });
         const std::vector<LeftOutRow> lost = LostFromSavedList(entries, text.leftOut, savedRows_);
         if (!lost.empty() && QFileInfo::exists(SavedPlaylistPath())) {
             TellSavedListKept(this, entries, lost);
@@ -348,6 +404,29 @@ void UserList::SaveState() {
         if (SaveRows(this, SavedPlaylistPath(), entries, text))
             savedRows_ = WrittenRows(entries, text.leftOut);
     });
+}
+
+// The saved list is left as it is at the end: not read at the start (the host was told then), or
+// still being read. Rows the host added while it was read are named in a box: they are not saved.
+void UserList::TellListKept() {
+    QStringList added;
+    if (savedListPending_)
+        for (const int row : meanwhile_.Added(list_->ListCount()))
+            added << list_->ListString(row);
+    if (added.isEmpty()) {
+        std::fprintf(stderr, "canterel: the playlist was not saved: %s was not read at the start "
+                             "and is left as it is\n", qPrintable(keptListFile_));
+        return;
+    }
+    ShownNames names;
+    for (const QString& name : added)
+        names.Add(name);
+    CurrentDialogs().messageBox(
+        this, AppName,
+        QStringLiteral("The playlist was not saved: the saved playlist was still being read, and "
+                       "is left as it is. These songs added meanwhile are not in it:\n%1")
+            .arg(names.Lines().join(u'\n')),
+        MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 void UserList::SavedListHolds(const PlaylistEntries& entries) {

@@ -3,6 +3,7 @@
 #include "playlist/PlaylistFiles.h"
 
 #include "core/LanguageTexts.h"
+#include "platform/shell/ForeignNames.h"
 #include "platform/text/SizeText.h"
 
 #include "support/TestData.h"
@@ -166,6 +167,85 @@ TEST(ListBytes, APathThatNamesItsSongOnlyInTheCodePageReadsTheWholeListSo) {
         if (list.endsWith(QStringLiteral(".pls"))) continue;
         EXPECT_EQ(ReadSavedM3u(PlaylistLines(c.bytes, false, dir.path()), dir.path()), rows) << "as the saved list";
     }
+}
+
+// A path that names its song under UTF-8 says as much for UTF-8 as one that names its song only
+// in the code page says for the code page: where the paths disagree, the list keeps the encoding
+// its bytes give, its titles read in it, and each path is the song its bytes name under either
+// reading, in whichever order the rows stand.
+TEST(ListBytes, WherePathsDisagreeEachNamesItsSongAndTheTitlesKeepTheFilesEncoding) {
+    QTemporaryDir dir;
+    const auto at = [&dir](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
+    for (const char* name : {"Café.wav", "CAFÉ’S.wav"}) Touch(at(name));
+    const QByteArray utf8 = "#EXTINF:16,Artist - Caf\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\nCaf\xC3\xA9.wav\r\n";
+    const QByteArray codePage = "#EXTINF:16,Cafes\r\nCAF\xC9\x92S.wav\r\n";
+    const PlaylistEntry cafe{QStringLiteral("Artist - Café Łódź"), QStringLiteral("00:16"), at("Café.wav")};
+    const PlaylistEntry cafes{QStringLiteral("Cafes"), QStringLiteral("00:16"), at("CAFÉ’S.wav")};
+    const struct {
+        const char* shape;
+        QByteArray bytes;
+        PlaylistEntries rows;
+    } cases[] = {
+        {"the UTF-8 path first", "#EXTM3U\r\n" + utf8 + codePage, {cafe, cafes}},
+        {"the code-page path first", "#EXTM3U\r\n" + codePage + utf8, {cafes, cafe}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString list = dir.filePath(QStringLiteral("list.m3u"));
+        Touch(list, c.bytes);
+        EXPECT_EQ(ReadPlaylistFile(list), c.rows) << "as Load Playlist reads it";
+        const PlaylistEntries saved = ReadSavedM3u(PlaylistLines(c.bytes, false, dir.path()), dir.path());
+        EXPECT_EQ(saved, c.rows) << "as the saved list";
+        const QByteArray written = M3uBytes(saved).bytes;
+        EXPECT_TRUE(written.contains("Artist - Caf\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n")) << written.constData();
+        EXPECT_EQ(ReadSavedM3u(PlaylistLines(written, false, dir.path()), dir.path()), c.rows) << "written back";
+    }
+}
+
+// With the drive away, a path that names nothing under any reading keeps its bytes, in a list
+// written here and in one written on Windows: it is written back as them (not as the UTF-8 of its
+// code-page letters, a byte such as \x81 that names no letter gone), and once the drive is back
+// each row names its song.
+TEST(ListBytes, WithTheDriveAwayAPathKeepsItsBytes) {
+    QTemporaryDir dir;
+    const QByteArray drive = QFile::encodeName(dir.path()) + "/drive";
+    const QList<QByteArray> songs = {drive + "/caf\xE9.mp3", drive + "/f\xE9/x.mp3", drive + "/x\x81.mp3",
+                                     drive + "/CAF\xC9\x92S.mp3"};
+    QByteArray ours = "#EXTM3U\r\n";
+    QByteArray windows = "#EXTM3U\r\n";
+    for (const QByteArray& song : songs) {
+        ours += "#EXTINF:16,Song\r\n" + song + "\r\n";
+        windows += "#EXTINF:16,Song\r\ndrive\\" + song.mid(drive.size() + 1).replace('/', '\\') + "\r\n";
+    }
+    const struct {
+        const char* shape;
+        const char* file;
+        QByteArray bytes;
+    } cases[] = {
+        {"written here", "ours.m3u", ours},
+        {"written on Windows in windows-1252", "windows.m3u", windows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString list = dir.filePath(QString::fromLatin1(c.file));
+        Touch(list, c.bytes);
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(saved ? "as the saved list" : "as Load Playlist reads it");
+            const PlaylistEntries entries =
+                saved ? ReadSavedM3u(PlaylistLines(c.bytes, false, dir.path()), dir.path()) : ReadPlaylistFile(list);
+            const QByteArray written = M3uBytes(entries).bytes;
+            EXPECT_EQ(PathLines(written), songs);
+        }
+    }
+    // The drive back: the rows written name their songs.
+    MakeFolderBytes(drive);
+    MakeFolderBytes(drive + "/f\xE9");
+    for (const QByteArray& song : songs) TouchBytes(song);
+    const PlaylistEntries back = ReadSavedM3u(PlaylistLines(ours, false, dir.path()), dir.path());
+    ASSERT_EQ(back.size(), size_t(songs.size()));
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_EQ(platform::PathBytes(back[i].path), songs[qsizetype(i)]);
+    RemoveBytes(songs + QList<QByteArray>{drive + "/f\xE9", drive});
 }
 
 // A list is counted as the writer writes its rows, and the writer writes what is read: each

@@ -4,11 +4,13 @@
 #include "playlist/ListReading.h"
 
 #include "core/LanguageTexts.h"
+#include "core/SingleInstance.h"
 #include "engine/TransportFixture.h"
 #include "player/Player.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/UserList.h"
 #include "support/ListReadHold.h"
+#include "support/TestData.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <set>
 #include <thread>
@@ -246,8 +249,8 @@ TEST_F(ListReadTest, ABigListsRowsComeInOneStep) {
     EXPECT_EQ(savedList().count("#EXTINF:"), Rows);
 }
 
-// The saved list at the start, read aside: the end during its read leaves it as it was, and what
-// was to follow its rows does not run.
+// The saved list at the start, read aside: the end during its read leaves it as it was, what was
+// to follow its rows does not run, and a row the host added meanwhile is named as not saved.
 TEST_F(ListReadTest, TheEndDuringTheSavedListsReadLeavesItAsItWas) {
     const QString big = goneList(QStringLiteral("big.m3u"), 1000);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
@@ -263,6 +266,90 @@ TEST_F(ListReadTest, TheEndDuringTheSavedListsReadLeavesItAsItWas) {
     unload<UserList>();
     EXPECT_EQ(savedList(), before);
     EXPECT_FALSE(followed);
+    // The row added meanwhile is not saved: the host is told which.
+    ASSERT_EQ(dialogs_.messageCount(), 1);
+    EXPECT_TRUE(dialogs_.calls.back().text.contains(QStringLiteral("handed over")))
+        << dialogs_.calls.back().text.toStdString();
+}
+
+// What the host does while a list is read aside is kept, as if the read had ended first: the
+// rows added by Add and by a drop follow the list's rows, the song open among them keeps its
+// row, and the end saves them all. So for a list the user loads and for the saved list at the
+// start, whose read ends whole and lets the end write it over.
+TEST_F(ListReadTest, RowsTheHostAddsDuringAReadFollowTheListsRows) {
+    const QString big = goneList(QStringLiteral("big.m3u"), 1000);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+    const QString added = song(QStringLiteral("added.wav"), 3);
+    const QString mp3 = test::testData(QStringLiteral("mp3/xing.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    const QString dropped = dir_.filePath(QStringLiteral("dropped.mp3")); // a drop takes no WAV
+    ASSERT_TRUE(QFile::copy(mp3, dropped));
+    const struct {
+        const char* read;
+        std::function<void()> start;
+    } reads[] = {
+        {"Load Playlist", [&] { form<UserList>().ReadChosenListAside(big); }},
+        {"the saved list at the start", [&] {
+             QFile::remove(SavedPlaylistPath());
+             ASSERT_TRUE(QFile::copy(big, SavedPlaylistPath()));
+             form<UserList>().KeepListFile(SavedPlaylistPath()); // as the start does
+             form<UserList>().ReadSavedListAside(SavedPlaylistPath());
+         }},
+    };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.read);
+        threeRows();
+        test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), 10);
+        r.start();
+        ASSERT_TRUE(test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
+        ASSERT_TRUE(form<UserList>().ReadingList());
+        form<UserList>().AddFiles({added});
+        list().DropFiles({dropped});
+        ASSERT_TRUE(form<UserList>().fnChangeSong(4)); // the dropped song plays
+        hold.LetGo();
+        ASSERT_TRUE(test::WaitFor([&] { return !form<UserList>().ReadingList(); }));
+
+        ASSERT_EQ(list().ListCount(), 1002);
+        EXPECT_EQ(list().ListString(999), QStringLiteral("row 999"));
+        EXPECT_EQ(list().ListPath(1000), added);
+        EXPECT_EQ(list().ListPath(1001), dropped);
+        EXPECT_EQ(CurrentIndex, 1001) << "the open song's row followed it";
+        EXPECT_EQ(list().CurrentPlaying(), 1001);
+        unload<UserList>();
+        const QByteArray saved = savedList();
+        EXPECT_EQ(saved.count("#EXTINF:"), 1002);
+        EXPECT_TRUE(saved.contains(added.toUtf8() + "\r\n#EXTINF:") &&
+                    saved.endsWith(dropped.toUtf8() + "\r\n"))
+            << saved.right(200).constData();
+        CloseSong();
+        CurrentIndex = -1;
+    }
+}
+
+// A song handed over by a second start while the saved list is read at the start becomes the
+// list's one row, as the hand-over makes it: the read is given up, and the end saves the song.
+TEST_F(ListReadTest, ASongHandedOverDuringTheStartsReadIsTheListsOneRowAndIsSaved) {
+    const QString big = goneList(QStringLiteral("big.m3u"), 1000);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+    ASSERT_TRUE(QFile::copy(big, SavedPlaylistPath()));
+    const QString handed = song(QStringLiteral("handed.wav"), 3);
+    test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), 10);
+    form<UserList>().KeepListFile(SavedPlaylistPath()); // as the start does
+    bool followed = false;
+    form<UserList>().ReadSavedListAside(SavedPlaylistPath(), [&followed] { followed = true; });
+    ASSERT_TRUE(test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
+    ASSERT_TRUE(form<UserList>().ReadingList());
+    ChangeSong(handed);
+    hold.LetGo();
+    EXPECT_FALSE(form<UserList>().ReadingList()) << "the read was not given up";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list().ListCount(), 1);
+    EXPECT_EQ(list().ListPath(0), handed);
+    EXPECT_EQ(CurrentIndex, 0);
+    EXPECT_FALSE(followed);
+    unload<UserList>();
+    EXPECT_EQ(savedList(), "#EXTM3U\r\n#EXTINF:3,handed\r\n" + handed.toUtf8() + "\r\n");
+    CloseSong();
 }
 
 // A big list's reading stops within moments at every step: at its start (its bytes read, its

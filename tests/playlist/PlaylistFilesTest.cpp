@@ -1,6 +1,7 @@
 #include "playlist/PlaylistFiles.h"
 
 #include "core/LanguageTexts.h"
+#include "platform/shell/ForeignNames.h"
 #include "platform/text/SizeText.h"
 
 #include "support/FileSizeLimit.h"
@@ -27,6 +28,11 @@ static void PrintTo(const PlaylistEntry& entry, std::ostream* os) {
 }
 
 namespace {
+
+// A path line as the list keeps it when it names nothing: its bytes.
+QString Bytes(const QByteArray& path) {
+    return platform::PathOfBytes(path);
+}
 
 void Touch(const QString& path, const QByteArray& bytes = "x") {
     QFile file(path);
@@ -104,15 +110,18 @@ TEST(PlaylistLines, EveryLineEndIsALineEnd) {
     EXPECT_EQ(PlaylistLines("a\r\n\r\nb\r\n"), QStringList({"a", "", "b"}));
     EXPECT_EQ(PlaylistLines("\xEF\xBB\xBF#EXTM3U\n"), QStringList({"#EXTM3U"}));
     EXPECT_EQ(PlaylistLines("caf\xC3\xA9"), QStringList({QStringLiteral("café")}));
-    EXPECT_EQ(PlaylistLines("caf\xE9"), QStringList({QStringLiteral("café")})) << "windows-1252";
-    EXPECT_EQ(PlaylistLines("caf\xE9\r\n\xC5\xBC"), QStringList({QStringLiteral("café"), QStringLiteral("Å¼")}))
+    EXPECT_EQ(PlaylistLines("#caf\xE9"), QStringList({QStringLiteral("#café")})) << "windows-1252";
+    EXPECT_EQ(PlaylistLines("#caf\xE9\r\n#\xC5\xBC"), QStringList({QStringLiteral("#café"), QStringLiteral("#Å¼")}))
         << "the whole file in one encoding";
+    // A path that names nothing keeps its bytes, whatever its file's encoding.
+    EXPECT_EQ(PlaylistLines("caf\xE9\r\n\xC5\xBC"), QStringList({QStringLiteral("caf") + QChar(0xDCE9), QStringLiteral("ż")}));
 }
 
 // A list in the code page, as lists are written on Windows (CR LF, the letters' bytes in
 // windows-1252, or windows-1250 with the Polish user interface), reads in that code page, also
 // the rows whose bytes happen to be valid UTF-8 ("\xC9\x92" is "É’", "\xD3\xA3" is "ÓŁ"): the file
-// is not UTF-8 as a whole, and it is no list this program wrote.
+// is not UTF-8 as a whole, and it is no list this program wrote. Its paths, which name nothing
+// here, keep their bytes.
 TEST(PlaylistLines, ACodePageListReadsInItsCodePageWhereItsBytesLookLikeUtf8) {
     const struct {
         const char* shape;
@@ -123,24 +132,26 @@ TEST(PlaylistLines, ACodePageListReadsInItsCodePageWhereItsBytesLookLikeUtf8) {
         {"windows-1252, full paths", false,
          "#EXTM3U\r\n#EXTINF:185,CAF\xC9\x92S\r\nC:\\Music\\CAF\xC9\x92S.mp3\r\n"
          "#EXTINF:200,B\xC4R\r\nC:\\Music\\B\xC4R.mp3\r\n",
-         {"#EXTM3U", "#EXTINF:185,CAFÉ’S", "C:\\Music\\CAFÉ’S.mp3", "#EXTINF:200,BÄR", "C:\\Music\\BÄR.mp3"}},
+         {"#EXTM3U", "#EXTINF:185,CAFÉ’S", Bytes("C:\\Music\\CAF\xC9\x92S.mp3"), "#EXTINF:200,BÄR",
+          Bytes("C:\\Music\\B\xC4R.mp3")}},
         {"windows-1252, bare names", false,
          "#EXTM3U\r\n#EXTINF:185,CAF\xC9\x92S\r\nCAF\xC9\x92S.mp3\r\n#EXTINF:200,B\xC4R\r\nB\xC4R.mp3\r\n",
-         {"#EXTM3U", "#EXTINF:185,CAFÉ’S", "CAFÉ’S.mp3", "#EXTINF:200,BÄR", "BÄR.mp3"}},
+         {"#EXTM3U", "#EXTINF:185,CAFÉ’S", Bytes("CAF\xC9\x92S.mp3"), "#EXTINF:200,BÄR", Bytes("B\xC4R.mp3")}},
         {"windows-1252, only a full path is not UTF-8", false,
          "#EXTM3U\r\n#EXTINF:185,CAF\xC9\x92S\r\nCAF\xC9\x92S.mp3\r\n#EXTINF:200,Bar\r\nC:\\Music\\B\xC4R.mp3\r\n",
-         {"#EXTM3U", "#EXTINF:185,CAFÉ’S", "CAFÉ’S.mp3", "#EXTINF:200,Bar", "C:\\Music\\BÄR.mp3"}},
+         {"#EXTM3U", "#EXTINF:185,CAFÉ’S", Bytes("CAF\xC9\x92S.mp3"), "#EXTINF:200,Bar", Bytes("C:\\Music\\B\xC4R.mp3")}},
         {"windows-1250, Polish", true,
          "#EXTM3U\r\n#EXTINF:61,ST\xD3\xA3\r\nST\xD3\xA3.mp3\r\n#EXTINF:62,\xA3\xF3" "d\x9F\r\n\xA3\xF3" "d\x9F.mp3\r\n",
-         {"#EXTM3U", "#EXTINF:61,STÓŁ", "STÓŁ.mp3", "#EXTINF:62,Łódź", "Łódź.mp3"}},
+         {"#EXTM3U", "#EXTINF:61,STÓŁ", Bytes("ST\xD3\xA3.mp3"), "#EXTINF:62,Łódź", Bytes("\xA3\xF3" "d\x9F.mp3")}},
         {"windows-1250, no header", true, "#EXTINF:61,ST\xD3\xA3\r\nST\xD3\xA3.mp3\r\n#EXTINF:62,\xA3\xF3" "d\x9F\r\n",
-         {"#EXTINF:61,STÓŁ", "STÓŁ.mp3", "#EXTINF:62,Łódź"}},
+         {"#EXTINF:61,STÓŁ", Bytes("ST\xD3\xA3.mp3"), "#EXTINF:62,Łódź"}},
         {"PLS, windows-1252", false, "[playlist]\r\nFile1=CAF\xC9\x92S.mp3\r\nTitle1=B\xC4R\r\n",
-         {"[playlist]", "File1=CAFÉ’S.mp3", "Title1=BÄR"}},
+         {"[playlist]", "File1=" + Bytes("CAF\xC9\x92S.mp3"), "Title1=BÄR"}},
     };
     for (const auto& c : cases) {
         PolishUI = c.polish;
-        EXPECT_EQ(PlaylistLines(c.bytes), c.lines) << c.shape;
+        const bool pls = c.bytes.startsWith("[playlist]");
+        EXPECT_EQ(PlaylistLines(c.bytes, false, QString(), pls), c.lines) << c.shape;
     }
     PolishUI = false;
 }
@@ -148,7 +159,9 @@ TEST(PlaylistLines, ACodePageListReadsInItsCodePageWhereItsBytesLookLikeUtf8) {
 // A list this program wrote is UTF-8 but for the path line of a song there under a name that is
 // not UTF-8, which holds the name's bytes on disk: its UTF-8 lines read as UTF-8 (also those
 // whose bytes a code page would read otherwise), and that path line as those bytes, kept whole;
-// once no file has those bytes (the song renamed in UTF-8, say), its name reads in the code page.
+// once no file has those bytes (the song renamed in UTF-8, say), its name reads in the code page
+// where that names the song, and keeps its bytes where nothing does (the song gone, its drive
+// away).
 TEST(PlaylistLines, AListThisProgramWroteReadsAsUtf8BesideANameInItsBytes) {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source"));
@@ -168,7 +181,7 @@ TEST(PlaylistLines, AListThisProgramWroteReadsAsUtf8BesideANameInItsBytes) {
                                         "#EXTINF:61,ST\xC3\x93\xC5\x81\r\nST\xC3\x93\xC5\x81.mp3\r\n",
          {"#EXTM3U", "#EXTINF:10,Café", QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(".mp3"), "#EXTINF:61,STÓŁ", "STÓŁ.mp3"}},
         {"a song gone", "#EXTM3U\r\n#EXTINF:10,Caf\xC3\xA9\r\n/m\xC3\xBAsica/caf\xE9.mp3\r\n",
-         {"#EXTM3U", "#EXTINF:10,Café", "/música/café.mp3"}},
+         {"#EXTM3U", "#EXTINF:10,Café", Bytes("/m\xC3\xBAsica/caf\xE9.mp3")}},
     };
     for (const bool polish : {false, true}) {
         PolishUI = polish;

@@ -620,9 +620,9 @@ TEST_F(UserListTest, TheSavedListFindsItsSongsUnderEitherReadingAndTheEndKeepsTh
 }
 
 // The end does not lose a row of the saved list that the host still has: a row the file can no
-// longer hold (its text grown past the limits, or its length gone) leaves the saved list as it
-// was, and the user is told which. A list whose relative path, written in full, would take it
-// past the limits is not read at the start, and is kept.
+// longer hold (its text grown past the limits) leaves the saved list as it was, and the user is
+// told which; one whose length is gone is written back without one. A list whose relative path,
+// written in full, would take it past the limits is not read at the start, and is kept.
 TEST_F(UserListTest, TheEndNeverLosesARowOfTheSavedListTheHostStillHas) {
     const QString a = song(QStringLiteral("a.wav"), 16);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath()));
@@ -632,11 +632,13 @@ TEST_F(UserListTest, TheEndNeverLosesARowOfTheSavedListTheHostStillHas) {
     const struct {
         const char* change;
         std::function<void(FlatList&)> make;
-        const char* told;
+        const char* told; // nothing: the row is written
+        QByteArray written;
     } changes[] = {
         {"a text grown", [](FlatList& rows) { rows.SetListString(0, QStringLiteral("A longer text")); },
-         "more than the 64 MiB"},
-        {"a length gone", [](FlatList& rows) { rows.SetListTime(0, QString()); }, "have no length"},
+         "more than the 64 MiB", atTheLimit},
+        {"a length gone", [](FlatList& rows) { rows.SetListTime(0, QString()); }, nullptr,
+         QByteArray(atTheLimit).replace("#EXTINF:16,A\r\n", "#EXTINF:-1,A\r\n")},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.change);
@@ -646,11 +648,15 @@ TEST_F(UserListTest, TheEndNeverLosesARowOfTheSavedListTheHostStillHas) {
         change.make(list());
         dialogs.calls.clear();
         unload<UserList>();
-        ASSERT_EQ(dialogs.messageCount(), 1);
-        const QString told = dialogs.calls.back().text;
-        EXPECT_TRUE(told.contains(QStringLiteral("saved playlist is left as it is")) && told.contains(change.told))
-            << told.left(300).toStdString();
-        EXPECT_TRUE(FileBytes(SavedPlaylistPath()) == atTheLimit) << "the saved list is as it was";
+        if (change.told) {
+            ASSERT_EQ(dialogs.messageCount(), 1);
+            const QString told = dialogs.calls.back().text;
+            EXPECT_TRUE(told.contains(QStringLiteral("saved playlist is left as it is")) && told.contains(change.told))
+                << told.left(300).toStdString();
+        } else {
+            EXPECT_EQ(dialogs.messageCount(), 0);
+        }
+        EXPECT_TRUE(FileBytes(SavedPlaylistPath()) == change.written) << "the saved list is as it was";
     }
 
     // Its relative path "a.wav" beside the saved list, which the end writes in full.
@@ -684,6 +690,41 @@ QStringList Paths(const FlatList& rows) {
     for (int i = 0; i < rows.ListCount(); ++i)
         paths << rows.ListPath(i);
     return paths;
+}
+
+// A saved list as the writer before wrote it, with rows whose length it does not give (-1) or
+// gives past the longest (above 2^31 - 1 seconds): the row of a song that is there takes the
+// song's own length, the others stay without one, and the end writes each back so that it reads
+// again as the same row, beside the songs added since; no end refuses to save.
+TEST_F(UserListTest, ASavedRowWithoutALengthIsWrittenBackAndNeverBlocksASave) {
+    const QString a = song(QStringLiteral("a.wav"), 16);
+    const QString b = song(QStringLiteral("b.wav"), 3);
+    const QString gone = dir_.filePath(QStringLiteral("gone.wav"));
+    const QString far = dir_.filePath(QStringLiteral("far.wav"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).absolutePath()));
+    ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), "#EXTM3U\r\n#EXTINF:-1,Minus\r\n" + a.toUtf8() +
+                                                         "\r\n#EXTINF:-1,Gone\r\n" + gone.toUtf8() +
+                                                         "\r\n#EXTINF:3000000000,Far\r\n" + far.toUtf8() + "\r\n"));
+    LoadM3u(SavedPlaylistPath());
+    ASSERT_EQ(Paths(list()), (QStringList{a, gone, far}));
+    EXPECT_EQ(list().ListString(0), QStringLiteral("Minus"));
+    EXPECT_EQ(list().ListTime(0), QStringLiteral("00:16")) << "the song's own length";
+    EXPECT_EQ(list().ListTime(1), QString());
+    EXPECT_EQ(list().ListTime(2), QString());
+    for (const QString& added : {b, a}) {
+        list().AddItem(QStringLiteral("Added"), QStringLiteral("00:03"), added);
+        dialogs.calls.clear();
+        unload<UserList>();
+        EXPECT_EQ(dialogs.messageCount(), 0);
+        LoadM3u(SavedPlaylistPath());
+        ASSERT_EQ(list().ListCount(), added == b ? 4 : 5) << "the song added is saved";
+        EXPECT_EQ(list().ListPath(3), b);
+        EXPECT_EQ(list().ListString(1), QStringLiteral("Gone"));
+        EXPECT_EQ(list().ListTime(1), QString()) << "the same row again";
+        EXPECT_EQ(list().ListString(2), QStringLiteral("Far"));
+        EXPECT_EQ(list().ListTime(2), QString());
+    }
+    EXPECT_TRUE(FileBytes(SavedPlaylistPath()).contains("#EXTINF:-1,Gone\r\n" + gone.toUtf8() + "\r\n"));
 }
 
 // The end writes the host's list as it stands, whatever the host did with the list the start read

@@ -122,12 +122,17 @@ TEST(ForeignNamedFiles, PlaylistNamesTheFileItsRowsBytesName) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), saved);
 
+    // Its songs not there (the drive away), each path keeps its bytes, and is written back as them.
     const QString windows = dir.filePath(QStringLiteral("old.m3u"));
     Touch(windows, "#EXTM3U\r\n#EXTINF:185,CAF\xC9\x92S\r\nCAF\xC9\x92S.mp3\r\n#EXTINF:200,B\xC4R\r\nB\xC4R.mp3\r\n");
-    const ToolRun old = canterel::test::RunTool({QStringLiteral("playlist"), windows});
+    const ToolRun old = canterel::test::RunTool({QStringLiteral("playlist"), windows, QStringLiteral("--write"), out});
     EXPECT_EQ(old.exitCode, 0);
-    EXPECT_EQ(old.lines(), QStringList({dir.filePath(QStringLiteral("CAFÉ’S.mp3")) + QStringLiteral("\tCAFÉ’S\t185"),
-                                        dir.filePath(QStringLiteral("BÄR.mp3")) + QStringLiteral("\tBÄR\t200")}));
+    EXPECT_EQ(old.lines(), QStringList({dir.filePath(QStringLiteral("CAFɒS.mp3")) + QStringLiteral("\tCAFÉ’S\t185"),
+                                        dir.filePath(QStringLiteral("B\uFFFDR.mp3")) + QStringLiteral("\tBÄR\t200")}));
+    QFile rewritten(out);
+    ASSERT_TRUE(rewritten.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rewritten.readAll(), "#EXTM3U\r\n#EXTINF:185,CAF\xC3\x89\xE2\x80\x99S\r\n" + folder +
+                                       "/CAF\xC9\x92S.mp3\r\n#EXTINF:200,B\xC3\x84R\r\n" + folder + "/B\xC4R.mp3\r\n");
 }
 
 // A list written on Windows in windows-1252, in the writer's own shape with plain titles: each
