@@ -25,3 +25,11 @@ canterel_configure() {
         return 1
     fi
 }
+
+# Prints the configure arguments that put a compiler cache (ccache) before the compilers, where
+# one is installed; nothing else.
+canterel_compiler_cache() {
+    if command -v ccache >/dev/null; then
+        echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+    fi
+}

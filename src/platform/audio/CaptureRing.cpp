@@ -4,9 +4,9 @@
 
 namespace canterel::platform::audio {
 
-CaptureRing::CaptureRing(int bufferSamples, int slots, int channels, int rate)
+CaptureRing::CaptureRing(int bufferSamples, int slotCount, int channels, int rate)
     : bufferSamples_(bufferSamples), channels_(channels), rate_(rate),
-      mask_(static_cast<quint64>(slots) - 1), slots_(static_cast<size_t>(slots)) {
+      mask_(static_cast<quint64>(slotCount) - 1), slots_(static_cast<size_t>(slotCount)) {
     for (CapturedBuffer& slot : slots_)
         slot.samples.resize(static_cast<size_t>(bufferSamples));
     filling_.samples.resize(static_cast<size_t>(bufferSamples));

@@ -25,8 +25,8 @@ struct CapturedBuffer {
 // dropped and counted, never one already handed over.
 class CaptureRing {
 public:
-    // `bufferSamples` a multiple of `channels`; `slots` a power of two.
-    CaptureRing(int bufferSamples, int slots, int channels, int rate);
+    // `bufferSamples` a multiple of `channels`; `slotCount` a power of two.
+    CaptureRing(int bufferSamples, int slotCount, int channels, int rate);
 
     // Producer. Appends `frames` frames; the first was captured at heard frame `heardFirst` and
     // each next one `heardPerFrame` later. Answers how many buffers were completed.
