@@ -197,7 +197,14 @@ function(canterel_test_by_file name dir)
         set(filter "")
         foreach(line IN LISTS lines)
             string(REGEX REPLACE "^[A-Z_]+\\( *([A-Za-z0-9_]+).*" "\\1" suite "${line}")
-            if(NOT suite IN_LIST taken)
+            if(suite MATCHES "UnderValgrind" AND NOT suite IN_LIST taken)
+                # Minutes under valgrind, on a program built without sanitizers: a test of its
+                # own, labelled so.
+                list(APPEND taken ${suite})
+                string(APPEND named "${suite}.*:*/${suite}.*:")
+                add_test(NAME ${name}/${suite} COMMAND ${name} "--gtest_filter=${suite}.*:*/${suite}.*")
+                set_tests_properties(${name}/${suite} PROPERTIES LABELS valgrind TIMEOUT 1200)
+            elseif(NOT suite IN_LIST taken)
                 list(APPEND taken ${suite})
                 # A parameterised suite's tests are named Prefix/Suite.Case/N.
                 string(APPEND filter "${suite}.*:*/${suite}.*:")

@@ -219,6 +219,7 @@ void Lyric::paintBallBand(int ballX) {
     const BlitRect band{0, TextRect.top - b + cut, drawWidth(), TextRect.top};
     const int bandHeight = band.bottom - band.top;
     if (bandHeight <= 0) return;
+    stripPages_.Wait(); // a reset may free the pages the worker is still handing out
     BackBuffer.reset(drawWidth(), 2 * LineHeight());
     const BlitRect inBuffer{0, 0, drawWidth(), bandHeight};
     BackBuffer.bltClipped(inBuffer, BackgroundSurface, band);
