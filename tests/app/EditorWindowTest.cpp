@@ -10,7 +10,6 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -41,10 +40,6 @@ protected:
     void SetUp() override {
         ManagedDisplayTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << "missing: xwininfo";
-            GTEST_SKIP() << "missing: xwininfo";
-        }
         song_ = songs_.filePath(QStringLiteral("evening.wav"));
         ASSERT_TRUE(test::WriteSilentWav(song_, 120));
     }

@@ -53,7 +53,7 @@ public:
     // The programs the display needs that are not installed; empty when all are.
     static QStringList MissingTools() {
         QStringList missing;
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"})
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 missing << QString::fromLatin1(tool);
         return missing;

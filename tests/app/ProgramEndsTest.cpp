@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
@@ -36,10 +35,6 @@ protected:
     void SetUp() override {
         ManagedDisplayTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << "missing: xwininfo";
-            GTEST_SKIP() << "missing: xwininfo";
-        }
         song_ = songs_.filePath(QStringLiteral("evening.wav"));
         ASSERT_TRUE(test::WriteSilentWav(song_, 60));
     }
@@ -143,7 +138,9 @@ public:
         display_.Key(QStringLiteral("alt+f"));
         ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }, 30s * slow_)) << "the File menu";
         chooseLastItem();
-        if (asks) ASSERT_NO_FATAL_FAILURE(answerYes());
+        if (asks) {
+            ASSERT_NO_FATAL_FAILURE(answerYes());
+        }
         ASSERT_TRUE(WaitUntil([this] { return editor().isEmpty(); }, 30s * slow_))
             << "the editor went";
     }

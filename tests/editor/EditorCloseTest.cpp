@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 namespace canterel::test {
 namespace {
@@ -56,6 +57,19 @@ protected:
                 ++asked;
         dialogs_.calls.clear();
         return asked;
+    }
+
+    // The ways to close the editor.
+    struct Close {
+        const char* way;
+        std::function<void()> close;
+    };
+    std::vector<Close> closes() {
+        return {
+            {"File > Exit", [this] { editor().mnuFile(14)->trigger(); }},
+            {"the window's close", [this] { editor().close(); }},
+            {"the player's editor command", [] { ToggleEditor(); }},
+        };
     }
 
     // Saves the rows into the song through the File menu and waits for the save to be done.
@@ -132,16 +146,8 @@ TEST_F(EditorCloseTest, ChangedWorkIsAskedForAndNoKeepsItWhicheverWayTheEditorCl
          },
          false},
     };
-    const struct {
-        const char* way;
-        std::function<void()> close;
-    } ways[] = {
-        {"File > Exit", [this] { editor().mnuFile(14)->trigger(); }},
-        {"the window's close", [this] { editor().close(); }},
-        {"the player's editor command", [] { ToggleEditor(); }},
-    };
     for (const auto& work : works) {
-        for (const auto& way : ways) {
+        for (const auto& way : closes()) {
             SCOPED_TRACE(std::string(work.work) + ", " + way.way);
             editor().show();
             work.make();
@@ -200,14 +206,6 @@ TEST_F(EditorCloseTest, ASaveIntoASongMovedAwayIsToldAndTheWorkKept) {
 // are the song's from then on.
 TEST_F(EditorCloseTest, YesGivesThePlayerTheSongsRowsBack) {
     const SyllableArray opened = Syllables;
-    const struct {
-        const char* way;
-        std::function<void()> close;
-    } ways[] = {
-        {"File > Exit", [this] { editor().mnuFile(14)->trigger(); }},
-        {"the window's close", [this] { editor().close(); }},
-        {"the player's editor command", [] { ToggleEditor(); }},
-    };
     const auto closed = [] {
         return WaitFor([] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -229,7 +227,7 @@ TEST_F(EditorCloseTest, YesGivesThePlayerTheSongsRowsBack) {
         EXPECT_EQ(questions(), 0) << "nothing unsaved";
         EXPECT_TRUE(closed());
     };
-    for (const auto& way : ways) {
+    for (const auto& way : closes()) {
         SCOPED_TRACE(way.way);
         editor().show();
         editor().SelectRow(0);

@@ -97,6 +97,19 @@ protected:
         return path;
     }
 
+    // The saved list a copy of a 1,000-row list whose songs are gone, read aside as the start
+    // reads it and held by `hold`; `followed` says whether what was to follow its rows ran.
+    void readSavedListHeld(test::ListReadHold& hold, bool& followed) {
+        const QString big = goneList(QStringLiteral("big.m3u"), 1000);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+        ASSERT_TRUE(QFile::copy(big, SavedPlaylistPath()));
+        form<UserList>().KeepListFile(SavedPlaylistPath()); // as the start does
+        form<UserList>().ReadSavedListAside(SavedPlaylistPath(), [&followed] { followed = true; });
+        ASSERT_TRUE(
+            test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
+        ASSERT_TRUE(form<UserList>().ReadingList());
+    }
+
     // Three rows of songs that are there, as the saved list writes them.
     QByteArray threeRows() {
         QByteArray text = "#EXTM3U\r\n";
@@ -252,16 +265,10 @@ TEST_F(ListReadTest, ABigListsRowsComeInOneStep) {
 // The saved list at the start, read aside: the end during its read leaves it as it was, what was
 // to follow its rows does not run, and a row the host added meanwhile is named as not saved.
 TEST_F(ListReadTest, TheEndDuringTheSavedListsReadLeavesItAsItWas) {
-    const QString big = goneList(QStringLiteral("big.m3u"), 1000);
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
-    ASSERT_TRUE(QFile::copy(big, SavedPlaylistPath()));
-    const QByteArray before = savedList();
     test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), 10);
-    form<UserList>().KeepListFile(SavedPlaylistPath()); // as the start does
     bool followed = false;
-    form<UserList>().ReadSavedListAside(SavedPlaylistPath(), [&followed] { followed = true; });
-    ASSERT_TRUE(test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
-    ASSERT_TRUE(form<UserList>().ReadingList());
+    ASSERT_NO_FATAL_FAILURE(readSavedListHeld(hold, followed));
+    const QByteArray before = savedList();
     list().AddItem(QStringLiteral("handed over"), QStringLiteral("00:03"), song(QStringLiteral("h.wav"), 3));
     unload<UserList>();
     EXPECT_EQ(savedList(), before);
@@ -329,16 +336,10 @@ TEST_F(ListReadTest, RowsTheHostAddsDuringAReadFollowTheListsRows) {
 // A song handed over by a second start while the saved list is read at the start becomes the
 // list's one row, as the hand-over makes it: the read is given up, and the end saves the song.
 TEST_F(ListReadTest, ASongHandedOverDuringTheStartsReadIsTheListsOneRowAndIsSaved) {
-    const QString big = goneList(QStringLiteral("big.m3u"), 1000);
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
-    ASSERT_TRUE(QFile::copy(big, SavedPlaylistPath()));
     const QString handed = song(QStringLiteral("handed.wav"), 3);
     test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), 10);
-    form<UserList>().KeepListFile(SavedPlaylistPath()); // as the start does
     bool followed = false;
-    form<UserList>().ReadSavedListAside(SavedPlaylistPath(), [&followed] { followed = true; });
-    ASSERT_TRUE(test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
-    ASSERT_TRUE(form<UserList>().ReadingList());
+    ASSERT_NO_FATAL_FAILURE(readSavedListHeld(hold, followed));
     ChangeSong(handed);
     hold.LetGo();
     EXPECT_FALSE(form<UserList>().ReadingList()) << "the read was not given up";
