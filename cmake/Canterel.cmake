@@ -187,7 +187,8 @@ endfunction()
 
 # Runs the test program `name` as one ctest test per source file of its folder `dir`, each with
 # the suites that file defines, so that ctest runs a long program's files side by side. A suite
-# defined in two files runs with the first; a last test runs whatever no file's list named.
+# defined in two files runs with the first; a last test runs whatever no file's list named. A file
+# whose CANTEREL_TEST_SHARDS_<file name> is set runs in that many parts.
 function(canterel_test_by_file name dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     set(taken "")
@@ -211,8 +212,20 @@ function(canterel_test_by_file name dir)
             endif()
         endforeach()
         string(APPEND named "${filter}")
-        if(filter)
-            get_filename_component(stem "${src}" NAME_WE)
+        if(NOT filter)
+            continue()
+        endif()
+        get_filename_component(stem "${src}" NAME_WE)
+        if(DEFINED CANTEREL_TEST_SHARDS_${stem})
+            # A file of minutes runs in as many parts (GoogleTest's shards), started first.
+            set(shards ${CANTEREL_TEST_SHARDS_${stem}})
+            math(EXPR last "${shards} - 1")
+            foreach(shard RANGE ${last})
+                add_test(NAME ${name}/${stem}/${shard} COMMAND ${name} "--gtest_filter=${filter}")
+                set_tests_properties(${name}/${stem}/${shard} PROPERTIES TIMEOUT 600 COST 1000
+                    ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+            endforeach()
+        else()
             add_test(NAME ${name}/${stem} COMMAND ${name} "--gtest_filter=${filter}")
             set_tests_properties(${name}/${stem} PROPERTIES TIMEOUT 600)
         endif()
