@@ -134,35 +134,36 @@ function(canterel_own_link_closure out target)
     set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# Precompiles, for `target`, the standard and toolkit headers most of the code includes: those of
-# the Qt modules the target links, and GoogleTest's for a test. The targets of one
-# CANTEREL_PCH_GROUP (set where they are made) are compiled alike and share the first one's.
+# Precompiles, for `target`, the standard and toolkit headers most of the code includes. The
+# targets of one CANTEREL_PCH_GROUP (set where they are made) are compiled alike and share one set.
 function(canterel_precompile target)
     if(NOT CANTEREL_PRECOMPILE)
         return()
     endif()
-    if(CANTEREL_PCH_GROUP)
-        # The group's headers are compiled by a target of their own, linked as the group's first
-        # target is: the group's targets may depend on one another, never on it.
-        set(holder canterel_pch_${CANTEREL_PCH_GROUP})
-        if(NOT TARGET ${holder})
-            get_target_property(links ${target} LINK_LIBRARIES)
-            file(WRITE "${PROJECT_BINARY_DIR}/${holder}.cpp" "")
-            add_library(${holder} OBJECT "${PROJECT_BINARY_DIR}/${holder}.cpp")
-            target_link_libraries(${holder} PRIVATE ${links})
-            get_target_property(definitions ${target} COMPILE_DEFINITIONS)
-            if(definitions)
-                target_compile_definitions(${holder} PRIVATE ${definitions})
-            endif()
-            set_target_properties(${holder} PROPERTIES AUTOMOC OFF)
-            set(group ${CANTEREL_PCH_GROUP})
-            set(CANTEREL_PCH_GROUP "")
-            canterel_precompile(${holder})
-            set(CANTEREL_PCH_GROUP ${group})
-        endif()
-        target_precompile_headers(${target} REUSE_FROM ${holder})
+    if(NOT CANTEREL_PCH_GROUP)
+        canterel_precompile_headers(${target})
         return()
     endif()
+    # The group's headers are compiled by a target of their own, linked as the group's first
+    # target is: the group's targets may depend on one another, never on it.
+    set(holder canterel_pch_${CANTEREL_PCH_GROUP})
+    if(NOT TARGET ${holder})
+        get_target_property(links ${target} LINK_LIBRARIES)
+        file(WRITE "${PROJECT_BINARY_DIR}/${holder}.cpp" "")
+        add_library(${holder} OBJECT "${PROJECT_BINARY_DIR}/${holder}.cpp")
+        target_link_libraries(${holder} PRIVATE ${links})
+        get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+        if(definitions)
+            target_compile_definitions(${holder} PRIVATE ${definitions})
+        endif()
+        set_target_properties(${holder} PROPERTIES AUTOMOC OFF)
+        canterel_precompile_headers(${holder})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
+# The headers `target` precompiles: those of the Qt modules it links, and GoogleTest's for a test.
+function(canterel_precompile_headers target)
     canterel_own_link_closure(links ${target})
     set(headers <algorithm> <array> <cmath> <functional> <memory> <optional> <vector>)
     if(Qt6::Core IN_LIST links)
