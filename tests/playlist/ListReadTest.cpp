@@ -41,9 +41,10 @@ ListRead RowsRead(int count) {
     return read;
 }
 
-// A stop asked of a reading ends it within moments, a loaded machine's moments too: under this,
-// which a wait for a second, or for a whole parse of the big list (many), would pass.
-constexpr qint64 StopMs = 700;
+// A stop asked of a reading ends it within moments, a loaded machine's moments too (a sanitizer
+// build beside sixteen other test programs on eight cores took 1.1 s): under this, which a wait
+// for a whole parse of the big list (25 s and more) would pass.
+constexpr qint64 StopMs = 5000;
 
 // The milliseconds `step` takes.
 template <typename Step> qint64 MsOf(Step step) {
