@@ -141,7 +141,11 @@ function(canterel_precompile target)
         return()
     endif()
     if(NOT CANTEREL_PCH_GROUP)
-        canterel_precompile_headers(${target})
+        # A unity build parses a lone target's headers once per batch of files already: a set of
+        # its own would cost more than it saves.
+        if(NOT CMAKE_UNITY_BUILD)
+            canterel_precompile_headers(${target})
+        endif()
         return()
     endif()
     # The group's headers are compiled by a target of their own, linked as the group's first

@@ -19,21 +19,17 @@ namespace canterel {
 
 namespace {
 
-int rounded(double value) {
-    return static_cast<int>(platform::RoundHalfEven(value));
-}
-
 // The audio song's key change for a thumb offset k (-32 to 32): up to 6 semitones each way, cut
 // off right of the centre and rounded left of it.
 int audioSemitones(int k) {
     if (k > 0) return static_cast<int>(std::floor(k / 32.0 * 6));
-    return rounded(k / 32.0 * 6);
+    return platform::RoundToInt(k / 32.0 * 6);
 }
 
 // The audio song's tempo change in percent for a thumb offset k: up to 30 each way.
 int audioTempoPercent(int k) {
-    if (k >= 0) return rounded(k / 32.0 * 30);
-    return -rounded(-k / 32.0 * 30);
+    if (k >= 0) return platform::RoundToInt(k / 32.0 * 30);
+    return -platform::RoundToInt(-k / 32.0 * 30);
 }
 
 } // namespace
@@ -76,9 +72,9 @@ bool MidiEq::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
         thumbAllowed(thumb)) {
         dragging_ = true;
-        pressX_ = rounded(mouse->position().x());
+        pressX_ = platform::RoundToInt(mouse->position().x());
     } else if (type == QEvent::MouseMove && dragging_) {
-        thumbDragged(thumb, rounded(thumb->x() + mouse->position().x() - pressX_));
+        thumbDragged(thumb, platform::RoundToInt(thumb->x() + mouse->position().x() - pressX_));
     } else if (type == QEvent::MouseButtonRelease) {
         dragging_ = false;
     }
@@ -141,7 +137,7 @@ void MidiEq::tellNoTempoOrKey() {
 void MidiEq::BalanceChanged(double value) {
     UseMidiPlayer().SetBalance(value);
     if (Stream != 0)
-        SetChannelAttribute(Stream, value == 10000 ? 0 : rounded((value - 10000) / 100));
+        SetChannelAttribute(Stream, value == 10000 ? 0 : platform::RoundToInt((value - 10000) / 100));
 }
 
 } // namespace canterel

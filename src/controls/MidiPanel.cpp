@@ -16,7 +16,7 @@ namespace canterel {
 
 namespace {
 
-constexpr int PanelWidth = 323, PanelHeight = 143;
+constexpr int MidiPanelWidth = 323, MidiPanelHeight = 143;
 constexpr int StripWidth = 20;
 constexpr int TickTop = 15, LabelTop = 96, SwitchTop = 109, InstrumentTop = 122;
 // The balance tick's steps, left to right; the rightmost is 128, as the strips have always sent.
@@ -38,10 +38,6 @@ void setLabelColour(QLabel* label, const QColor& colour) {
     label->setPalette(look);
 }
 
-int rounded(double value) {
-    return static_cast<int>(platform::RoundHalfEven(value));
-}
-
 } // namespace
 
 MidiPanel::MidiPanel(QWidget* parent)
@@ -51,7 +47,7 @@ MidiPanel::MidiPanel(QWidget* parent)
       ioff_(SkinPart(QStringLiteral("midi-instrument-off"))), enb_(SkinPart(QStringLiteral("midi-thumb"))),
       dis_(SkinPart(QStringLiteral("midi-thumb-disabled"))), tick_(SkinPart(QStringLiteral("midi-balance-tick"))) {
     setObjectName(QStringLiteral("panel"));
-    setFixedSize(PanelWidth, PanelHeight);
+    setFixedSize(MidiPanelWidth, MidiPanelHeight);
     QFont small(QStringLiteral("Small Fonts"));
     small.setPointSizeF(6);
     for (int n = 0; n < Channels; ++n) {
@@ -192,7 +188,7 @@ bool MidiPanel::eventFilter(QObject* watched, QEvent* event) {
 void MidiPanel::thumbMoved(int channel, int y) {
     Strip& strip = strips_[channel];
     const int top =
-        std::clamp(rounded(strip.volumeThumb->y() - (pressY_ - y)), VolumeTop, VolumeBottom);
+        std::clamp(platform::RoundToInt(strip.volumeThumb->y() - (pressY_ - y)), VolumeTop, VolumeBottom);
     if (top == strip.volumeThumb->y()) return;
     strip.volumeThumb->move(strip.volumeThumb->x(), top);
     strip.volume = VolumeAtTop(top);
@@ -204,7 +200,7 @@ void MidiPanel::thumbMoved(int channel, int y) {
 
 void MidiPanel::tickMoved(int channel, int x) {
     Strip& strip = strips_[channel];
-    const int left = std::clamp(rounded(strip.balanceTick->x() - (pressX_ - x)),
+    const int left = std::clamp(platform::RoundToInt(strip.balanceTick->x() - (pressX_ - x)),
                                 tickLeft(channel, 0), tickLeft(channel, 12));
     if (left == strip.balanceTick->x()) return;
     strip.balanceTick->move(left, TickTop);

@@ -17,19 +17,15 @@ namespace canterel {
 
 namespace {
 
-constexpr int PanelWidth = 325, PanelHeight = 143;
+constexpr int AdvanceWidth = 325, AdvanceHeight = 143;
 constexpr int ToneTravel = advance::ToneBottom - advance::ToneTop; // 58
 constexpr int BalanceTop = 120;
 constexpr int LedTops[] = {44, 66, 88, 110};
-constexpr int EffectTops[] = {44, 65, 88, 110};
-
-int rounded(double value) {
-    return static_cast<int>(platform::RoundHalfEven(value));
-}
+constexpr int AdvanceEffectTops[] = {44, 65, 88, 110};
 
 // The top that shows a stored tone level (0 to 100; 50 is 59).
 int toneTop(qint32 level) {
-    return std::clamp(rounded(advance::ToneBottom - level / 100.0f * ToneTravel), int(advance::ToneTop),
+    return std::clamp(platform::RoundToInt(advance::ToneBottom - level / 100.0f * ToneTravel), int(advance::ToneTop),
                       int(advance::ToneBottom));
 }
 
@@ -59,7 +55,7 @@ advance::advance(QWidget* parent)
     : QWidget(parent), lit_(SkinPart(QStringLiteral("led-on"))),
       unlit_(SkinPart(QStringLiteral("led-off"))) {
     setObjectName(QStringLiteral("advan"));
-    setFixedSize(PanelWidth, PanelHeight);
+    setFixedSize(AdvanceWidth, AdvanceHeight);
     background_ = SkinPicture(Skin::ToneAndEffects);
     const QPixmap horizontal = SkinPicture(Skin::HorizontalThumb), vertical = SkinPicture(Skin::VerticalThumb);
     bar_ = new QWidget(this);
@@ -73,7 +69,7 @@ advance::advance(QWidget* parent)
     balanceThumb_ = PanelPart(this, "balance_tmb", BalanceCentre, BalanceTop, horizontal);
     for (size_t i = 0; i < 4; ++i) {
         efo_[i] = PanelPart(this, "efo", 9, LedTops[i], unlit_);
-        ef_[i] = PanelPart(this, "ef", EffectLeft + 50, EffectTops[i], horizontal);
+        ef_[i] = PanelPart(this, "ef", EffectLeft + 50, AdvanceEffectTops[i], horizontal);
     }
     tip_ = new QWidget(this);
     tip_->setObjectName(QStringLiteral("TIPP"));
@@ -119,7 +115,7 @@ void advance::SetEffects() {
     for (size_t i = 0; i < 4; ++i) {
         ShowLed(efo_[i], VoiceEffectSlots[i].On, lit_, unlit_);
         ef_[i]->move(std::clamp(EffectLeft + VoiceEffectSlots[i].Level, EffectLeft, EffectRight),
-                     EffectTops[i]);
+                     AdvanceEffectTops[i]);
     }
 }
 

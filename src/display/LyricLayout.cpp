@@ -26,10 +26,6 @@ qint32 SongOr(qint32 song, qint32 preference) {
     return song == -1 ? preference : song;
 }
 
-int Round(double value) {
-    return static_cast<int>(platform::RoundHalfEven(value));
-}
-
 } // namespace
 
 int Lyric::TextWidth(const QString& text) {
@@ -72,7 +68,7 @@ Lyric::Strip Lyric::placeStrip(int rows) {
               (FullScreen ? 0 : KaraokeFrame::BottomBar);
         break;
     default:
-        top = Round(w.top() + height() / 2.0 - stripHeight / 2.0);
+        top = platform::RoundToInt(w.top() + height() / 2.0 - stripHeight / 2.0);
     }
     Strip strip;
     strip.screen = {w.left(), top, w.right() + 1, top + stripHeight};
@@ -95,7 +91,7 @@ int Lyric::centredX(const QString& line, bool nearest) {
         nextRowWidth_ = (nextRowWidth_ + 1) % rowWidths_.size();
     }
     const double x = width() / 2.0 - (textWidth + 9) / 2.0;
-    return nearest ? Round(x) : static_cast<int>(std::floor(x));
+    return nearest ? platform::RoundToInt(x) : static_cast<int>(std::floor(x));
 }
 
 // The back buffer holds the background under the strip; where the strip reaches past the
@@ -243,7 +239,7 @@ void Lyric::Repaint(bool present) {
     } else if (mode == 0) {
         if (l.CurrentLine.isEmpty()) return;
         const int x = centredX(l.CurrentLine, false);
-        const int y = Round(h / 2.0);
+        const int y = platform::RoundToInt(h / 2.0);
         DrawOutlinedText(l.CurrentLine, x, y);
         drawRowText(l.CurrentLine, x, y, colors_.Text);
         drawSungText(l.CurrentLine, l.SungPart, l.SungTail, x, y);

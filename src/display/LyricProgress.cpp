@@ -19,10 +19,6 @@ namespace canterel {
 
 namespace {
 
-int Round(double value) {
-    return static_cast<int>(platform::RoundHalfEven(value));
-}
-
 bool BallOn() {
     return Theme && Theme->LyricsShowBall();
 }
@@ -162,7 +158,7 @@ void Lyric::paintThreeLines(int index, bool resync, const QString& cur, const QS
     if (!BallOn()) return;
     const double ballY[] = {f / 2.0 + 3, TextHeight() + 7 + f / 2.0 + 3,
                             2 * (h + 7) + f / 2.0 + 3};
-    drawBall(TextSurface, Round(current->x - f / 2.0), Round(ballY[currentRow]), Round(f / 6.0));
+    drawBall(TextSurface, platform::RoundToInt(current->x - f / 2.0), platform::RoundToInt(ballY[currentRow]), platform::RoundToInt(f / 6.0));
 }
 
 void Lyric::paintTwoLines(int index, const QString& cur, const QString& next, const QString& sung,
@@ -174,19 +170,19 @@ void Lyric::paintTwoLines(int index, const QString& cur, const QString& next, co
     backgroundUnder(strip);
     const int h = LineHeight();
     const int f = TextHeight();
-    const int r = Round(f / 6.0);
+    const int r = platform::RoundToInt(f / 6.0);
     // Where the ball stands over the line: at the start of the syllable being sung.
     const auto syllableBallX = [&](int x) {
-        return Round(x + 3 + sungWidth(cur, sung) -
+        return platform::RoundToInt(x + 3 + sungWidth(cur, sung) -
                      TextWidth(MeasuredPart(Syllables[index].Text)) + f / 4.0);
     };
     if (mode == 0) {
         if (cur.isEmpty()) return;
         const int x = centredX(cur, false);
-        const int y = Round(h / 2.0);
+        const int y = platform::RoundToInt(h / 2.0);
         drawStripRows({StripRow{cur, x, y, colors_.Text}});
         drawSungText(cur, sung, tail, x, y);
-        if (BallOn()) drawBall(TextSurface, syllableBallX(x), Round(f / 4.0), r);
+        if (BallOn()) drawBall(TextSurface, syllableBallX(x), platform::RoundToInt(f / 4.0), r);
         return;
     }
     LyricLines& l = lines_;
@@ -206,7 +202,7 @@ void Lyric::paintTwoLines(int index, const QString& cur, const QString& next, co
     if (cur.isEmpty()) return;
     if (!linesMode) drawSungText(cur, sung, tail, x, currentY);
     if (mode == 2 && syllableBall)
-        drawBall(TextSurface, Round(x - f / 2.0), Round(currentY + f / 2.0 + 3), r);
+        drawBall(TextSurface, platform::RoundToInt(x - f / 2.0), platform::RoundToInt(currentY + f / 2.0 + 3), r);
     if (mode == 1 && syllableBall) ballX = syllableBallX(x);
 }
 
@@ -214,7 +210,7 @@ void Lyric::paintTwoLines(int index, const QString& cur, const QString& next, co
 // band is cut to the drawing area.
 void Lyric::paintBallBand(int ballX) {
     const int f = TextHeight();
-    const int b = Round(f / 3.0);
+    const int b = platform::RoundToInt(f / 3.0);
     const int cut = std::max(0, b - TextRect.top);
     const BlitRect band{0, TextRect.top - b + cut, drawWidth(), TextRect.top};
     const int bandHeight = band.bottom - band.top;
@@ -223,7 +219,7 @@ void Lyric::paintBallBand(int ballX) {
     BackBuffer.reset(drawWidth(), 2 * LineHeight());
     const BlitRect inBuffer{0, 0, drawWidth(), bandHeight};
     BackBuffer.bltClipped(inBuffer, BackgroundSurface, band);
-    drawBall(BackBuffer, ballX, Round(f / 6.0 + 1) - cut, Round(f / 6.0));
+    drawBall(BackBuffer, ballX, platform::RoundToInt(f / 6.0 + 1) - cut, platform::RoundToInt(f / 6.0));
     const BlitRect onScreen{PresentRect.left, PresentRect.top - bandHeight, PresentRect.right,
                             PresentRect.top};
     presenter_.present(onScreen, BackBuffer, inBuffer);

@@ -14,7 +14,7 @@ namespace canterel {
 
 namespace {
 
-constexpr int SmallestFontSize = 1;
+constexpr int SmallestTitleFontSize = 1;
 
 // The two lines of the title screen: the artist and the title of "artist|title"; a title of any
 // other number of parts shows its first part alone.
@@ -27,7 +27,7 @@ std::pair<QString, QString> TitleLines(const QString& songTitle) {
 void ShrinkToWidth(const QString& text, double limit) {
     if (Lyric::TextWidth(text) <= limit) return;
     int size = KaraokeFont.pointSize();
-    while (size > SmallestFontSize && Lyric::TextWidth(text) >= limit)
+    while (size > SmallestTitleFontSize && Lyric::TextWidth(text) >= limit)
         KaraokeFont.setPointSize(--size);
 }
 

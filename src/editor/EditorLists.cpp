@@ -18,7 +18,7 @@
 namespace canterel {
 namespace {
 
-const QString Crlf = QStringLiteral("\r\n");
+const QString ListsCrlf = QStringLiteral("\r\n");
 
 // The list does not repaint while it is refilled.
 class ListFreeze {
@@ -35,11 +35,11 @@ private:
 } // namespace
 
 QString Editor::LyricsText() const {
-    return lyrics_->freeText().replace(QLatin1Char('\n'), Crlf);
+    return lyrics_->freeText().replace(QLatin1Char('\n'), ListsCrlf);
 }
 
 void Editor::SetLyricsText(QString text) {
-    text.replace(Crlf, QStringLiteral("\n"));
+    text.replace(ListsCrlf, QStringLiteral("\n"));
     lyrics_->setFreeText(std::move(text));
     TextKept();
 }

@@ -35,7 +35,7 @@ namespace audio = platform::audio;
 constexpr double MidiSeekLead = 0.7;
 
 
-QString withoutBrackets(QString text) {
+QString rowWithoutBrackets(QString text) {
     text.remove(QLatin1Char('['));
     text.remove(QLatin1Char(']'));
     return text;
@@ -240,7 +240,7 @@ void Editor::BeginInlineEdit() {
 void Editor::CommitInlineEdit() {
     const int row = SelectedRow();
     if (rows_.empty() || row < 0 || !lText_->isEnabled()) return;
-    const QString text = withoutBrackets(lText_->text());
+    const QString text = rowWithoutBrackets(lText_->text());
     rows_.setText(row, text);
     AssignLineTexts();
     lista_->setFocus();

@@ -15,7 +15,7 @@ namespace {
 
 // A block this long is laid out in a few milliseconds, and a few fill the box.
 constexpr qsizetype BlockCharacters = 4096;
-constexpr QChar LineSeparator(QChar::LineSeparator);
+constexpr QChar BoxLineSeparator(QChar::LineSeparator);
 
 // The characters a text document makes a block break of, wherever they stand in a text it is
 // given; here they part lines, as "\n" does ("\r\n" is one break).
@@ -40,7 +40,7 @@ QString InOneBlock(QStringView text) {
     joined.reserve(text.size());
     for (qsizetype at = 0; at < text.size();) {
         const bool isBreak = IsBreak(text[at]);
-        joined += isBreak ? LineSeparator : text[at];
+        joined += isBreak ? BoxLineSeparator : text[at];
         at += isBreak ? BreakLength(text, at) : 1;
     }
     return joined;
@@ -105,7 +105,7 @@ void InsertText(QTextCursor& cursor, QStringView text) {
         const qsizetype next =
             std::find_if(text.begin() + start, text.end(), IsBreak) - text.begin();
         if (inBlock + 1 + (next - start) <= BlockCharacters) {
-            block += LineSeparator;
+            block += BoxLineSeparator;
             ++inBlock;
         } else {
             endBlock(base);
@@ -154,7 +154,7 @@ QString FreeTextBox::textBetween(int from, int to) const {
         const int end = std::min(to, block.position() + block.length() - 1);
         text += QStringView(block.text()).sliced(start - block.position(), end - start);
     }
-    return text.replace(LineSeparator, u'\n');
+    return text.replace(BoxLineSeparator, u'\n');
 }
 
 // Where a key that leaves the cursor on a cut means it to be: a move back by a character stands

@@ -18,7 +18,7 @@
 namespace canterel {
 namespace {
 
-void ShowMessage(QWidget* owner, const QString& text, MessageIcon icon) {
+void ShowSaveMessage(QWidget* owner, const QString& text, MessageIcon icon) {
     CurrentDialogs().messageBox(owner, AppName, text, icon, MessageButtons::Ok);
 }
 
@@ -43,7 +43,7 @@ bool WriteIntoSong(const QString& target, const char* start, const char* end,
         MP3Class check;
         check.setFilename(target);
         if (!check.ReadFile()) {
-            ShowMessage(owner, GetText(QStringLiteral("ErrorAudioFile")), MessageIcon::Critical);
+            ShowSaveMessage(owner, GetText(QStringLiteral("ErrorAudioFile")), MessageIcon::Critical);
             return false;
         }
     }
@@ -51,19 +51,19 @@ bool WriteIntoSong(const QString& target, const char* start, const char* end,
         WriteTailBlock(target, start, end, EncodeLyricsText(block),
                        MidiMode ? TrailingTag::None : TrailingTag::Id3v1);
     if (!result.ok)
-        ShowMessage(owner, GetText(QStringLiteral("ErrorSaveFile")).arg(result.error),
+        ShowSaveMessage(owner, GetText(QStringLiteral("ErrorSaveFile")).arg(result.error),
                     MessageIcon::Critical);
     return result.ok;
 }
 
 void ShowNoDevice(QWidget* owner) {
-    ShowMessage(owner, QStringLiteral("There is no audio device open."), MessageIcon::Critical);
+    ShowSaveMessage(owner, QStringLiteral("There is no audio device open."), MessageIcon::Critical);
 }
 
 // The song's file was moved or deleted since it was opened: saying nothing would look as if
 // the work were saved.
 void ShowSongGone(QWidget* owner, const QString& target) {
-    ShowMessage(
+    ShowSaveMessage(
         owner,
         GetText(QStringLiteral("ErrorSaveFile")).arg(target + QStringLiteral(": No such file")),
         MessageIcon::Critical);
@@ -123,7 +123,7 @@ bool SaveLyricsToMedia(const SyllableArray& syllables, const QString& rowsFile, 
         return false;
     }
     if (!syllables.HasItems()) {
-        ShowMessage(owner, GetText(QStringLiteral("MsgSave")), MessageIcon::Information);
+        ShowSaveMessage(owner, GetText(QStringLiteral("MsgSave")), MessageIcon::Information);
         return false;
     }
     if (!UserConfirmsOtherSong(rowsFile, target, owner)) return false;
@@ -135,7 +135,7 @@ bool SaveGraphsBlock(QWidget* owner) {
     const QString target = OpenSongPath();
     // Saying nothing here would look as if the settings were saved.
     if (target.isEmpty()) {
-        ShowMessage(owner, GetText(QStringLiteral("DetailsNoMedia")), MessageIcon::Information);
+        ShowSaveMessage(owner, GetText(QStringLiteral("DetailsNoMedia")), MessageIcon::Information);
         return false;
     }
     if (!FileExists(target)) {

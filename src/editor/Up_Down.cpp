@@ -10,7 +10,7 @@
 namespace canterel {
 namespace {
 
-QColor colorOf(qint32 bgr) {
+QColor colorOfBgr(qint32 bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
@@ -48,7 +48,7 @@ void Up_Down::showModel() {
     tx_->setEnabled(model_.Enabled);
     tx_->setText(model_.Text());
     QPalette palette = tx_->palette();
-    palette.setColor(QPalette::Base, colorOf(model_.BackColor));
+    palette.setColor(QPalette::Base, colorOfBgr(model_.BackColor));
     tx_->setPalette(palette);
 }
 

@@ -5,20 +5,20 @@
 namespace canterel {
 
 namespace {
-HeldLyricsRefusals* innermost = nullptr;
+HeldLyricsRefusals* innermostRefusals = nullptr;
 } // namespace
 
-HeldLyricsRefusals::HeldLyricsRefusals() : outer_(innermost) {
-    innermost = this;
+HeldLyricsRefusals::HeldLyricsRefusals() : outer_(innermostRefusals) {
+    innermostRefusals = this;
 }
 
 HeldLyricsRefusals::~HeldLyricsRefusals() {
-    innermost = outer_;
+    innermostRefusals = outer_;
 }
 
 bool HeldLyricsRefusals::Keep(const QString& path, const QString& refusal) {
-    if (!innermost) return false;
-    innermost->refusals_ << QFileInfo(path).fileName() + QStringLiteral(": ") + refusal;
+    if (!innermostRefusals) return false;
+    innermostRefusals->refusals_ << QFileInfo(path).fileName() + QStringLiteral(": ") + refusal;
     return true;
 }
 

@@ -12,7 +12,7 @@ namespace smf = platform::midi;
 
 namespace {
 
-thread_local HeldMidiFile* innermost = nullptr;
+thread_local HeldMidiFile* innermostMidiFile = nullptr;
 
 QString absolutePath(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
@@ -33,29 +33,29 @@ struct HeldMidiFile::Content {
     std::optional<smf::SmfReadResult> song;
 };
 
-HeldMidiFile::HeldMidiFile(const QString& path) : outer_(innermost) {
+HeldMidiFile::HeldMidiFile(const QString& path) : outer_(innermostMidiFile) {
     const QString absolute = absolutePath(path);
     if (outer_ && outer_->content_->path == absolute)
         content_ = outer_->content_;
     else
         content_ = std::make_shared<Content>(Content{absolute, std::nullopt, {}, std::nullopt});
-    innermost = this;
+    innermostMidiFile = this;
 }
 
 HeldMidiFile::~HeldMidiFile() {
-    innermost = outer_;
+    innermostMidiFile = outer_;
 }
 
 const HeldMidiFile* HeldMidiFile::For(const QString& path) {
-    if (!innermost || innermost->content_->path != absolutePath(path)) return nullptr;
-    return innermost;
+    if (!innermostMidiFile || innermostMidiFile->content_->path != absolutePath(path)) return nullptr;
+    return innermostMidiFile;
 }
 
 const HeldMidiFile* HeldMidiFile::Holding(const QByteArray& data) {
-    if (!innermost || !innermost->content_->readable.value_or(false)) return nullptr;
-    const QByteArray& held = innermost->content_->bytes;
+    if (!innermostMidiFile || !innermostMidiFile->content_->readable.value_or(false)) return nullptr;
+    const QByteArray& held = innermostMidiFile->content_->bytes;
     const bool same = data.constData() == held.constData() && data.size() == held.size();
-    return same ? innermost : nullptr;
+    return same ? innermostMidiFile : nullptr;
 }
 
 bool HeldMidiFile::Bytes(QByteArray& out) const {

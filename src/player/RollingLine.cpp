@@ -9,7 +9,7 @@ namespace canterel {
 namespace {
 constexpr int StepMs = 30;    // one pixel each step: about 33 pixels a second
 constexpr int RestSteps = 50; // 1.5 s at the text's start
-constexpr int Gap = 40;       // between the text's end and its start coming round
+constexpr int RollGap = 40;       // between the text's end and its start coming round
 } // namespace
 
 RollingLine::RollingLine(QWidget* parent) : QLabel(parent), timer_(new QTimer(this)) {
@@ -44,7 +44,7 @@ int RollingLine::RunMs() const {
 }
 
 int RollingLine::runLength() const {
-    return textWidth_ + Gap;
+    return textWidth_ + RollGap;
 }
 
 void RollingLine::step() {

@@ -14,7 +14,7 @@
 namespace canterel {
 
 namespace {
-constexpr int HoverWatchMs = 100;
+constexpr int WinHoverWatchMs = 100;
 constexpr int Slice = 4;
 const QColor GreyCaption(128, 128, 128);
 } // namespace
@@ -24,7 +24,7 @@ WinButton::WinButton(QWidget* parent)
     static const char* const looks[] = {"focused", "normal", "hover", "pressed", "disabled"};
     for (size_t i = 0; i < slices_.size(); ++i)
         slices_[i] = LoadSkinPart(QStringLiteral("pushbutton-") + QLatin1String(looks[i]));
-    Timer1->setInterval(HoverWatchMs);
+    Timer1->setInterval(WinHoverWatchMs);
     connect(Timer1, &QTimer::timeout, this, &WinButton::watchPointer);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

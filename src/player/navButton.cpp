@@ -11,13 +11,13 @@
 namespace canterel {
 
 namespace {
-constexpr int HoverWatchMs = 100;
+constexpr int NavHoverWatchMs = 100;
 constexpr QSize Size(11, 10);
 } // namespace
 
 navButton::navButton(qint16 kind, QWidget* parent)
     : QWidget(parent), buttonType_(kind), Timer1(new QTimer(this)) {
-    Timer1->setInterval(HoverWatchMs);
+    Timer1->setInterval(NavHoverWatchMs);
     connect(Timer1, &QTimer::timeout, this, &navButton::watchPointer);
     setMouseTracking(true);
     setFixedSize(Size);

@@ -25,7 +25,7 @@ bool IsAscii(QByteArrayView bytes) {
 }
 
 // A line of an M3U that names a file: neither blank nor a directive ("#EXTINF", a comment).
-bool IsPathLine(QByteArrayView line) {
+bool IsPathLineBytes(QByteArrayView line) {
     const QByteArrayView trimmed = line.trimmed();
     return !trimmed.isEmpty() && trimmed.front() != '#';
 }
@@ -113,7 +113,7 @@ ListText::ListText(QByteArrayView bytes, bool utf8, const QString& folder, bool 
 // The start of the path a line holds; -1 for a line that holds none.
 qsizetype ListText::PathStart(QByteArrayView line) const {
     if (pls_) return PlsPathStart(line);
-    return IsPathLine(line) ? 0 : -1;
+    return IsPathLineBytes(line) ? 0 : -1;
 }
 
 // A line of a UTF-8 file that is not UTF-8 reads in the code page, as lists were written on

@@ -27,8 +27,8 @@ using test::ProcessorMs;
 using test::WaitUntil;
 
 // The most rows a saved list holds within the line limit: "#EXTM3U" and two lines a row.
-constexpr int Rows = int((MostPlaylistLines - 1) / 2);
-const QRect Screen(0, 0, 1280, 1024); // the test display's
+constexpr int WalkRows = int((MostPlaylistLines - 1) / 2);
+const QRect WalkScreen(0, 0, 1280, 1024); // the test display's
 
 // Whether the process works (it used at least half of `span`'s time), or rests (at most a
 // fifth), as measured over `span`.
@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(drive));
         QByteArray list = "#EXTM3U\r\n";
         QByteArray seed;
-        for (int row = 0; row < Rows; ++row) {
+        for (int row = 0; row < WalkRows; ++row) {
             const QByteArray path =
                 QFile::encodeName(drive) + "/row" + QByteArray::number(row) + ".mp3";
             if (row % 50000 == 0) {
@@ -121,11 +121,11 @@ TEST_F(GoneSongsWalkTest, TheWalkEndsInSecondsAndItsBoxFitsTheScreen) {
     std::optional<QRect> shown;
     ASSERT_TRUE(WaitUntil([&] { return (shown = box()).has_value(); }, 900s)) << "no box";
     const qint64 walkMs = walk_.elapsed();
-    std::printf("the walk over %d rows and its box: %lld ms\n", Rows, walkMs);
+    std::printf("the walk over %d rows and its box: %lld ms\n", WalkRows, walkMs);
     EXPECT_LT(walkMs, 30000) << "the walk held the program";
-    EXPECT_TRUE(Screen.contains(*shown))
+    EXPECT_TRUE(WalkScreen.contains(*shown))
         << shown->width() << "x" << shown->height() << " at " << shown->x() << "," << shown->y();
-    EXPECT_LT(shown->height(), Screen.height() / 2);
+    EXPECT_LT(shown->height(), WalkScreen.height() / 2);
     ::kill(pid_t(program_.processId()), SIGTERM);
     EXPECT_TRUE(WaitUntil([this] { return ended(); }, 60s));
 }
@@ -161,7 +161,7 @@ TEST_F(GoneSongsWalkTest, AnEndInTheMiddleOfTheWalkEndsTheProgramAtOnce) {
             << said.toStdString();
         QFile saved(SavedPlaylistPath());
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-        EXPECT_EQ(saved.readAll().count("#EXTINF:"), Rows) << said.toStdString();
+        EXPECT_EQ(saved.readAll().count("#EXTINF:"), WalkRows) << said.toStdString();
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(GoneSongsWalkTest, AStartWithTheDriveAwayKeepsTheSavedListWhole) {
     const QString said = QString::fromLocal8Bit(program_.readAllStandardError());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray after = saved.readAll();
-    EXPECT_EQ(after.count("#EXTINF:"), Rows) << said.toStdString();
+    EXPECT_EQ(after.count("#EXTINF:"), WalkRows) << said.toStdString();
     EXPECT_TRUE(after == list) << "the saved list is as it was: " << after.size() << " bytes";
 }
 

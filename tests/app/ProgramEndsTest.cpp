@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 using test::WaitUntil;
 
 // The player's close button, in the player's pixels.
-const QRect CloseButton(333, 6, 11, 10);
+const QRect PlayerCloseButton(333, 6, 11, 10);
 
 class ProgramEndsTest : public test::ManagedDisplayTest {
 protected:
@@ -101,7 +101,7 @@ public:
         ASSERT_NO_FATAL_FAILURE(openPlayersMenu());
         chooseLastItem();
     }
-    void closeButton() { display_.Click(player_.topLeft() + CloseButton.center()); }
+    void closeButton() { display_.Click(player_.topLeft() + PlayerCloseButton.center()); }
     void altF4() {
         display_.Focus(player());
         display_.Key(QStringLiteral("alt+F4"));

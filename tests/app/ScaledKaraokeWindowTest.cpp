@@ -22,7 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::WaitUntil;
 
-const QRect Screen(0, 0, 1920, 1080);
+const QRect WideScreen(0, 0, 1920, 1080);
 
 // How the program is told the desktop's scale.
 struct Scale {
@@ -50,7 +50,7 @@ protected:
         ManagedDisplayTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         display_.End();
-        ASSERT_TRUE(display_.Start(Screen.size())) << display_.Said().toStdString();
+        ASSERT_TRUE(display_.Start(WideScreen.size())) << display_.Said().toStdString();
         // A line every half second from the start: the window paints lyrics all the time.
         song_ = songs_.filePath(QStringLiteral("evening.wav"));
         ASSERT_TRUE(test::WriteSilentWav(song_, 240, 1));
@@ -153,10 +153,10 @@ protected:
     bool paintsOn(const QString& window) const {
         return WaitUntil(
             [&] {
-                const QRect at = place(window).intersected(Screen);
+                const QRect at = place(window).intersected(WideScreen);
                 const QImage before = display_.Pixels(at);
                 QThread::msleep(700);
-                return !before.isNull() && place(window).intersected(Screen) == at &&
+                return !before.isNull() && place(window).intersected(WideScreen) == at &&
                        display_.Pixels(at) != before;
             },
             30s);
@@ -183,7 +183,7 @@ TEST_F(ScaledKaraokeWindowTest, FullScreenInAndOutAgainAndAgainWhileLyricsPlay) 
         ASSERT_TRUE(paintsOn(lyric)) << "the lyrics do not move in the window";
         for (int round = 1; round <= 3; ++round) {
             SCOPED_TRACE(round);
-            ASSERT_TRUE(press(lyric, QStringLiteral("F5"), [&] { return place(lyric) == Screen; }))
+            ASSERT_TRUE(press(lyric, QStringLiteral("F5"), [&] { return place(lyric) == WideScreen; }))
                 << (running() ? "F5 did not bring full screen" : "the program ended at F5")
                 << "; it said: " << said();
             EXPECT_TRUE(paintsOn(lyric)) << "the lyrics do not move in full screen";

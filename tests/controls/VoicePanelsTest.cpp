@@ -59,7 +59,7 @@ void click(QWidget* target) {
 }
 
 // Pressed at its middle, moved by `by`, released.
-void drag(QWidget* target, QPoint by, Qt::MouseButton button = Qt::LeftButton) {
+void dragWith(QWidget* target, QPoint by, Qt::MouseButton button = Qt::LeftButton) {
     const QPointF middle(target->width() / 2, target->height() / 2);
     mouse(target, QEvent::MouseButtonPress, middle, button);
     mouse(target, QEvent::MouseMove, middle + by, button);
@@ -67,7 +67,7 @@ void drag(QWidget* target, QPoint by, Qt::MouseButton button = Qt::LeftButton) {
 }
 
 void dragTo(QWidget* thumb, int left, int top) {
-    drag(thumb, QPoint(left - thumb->x(), top - thumb->y()));
+    dragWith(thumb, QPoint(left - thumb->x(), top - thumb->y()));
 }
 
 class VoicePanelsTest : public MidiPlayerFixture {

@@ -45,7 +45,7 @@
 namespace canterel {
 namespace {
 
-class RecordingUrlOpener final : public UrlOpener {
+class KeptUrlOpener final : public UrlOpener {
 public:
     std::vector<QUrl> opened;
     bool open(const QUrl& url) override {
@@ -467,7 +467,7 @@ TEST_F(LyricOptionsTest, TopmostOnlyWhileFullScreen) {
 }
 
 TEST_F(LyricOptionsTest, Links) {
-    RecordingUrlOpener opener;
+    KeptUrlOpener opener;
     const ScopedUrlOpener scoped(opener);
     dialog().address_Click(0);
     dialog().address_Click(1);

@@ -38,7 +38,7 @@
 namespace canterel {
 namespace {
 
-constexpr qint32 Back = Rgb(10, 200, 30);
+constexpr qint32 InputBack = Rgb(10, 200, 30);
 
 class LyricInputTest : public test::ProgramFixture {
 protected:
@@ -47,7 +47,7 @@ protected:
         if (HasFatalFailure()) return;
         Theme->SetLyricsPicPath(QStringLiteral("empty"));
         Theme->SetLyricsPicture(QImage());
-        Theme->SetLyricsBackColor(Back);
+        Theme->SetLyricsBackColor(InputBack);
         Theme->SetLyricsFitFont(false);
         BuildMonitorList();
     }
@@ -194,7 +194,7 @@ TEST_F(LyricInputTest, SkinPiecesOfA400By300Window) {
 TEST_F(LyricInputTest, TheSkinIsPaintedInTheBars) {
     Lyric& lyric = window();
     const QImage shot = lyric.grab().toImage();
-    const QRgb back = WinRgb(Back) & 0xffffff;
+    const QRgb back = WinRgb(InputBack) & 0xffffff;
     EXPECT_NE(shot.pixel(200, 5) & 0xffffff, back);
     EXPECT_NE(shot.pixel(200, 295) & 0xffffff, back);
     EXPECT_EQ(shot.pixel(200, 150) & 0xffffff, back);

@@ -23,7 +23,7 @@ namespace {
 
 using test::ThreadFaults;
 
-constexpr qint32 Back = Rgb(0, 0, 0);
+constexpr qint32 PaintingBack = Rgb(0, 0, 0);
 constexpr qint32 Text = Rgb(255, 0, 0);
 constexpr qint32 Highlight = Rgb(0, 255, 0);
 constexpr qint32 BallColour = Rgb(0, 0, 255);
@@ -53,7 +53,7 @@ protected:
         Theme->SetLyricsFont(QStringLiteral("DejaVu Sans"));
         Theme->SetLyricsPicPath(QStringLiteral("empty"));
         Theme->SetLyricsPicture(QImage());
-        Theme->SetLyricsBackColor(Back);
+        Theme->SetLyricsBackColor(PaintingBack);
         Theme->SetLyricsColor(Text);
         Theme->SetLyricsHighlightColor(Highlight);
         Theme->SetLyricsBallColor(BallColour);

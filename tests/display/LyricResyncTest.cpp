@@ -11,7 +11,7 @@
 namespace canterel::test {
 namespace {
 
-constexpr qint32 Back = Rgb(10, 200, 30);
+constexpr qint32 ResyncBack = Rgb(10, 200, 30);
 
 // Two lines of three syllables, one a second from 1 s to 6 s, in the two-line mode.
 class LyricResyncTest : public TransportFixture {
@@ -20,7 +20,7 @@ protected:
         TransportFixture::SetUp();
         Theme->SetLyricsPicPath(QStringLiteral("empty"));
         Theme->SetLyricsPicture(QImage());
-        Theme->SetLyricsBackColor(Back);
+        Theme->SetLyricsBackColor(ResyncBack);
         Theme->SetLyricsFitFont(false);
         Theme->SetDisplayMode(1);
         ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav"), 30), false));
@@ -45,7 +45,7 @@ protected:
     static bool bare(const QImage& image) {
         for (int y = 20; y < image.height() - 17; ++y)
             for (int x = 0; x < image.width(); ++x)
-                if ((image.pixel(x, y) & 0xffffff) != (WinRgb(Back) & 0xffffff)) return false;
+                if ((image.pixel(x, y) & 0xffffff) != (WinRgb(ResyncBack) & 0xffffff)) return false;
         return true;
     }
 };

@@ -19,7 +19,7 @@
 namespace canterel {
 namespace {
 
-constexpr qint32 Back = Rgb(10, 200, 30);
+constexpr qint32 LyricBack = Rgb(10, 200, 30);
 
 // A karaoke window on a plain background colour, with a song "open" through the MIDI flag.
 class LyricTest : public test::ProgramFixture {
@@ -33,7 +33,7 @@ protected:
         KokLyrics = false;
         Theme->SetLyricsPicPath(QStringLiteral("empty"));
         Theme->SetLyricsPicture(QImage());
-        Theme->SetLyricsBackColor(Back);
+        Theme->SetLyricsBackColor(LyricBack);
         Theme->SetLyricsFitFont(false);
         MidiMode = true;
     }
@@ -93,7 +93,7 @@ TEST_F(LyricTest, TheBackingStoreIsMadeAtTheWindowsSizeWhenItShowsAndResizes) {
     const QPaintDevice* device = lyric.backingStore()->paintDevice();
     ASSERT_EQ(device->devType(), QInternal::Image);
     const auto& shown = *static_cast<const QImage*>(device);
-    EXPECT_EQ(shown.pixel(450, 320) & 0xffffff, WinRgb(Back) & 0xffffff);
+    EXPECT_EQ(shown.pixel(450, 320) & 0xffffff, WinRgb(LyricBack) & 0xffffff);
     EXPECT_EQ(shown.pixel(899, 600) & 0xffffff, lyric.PresentedImage().pixel(899, 600) & 0xffffff);
 }
 
@@ -101,7 +101,7 @@ TEST_F(LyricTest, FramesLeaveTheSkinBarsOutsideFullScreen) {
     Lyric& lyric = window();
     lyric.Rest();
     EXPECT_EQ(LitRows(lyric.PresentedImage()), std::make_pair(20, 282));
-    EXPECT_EQ(lyric.PresentedImage().pixel(200, 100) & 0xffffff, WinRgb(Back) & 0xffffff);
+    EXPECT_EQ(lyric.PresentedImage().pixel(200, 100) & 0xffffff, WinRgb(LyricBack) & 0xffffff);
     EXPECT_TRUE(lyric.HasSnapshot());
 
     FullScreen = true;
@@ -117,7 +117,7 @@ TEST_F(LyricTest, AHiddenResizeThatBuildsNothingLeavesDrawingClear) {
     lyric.ResizeMe();
     EXPECT_FALSE(lyric.IsDrawing());
     lyric.show();
-    EXPECT_EQ(lyric.PresentedImage().pixel(5, 25) & 0xffffff, WinRgb(Back) & 0xffffff);
+    EXPECT_EQ(lyric.PresentedImage().pixel(5, 25) & 0xffffff, WinRgb(LyricBack) & 0xffffff);
 }
 
 TEST_F(LyricTest, RoundingIsHalfToEven) {
@@ -230,7 +230,7 @@ TEST_F(LyricTest, LastTimerStartsOnceAndClearsTheLyricsWhenItFires) {
     while (lyric.LastTimerActive() && clock.elapsed() < 2000)
         QCoreApplication::processEvents();
     EXPECT_FALSE(lyric.LastTimerActive());
-    EXPECT_EQ(lyric.PresentedImage().pixel(10, 100) & 0xffffff, WinRgb(Back) & 0xffffff);
+    EXPECT_EQ(lyric.PresentedImage().pixel(10, 100) & 0xffffff, WinRgb(LyricBack) & 0xffffff);
 }
 
 TEST_F(LyricTest, ChangeLyricsShowsAPictureTimedAtZeroAtOnce) {

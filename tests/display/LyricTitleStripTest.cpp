@@ -17,7 +17,7 @@
 namespace canterel::test {
 namespace {
 
-constexpr qint32 Back = Rgb(0, 0, 160);
+constexpr qint32 TitleBack = Rgb(0, 0, 160);
 constexpr QRgb Green = 0xff00c000;
 
 // The pixels of the frame on screen that differ from the background under them: whatever the
@@ -40,7 +40,7 @@ protected:
         if (HasFatalFailure()) return;
         Theme->SetLyricsPicPath(QStringLiteral("empty"));
         Theme->SetLyricsPicture(QImage());
-        Theme->SetLyricsBackColor(Back);
+        Theme->SetLyricsBackColor(TitleBack);
         Theme->SetLyricsFitFont(false);
         Theme->SetShowLyricsTitle(false);
         QImage green(64, 48, QImage::Format_RGB32);

@@ -15,7 +15,7 @@ using test::id3v2Tag;
 using test::mpegFrames;
 using test::writeFile;
 
-MP3Class readFile(const QString& path, bool* result = nullptr) {
+MP3Class readSong(const QString& path, bool* result = nullptr) {
     MP3Class info;
     info.setFilename(path);
     const bool read = info.ReadFile();
@@ -79,7 +79,7 @@ TEST(MP3Class, TitleAndArtistPriority) {
     };
     for (const auto& c : cases) {
         bool read = false;
-        const MP3Class info = readFile(writeFile(dir.filePath(c.name), c.bytes), &read);
+        const MP3Class info = readSong(writeFile(dir.filePath(c.name), c.bytes), &read);
         EXPECT_TRUE(read) << c.name;
         EXPECT_EQ(info.format(), "MP3") << c.name;
         EXPECT_EQ(info.Title(), c.title) << c.name;
@@ -90,7 +90,7 @@ TEST(MP3Class, TitleAndArtistPriority) {
 TEST(MP3Class, Mp3PropertiesAndMpegText) {
     QTemporaryDir dir;
     const QString path = writeFile(dir.filePath("ten.mp3"), mpegFrames(10) + id3v1Tag("T", "A"));
-    MP3Class info = readFile(path);
+    MP3Class info = readSong(path);
     EXPECT_NEAR(info.Length(), 10 * 1152 / 44100.0, 1e-9);
     EXPECT_EQ(info.Bitrate(), 128);
     EXPECT_EQ(info.samplerate(), 44100);
@@ -118,14 +118,14 @@ TEST(MP3Class, MidiLengthFromTheTempoMap) {
                                                 "\x81\x40\x90\x3C\x00");
     bool read = false;
     const MP3Class kar =
-        readFile(writeFile(dir.filePath("song.kar"), test::midiFile(events)), &read);
+        readSong(writeFile(dir.filePath("song.kar"), test::midiFile(events)), &read);
     EXPECT_TRUE(read);
     EXPECT_EQ(kar.format(), "MIDI");
     EXPECT_DOUBLE_EQ(kar.Length(), 1.5);
     EXPECT_EQ(kar.Title(), "My Song");
     EXPECT_EQ(kar.Artist(), "");
 
-    const MP3Class plain = readFile(writeFile(dir.filePath("plain.mid"), test::midiFile({})));
+    const MP3Class plain = readSong(writeFile(dir.filePath("plain.mid"), test::midiFile({})));
     EXPECT_EQ(plain.Title(), "plain.mid"); // the display name, extension and all
 }
 
@@ -139,7 +139,7 @@ TEST(MP3Class, BadMidiFilesGiveFalse) {
     };
     for (const QByteArray& bytes : cases) {
         bool read = true;
-        const MP3Class info = readFile(writeFile(dir.filePath("bad.mid"), bytes), &read);
+        const MP3Class info = readSong(writeFile(dir.filePath("bad.mid"), bytes), &read);
         EXPECT_FALSE(read) << bytes.size();
         EXPECT_EQ(info.format(), "MIDI");
         EXPECT_EQ(info.Length(), 0.0);
@@ -162,14 +162,14 @@ TEST(MP3Class, EmptyTruncatedAndForeignFiles) {
     };
     for (const auto& c : cases) {
         bool read = true;
-        const MP3Class info = readFile(writeFile(dir.filePath(c.name), c.bytes), &read);
+        const MP3Class info = readSong(writeFile(dir.filePath(c.name), c.bytes), &read);
         EXPECT_FALSE(read) << c.name;
         EXPECT_TRUE(info.format().isEmpty()) << c.name;
         EXPECT_EQ(info.Length(), c.length) << c.name;
         EXPECT_EQ(info.Title(), c.title) << c.name;
     }
     bool read = true;
-    readFile(dir.filePath("missing.mp3"), &read);
+    readSong(dir.filePath("missing.mp3"), &read);
     EXPECT_FALSE(read);
 }
 
@@ -180,7 +180,7 @@ TEST(MP3Class, WavFromSox) {
                   "sox", {"-n", "-r", "32000", "-c", "2", wav, "synth", "0.5", "sine", "440"}),
               0);
     bool read = false;
-    MP3Class info = readFile(wav, &read);
+    MP3Class info = readSong(wav, &read);
     EXPECT_TRUE(read);
     EXPECT_EQ(info.format(), "WAV");
     EXPECT_EQ(info.samplerate(), 32000);
@@ -194,7 +194,7 @@ TEST(MP3Class, RealFiles) {
     const QString ogg = test::testData("ogg/multipage-setup.ogg");
     CANTEREL_REQUIRE_TESTDATA(ogg);
     bool read = false;
-    const MP3Class vorbis = readFile(ogg, &read);
+    const MP3Class vorbis = readSong(ogg, &read);
     EXPECT_TRUE(read);
     EXPECT_TRUE(vorbis.format().isEmpty());
     EXPECT_EQ(vorbis.Title(), "Burst");
@@ -202,7 +202,7 @@ TEST(MP3Class, RealFiles) {
     EXPECT_EQ(vorbis.samplerate(), 44100);
     EXPECT_GT(vorbis.Bitrate(), 100);
 
-    MP3Class danny = readFile(test::testData("cdg/Weatherly - Danny Boy.mp3"), &read);
+    MP3Class danny = readSong(test::testData("cdg/Weatherly - Danny Boy.mp3"), &read);
     EXPECT_TRUE(read);
     EXPECT_NEAR(danny.Length(), 218.6, 0.1);
     EXPECT_EQ(danny.Title(), "Danny Boy");
@@ -213,13 +213,13 @@ TEST(MP3Class, RealFiles) {
     EXPECT_EQ(danny.MPEGInfo().split("\r\n").value(1), "Length: 218 seconds");
     EXPECT_EQ(danny.MPEGInfo().split("\r\n").value(2), "MPEG 1.0 Layer 3");
 
-    MP3Class both = readFile(test::testData("mp3/id3v1v2-combined.mp3"), &read);
+    MP3Class both = readSong(test::testData("mp3/id3v1v2-combined.mp3"), &read);
     both.ReadTag();
     EXPECT_TRUE(both.ID3v1Exist());
     EXPECT_TRUE(both.ID3v2Exist());
     EXPECT_EQ(both.Title(), both.Title2());
 
-    const MP3Class negra = readFile(test::testData("kar/Negra_Sombra.kar"), &read);
+    const MP3Class negra = readSong(test::testData("kar/Negra_Sombra.kar"), &read);
     EXPECT_TRUE(read);
     EXPECT_EQ(negra.Title(), "Negra Sombra");
     EXPECT_GT(negra.Length(), 200.0);
@@ -246,14 +246,14 @@ TEST(MP3Class, EveryRealFileReadsWithoutHarm) {
     };
     for (const auto& c : cases) {
         bool read = !c.read;
-        MP3Class info = readFile(test::testData(c.file), &read);
+        MP3Class info = readSong(test::testData(c.file), &read);
         info.ReadTag();
         EXPECT_EQ(read, c.read) << c.file;
         EXPECT_EQ(info.format(), c.kind) << c.file;
     }
     for (const QString folder : {"midi", "midi/malformed", "kar", "mp3", "ogg", "wav"}) {
         for (const QFileInfo& entry : QDir(test::testData(folder)).entryInfoList(QDir::Files)) {
-            MP3Class info = readFile(entry.filePath());
+            MP3Class info = readSong(entry.filePath());
             info.ReadTag();
             EXPECT_FALSE(info.Title().isEmpty()) << entry.filePath().toStdString();
         }

@@ -22,7 +22,7 @@
 namespace canterel {
 namespace {
 
-void Touch(const QString& path, const QByteArray& bytes = "x") {
+void TouchFile(const QString& path, const QByteArray& bytes = "x") {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -87,7 +87,7 @@ TEST(ListBytes, ARowKeepsTheBytesOfItsPathFromTheListToTheDiskAndBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
         const QString list = dir.filePath(QString::fromLatin1(c.file));
-        Touch(list, c.bytes);
+        TouchFile(list, c.bytes);
         const PlaylistEntries entries = ReadPlaylistFile(list);
         ASSERT_EQ(entries.size(), 3u);
         EXPECT_EQ(entries[0].text, QStringLiteral("X"));
@@ -122,7 +122,7 @@ TEST(ListBytes, ARowKeepsTheBytesOfItsPathFromTheListToTheDiskAndBack) {
 TEST(ListBytes, APathThatNamesItsSongOnlyInTheCodePageReadsTheWholeListSo) {
     QTemporaryDir dir;
     const auto at = [&dir](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
-    for (const char* name : {"CAFÉ’S.wav", "CAFɒS.wav", "BÄR.wav", "café.wav", "Zoë.wav"}) Touch(at(name));
+    for (const char* name : {"CAFÉ’S.wav", "CAFɒS.wav", "BÄR.wav", "café.wav", "Zoë.wav"}) TouchFile(at(name));
     QFile::remove(at("CAFɒS.wav"));
     const QByteArray d = QFile::encodeName(dir.path());
     struct Row {
@@ -155,11 +155,11 @@ TEST(ListBytes, APathThatNamesItsSongOnlyInTheCodePageReadsTheWholeListSo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
         if (c.bothCafes)
-            Touch(at("CAFɒS.wav"));
+            TouchFile(at("CAFɒS.wav"));
         else
             QFile::remove(at("CAFɒS.wav"));
         const QString list = dir.filePath(QString::fromLatin1(c.file));
-        Touch(list, c.bytes);
+        TouchFile(list, c.bytes);
         PlaylistEntries rows;
         for (const Row& row : c.rows)
             rows.push_back({QString::fromUtf8(row.text), QStringLiteral("00:16"), at(row.name)});
@@ -176,7 +176,7 @@ TEST(ListBytes, APathThatNamesItsSongOnlyInTheCodePageReadsTheWholeListSo) {
 TEST(ListBytes, WherePathsDisagreeEachNamesItsSongAndTheTitlesKeepTheFilesEncoding) {
     QTemporaryDir dir;
     const auto at = [&dir](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
-    for (const char* name : {"Café.wav", "CAFÉ’S.wav"}) Touch(at(name));
+    for (const char* name : {"Café.wav", "CAFÉ’S.wav"}) TouchFile(at(name));
     const QByteArray utf8 = "#EXTINF:16,Artist - Caf\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\nCaf\xC3\xA9.wav\r\n";
     const QByteArray codePage = "#EXTINF:16,Cafes\r\nCAF\xC9\x92S.wav\r\n";
     const PlaylistEntry cafe{QStringLiteral("Artist - Café Łódź"), QStringLiteral("00:16"), at("Café.wav")};
@@ -192,7 +192,7 @@ TEST(ListBytes, WherePathsDisagreeEachNamesItsSongAndTheTitlesKeepTheFilesEncodi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
         const QString list = dir.filePath(QStringLiteral("list.m3u"));
-        Touch(list, c.bytes);
+        TouchFile(list, c.bytes);
         EXPECT_EQ(ReadPlaylistFile(list), c.rows) << "as Load Playlist reads it";
         const PlaylistEntries saved = ReadSavedM3u(PlaylistLines(c.bytes, false, dir.path()), dir.path());
         EXPECT_EQ(saved, c.rows) << "as the saved list";
@@ -228,7 +228,7 @@ TEST(ListBytes, WithTheDriveAwayAPathKeepsItsBytes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
         const QString list = dir.filePath(QString::fromLatin1(c.file));
-        Touch(list, c.bytes);
+        TouchFile(list, c.bytes);
         for (const bool saved : {false, true}) {
             SCOPED_TRACE(saved ? "as the saved list" : "as Load Playlist reads it");
             const PlaylistEntries entries =
@@ -328,7 +328,7 @@ TEST(ListBytes, AListAtTheLimitsAsItsRowsAreWrittenIsReadAndWrittenWhole) {
             ASSERT_EQ(counted, size);
             ASSERT_LE(file.size(), MostPlaylistFileBytes);
             const QString list = QFile::decodeName(deep) + u'/' + QString::fromLatin1(l.file);
-            Touch(list, file);
+            TouchFile(list, file);
             QString why;
             const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
             if (size > MostPlaylistFileBytes) {
@@ -391,7 +391,7 @@ TEST(ListBytes, APlsIsCountedAsItsRowsAreWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
         const QString list = QDir(c.folder).filePath(QStringLiteral("list.pls"));
-        Touch(list, c.bytes);
+        TouchFile(list, c.bytes);
         QString why;
         const std::optional<QByteArray> bytes = ReadPlaylistBytes(list, &why);
         if (c.rows == 0) {

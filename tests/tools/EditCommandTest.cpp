@@ -14,13 +14,13 @@
 namespace {
 
 // The tool's output lines; none when it failed.
-QStringList run(const QStringList& arguments, int* exitCode = nullptr) {
+QStringList runEdit(const QStringList& arguments, int* exitCode = nullptr) {
     const canterel::test::ToolRun result = canterel::test::RunTool(arguments);
     if (exitCode) *exitCode = result.exitCode;
     return result.exitCode == 0 ? result.lines() : QStringList();
 }
 
-QByteArray bytes(const QString& path) {
+QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -84,19 +84,19 @@ TEST_F(EditCommand, SavedLyricsReadBackAsEdited) {
     };
     for (const auto& c : cases) {
         const QString song = songIn(QString::fromLatin1(c.kind));
-        const QStringList edited = run({QStringLiteral("edit"), song, QStringLiteral("--text"), words_, QStringLiteral("--tap"),
+        const QStringList edited = runEdit({QStringLiteral("edit"), song, QStringLiteral("--text"), words_, QStringLiteral("--tap"),
                                         QStringLiteral("10,11.5,12,13,14.2,15.123,16.37,17,18,19,20.001,21,22.5"),
                                         QStringLiteral("--save"),
                                         QString::fromLatin1(c.kind)});
         ASSERT_EQ(edited.size(), 14) << c.kind;
-        const QStringList read = run({QStringLiteral("lyrics"), song});
+        const QStringList read = runEdit({QStringLiteral("lyrics"), song});
         ASSERT_FALSE(read.isEmpty()) << c.kind;
         EXPECT_EQ(read[0], QStringLiteral("source: ") + QString::fromLatin1(*c.extension ? c.extension : "block"));
         ExpectSameSyllables(edited, read, c.tolerance, c.kind);
         if (!*c.extension) continue;
         const QString saved = QFileInfo(song).path() + QStringLiteral("/song.") + QString::fromLatin1(c.extension);
         const QStringList reopened =
-            run({QStringLiteral("edit"), songIn(QString::fromLatin1(c.kind) + QStringLiteral("-reopened")),
+            runEdit({QStringLiteral("edit"), songIn(QString::fromLatin1(c.kind) + QStringLiteral("-reopened")),
                  QString::fromLatin1(c.reopen), saved});
         ExpectSameSyllables(edited, reopened, c.tolerance, std::string(c.kind) + " reopened");
     }
@@ -105,30 +105,30 @@ TEST_F(EditCommand, SavedLyricsReadBackAsEdited) {
 TEST_F(EditCommand, LineTimesAndTextFilesAreWrittenAsShown) {
     const QString lrc = dir_.filePath(QStringLiteral("lines.lrc"));
     const QString text = dir_.filePath(QStringLiteral("words-again.txt"));
-    ASSERT_FALSE(run({QStringLiteral("edit"), songIn(QStringLiteral("lines")), QStringLiteral("--text"), words_,
+    ASSERT_FALSE(runEdit({QStringLiteral("edit"), songIn(QStringLiteral("lines")), QStringLiteral("--text"), words_,
                       QStringLiteral("--tap"), QStringLiteral("10,11.5,12,13.6,14,15,16,17.5,18,19,20,21,22.1"), QStringLiteral("--save"),
                       QStringLiteral("lrc"), lrc})
                      .isEmpty());
     // Each line at its first syllable's whole second, halves to even: 9.75, 13.35, 17.25, 18.75.
-    EXPECT_EQ(bytes(lrc), QByteArray("[00:10]Oh Danny boy\r\n[00:13]the pipes the pipes\r\n[00:17]are calling\r\n"
+    EXPECT_EQ(fileBytes(lrc), QByteArray("[00:10]Oh Danny boy\r\n[00:13]the pipes the pipes\r\n[00:17]are calling\r\n"
                                      "[00:19]from glen to glen\r\n"));
-    ASSERT_FALSE(run({QStringLiteral("edit"), songIn(QStringLiteral("text")), QStringLiteral("--open-text"), words_,
+    ASSERT_FALSE(runEdit({QStringLiteral("edit"), songIn(QStringLiteral("text")), QStringLiteral("--open-text"), words_,
                       QStringLiteral("--save"), QStringLiteral("text"), text})
                      .isEmpty());
-    EXPECT_EQ(bytes(text), bytes(words_) + "\r\n");
+    EXPECT_EQ(fileBytes(text), fileBytes(words_) + "\r\n");
 }
 
 TEST_F(EditCommand, AFileThatCannotBeReadOrWrittenFailsAndChangesNothing) {
     const QString song = songIn(QStringLiteral("failing"));
-    const QByteArray before = bytes(song);
+    const QByteArray before = fileBytes(song);
     int code = 0;
-    run({QStringLiteral("edit"), song, QStringLiteral("--open-lrs"), dir_.path()}, &code);
+    runEdit({QStringLiteral("edit"), song, QStringLiteral("--open-lrs"), dir_.path()}, &code);
     EXPECT_EQ(code, 1); // a folder
     QFile::setPermissions(song, QFile::ReadOwner);
-    run({QStringLiteral("edit"), song, QStringLiteral("--text"), words_, QStringLiteral("--save"), QStringLiteral("block")},
+    runEdit({QStringLiteral("edit"), song, QStringLiteral("--text"), words_, QStringLiteral("--save"), QStringLiteral("block")},
         &code);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(bytes(song), before);
+    EXPECT_EQ(fileBytes(song), before);
 }
 
 // A lyrics file too large to be read, beside the song or imported, is told with the reason, and
@@ -156,7 +156,7 @@ TEST_F(EditCommand, EachWordIsStampedAtItsTapLessAQuarterSecond) {
     QStringList tapText;
     for (const double t : taps) tapText << QString::number(t);
     const QStringList lines =
-        run({QStringLiteral("edit"), song_, QStringLiteral("--text"), words_, QStringLiteral("--tap"), tapText.join(',')});
+        runEdit({QStringLiteral("edit"), song_, QStringLiteral("--text"), words_, QStringLiteral("--tap"), tapText.join(',')});
     ASSERT_EQ(lines.size(), int(taps.size()) + 1);
     EXPECT_EQ(lines[0], QStringLiteral("file: ") + song_);
     const char* const words[] = {"Oh ", "Danny ", "boy", "the ", "pipes ", "the ", "pipes",
@@ -180,7 +180,7 @@ TEST_F(EditCommand, AMidiSongIsStampedAtItsTapsLessAQuarterSecond) {
     QFile file(song);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(smf) == smf.size());
     file.close();
-    const QStringList lines = run({QStringLiteral("edit"), song, QStringLiteral("--text"), words_,
+    const QStringList lines = runEdit({QStringLiteral("edit"), song, QStringLiteral("--text"), words_,
                                    QStringLiteral("--tap"), QStringLiteral("2.25,3.5,7.125,19")});
     ASSERT_EQ(lines.size(), 14);
     const double stamped[] = {2.0, 3.25, 6.875, 18.75};
@@ -190,7 +190,7 @@ TEST_F(EditCommand, AMidiSongIsStampedAtItsTapsLessAQuarterSecond) {
 }
 
 TEST_F(EditCommand, TheOffsetMovesTheNamedRowsAsShown) {
-    const QStringList lines = run({QStringLiteral("edit"), song_, QStringLiteral("--text"), words_,
+    const QStringList lines = runEdit({QStringLiteral("edit"), song_, QStringLiteral("--text"), words_,
                                    QStringLiteral("--tap"), QStringLiteral("10,11.5,12"),
                                    QStringLiteral("--offset"), QStringLiteral("2-3:-0.5"), QStringLiteral("--rows")});
     ASSERT_GE(lines.size(), 5);

@@ -8,7 +8,7 @@
 
 namespace {
 
-QStringList RunTool(const QStringList& args, int* exitCode) {
+QStringList runGraphs(const QStringList& args, int* exitCode) {
     const canterel::test::ToolRun result = canterel::test::RunTool(args);
     *exitCode = result.exitCode;
     return result.lines();
@@ -27,7 +27,7 @@ TEST(GraphsCommand, SavedSettingsReadBackAsSet) {
 
     int code = -1;
     const QStringList lines =
-        RunTool({"graphs", song, "--set", "ARTIST=Me", "--set", "OUTLINE COLOR 3=0", "--set",
+        runGraphs({"graphs", song, "--set", "ARTIST=Me", "--set", "OUTLINE COLOR 3=0", "--set",
              "LAYOUT=1", "--image", "pic.jpg%0", "--image", "/x/b.png%35%Slide%5%Left", "--save"},
             &code);
     EXPECT_EQ(code, 0);
@@ -45,12 +45,12 @@ TEST(GraphsCommand, SavedSettingsReadBackAsSet) {
 
     // A song that may not be written is refused and left as it was.
     QFile::setPermissions(song, QFile::ReadOwner);
-    RunTool({"graphs", song, "--set", "TITLE=T", "--save"}, &code);
+    runGraphs({"graphs", song, "--set", "TITLE=T", "--save"}, &code);
     EXPECT_EQ(code, 1);
     ASSERT_TRUE(saved.seek(0));
     EXPECT_EQ(saved.readAll(), after);
 
-    RunTool({"graphs", song, "--set", "NO SUCH KEY=1", "--save"}, &code);
+    runGraphs({"graphs", song, "--set", "NO SUCH KEY=1", "--save"}, &code);
     EXPECT_EQ(code, 2);
 }
 

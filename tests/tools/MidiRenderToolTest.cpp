@@ -14,7 +14,7 @@
 namespace {
 
 namespace midi = canterel::platform::midi;
-QString run(const QStringList& arguments) {
+QString runRender(const QStringList& arguments) {
     const canterel::test::ToolRun result = canterel::test::RunTool(arguments);
     return result.exitCode == 0 ? result.out : QString();
 }
@@ -104,7 +104,7 @@ TEST_F(MidiRenderTool, TheTuneSoundsItsNotesAndTheKeyMovesThem) {
     for (int key : {0, 2}) {
         SCOPED_TRACE(key);
         const QString out = dir_.filePath(QStringLiteral("twinkle%1.wav").arg(key));
-        const QString printed = run({"midi", twinkle_, "--render", out, "--seconds", "3", "--key",
+        const QString printed = runRender({"midi", twinkle_, "--render", out, "--seconds", "3", "--key",
                                      QString::number(key)});
         EXPECT_TRUE(printed.contains(QStringLiteral("semitones: %1\n").arg(key))) << printed.toStdString();
         const Wav wav = readWav(out);
@@ -120,7 +120,7 @@ TEST_F(MidiRenderTool, TwiceTheTempoHalvesTheLength) {
     std::vector<size_t> frames;
     for (const char* tempo : {"100", "200"}) {
         const QString out = dir_.filePath(QStringLiteral("test%1.wav").arg(tempo));
-        const QString printed = run({"midi", file, "--render", out, "--tempo", tempo});
+        const QString printed = runRender({"midi", file, "--render", out, "--tempo", tempo});
         EXPECT_TRUE(printed.contains(QStringLiteral("tempo factor: %1\n")
                                          .arg(QString::number(std::atof(tempo) / 100, 'f', 3))))
             << printed.toStdString();
@@ -132,7 +132,7 @@ TEST_F(MidiRenderTool, TwiceTheTempoHalvesTheLength) {
 
 TEST_F(MidiRenderTool, InfoPrintsTheWindowsTexts) {
     CANTEREL_REQUIRE_TESTDATA(twinkle_);
-    const QString printed = run({"midi", twinkle_, "--info"});
+    const QString printed = runRender({"midi", twinkle_, "--info"});
     EXPECT_TRUE(printed.contains("Title1: Twinkle, Twinkle, Little Star\n")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("Music Tempo: 250.00\n"));
     EXPECT_TRUE(printed.contains("Tempo Mesure : 4/4\n"));

@@ -12,7 +12,7 @@ namespace {
 using canterel::test::RunTool;
 using canterel::test::ToolRun;
 
-QByteArray bytes(const QString& path) {
+QByteArray midiBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -23,7 +23,7 @@ protected:
         const QString kar = canterel::test::testData(QStringLiteral("kar/twinkle.kar"));
         CANTEREL_REQUIRE_TESTDATA(kar);
         song_ = dir_.filePath(QStringLiteral("twinkle.kar"));
-        original_ = bytes(kar);
+        original_ = midiBytes(kar);
         QFile copy(song_);
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly) && copy.write(original_) == original_.size());
     }
@@ -46,7 +46,7 @@ TEST_F(MidiSetTool, SavedSettingsAreReadBackHeardAndRemoved) {
         saved.out.contains("ch12 record=1,1,1,56,13,50,106 on=1 instrument=Trumpet semitones=5"));
     EXPECT_TRUE(saved.out.contains(
         "ch09 record=0,0,0,0,10,100,64 on=1 instrument=Acoustic Grand semitones=0"));
-    const QByteArray file = bytes(song_);
+    const QByteArray file = midiBytes(song_);
     EXPECT_TRUE(file.startsWith(original_ + "\r\n#CTRMidi\r\nch00=0,16,0,64,0\r\n\r\n"));
     EXPECT_TRUE(file.contains("\r\nch12=1,16,50,106,56\r\n\r\nch13=0,16,100,64,105\r\n"))
         << "the switched-off channel keeps its volume";
@@ -56,7 +56,7 @@ TEST_F(MidiSetTool, SavedSettingsAreReadBackHeardAndRemoved) {
     EXPECT_TRUE(
         reopened.out.contains("ch13 record=1,1,1,105,14,0,64 on=0 instrument=Banjo semitones=5"))
         << reopened.out.toStdString();
-    EXPECT_TRUE(bytes(song_).contains("\r\nch12=1,16,50,106,56\r\n\r\nch13=0,16,100,64,105\r\n"));
+    EXPECT_TRUE(midiBytes(song_).contains("\r\nch12=1,16,50,106,56\r\n\r\nch13=0,16,100,64,105\r\n"));
     const ToolRun heard = RunTool({QStringLiteral("midi"), song_, QStringLiteral("--render"),
                                    dir_.filePath(QStringLiteral("out.wav")),
                                    QStringLiteral("--seconds"), QStringLiteral("1")});
@@ -66,7 +66,7 @@ TEST_F(MidiSetTool, SavedSettingsAreReadBackHeardAndRemoved) {
     EXPECT_TRUE(removed.out.contains("point=-3\nblock=none\n"));
     EXPECT_TRUE(
         removed.out.contains("ch12 record=1,1,1,105,13,100,64 on=1 instrument=Banjo semitones=0"));
-    EXPECT_EQ(bytes(song_), original_ + "\r\n\r\n")
+    EXPECT_EQ(midiBytes(song_), original_ + "\r\n\r\n")
         << "each save leaves a line end before its block";
 }
 
@@ -76,11 +76,11 @@ TEST_F(MidiSetTool, DrumsSwitchedOffComeBackOff) {
     const ToolRun saved = RunTool({QStringLiteral("midiset"), song_, QStringLiteral("--set"),
                                    QStringLiteral("9=0,110,64,0"), QStringLiteral("--save")});
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
-    EXPECT_TRUE(bytes(song_).contains("\r\nch09=1,0,0,64,0,110\r\n"));
+    EXPECT_TRUE(midiBytes(song_).contains("\r\nch09=1,0,0,64,0,110\r\n"));
     const ToolRun again = RunTool({QStringLiteral("midiset"), song_, QStringLiteral("--set"),
                                    QStringLiteral("9=0,90,64,-1"), QStringLiteral("--save")});
     EXPECT_TRUE(again.out.contains("ch09 record=0,1,1,0,10,0,64 on=0 ")) << again.out.toStdString();
-    EXPECT_TRUE(bytes(song_).contains("\r\nch09=1,0,0,64,0,90\r\n"));
+    EXPECT_TRUE(midiBytes(song_).contains("\r\nch09=1,0,0,64,0,90\r\n"));
     const ToolRun reopened = RunTool({QStringLiteral("midiset"), song_});
     EXPECT_TRUE(reopened.out.contains("ch09 record=0,1,1,0,10,0,64 on=0 "))
         << reopened.out.toStdString();
@@ -101,7 +101,7 @@ TEST_F(MidiSetTool, ABrokenBlockIsIgnoredAndOtherSongsAreRefused) {
     other.write("no song");
     other.close();
     EXPECT_EQ(RunTool({QStringLiteral("midiset"), text, QStringLiteral("--save")}).exitCode, 1);
-    EXPECT_EQ(bytes(text), "no song");
+    EXPECT_EQ(midiBytes(text), "no song");
     EXPECT_EQ(RunTool({QStringLiteral("midiset"), song_, QStringLiteral("--save"),
                        QStringLiteral("--remove")})
                   .exitCode,
@@ -121,12 +121,12 @@ TEST_F(MidiSetTool, ARefusedSaveOrRemovalFailsAndSaysWhy) {
             ASSERT_EQ(RunTool({QStringLiteral("midiset"), song_, QStringLiteral("--save")}).exitCode, 0);
             QFile::setPermissions(song_, QFile::ReadOwner);
         }
-        const QByteArray before = bytes(song_);
+        const QByteArray before = midiBytes(song_);
         const ToolRun refused = RunTool({QStringLiteral("midiset"), song_, QString::fromLatin1(command)});
         EXPECT_EQ(refused.exitCode, 1) << command;
         EXPECT_TRUE(refused.err.contains(song_ + QStringLiteral(": the file is read-only")))
             << refused.err.toStdString();
-        EXPECT_EQ(bytes(song_), before) << command;
+        EXPECT_EQ(midiBytes(song_), before) << command;
     }
 }
 

@@ -53,7 +53,7 @@ std::array<std::vector<double>, 2> Onsets(const QString& path) {
     return onsets;
 }
 
-QStringList RunTool(const QStringList& args) {
+QStringList runMix(const QStringList& args) {
     QProcess process;
     process.start(tool, args);
     if (!process.waitForFinished(300000) || process.exitCode() != 0) return {};
@@ -67,7 +67,7 @@ protected:
     void record(double seconds, const std::vector<double>& clicks) {
         ASSERT_TRUE(WriteClicks(song_, 44100, seconds, clicks, 0));
         ASSERT_TRUE(WriteClicks(dir_.filePath("capture.wav"), 44100, seconds, clicks, 1));
-        ASSERT_FALSE(RunTool({"record", song_, "--input", dir_.filePath("capture.wav"), voice_}).isEmpty());
+        ASSERT_FALSE(runMix({"record", song_, "--input", dir_.filePath("capture.wav"), voice_}).isEmpty());
     }
     // Each voice click against the song click it belongs to, in song seconds.
     void expectInSongTime(const QStringList& mix, double offset, double tempo, double tolerance) {
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(MixCommand, PrintsTheVoiceItsStartAndTheSlotsAsApplied) {
     record(4, {1});
-    const QStringList lines = RunTool({"mix", song_, out_, "--voice", voice_, "--offset", "0.5",
+    const QStringList lines = runMix({"mix", song_, out_, "--voice", voice_, "--offset", "0.5",
                                        "--start", "2", "--seconds", "1", "--dsp-out",
                                        "1,30,0,50,0,50,1,55"});
     ASSERT_EQ(lines.size(), 6) << lines.join('|').toStdString();
@@ -110,7 +110,7 @@ TEST_F(MixCommand, EachVoiceClickSoundsAtItsSongTimeLessTheOffset) {
                  {"0", "6.2", "100", 0.002}, {"0", "0", "90", 0.02},     {"0.5", "3", "90", 0.02}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset << " from " << c.start << " at " << c.tempo);
-        const QStringList lines = RunTool({"mix", song_, out_, "--voice", voice_, "--offset", c.offset,
+        const QStringList lines = runMix({"mix", song_, out_, "--voice", voice_, "--offset", c.offset,
                                            "--start", c.start, "--tempo", c.tempo});
         ASSERT_FALSE(lines.isEmpty());
         expectInSongTime(lines, QString(c.offset).toDouble(), QString(c.tempo).toDouble(), c.tolerance);

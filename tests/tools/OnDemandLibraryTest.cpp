@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString tool = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
+const QString toolProgram = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
 
 TEST(OnDemandLibrary, AMissingLibraryFailsItsFeatureWithTheReason) {
     const QString wav = canterel::test::testData("wav/question.wav");
@@ -44,7 +44,7 @@ TEST(OnDemandLibrary, AMissingLibraryFailsItsFeatureWithTheReason) {
         environment.insert(c.variable, c.library);
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.start(tool, c.arguments);
+        process.start(toolProgram, c.arguments);
         ASSERT_TRUE(process.waitForFinished(60000)) << c.library;
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << c.library;
         EXPECT_NE(process.exitCode(), 0) << c.arguments.join(' ').toStdString();
@@ -56,7 +56,7 @@ TEST(OnDemandLibrary, AMissingLibraryFailsItsFeatureWithTheReason) {
     environment.insert("CANTEREL_RUBBERBAND_LIBRARY", "/nonexistent/librubberband.so.2");
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(tool, {"render", mp3, out});
+    process.start(toolProgram, {"render", mp3, out});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString tool = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
+const QString playTool = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-tool");
 
 TEST(PlayCommand, CardPathReportsLatencyAndUnderrunsAndNoJackNoise) {
     const QString song = canterel::test::testData("mp3/xing.mp3");
@@ -29,7 +29,7 @@ TEST(PlayCommand, CardPathReportsLatencyAndUnderrunsAndNoJackNoise) {
     environment.remove("CANTEREL_AUDIO_DEVICE");
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(tool, {"play", song, "--seconds", "0.6"});
+    process.start(playTool, {"play", song, "--seconds", "0.6"});
     ASSERT_TRUE(process.waitForFinished(30000));
     ASSERT_EQ(process.exitCode(), 0);
     const QStringList lines =

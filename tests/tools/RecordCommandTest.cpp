@@ -33,7 +33,7 @@ bool WriteFile(const QString& path, int rate, double seconds, const std::vector<
 }
 
 // The lines a run that succeeded printed; none when it failed.
-QStringList RunTool(const QStringList& args) {
+QStringList runRecord(const QStringList& args) {
     const canterel::test::ToolRun result = canterel::test::RunTool(args);
     return result.exitCode == 0 ? result.lines() : QStringList();
 }
@@ -56,7 +56,7 @@ TEST(RecordCommand, BurstsLandAtTheirSongTime) {
     const QString out = dir.filePath("out.wav");
     ASSERT_TRUE(WriteFile(song, 44100, 20, {}));
     ASSERT_TRUE(WriteFile(capture, 44100, 20, {11.1, 12.6, 17.35}));
-    const QStringList lines = RunTool({"record", song, "--input", capture, "--start", "10.1",
+    const QStringList lines = runRecord({"record", song, "--input", capture, "--start", "10.1",
                                    "--seconds", "8", "--latency", "15,25", out});
     ASSERT_GE(lines.size(), 3) << lines.join('|').toStdString();
     // The capture starts with the song's play, a little before 10.1 s is heard (25 ms).
@@ -78,7 +78,7 @@ TEST(RecordCommand, InRealTimeWithinTenMilliseconds) {
     ASSERT_TRUE(WriteFile(song, 22050, 4, {}));
     ASSERT_TRUE(WriteFile(capture, 22050, 4, {1.0, 2.5}));
     const QStringList lines =
-        RunTool({"record", song, "--input", capture, "--realtime", dir.filePath("out.wav")});
+        runRecord({"record", song, "--input", capture, "--realtime", dir.filePath("out.wav")});
     const std::vector<double> differences = Differences(lines);
     ASSERT_EQ(differences.size(), 2u) << lines.join('|').toStdString();
     for (double d : differences)
@@ -92,11 +92,11 @@ TEST(RecordCommand, TheVoiceFileOfACdgSongIsAsLongAsTheSong) {
     const QString capture = dir.filePath("capture.wav");
     ASSERT_TRUE(WriteFile(capture, 22050, 2, {1.0}));
     const QString mp3 = canterel::test::testData("cdg/Weatherly - Danny Boy.mp3");
-    const QStringList lines = RunTool({"record", mp3, "--input", capture, "--seconds", "2",
+    const QStringList lines = runRecord({"record", mp3, "--input", capture, "--seconds", "2",
                                    dir.filePath("out.wav")});
     ASSERT_GE(lines.size(), 3) << lines.join('|').toStdString();
     // The song's length, to the frame, whatever part of it was sung.
-    const QStringList info = RunTool({"mediainfo", mp3});
+    const QStringList info = runRecord({"mediainfo", mp3});
     const auto length = QRegularExpression("^length=([\\d.]+)$");
     double songLength = 0;
     for (const QString& line : info)

@@ -5,7 +5,7 @@ namespace canterel::skin {
 
 namespace {
 
-constexpr int Width = 353, Height = 206;
+constexpr int ControlsWidth = 353, ControlsHeight = 206;
 
 void paintRow(QPainter& p, int thumbTop, const QString& caption) {
     drawText(p, QRectF(16, thumbTop - 2, 56, 13), caption, 8, theme::Label,
@@ -16,17 +16,17 @@ void paintRow(QPainter& p, int thumbTop, const QString& caption) {
 }
 
 QImage controlsPicture() {
-    QImage image = canvas(Width, Height);
+    QImage image = canvas(ControlsWidth, ControlsHeight);
     QPainter p(&image);
     prepare(p);
-    const QPainterPath body = devicePath(Width, Height);
-    p.setClipRegion(layout::playerOutline(Height - 150));
-    p.fillRect(QRect(0, 0, Width, Height), theme::Edge);
+    const QPainterPath body = devicePath(ControlsWidth, ControlsHeight);
+    p.setClipRegion(layout::playerOutline(ControlsHeight - 150));
+    p.fillRect(QRect(0, 0, ControlsWidth, ControlsHeight), theme::Edge);
     p.setPen(Qt::NoPen);
-    p.setBrush(vertical(QRectF(0, 0, Width, Height), theme::BodyTop, theme::BodyBottom));
+    p.setBrush(vertical(QRectF(0, 0, ControlsWidth, ControlsHeight), theme::BodyTop, theme::BodyBottom));
     p.drawPath(body);
     p.setClipPath(body, Qt::IntersectClip);
-    drawCaptionStrip(p, Width, 17);
+    drawCaptionStrip(p, ControlsWidth, 17);
     drawGlyph(p, Glyph::Sliders, QRectF(12, 4, 9, 9), theme::Cyan);
     drawText(p, QRectF(26, 1, 120, 15), QStringLiteral("Controls"), 10, QColor(226, 234, 250),
              Qt::AlignLeft | Qt::AlignVCenter);
@@ -77,7 +77,7 @@ void paintControls(SkinWriter& out) {
                 QStringLiteral("MIDI menu button"));
     out.picture(QStringLiteral("parts/controls-menu-button-hot.png"), pageButton(35, true),
                 QStringLiteral("MIDI menu button, hover"));
-    out.region(111, layout::playerOutline(Height - 150),
+    out.region(111, layout::playerOutline(ControlsHeight - 150),
                QStringLiteral("RGN 111 controls outline"));
 }
 

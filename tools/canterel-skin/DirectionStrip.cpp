@@ -8,7 +8,7 @@ namespace canterel::skin {
 namespace {
 
 const QColor KeyColour{255, 0, 255};
-const QColor Face{228, 232, 240};
+const QColor StripFace{228, 232, 240};
 
 // A triangle whose tip points along angle (degrees, 0 = right, 90 = down) from centre.
 void triangle(QPainter& p, const QPointF& centre, qreal angle, qreal size) {
@@ -73,9 +73,9 @@ QImage keyed(const QImage& drawn) {
             }
             const qreal a = c.alphaF();
             out.setPixelColor(x, y,
-                              QColor::fromRgbF(c.redF() * a + Face.redF() * (1 - a),
-                                               c.greenF() * a + Face.greenF() * (1 - a),
-                                               c.blueF() * a + Face.blueF() * (1 - a)));
+                              QColor::fromRgbF(c.redF() * a + StripFace.redF() * (1 - a),
+                                               c.greenF() * a + StripFace.greenF() * (1 - a),
+                                               c.blueF() * a + StripFace.blueF() * (1 - a)));
         }
     }
     return out;

@@ -9,7 +9,7 @@ namespace {
 
 using namespace layout;
 
-constexpr int Width = 353, Height = 150;
+constexpr int PlayerWidth = 353, PlayerHeight = 150;
 
 void paintLogo(QPainter& p, const QPointF& at) {
     drawGlyph(p, Glyph::Microphone, QRectF(at.x(), at.y() + 1, 10, 11), theme::Cyan);
@@ -24,18 +24,18 @@ void paintLogo(QPainter& p, const QPointF& at) {
 
 // Everything of the player but its buttons, so that the strips cut from it blend in exactly.
 void paintPlayerBase(QPainter& p) {
-    const QPainterPath body = devicePath(Width, Height);
+    const QPainterPath body = devicePath(PlayerWidth, PlayerHeight);
     p.save();
     p.setPen(Qt::NoPen);
     p.setClipRegion(playerOutline(), Qt::IntersectClip);
-    p.fillRect(QRect(0, 0, Width, Height), theme::Edge);
-    p.setBrush(vertical(QRectF(0, 0, Width, Height), theme::BodyTop, theme::BodyBottom));
+    p.fillRect(QRect(0, 0, PlayerWidth, PlayerHeight), theme::Edge);
+    p.setBrush(vertical(QRectF(0, 0, PlayerWidth, PlayerHeight), theme::BodyTop, theme::BodyBottom));
     p.drawPath(body);
     p.setClipPath(body, Qt::IntersectClip);
 
     // Caption strip with the logo, an accent line and the well of the caption buttons.
-    drawCaptionStrip(p, Width, 21);
-    p.fillRect(QRectF(0, 22, Width, 1), QColor(255, 255, 255, 28));
+    drawCaptionStrip(p, PlayerWidth, 21);
+    p.fillRect(QRectF(0, 22, PlayerWidth, 1), QColor(255, 255, 255, 28));
     paintLogo(p, QPointF(10, 4));
     drawRecess(p, QRectF(300, 3, 47, 16), 6);
 
@@ -58,7 +58,7 @@ void paintPlayerBase(QPainter& p) {
 }
 
 QImage basePicture() {
-    QImage image = canvas(Width, Height);
+    QImage image = canvas(PlayerWidth, PlayerHeight);
     QPainter p(&image);
     prepare(p);
     paintPlayerBase(p);

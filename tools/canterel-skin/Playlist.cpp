@@ -7,7 +7,7 @@ namespace canterel::skin {
 
 namespace {
 
-constexpr int Width = 353, Height = 150;
+constexpr int PlaylistWidth = 353, PlaylistHeight = 150;
 constexpr int DeckTop = 99;
 // Strip buttons on the picture (the strip starts at y 96).
 const QRect TextButtons[] = {
@@ -18,7 +18,7 @@ const QRect Grip{337, 129, 13, 12};
 
 QPainterPath outline() {
     QPainterPath p;
-    p.addRoundedRect(QRectF(0, 0, Width, Height), 5, 5);
+    p.addRoundedRect(QRectF(0, 0, PlaylistWidth, PlaylistHeight), 5, 5);
     return p;
 }
 
@@ -38,30 +38,30 @@ void sideColumn(QPainter& p, qreal x, bool mirrored, qreal top, qreal bottom) {
 void paintBase(QPainter& p) {
     p.save();
     p.setClipPath(outline(), Qt::IntersectClip);
-    p.fillRect(QRect(0, 0, Width, Height), theme::Base);
+    p.fillRect(QRect(0, 0, PlaylistWidth, PlaylistHeight), theme::Base);
     sideColumn(p, 0, false, 20, DeckTop);
-    sideColumn(p, Width - 15, true, 20, DeckTop);
+    sideColumn(p, PlaylistWidth - 15, true, 20, DeckTop);
     // Caption bar, then the frame's top edge fading into the window's colour.
-    p.fillRect(QRectF(0, 0, Width, 20),
+    p.fillRect(QRectF(0, 0, PlaylistWidth, 20),
                vertical(QRectF(0, 0, 1, 20), theme::CaptionTop, theme::CaptionBottom));
-    p.fillRect(QRectF(0, 0, Width, 1), QColor(255, 255, 255, 60));
-    p.fillRect(QRectF(15, 21, Width - 30, 13),
+    p.fillRect(QRectF(0, 0, PlaylistWidth, 1), QColor(255, 255, 255, 60));
+    p.fillRect(QRectF(15, 21, PlaylistWidth - 30, 13),
                vertical(QRectF(0, 21, 1, 13), theme::BodyTop, theme::Base));
-    QLinearGradient accent(QPointF(0, 0), QPointF(Width, 0));
+    QLinearGradient accent(QPointF(0, 0), QPointF(PlaylistWidth, 0));
     accent.setColorAt(0, QColor(92, 214, 255, 170));
     accent.setColorAt(1, QColor(255, 104, 170, 170));
-    p.fillRect(QRectF(0, 20, Width, 1), accent);
+    p.fillRect(QRectF(0, 20, PlaylistWidth, 1), accent);
     // Deck along the bottom.
-    const QRectF deck(0, DeckTop, Width, Height - DeckTop);
+    const QRectF deck(0, DeckTop, PlaylistWidth, PlaylistHeight - DeckTop);
     p.fillRect(deck, vertical(deck, theme::BodyTop, theme::BodyBottom));
-    p.fillRect(QRectF(0, DeckTop, Width, 1), QColor(255, 255, 255, 50));
-    p.fillRect(QRectF(0, DeckTop - 1, Width, 1), QColor(10, 14, 32, 140));
+    p.fillRect(QRectF(0, DeckTop, PlaylistWidth, 1), QColor(255, 255, 255, 50));
+    p.fillRect(QRectF(0, DeckTop - 1, PlaylistWidth, 1), QColor(10, 14, 32, 140));
     drawRecess(p, QRectF(9, 117, 224, 23), 11.5);
     drawRecess(p, QRectF(243, 119, 89, 26), 8);
     p.restore();
     p.setPen(QPen(QColor(8, 11, 26), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(0.5, 0.5, Width - 1, Height - 1), 5, 5);
+    p.drawRoundedRect(QRectF(0.5, 0.5, PlaylistWidth - 1, PlaylistHeight - 1), 5, 5);
 }
 
 void paintTitle(QPainter& p) {
@@ -95,7 +95,7 @@ void paintGrip(QPainter& p) {
 }
 
 QImage playlistPicture() {
-    QImage image = canvas(Width, Height);
+    QImage image = canvas(PlaylistWidth, PlaylistHeight);
     QPainter p(&image);
     prepare(p);
     paintBase(p);

@@ -5,13 +5,13 @@
 namespace canterel::platform::audio {
 
 namespace {
-constexpr int BlockFrames = 1024;
+constexpr int AnyRateBlockFrames = 1024;
 } // namespace
 
 AnyRateVocoder::AnyRateVocoder(int rate, int channels)
     : rate_(rate), engineRate_(std::clamp(rate, LowestRate, HighestRate)), channels_(channels),
       vocoder_(engineRate_, channels), toEngine_(channels), fromEngine_(channels),
-      block_(static_cast<size_t>(BlockFrames) * static_cast<size_t>(channels)) {
+      block_(static_cast<size_t>(AnyRateBlockFrames) * static_cast<size_t>(channels)) {
     toEngine_.setRatio(static_cast<double>(engineRate_) / rate_);
     fromEngine_.setRatio(static_cast<double>(rate_) / engineRate_);
 }
@@ -26,7 +26,7 @@ void AnyRateVocoder::putSamples(const float* interleaved, int frames) {
 }
 
 void AnyRateVocoder::feedVocoder() {
-    while (const int made = toEngine_.pull(block_.data(), BlockFrames))
+    while (const int made = toEngine_.pull(block_.data(), AnyRateBlockFrames))
         vocoder_.putSamples(block_.data(), made);
 }
 
@@ -43,13 +43,13 @@ void AnyRateVocoder::flush() {
 }
 
 void AnyRateVocoder::collect() {
-    while (const int made = vocoder_.receiveSamples(block_.data(), BlockFrames))
+    while (const int made = vocoder_.receiveSamples(block_.data(), AnyRateBlockFrames))
         fromEngine_.push(block_.data(), made);
     if (front_ > 0 && front_ >= out_.size() / 2) {
         out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(front_));
         front_ = 0;
     }
-    while (const int made = fromEngine_.pull(block_.data(), BlockFrames))
+    while (const int made = fromEngine_.pull(block_.data(), AnyRateBlockFrames))
         out_.insert(out_.end(), block_.begin(),
                     block_.begin() + static_cast<std::ptrdiff_t>(made) * channels_);
 }

@@ -7,7 +7,7 @@ namespace canterel::platform::audio {
 
 namespace {
 
-constexpr int BlockFrames = 1024;
+constexpr int SplitBlockFrames = 1024;
 // The highest frequency the low band carries after the shift (10 kHz at 44.1 kHz): under a
 // quarter of the rate, so that the half rate holds it and the images the interpolation back
 // leaves start well above it.
@@ -63,7 +63,7 @@ BandSplitShifter::BandSplitShifter(int rate, int channels)
     low_.channels = high_.channels = channels;
     for (auto* block :
          {&lowBand_, &highBand_, &quadrature_, &half_, &even_, &odd_, &shifted_, &resampled_})
-        block->resize(static_cast<size_t>(BlockFrames) * static_cast<size_t>(channels));
+        block->resize(static_cast<size_t>(SplitBlockFrames) * static_cast<size_t>(channels));
     clear();
 }
 
@@ -102,7 +102,7 @@ void BandSplitShifter::clear() {
 
 void BandSplitShifter::putSamples(const float* interleaved, int frames) {
     while (frames > 0) {
-        const int n = std::min(frames, BlockFrames);
+        const int n = std::min(frames, SplitBlockFrames);
         process(interleaved, n);
         interleaved += static_cast<std::ptrdiff_t>(n) * channels_;
         frames -= n;
@@ -124,7 +124,7 @@ void BandSplitShifter::process(const float* interleaved, int frames) {
 void BandSplitShifter::shiftLowBand(int frames) {
     if (rise_) {
         resampler_.push(lowBand_.data(), frames);
-        while (const int made = resampler_.pull(half_.data(), BlockFrames))
+        while (const int made = resampler_.pull(half_.data(), SplitBlockFrames))
             lowShifter_.putSamples(half_.data(), made);
         return;
     }
@@ -166,11 +166,11 @@ void BandSplitShifter::shiftHighBand(int frames) {
 void BandSplitShifter::collectLowBand() {
     for (;;) {
         const int halfFrames = lowShifter_.receiveSamples(
-            half_.data(), std::min(lowShifter_.numSamples(), BlockFrames / 2));
+            half_.data(), std::min(lowShifter_.numSamples(), SplitBlockFrames / 2));
         if (halfFrames == 0) return;
         if (!rise_) {
             resampler_.push(half_.data(), halfFrames);
-            while (const int made = resampler_.pull(resampled_.data(), BlockFrames)) {
+            while (const int made = resampler_.pull(resampled_.data(), SplitBlockFrames)) {
                 const int dropped = std::min(lowToDrop_, made);
                 lowToDrop_ -= dropped;
                 low_.push(resampled_.data() + static_cast<size_t>(dropped) * channels_,

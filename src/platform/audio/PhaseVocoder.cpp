@@ -9,7 +9,7 @@ namespace canterel::platform::audio {
 
 namespace {
 
-constexpr int BlockFrames = 1024;
+constexpr int VocoderBlockFrames = 1024;
 
 // Real time, on the caller's thread only. The finer engine with its short window: the most
 // faithful of the engine's settings on a melody over chords, and the cheapest of its finer ones.
@@ -25,7 +25,7 @@ void PhaseVocoder::Delete::operator()(RubberBandState_* engine) const {
 PhaseVocoder::PhaseVocoder(int rate, int channels)
     : library_(*OpenRubberBand()), engine_(nullptr, Delete{&library_}), rate_(rate),
       channels_(channels),
-      planar_(static_cast<size_t>(channels), std::vector<float>(BlockFrames)),
+      planar_(static_cast<size_t>(channels), std::vector<float>(VocoderBlockFrames)),
       pointers_(static_cast<size_t>(channels)) {
     for (int c = 0; c < channels; ++c) pointers_[c] = planar_[c].data();
 }
@@ -39,7 +39,7 @@ RubberBandState_* PhaseVocoder::engine() {
         engine_.reset(library_.rubberband_new(static_cast<unsigned>(rate_),
                                               static_cast<unsigned>(channels_), Options,
                                               1.0 / tempo_, pitchScale_));
-        library_.rubberband_set_max_process_size(engine_.get(), BlockFrames);
+        library_.rubberband_set_max_process_size(engine_.get(), VocoderBlockFrames);
         prime();
     }
     return engine_.get();
@@ -62,7 +62,7 @@ void PhaseVocoder::process(int frames, bool last) {
 
 void PhaseVocoder::putSilence(int frames) {
     for (auto& channel : planar_) std::fill(channel.begin(), channel.end(), 0.0f);
-    for (; frames > 0; frames -= BlockFrames) process(std::min(frames, BlockFrames), false);
+    for (; frames > 0; frames -= VocoderBlockFrames) process(std::min(frames, VocoderBlockFrames), false);
 }
 
 // The engine answers late by its window: feeding it the silence it asks for and dropping the
@@ -81,7 +81,7 @@ void PhaseVocoder::clear() {
 void PhaseVocoder::putSamples(const float* interleaved, int frames) {
     engine(); // made and primed before the block goes in
     while (frames > 0) {
-        const int n = std::min(frames, BlockFrames);
+        const int n = std::min(frames, VocoderBlockFrames);
         for (int i = 0; i < n; ++i)
             for (int c = 0; c < channels_; ++c) planar_[c][i] = interleaved[i * channels_ + c];
         process(n, false);
@@ -106,7 +106,7 @@ int PhaseVocoder::numSamples() {
         if (ready == 0) return 0;
         toDrop_ -= static_cast<int>(library_.rubberband_retrieve(
             engine_.get(), pointers_.data(),
-            static_cast<unsigned>(std::min({ready, toDrop_, BlockFrames}))));
+            static_cast<unsigned>(std::min({ready, toDrop_, VocoderBlockFrames}))));
     }
     return std::max(0, library_.rubberband_available(engine_.get()));
 }
@@ -114,7 +114,7 @@ int PhaseVocoder::numSamples() {
 int PhaseVocoder::receiveSamples(float* interleaved, int frames) {
     int done = 0;
     while (done < frames) {
-        const int ready = std::min({numSamples(), frames - done, BlockFrames});
+        const int ready = std::min({numSamples(), frames - done, VocoderBlockFrames});
         if (ready == 0) break;
         const auto got = static_cast<int>(library_.rubberband_retrieve(
             engine_.get(), pointers_.data(), static_cast<unsigned>(ready)));

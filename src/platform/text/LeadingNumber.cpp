@@ -87,6 +87,10 @@ double RoundHalfEven(double value, int decimals) {
     return std::nearbyint(value * scale) / scale;
 }
 
+int RoundToInt(double value) {
+    return static_cast<int>(RoundHalfEven(value));
+}
+
 bool LeadingInteger(QStringView text, qint64 minimum, qint64 maximum, qint64& out) {
     const double value = RoundHalfEven(LeadingNumber(text));
     if (value < static_cast<double>(minimum) || value > static_cast<double>(maximum)) return false;

@@ -13,6 +13,8 @@ double LeadingNumber(QStringView text);
 
 // Whole numbers round half to even (2.5 -> 2, 3.5 -> 4), as the program's conversions do.
 double RoundHalfEven(double value, int decimals = 0);
+// The whole number nearest `value`, halves to the even one, for a place on the screen.
+int RoundToInt(double value);
 
 // LeadingNumber rounded half to even; false when it lies outside minimum..maximum.
 bool LeadingInteger(QStringView text, qint64 minimum, qint64 maximum, qint64& out);

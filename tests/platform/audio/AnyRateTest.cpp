@@ -15,7 +15,7 @@ namespace canterel::platform::audio {
 namespace {
 
 // A tone of `cycles` cycles per frame, `frames` long, the same in both channels.
-std::vector<float> Tone(double cycles, int frames) {
+std::vector<float> AnyRateTone(double cycles, int frames) {
     std::vector<float> stereo(2 * size_t(frames));
     for (int i = 0; i < frames; ++i)
         stereo[2 * size_t(i)] = stereo[2 * size_t(i) + 1] = 0.5f * float(std::sin(2 * M_PI * cycles * i));
@@ -80,7 +80,7 @@ TEST(AnyRateTest, TempoAndKeyHoldAtEveryRateAndTheLibrarySaysNothing) {
             stretcher.setTempo(c.tempo);
             stretcher.setPitchSemiTones(c.semitones);
             stretcher.clear();
-            out = Through(stretcher, Tone(cycles, frames));
+            out = Through(stretcher, AnyRateTone(cycles, frames));
         });
         EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
         const double length = double(frames) / c.tempo;
@@ -99,7 +99,7 @@ TEST(AnyRateTest, TheBandSplitShifterIsQuietAtEveryRate) {
             BandSplitShifter shifter(rate, 2);
             shifter.setPitchSemiTones(1);
             shifter.clear();
-            Through(shifter, Tone(0.01, 8192));
+            Through(shifter, AnyRateTone(0.01, 8192));
         });
         EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
     }

@@ -12,7 +12,7 @@
 namespace canterel::platform::audio {
 namespace {
 
-constexpr int Rate = OutputRate;
+constexpr int FidelityRate = OutputRate;
 constexpr int Notes = 8;
 
 class KeyChangeFidelityTest : public ::testing::Test {
@@ -28,7 +28,7 @@ protected:
         return [this, semitones](const std::vector<float>& stereo) {
             const QString path = dir_.filePath(QStringLiteral("in-%1.wav").arg(++files_));
             const int frames = int(stereo.size() / 2);
-            EXPECT_TRUE(test::WriteFloatWav(path, Rate, 2, frames, [&](int i, int c) {
+            EXPECT_TRUE(test::WriteFloatWav(path, FidelityRate, 2, frames, [&](int i, int c) {
                 return stereo[2 * size_t(i) + size_t(c)];
             }));
             const Handle stream =
@@ -52,7 +52,7 @@ TEST_F(KeyChangeFidelityTest, ShiftedMelodyIsCloseToTheNewKeyAndEveryClickComesT
     double sum = 0;
     for (const double semitones : {2.0, -2.0, 5.0, -5.0}) {
         const test::ShiftFidelity f = test::MeasureShift(
-            Rate, Notes, semitones, [this](double s) { return throughStream(s); });
+            FidelityRate, Notes, semitones, [this](double s) { return throughStream(s); });
         SCOPED_TRACE(semitones);
         EXPECT_EQ(f.clicksKept, test::ClickCount);
         sum += f.distanceDb;

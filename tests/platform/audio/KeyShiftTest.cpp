@@ -14,7 +14,7 @@
 namespace canterel::platform::audio {
 namespace {
 
-constexpr int Rate = 44100;
+constexpr int ShiftRate = 44100;
 
 double Rms(const std::vector<float>& stereo, size_t fromFrame, size_t toFrame) {
     double sum = 0;
@@ -36,17 +36,17 @@ double ShareAt(const std::vector<float>& stereo, size_t from, size_t to, double 
     return (re * re + im * im) * 2 / n / total;
 }
 
-std::vector<float> Tone(double hz, int frames) {
+std::vector<float> ShiftTone(double hz, int frames) {
     std::vector<float> stereo(2 * size_t(frames));
     for (int i = 0; i < frames; ++i)
         stereo[2 * size_t(i)] = stereo[2 * size_t(i) + 1] =
-            0.5f * float(std::sin(2 * M_PI * hz * i / Rate));
+            0.5f * float(std::sin(2 * M_PI * hz * i / ShiftRate));
     return stereo;
 }
 
 // The stretcher at a key, fed in the tempo stream's blocks and flushed at the end.
 std::vector<float> Shifted(const std::vector<float>& stereo, double semitones) {
-    Stretcher stretcher(Rate, 2);
+    Stretcher stretcher(ShiftRate, 2);
     stretcher.setPitchSemiTones(semitones);
     stretcher.clear();
     const int frames = int(stereo.size() / 2);
@@ -100,12 +100,12 @@ TEST(ResamplerTest, ToneKeepsLevelAndTimingAndWhatTheLowerRateCannotHoldGoes) {
 }
 
 TEST(StretcherKeyChangeTest, EveryPartOfTheBandKeepsItsLevelAndTheToneBelowTheSplitMoves) {
-    const int frames = Rate;
+    const int frames = ShiftRate;
     for (const double semitones : {5.0, -5.0, 12.0, -12.0, 2.0}) {
         const double scale = std::pow(2.0, semitones / 12);
         for (const double hz : {220.0, 3000.0, 14000.0}) {
             SCOPED_TRACE(testing::Message() << semitones << " semitones, " << hz << " Hz");
-            const std::vector<float> out = Shifted(Tone(hz, frames), semitones);
+            const std::vector<float> out = Shifted(ShiftTone(hz, frames), semitones);
             ASSERT_GE(out.size() / 2, size_t(frames)) << "every frame comes back";
             const size_t from = 4096;
             const double level = 0.5 / std::sqrt(2.0);
@@ -113,14 +113,14 @@ TEST(StretcherKeyChangeTest, EveryPartOfTheBandKeepsItsLevelAndTheToneBelowTheSp
             // The last frames too: nothing is left inside at the end.
             EXPECT_NEAR(20 * std::log10(Rms(out, frames - 2205, frames) / level), 0, 3) << "dB";
             if (hz < 5000) {
-                EXPECT_GT(ShareAt(out, from, frames, hz * scale / Rate), 0.9) << "at the new key";
+                EXPECT_GT(ShareAt(out, from, frames, hz * scale / ShiftRate), 0.9) << "at the new key";
             }
         }
     }
 }
 
 TEST(StretcherKeyChangeTest, AClickStaysInPlaceInBothBands) {
-    const int frames = Rate;
+    const int frames = ShiftRate;
     std::vector<float> clicks(2 * size_t(frames));
     for (int at = 5000; at < frames - 5000; at += 8000)
         for (int c = 0; c < 2; ++c)
@@ -141,8 +141,8 @@ TEST(StretcherKeyChangeTest, AClickStaysInPlaceInBothBands) {
                 if (x > peak) peak = x, loudest = i;
                 if (high > peakHigh) peakHigh = high, loudestHigh = i;
             }
-            EXPECT_NEAR(loudest, at, Rate * 2.5 / 1000) << "click at " << at;
-            EXPECT_NEAR(loudestHigh, at, Rate / 1000) << "click at " << at;
+            EXPECT_NEAR(loudest, at, ShiftRate * 2.5 / 1000) << "click at " << at;
+            EXPECT_NEAR(loudestHigh, at, ShiftRate / 1000) << "click at " << at;
         }
     }
 }

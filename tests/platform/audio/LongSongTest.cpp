@@ -22,7 +22,7 @@
 namespace canterel::platform::audio {
 namespace {
 
-constexpr qint64 DecoderDelay = 529;
+constexpr qint64 LongSongDecoderDelay = 529;
 
 // Holds the walk of a song's frames until it is let go (at most 20 s: a call that waited for the
 // walk shows as a failure, not a hang).
@@ -58,7 +58,7 @@ private:
 // What a decoder that scanned every frame when it opened gives.
 class ScannedMp3 {
 public:
-    explicit ScannedMp3(const QString& path, bool lameTag) : delay_(lameTag ? 0 : DecoderDelay) {
+    explicit ScannedMp3(const QString& path, bool lameTag) : delay_(lameTag ? 0 : LongSongDecoderDelay) {
         mpg123_init();
         handle_ = mpg123_new(nullptr, nullptr);
         mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);

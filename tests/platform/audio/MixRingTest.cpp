@@ -9,7 +9,7 @@ namespace {
 
 constexpr int Capacity = 8192;
 constexpr int Target = 2048;
-constexpr int Lead = 256;
+constexpr int RingLead = 256;
 constexpr int Fade = 0;
 constexpr int Buffer = 768; // what the device takes in one go
 
@@ -20,7 +20,7 @@ std::vector<float> Frames(int frames, float value) {
 // The ring holds a second of the old mix (1.0); a change starts a new one (2.0) of which
 // `made` frames are there when the device next takes its whole buffer.
 struct AfterChange {
-    MixRing ring{Capacity, Target, Lead, Fade};
+    MixRing ring{Capacity, Target, RingLead, Fade};
     std::vector<float> taken = Frames(Buffer, -1.0f);
 
     AfterChange(int lead, int made) {
@@ -33,9 +33,9 @@ struct AfterChange {
 };
 
 TEST(MixRingTest, ADeviceTakingItsBufferAtOnceNeverMeetsSilenceAfterAChange) {
-    // Lead as large as the device's buffer: with only part of the new mix made the old one plays
+    // RingLead as large as the device's buffer: with only part of the new mix made the old one plays
     // on, and once the buffer's worth is there the device takes the new one.
-    AfterChange early(Buffer, Lead);
+    AfterChange early(Buffer, RingLead);
     EXPECT_EQ(early.ring.underruns(), 0u);
     EXPECT_EQ(early.taken, Frames(Buffer, 1.0f));
     early.ring.push(Frames(Buffer, 2.0f).data(), Buffer);
@@ -44,7 +44,7 @@ TEST(MixRingTest, ADeviceTakingItsBufferAtOnceNeverMeetsSilenceAfterAChange) {
     EXPECT_EQ(early.taken, Frames(Buffer, 2.0f));
 
     // A lead smaller than the buffer jumps too soon, into silence.
-    AfterChange tooSoon(Lead, Lead);
+    AfterChange tooSoon(RingLead, RingLead);
     EXPECT_EQ(tooSoon.ring.underruns(), 1u);
 }
 

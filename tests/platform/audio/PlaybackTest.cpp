@@ -13,8 +13,8 @@
 namespace canterel::platform::audio {
 namespace {
 
-constexpr int Rate = OutputRate;
-constexpr int Block = 256;
+constexpr int PlaybackRate = OutputRate;
+constexpr int PlaybackBlock = 256;
 
 float SecondsAt(Handle stream) {
     return BytesToSeconds(stream, ChannelPosition(stream));
@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override { CloseOutput(); }
 
-    QString tone(double seconds, int rate = Rate, int channels = 2) {
+    QString tone(double seconds, int rate = PlaybackRate, int channels = 2) {
         const QString path = dir_.filePath(QStringLiteral("tone-%1-%2.wav").arg(seconds).arg(rate));
         const bool written =
             test::WriteFloatWav(path, rate, channels, int(seconds * rate), [rate](int i, int) {
@@ -52,15 +52,15 @@ TEST_F(PlaybackTest, PositionFollowsDeviceTimeAndStopKeepsIt) {
     ASSERT_NE(stream, 0u);
     EXPECT_EQ(SecondsAt(stream), 0.0f);
     ASSERT_TRUE(PlayChannel(stream));
-    AdvanceOutput(2 * Rate);
+    AdvanceOutput(2 * PlaybackRate);
     EXPECT_NEAR(SecondsAt(stream), 2.0, 0.001);
     ASSERT_TRUE(StopChannel(stream));
-    AdvanceOutput(Rate);
+    AdvanceOutput(PlaybackRate);
     EXPECT_NEAR(SecondsAt(stream), 2.0, 0.001);
     ASSERT_TRUE(PlayChannel(stream));
-    AdvanceOutput(Rate / 2);
+    AdvanceOutput(PlaybackRate / 2);
     EXPECT_NEAR(SecondsAt(stream), 2.5, 0.001);
-    AdvanceOutput(3 * Rate);
+    AdvanceOutput(3 * PlaybackRate);
     EXPECT_FALSE(ChannelPlaying(stream));
     EXPECT_EQ(ChannelPosition(stream), ChannelLength(stream));
 }
@@ -71,15 +71,15 @@ TEST_F(PlaybackTest, AChannelRunsOutWhenItsEndIsHeard) {
     const Handle stream = song(tone(1));
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(PlayChannel(stream));
-    AdvanceOutput(Rate / 2);
+    AdvanceOutput(PlaybackRate / 2);
     EXPECT_FALSE(ChannelRanOut(stream));
     ASSERT_TRUE(StopChannel(stream));
-    AdvanceOutput(Rate);
+    AdvanceOutput(PlaybackRate);
     EXPECT_FALSE(ChannelRanOut(stream));
     ASSERT_TRUE(PlayChannel(stream));
-    AdvanceOutput(Rate / 2 - 8 * Block); // its end is mixed ahead, not heard yet
+    AdvanceOutput(PlaybackRate / 2 - 8 * PlaybackBlock); // its end is mixed ahead, not heard yet
     EXPECT_FALSE(ChannelRanOut(stream));
-    AdvanceOutput(16 * Block);
+    AdvanceOutput(16 * PlaybackBlock);
     EXPECT_TRUE(ChannelRanOut(stream));
     EXPECT_FALSE(ChannelPlaying(stream));
     ASSERT_TRUE(SeekChannel(stream, 0));
@@ -122,12 +122,12 @@ TEST_F(PlaybackTest, TempoStreamCountsSongTime) {
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(SetTempo(stream, 125));
     ASSERT_TRUE(PlayChannel(stream));
-    AdvanceOutput(8 * Rate);
+    AdvanceOutput(8 * PlaybackRate);
     EXPECT_NEAR(SecondsAt(stream), 10.0, 0.02);
     // 2 s of song are left: 1.6 s of device time.
-    AdvanceOutput(Rate * 15 / 10);
+    AdvanceOutput(PlaybackRate * 15 / 10);
     EXPECT_TRUE(ChannelPlaying(stream));
-    AdvanceOutput(Rate * 2 / 10);
+    AdvanceOutput(PlaybackRate * 2 / 10);
     EXPECT_FALSE(ChannelPlaying(stream));
     EXPECT_NEAR(SecondsAt(stream), 12.0, 0.001);
 }
@@ -139,18 +139,18 @@ TEST_F(PlaybackTest, TempoStreamSeeksInSongTime) {
     ASSERT_TRUE(SeekChannel(stream, SecondsToBytes(stream, 3.0f)));
     EXPECT_FLOAT_EQ(SecondsAt(stream), 3.0f);
     ASSERT_TRUE(PlayChannel(stream));
-    AdvanceOutput(Rate);
+    AdvanceOutput(PlaybackRate);
     EXPECT_NEAR(SecondsAt(stream), 3.8, 0.02);
     // Byte counts are the source's: 16-bit stereo here, whatever the tempo stream's flags.
-    EXPECT_EQ(ChannelLength(stream), 6 * Rate * 4);
+    EXPECT_EQ(ChannelLength(stream), 6 * PlaybackRate * 4);
 }
 
 // The stretcher holds audio back; the position must name the song time being heard. A click at
 // 3 s of the song has to come out when the position reads 3 s.
 TEST_F(PlaybackTest, TempoPositionIsNetOfBufferedAudio) {
     const QString path = dir_.filePath("click.wav");
-    ASSERT_TRUE(test::WriteFloatWav(path, Rate, 2, 5 * Rate,
-                                    [](int i, int) { return i >= 3 * Rate ? 0.8f : 0.0f; }));
+    ASSERT_TRUE(test::WriteFloatWav(path, PlaybackRate, 2, 5 * PlaybackRate,
+                                    [](int i, int) { return i >= 3 * PlaybackRate ? 0.8f : 0.0f; }));
     for (const double tempo : {100.0, 125.0, 70.0}) {
         SCOPED_TRACE(tempo);
         const Handle source = CreateFileStream(path, StreamDecode);
@@ -160,9 +160,9 @@ TEST_F(PlaybackTest, TempoPositionIsNetOfBufferedAudio) {
         float block[2 * 64];
         float heardAt = -1;
         while (heardAt < 0 && ReadChannelData(stream, block, 64) == 64) {
-            const float before = SecondsAt(stream) - float(64 * tempo / 100 / Rate);
+            const float before = SecondsAt(stream) - float(64 * tempo / 100 / PlaybackRate);
             for (int i = 0; i < 64 && heardAt < 0; ++i) {
-                if (std::abs(block[2 * i]) > 0.4f) heardAt = before + float(i * tempo / 100 / Rate);
+                if (std::abs(block[2 * i]) > 0.4f) heardAt = before + float(i * tempo / 100 / PlaybackRate);
             }
         }
         // The stretcher itself may shift an edge within its search window (some 20 ms).
@@ -176,7 +176,7 @@ TEST_F(PlaybackTest, OtherRatesPlayAtTheirSpeed) {
         SCOPED_TRACE(rate);
         const Handle stream = CreateFileStream(tone(3, rate, 1), 0);
         ASSERT_TRUE(PlayChannel(stream));
-        AdvanceOutput(Rate);
+        AdvanceOutput(PlaybackRate);
         EXPECT_NEAR(SecondsAt(stream), 1.0, 0.001);
         FreeStream(stream);
     }
@@ -185,7 +185,7 @@ TEST_F(PlaybackTest, OtherRatesPlayAtTheirSpeed) {
 TEST_F(PlaybackTest, LoopingStreamStartsOver) {
     const Handle stream = CreateFileStream(tone(0.5), SampleLoop);
     ASSERT_TRUE(PlayChannel(stream));
-    AdvanceOutput(Rate * 12 / 10);
+    AdvanceOutput(PlaybackRate * 12 / 10);
     EXPECT_TRUE(ChannelPlaying(stream));
     EXPECT_NEAR(SecondsAt(stream), 0.2, 0.001);
 }
@@ -194,7 +194,7 @@ TEST_F(PlaybackTest, AttributesKeepWhatIsNotGiven) {
     const Handle stream = CreateFileStream(tone(1), 0);
     int frequency = 0, volume = 0, pan = 0;
     ASSERT_TRUE(GetChannelAttributes(stream, frequency, volume, pan));
-    EXPECT_EQ(frequency, Rate);
+    EXPECT_EQ(frequency, PlaybackRate);
     EXPECT_EQ(volume, 100);
     EXPECT_EQ(pan, 0);
     ASSERT_TRUE(SetChannelAttributes(stream, KeepFrequency, 40, KeepPan));
@@ -210,7 +210,7 @@ TEST_F(PlaybackTest, AttributesKeepWhatIsNotGiven) {
     EXPECT_EQ(pan, -100);
     // Half the frequency: one second of device time plays half a second of the stream.
     ASSERT_TRUE(PlayChannel(stream));
-    AdvanceOutput(Rate);
+    AdvanceOutput(PlaybackRate);
     EXPECT_NEAR(SecondsAt(stream), 0.5, 0.001);
 }
 
@@ -277,25 +277,25 @@ const SongChange SongChanges[] = {
     {"seek", [](Handle song) { SeekChannel(song, SecondsToBytes(song, 3)); }},
 };
 
-// The left channel of what comes out from `Lead` frames before `change` is made, at ChangeAt
+// The left channel of what comes out from `PlaybackLead` frames before `change` is made, at ChangeAt
 // into a 440 Hz tone (the song), to `frames` frames after it; for "play" the song was stopped a
 // quarter second before.
-constexpr int Lead = 64;
-constexpr int ChangeAt = Rate + 25;
+constexpr int PlaybackLead = 64;
+constexpr int ChangeAt = PlaybackRate + 25;
 std::vector<float> AroundChange(Handle song, const SongChange& change, int frames) {
-    std::vector<float> out(2 * size_t(Lead + frames));
+    std::vector<float> out(2 * size_t(PlaybackLead + frames));
     EXPECT_TRUE(PlayChannel(song));
     if (std::string_view(change.name) == "play") {
         AdvanceOutput(ChangeAt);
         StopChannel(song);
-        AdvanceOutput(Rate / 4 - Lead);
+        AdvanceOutput(PlaybackRate / 4 - PlaybackLead);
     } else {
-        AdvanceOutput(ChangeAt - Lead);
+        AdvanceOutput(ChangeAt - PlaybackLead);
     }
-    AdvanceOutput(Lead, out.data());
+    AdvanceOutput(PlaybackLead, out.data());
     change.make(song);
-    AdvanceOutput(frames, out.data() + 2 * Lead);
-    std::vector<float> left(size_t(Lead + frames));
+    AdvanceOutput(frames, out.data() + 2 * PlaybackLead);
+    std::vector<float> left(size_t(PlaybackLead + frames));
     for (size_t i = 0; i < left.size(); ++i)
         left[i] = out[2 * i];
     return left;
@@ -311,17 +311,17 @@ TEST_F(PlaybackTest, AChangeIsHeardWithinABlock) {
         SCOPED_TRACE(change.name);
         const Handle stream = song(path);
         const bool playing = std::string_view(change.name) != "play";
-        const std::vector<float> out = AroundChange(stream, change, 4 * Block);
+        const std::vector<float> out = AroundChange(stream, change, 4 * PlaybackBlock);
         const auto differs = [&](qint64 i) {
-            const double t = double(ChangeAt - Lead + i) / Rate;
+            const double t = double(ChangeAt - PlaybackLead + i) / PlaybackRate;
             const float before = playing ? 0.5f * float(std::sin(2 * M_PI * 440.0 * t)) : 0;
             return std::abs(out[size_t(i)] - before) > 1e-3f;
         };
         qint64 first = 0;
         while (first < qint64(out.size()) && !differs(first))
             ++first;
-        EXPECT_GE(first - Lead, 0) << "changed before the call";
-        EXPECT_LT(first - Lead, Block);
+        EXPECT_GE(first - PlaybackLead, 0) << "changed before the call";
+        EXPECT_LT(first - PlaybackLead, PlaybackBlock);
         FreeStream(stream);
     }
 }
@@ -345,7 +345,7 @@ TEST_F(PlaybackTest, ATempoOrKeyChangePlaysTheSongMadeAnewFromThere) {
         ASSERT_EQ(ReadChannelData(fresh, made.data(), SpliceFrames + 4096), SpliceFrames + 4096);
         FreeStream(fresh);
         for (int k = SpliceFrames; k < SpliceFrames + 4096; ++k)
-            ASSERT_NEAR(out[size_t(Lead + k)], made[2 * size_t(k)], 1e-6f) << k;
+            ASSERT_NEAR(out[size_t(PlaybackLead + k)], made[2 * size_t(k)], 1e-6f) << k;
     }
 }
 

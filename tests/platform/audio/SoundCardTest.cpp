@@ -20,7 +20,7 @@
 namespace canterel::platform::audio {
 namespace {
 
-constexpr int Rate = OutputRate;
+constexpr int CardRate = OutputRate;
 
 // `frames` frames of a song from `from` on, decoded.
 std::vector<float> Decode(const QString& path, qint64 from, int frames) {
@@ -113,14 +113,14 @@ TEST_F(SoundCardTest, SongComesOutAsDecoded) {
     const QString song = test::testData("cdg/Weatherly - Danny Boy.mp3");
     CANTEREL_REQUIRE_TESTDATA(song);
     // The song is silent for its first ten seconds; it starts with a fade in.
-    const qint64 from = 12 * Rate;
+    const qint64 from = 12 * CardRate;
     const std::vector<float> decoded =
-        WithoutDryBlocks(Decode(song, from + SpliceFrames, 3 * Rate));
+        WithoutDryBlocks(Decode(song, from + SpliceFrames, 3 * CardRate));
     const std::vector<float> played = playOnCard([&] {
         const Handle stream = CreateFileStream(song, SampleFloat);
         ASSERT_TRUE(SeekChannel(stream, from * 8));
         ASSERT_TRUE(PlayChannel(stream));
-        ASSERT_TRUE(HeardUpTo(stream, double(from) / Rate + 3.3));
+        ASSERT_TRUE(HeardUpTo(stream, double(from) / CardRate + 3.3));
     });
     EXPECT_GE(FindRun(played, decoded, qint64(decoded.size() / 2)), 0)
         << "3 s played differ from the decode";
@@ -129,17 +129,17 @@ TEST_F(SoundCardTest, SongComesOutAsDecoded) {
 TEST_F(SoundCardTest, SeekLandsWhereAsked) {
     QTemporaryDir dir;
     const QString path = dir.filePath("ramp.wav");
-    ASSERT_TRUE(test::WriteRampWav(path, Rate, 2, 6 * Rate));
+    ASSERT_TRUE(test::WriteRampWav(path, CardRate, 2, 6 * CardRate));
     const std::vector<float> played = playOnCard([&] {
         const Handle stream = CreateFileStream(path, SampleFloat);
         ASSERT_TRUE(PlayChannel(stream));
         ASSERT_TRUE(HeardUpTo(stream, 0.5));
-        ASSERT_TRUE(SeekChannel(stream, qint64(4 * Rate) * 8));
+        ASSERT_TRUE(SeekChannel(stream, qint64(4 * CardRate) * 8));
         ASSERT_TRUE(HeardUpTo(stream, 4.7));
     });
     // Every ramp value names its frame: the sound crossfades from the frames before the seek
     // into those from 4 s on, and from the fade's end on the frames follow one another.
-    const float faded = float(4 * Rate + SpliceFrames);
+    const float faded = float(4 * CardRate + SpliceFrames);
     qint64 landed = -1;
     for (size_t i = 2; i < played.size(); i += 2) {
         const float now = played[i] * test::RampScale;
@@ -147,8 +147,8 @@ TEST_F(SoundCardTest, SeekLandsWhereAsked) {
     }
     ASSERT_GE(landed, 0) << "frame 4 s never came out after a jump";
     // Check what did come out, never reading past it.
-    const qint64 after = std::min<qint64>(Rate / 2, qint64(played.size() / 2) - landed);
-    ASSERT_GE(after, Rate / 10) << "too little came out after the jump";
+    const qint64 after = std::min<qint64>(CardRate / 2, qint64(played.size() / 2) - landed);
+    ASSERT_GE(after, CardRate / 10) << "too little came out after the jump";
     for (qint64 k = 0; k < after; ++k)
         ASSERT_EQ(played[size_t(landed + k) * 2] * test::RampScale, faded + float(k)) << k;
 }
@@ -156,8 +156,8 @@ TEST_F(SoundCardTest, SeekLandsWhereAsked) {
 TEST_F(SoundCardTest, FasterTempoPlaysTheSongInLessTime) {
     QTemporaryDir dir;
     const QString path = dir.filePath("tone.wav");
-    ASSERT_TRUE(test::WriteFloatWav(path, Rate, 2, 2 * Rate, [](int i, int) {
-        return 0.5f * float(std::sin(2 * M_PI * 440.0 * i / Rate));
+    ASSERT_TRUE(test::WriteFloatWav(path, CardRate, 2, 2 * CardRate, [](int i, int) {
+        return 0.5f * float(std::sin(2 * M_PI * 440.0 * i / CardRate));
     }));
     const std::vector<float> played = playOnCard([&] {
         const Handle source = CreateFileStream(path, StreamDecode);
@@ -174,7 +174,7 @@ TEST_F(SoundCardTest, FasterTempoPlaysTheSongInLessTime) {
     const auto first = std::find_if(played.begin(), played.end(), loud);
     const auto last = std::find_if(played.rbegin(), played.rend(), loud);
     ASSERT_NE(first, played.end());
-    const double seconds = double(played.rend() - last - (first - played.begin())) / 2 / Rate;
+    const double seconds = double(played.rend() - last - (first - played.begin())) / 2 / CardRate;
     EXPECT_NEAR(seconds, 1.6, 0.01);
 }
 
@@ -191,8 +191,8 @@ std::vector<qint64> RampFrames(const std::vector<float>& played) {
 
 // The frames of `second` take on from the last of `first`, one after another.
 void ExpectFollowOn(const std::vector<qint64>& first, const std::vector<qint64>& second) {
-    ASSERT_GE(first.size(), size_t(Rate / 4)) << "the first device played too little";
-    ASSERT_GE(second.size(), size_t(Rate / 10)) << "too little arrived at the card";
+    ASSERT_GE(first.size(), size_t(CardRate / 4)) << "the first device played too little";
+    ASSERT_GE(second.size(), size_t(CardRate / 10)) << "too little arrived at the card";
     std::vector<qint64> both = first;
     both.insert(both.end(), second.begin(), second.end());
     for (size_t k = 1; k < both.size(); ++k)
@@ -204,7 +204,7 @@ void ExpectFollowOn(const std::vector<qint64>& first, const std::vector<qint64>&
 TEST_F(SoundCardTest, ASongMovesToAnotherCardWhereItWas) {
     QTemporaryDir dir;
     const QString path = dir.filePath("ramp.wav");
-    ASSERT_TRUE(test::WriteRampWav(path, Rate, 2, 6 * Rate));
+    ASSERT_TRUE(test::WriteRampWav(path, CardRate, 2, 6 * CardRate));
     QFile::remove(cards_.played(0));
     QFile::remove(cards_.played(1));
     open();
@@ -238,7 +238,7 @@ std::vector<QByteArray> StderrOf(const std::function<void()>& run) {
 // A six-second ramp (see RampFrames) in a temporary folder.
 class RampSong {
 public:
-    RampSong() { EXPECT_TRUE(test::WriteRampWav(path, Rate, 2, 6 * Rate)); }
+    RampSong() { EXPECT_TRUE(test::WriteRampWav(path, CardRate, 2, 6 * CardRate)); }
     QTemporaryDir dir;
     const QString path = dir.filePath("ramp.wav");
 };
@@ -296,7 +296,7 @@ TEST(ServerDesktop, ACardThatDoesNotOpenLeavesTheSongWhereItWas) {
         CloseOutput();
     });
     EXPECT_TRUE(noise.empty()) << noise.front().constData();
-    EXPECT_GE(RampFrames(cards.server()).size(), size_t(Rate / 4));
+    EXPECT_GE(RampFrames(cards.server()).size(), size_t(CardRate / 4));
     EXPECT_TRUE(cards.card(1).empty());
 }
 
@@ -318,8 +318,8 @@ TEST(OutputCard, StaysOnTheNullAndTheManualDevice) {
 TEST(BusyQueries, PositionNeverGoesBack) {
     QTemporaryDir dir;
     const QString path = dir.filePath("tone.wav");
-    ASSERT_TRUE(test::WriteFloatWav(path, Rate, 2, 5 * Rate, [](int i, int) {
-        return 0.3f * float(std::sin(2 * M_PI * 440.0 * i / Rate));
+    ASSERT_TRUE(test::WriteFloatWav(path, CardRate, 2, 5 * CardRate, [](int i, int) {
+        return 0.3f * float(std::sin(2 * M_PI * 440.0 * i / CardRate));
     }));
     ASSERT_TRUE(OpenOutput(OutputChoice::Null));
     const Handle source = CreateFileStream(path, StreamDecode);

@@ -12,15 +12,15 @@
 namespace canterel::platform::audio {
 namespace {
 
-constexpr int Rate = OutputRate;
+constexpr int BypassRate = OutputRate;
 
 class TempoBypassTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(OpenOutput(OutputChoice::Manual));
         path_ = dir_.filePath("tone.wav");
-        ASSERT_TRUE(test::WriteFloatWav(path_, Rate, 2, 6 * Rate, [](int i, int c) {
-            return 0.5f * float(std::sin(2 * M_PI * (c ? 550.0 : 440.0) * i / Rate));
+        ASSERT_TRUE(test::WriteFloatWav(path_, BypassRate, 2, 6 * BypassRate, [](int i, int c) {
+            return 0.5f * float(std::sin(2 * M_PI * (c ? 550.0 : 440.0) * i / BypassRate));
         }));
     }
     void TearDown() override { CloseOutput(); }
@@ -61,17 +61,17 @@ TEST_F(TempoBypassTest, NeutralSettingsGiveTheDecodersSamples) {
 
 TEST_F(TempoBypassTest, MovingInAndOutOfTheStretcherMakesNoClick) {
     const Handle stream = tempoStream();
-    std::vector<float> all = read(stream, Rate);
+    std::vector<float> all = read(stream, BypassRate);
     const float own = largestStep(all);
     double position = BytesToSeconds(stream, ChannelPosition(stream));
     EXPECT_DOUBLE_EQ(position, 1.0);
     for (const double tempo : {110.0, 100.0, 90.0, 100.0}) {
         SCOPED_TRACE(tempo);
         ASSERT_TRUE(SetTempo(stream, tempo));
-        const std::vector<float> next = read(stream, Rate / 2);
+        const std::vector<float> next = read(stream, BypassRate / 2);
         all.insert(all.end(), next.begin(), next.end());
         const double now = BytesToSeconds(stream, ChannelPosition(stream));
-        EXPECT_NEAR(now - position, 0.5 * tempo / 100, 256.0 / Rate) << "position continuous";
+        EXPECT_NEAR(now - position, 0.5 * tempo / 100, 256.0 / BypassRate) << "position continuous";
         position = now;
     }
     EXPECT_LE(largestStep(all), own * 1.1f);

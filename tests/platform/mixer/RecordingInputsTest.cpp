@@ -7,7 +7,7 @@
 namespace canterel::platform {
 namespace {
 
-SimpleElement capture(const char* name, long minimum, long maximum) {
+SimpleElement inputElement(const char* name, long minimum, long maximum) {
     SimpleElement e;
     e.name = QString::fromLatin1(name);
     e.captureVolume = e.captureSwitch = true;
@@ -32,9 +32,9 @@ protected:
 
 TEST_F(RecordingInputsTest, CaptureElementsAreTheInputsWithTheirTypes) {
     backend_.addCard(QStringLiteral("Card"),
-                     {playbackOnly("Master"), capture("Line", 0, 31), capture("Capture", 0, 63),
-                      capture("Front Mic", 0, 31), capture("CD", 0, 31), capture("Mic", 0, 31),
-                      capture("Odd", 0, 31)});
+                     {playbackOnly("Master"), inputElement("Line", 0, 31), inputElement("Capture", 0, 63),
+                      inputElement("Front Mic", 0, 31), inputElement("CD", 0, 31), inputElement("Mic", 0, 31),
+                      inputElement("Odd", 0, 31)});
     const struct {
         const char* name;
         quint32 type;
@@ -55,7 +55,7 @@ TEST_F(RecordingInputsTest, CaptureElementsAreTheInputsWithTheirTypes) {
 
 TEST_F(RecordingInputsTest, SwitchesAndLevelsReachTheElement) {
     const int number = backend_.addCard(QStringLiteral("Card"),
-                                        {capture("Capture", 0, 63), capture("Mic", 0, 31)});
+                                        {inputElement("Capture", 0, 63), inputElement("Mic", 0, 31)});
     auto& card = backend_.card(number);
     ASSERT_TRUE(RecordSetInput(0, InputOff));
     EXPECT_FALSE(card.switches.value(QStringLiteral("Mic/capture"), true));
@@ -74,7 +74,7 @@ TEST_F(RecordingInputsTest, SwitchesAndLevelsReachTheElement) {
 
 TEST_F(RecordingInputsTest, ACardWithoutInputsHasOneMicrophone) {
     const int number = backend_.addCard(QStringLiteral("Card"),
-                                        {playbackOnly("Master"), capture("Capture", 0, 100)});
+                                        {playbackOnly("Master"), inputElement("Capture", 0, 100)});
     EXPECT_EQ(RecordInputName(0), QStringLiteral("Microphone"));
     EXPECT_FALSE(RecordInputName(1));
     EXPECT_EQ(static_cast<quint32>(RecordGetInput(0)) & InputTypeMask, InputTypeMic);

@@ -10,7 +10,7 @@ namespace canterel::platform::audio {
 namespace {
 
 // A loop gain of one would ring without end.
-constexpr float MaxLoopGain = 0.99f;
+constexpr float MaxSweepLoopGain = 0.99f;
 
 // One turn of a sine, read with linear interpolation (error below 1e-6): the sweep costs a
 // table read per sample instead of a sine.
@@ -57,7 +57,7 @@ EffectParameters ModulationEffect::parameters() const {
 void ModulationEffect::apply(const ModulationParameters& p, int frames) {
     mix_.set(std::clamp(p.wetDryMix, 0.0f, 100.0f) / 100, frames);
     depth_.set(std::clamp(p.depth, 0.0f, 100.0f) / 100, frames);
-    feedback_.set(std::clamp(p.feedback / 100, -MaxLoopGain, MaxLoopGain), frames);
+    feedback_.set(std::clamp(p.feedback / 100, -MaxSweepLoopGain, MaxSweepLoopGain), frames);
     delay_.set(std::clamp(p.delay, 0.0f, maxDelayMs_) * static_cast<float>(sampleRate_) / 1000,
                frames);
     // Phase 2 is 0 degrees; each step is a quarter turn.

@@ -13,10 +13,10 @@ using namespace canterel::test;
 
 namespace {
 
-constexpr int Block = 512;
+constexpr int EffectBlock = 512;
 
 // Runs interleaved stereo samples through `effect` in device-sized blocks.
-void ProcessAll(Effect& effect, std::vector<float>& samples, int block = Block) {
+void ProcessAll(Effect& effect, std::vector<float>& samples, int block = EffectBlock) {
     const int frames = static_cast<int>(samples.size() / 2);
     for (int done = 0; done < frames; done += block)
         effect.process(samples.data() + 2 * done, std::min(block, frames - done));
@@ -65,11 +65,11 @@ TEST(Effects, NeutralSettingsLeaveSamplesBitIdentical) {
         auto effect = Make(c.type, c.parameters);
         const auto input = Noise(1.0);
         // The first block glides from the defaults; from the second on nothing may change.
-        std::vector<float> first(input.begin(), input.begin() + 2 * Block);
-        effect->process(first.data(), Block);
-        std::vector<float> rest(input.begin() + 2 * Block, input.end());
+        std::vector<float> first(input.begin(), input.begin() + 2 * EffectBlock);
+        effect->process(first.data(), EffectBlock);
+        std::vector<float> rest(input.begin() + 2 * EffectBlock, input.end());
         ProcessAll(*effect, rest);
-        EXPECT_EQ(0, std::memcmp(rest.data(), input.data() + 2 * Block, rest.size() * 4));
+        EXPECT_EQ(0, std::memcmp(rest.data(), input.data() + 2 * EffectBlock, rest.size() * 4));
     }
 }
 
@@ -81,8 +81,8 @@ TEST(Effects, SwitchedOffAfterUseIsBitIdenticalAgain) {
         auto warm = Tone(440, 0.5);
         ProcessAll(*effect, warm); // the defaults are audible
         effect->setParameters(off.parameters);
-        std::vector<float> glide(2 * Block, 0.1f);
-        effect->process(glide.data(), Block);
+        std::vector<float> glide(2 * EffectBlock, 0.1f);
+        effect->process(glide.data(), EffectBlock);
         const auto input = Noise(0.5);
         auto output = input;
         ProcessAll(*effect, output);
@@ -156,8 +156,8 @@ TEST(Effects, EqualiserBandChangesItsToneAndSparesOthers) {
 
 TEST(Effects, EchoRepeatsAnImpulseAtTheSetDelays) {
     auto effect = Make(EffectType::Echo, EchoParameters{50, 50, 266, 100, 0});
-    std::vector<float> settle(2 * Block, 0.0f);
-    effect->process(settle.data(), Block);
+    std::vector<float> settle(2 * EffectBlock, 0.0f);
+    effect->process(settle.data(), EffectBlock);
     std::vector<float> samples(2 * Rate, 0.0f);
     samples[0] = 1;  // left
     samples[1] = -1; // right
@@ -175,8 +175,8 @@ TEST(Effects, EchoRepeatsAnImpulseAtTheSetDelays) {
 
 TEST(Effects, PanDelayMovesEachRepeatToTheOtherSide) {
     auto effect = Make(EffectType::Echo, EchoParameters{100, 50, 100, 100, 1});
-    std::vector<float> settle(2 * Block, 0.0f);
-    effect->process(settle.data(), Block);
+    std::vector<float> settle(2 * EffectBlock, 0.0f);
+    effect->process(settle.data(), EffectBlock);
     std::vector<float> samples(2 * Rate, 0.0f);
     samples[0] = 1;
     ProcessAll(*effect, samples);
@@ -245,9 +245,9 @@ TEST(Effects, ChangesGlideWithoutClicks) {
         const int frames = static_cast<int>(tone.size() / 2);
         double glideStep = 0;
         double settledStep = 0;
-        for (int done = 0, block = 0; done < frames; done += Block, ++block) {
+        for (int done = 0, block = 0; done < frames; done += EffectBlock, ++block) {
             if (block == 20) effect->setParameters(c.parameters);
-            const int n = std::min(Block, frames - done);
+            const int n = std::min(EffectBlock, frames - done);
             float* start = tone.data() + 2 * done;
             effect->process(start, n);
             for (int f = 1; f < n; ++f) {
