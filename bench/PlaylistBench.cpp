@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -311,6 +312,12 @@ void BM_WriteARowOfTheLongestTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteARowOfTheLongestTitle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The process's peak resident memory so far (peak_MB): run the case alone.
+void ReportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
+}
 
 // The saved list's entries as the start reads them: one parse.
 PlaylistEntries ReadSavedListEntries(const QString& path) {
@@ -320,8 +327,8 @@ PlaylistEntries ReadSavedListEntries(const QString& path) {
 
 // The start's read of the saved list at the limits: 249,999 rows of songs on a drive that is not
 // there (24 MB), as the program reads it: its bytes, its count as written and its entries. Goal:
-// its time and peak memory (run it alone: "--benchmark_filter=SavedList" under /usr/bin/time -v)
-// little more than the rows it makes.
+// its time and peak memory (run it alone: "--benchmark_filter=SavedList"; peak_MB) little more
+// than the rows it makes.
 void BM_ReadTheSavedListOfTheMostRows(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Canterel.ini"));
@@ -338,24 +345,29 @@ void BM_ReadTheSavedListOfTheMostRows(benchmark::State& state) {
         const PlaylistEntries entries = ReadSavedListEntries(path);
         state.counters["rows"] = double(entries.size());
     }
+    ReportPeakMemory(state);
 }
 BENCHMARK(BM_ReadTheSavedListOfTheMostRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A list of one line of 64 MiB, a bare path: as written (under "#EXTM3U" and an "#EXTINF" line)
 // it passes the limit, and is refused. Goal: its time and peak memory (run it alone:
-// "--benchmark_filter=OneLineOf64MiB") little more than the file's own size.
+// "--benchmark_filter=OneLineOf64MiB"; peak_MB) little more than the file's own size. The file is
+// written in parts: its making holds one copy of the line, not two.
 void BM_RefuseAListOfOneLineOf64MiB(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.m3u"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write("/music/" + QByteArray(MostPlaylistFileBytes - 7 - 4, 'a') + ".mp3");
+    file.write("/music/");
+    file.write(QByteArray(MostPlaylistFileBytes - 7 - 4, 'a'));
+    file.write(".mp3");
     file.close();
     for (auto _ : state) {
         QString why;
         state.counters["rows"] = double(ReadPlaylistFile(path, &why).size());
         state.counters["refused"] = why.isEmpty() ? 0 : 1;
     }
+    ReportPeakMemory(state);
 }
 BENCHMARK(BM_RefuseAListOfOneLineOf64MiB)->Unit(benchmark::kMillisecond)->Iterations(1);
 

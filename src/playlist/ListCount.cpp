@@ -38,6 +38,15 @@ bool CountAsWritten::Add(const PlaylistEntry& entry) {
     return lines_ <= MostPlaylistLines && bytes_ <= MostPlaylistFileBytes;
 }
 
+bool CountAsWritten::AddLeast(qint64 bytes) {
+    bytes_ += bytes;
+    lines_ += M3uRowLines;
+    // Rows that read as the limit are told with its bytes, and rows past it without them: only
+    // their count as made tells which.
+    return lines_ > MostPlaylistLines || bytes_ <= MostPlaylistFileBytes ||
+           platform::ReadsAsLimit(bytes_, MostPlaylistFileBytes);
+}
+
 QString CountAsWritten::Refusal(const QString& path) const {
     if (lines_ > MostPlaylistLines)
         return QStringLiteral("%1: it holds more songs than a playlist may (at most %2 songs)")

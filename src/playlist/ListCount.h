@@ -14,6 +14,10 @@ class CountAsWritten {
 public:
     // Counts the entry's row; false once the rows pass the limits.
     bool Add(const PlaylistEntry& entry);
+    // Counts a row at the least bytes it takes; false once the rows so counted pass the byte
+    // limit so far that they no longer read as it, while their lines stay within theirs. Counted
+    // as they are made, they would then be refused no later, and for the same reason.
+    bool AddLeast(qint64 bytes);
     // Why a list is refused once its rows passed the limits: in songs, as a host counts them (a
     // song is two lines under the "#EXTM3U" line), or in MiB.
     QString Refusal(const QString& path) const;

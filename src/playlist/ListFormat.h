@@ -37,6 +37,9 @@ class SavedM3uLines {
 public:
     explicit SavedM3uLines(QString folder) : folder_(std::move(folder)) {}
     std::optional<PlaylistEntry> Take(const QString& line);
+    // How often the file name of a path line taken next is written in the row it completes: once,
+    // in its path; 0 when it completes none.
+    int NamesWritten() const;
 
 private:
     QString folder_;
@@ -48,6 +51,9 @@ class M3uListLines {
 public:
     explicit M3uListLines(QString folder) : folder_(std::move(folder)) {}
     std::optional<PlaylistEntry> Take(const QString& line);
+    // How often the file name of a path line taken next is written in the row it makes: in its
+    // path, and in the text of a bare path too; 0 when it makes none.
+    int NamesWritten() const;
 
 private:
     QString folder_;

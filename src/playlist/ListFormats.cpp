@@ -39,12 +39,18 @@ QString PlsValue(const QString& line) {
     return equals < 0 ? QString() : line.mid(equals + 1).trimmed();
 }
 
+// What follows "#EXTINF" and its separator in a saved list's line: the seconds, a comma and the
+// text.
+QStringView SavedExtInfRest(QStringView extInf) {
+    return TrimmedStart(extInf).mid(ExtInf.size() + 1);
+}
+
 // The entry of an "#EXTINF" line and its path line, as the saved list holds it: the text all
 // behind the comma, its blanks too (it reads back as it was written). Nothing for a malformed
 // entry.
 std::optional<PlaylistEntry> SavedEntry(QStringView extInf, const QString& pathLine,
                                         const QString& folder) {
-    const QStringView rest = TrimmedStart(extInf).mid(ExtInf.size() + 1);
+    const QStringView rest = SavedExtInfRest(extInf);
     const qsizetype comma = rest.indexOf(u',');
     if (comma < 0) return std::nullopt;
     return PlaylistEntry{rest.sliced(comma + 1).toString(),
@@ -111,6 +117,10 @@ std::optional<PlaylistEntry> SavedM3uLines::Take(const QString& line) {
     return SavedEntry(extInf, line, folder_);
 }
 
+int SavedM3uLines::NamesWritten() const {
+    return extInf_ && SavedExtInfRest(*extInf_).contains(u',') ? 1 : 0;
+}
+
 std::optional<PlaylistEntry> M3uListLines::Take(const QString& raw) {
     const QString line = raw.trimmed();
     if (!line.startsWith(ExtInf)) {
@@ -139,6 +149,11 @@ std::optional<PlaylistEntry> M3uListLines::Take(const QString& raw) {
     }
     pending_ = std::move(entry);
     return std::nullopt;
+}
+
+int M3uListLines::NamesWritten() const {
+    if (!described_) return 2;
+    return pending_ ? 1 : 0;
 }
 
 void PlsLines::Take(const QString& line) {

@@ -1,6 +1,7 @@
 // A list file read: its bytes, and its entries in one parse that counts them as they are made.
 #include "platform/shell/UserFile.h"
 #include "platform/text/SizeText.h"
+#include "playlist/LeastRow.h"
 #include "playlist/ListCount.h"
 #include "playlist/ListFileInfo.h"
 #include "playlist/ListFormat.h"
@@ -20,12 +21,16 @@ constexpr qint64 BlockBytes = qint64(1) << 20;
 // The entries of a list's lines, taken one decoded line at a time, each counted as it is made.
 class ListParser {
 public:
-    ListParser(const QString& path, ListKind kind, const ListSteps& steps, bool tags, bool counted)
-        : path_(path), folder_(QFileInfo(path).absolutePath()), kind_(kind), steps_(steps),
-          tags_(tags), counted_(counted), saved_(folder_), list_(folder_), pls_(folder_) {}
+    ListParser(const QString& path, const ListText& text, ListKind kind, const ListSteps& steps,
+               bool tags, bool counted)
+        : path_(path), folder_(QFileInfo(path).absolutePath()), text_(text), kind_(kind),
+          steps_(steps), tags_(tags), counted_(counted), least_(folder_), saved_(folder_),
+          list_(folder_), pls_(folder_) {}
 
-    // Takes the next line; false once the list is refused.
-    bool Take(const QString& line) {
+    // Takes the next line of the text's body; false once the list is refused.
+    bool Take(QByteArrayView bytes) {
+        if (SurelyPasses(bytes)) return false;
+        const QString line = text_.Line(bytes);
         if (!parse_.holdsM3u) parse_.holdsM3u = IsM3uLine(line);
         std::optional<PlaylistEntry> entry;
         switch (kind_) {
@@ -65,6 +70,19 @@ public:
     }
 
 private:
+    // Whether the row an M3U path line completes surely takes the list past the limits, told from
+    // the line's bytes before they are decoded; the list is then refused as its count would refuse
+    // it. A PLS's rows are counted at its end, once they are whole.
+    bool SurelyPasses(QByteArrayView line) {
+        if (!counted_ || kind_ == ListKind::Pls || text_.PathStart(line) < 0) return false;
+        const int names =
+            kind_ == ListKind::SavedM3u ? saved_.NamesWritten() : list_.NamesWritten();
+        CountAsWritten count = count_;
+        if (count.AddLeast(least_.Bytes(line, names))) return false;
+        parse_.why = count.Refusal(path_);
+        return true;
+    }
+
     bool Counted(const PlaylistEntry& entry) {
         if (!counted_ || count_.Add(entry)) return true;
         parse_.why = count_.Refusal(path_);
@@ -82,10 +100,12 @@ private:
 
     QString path_;
     QString folder_;
+    const ListText& text_;
     ListKind kind_;
     const ListSteps& steps_;
     bool tags_;
     bool counted_;
+    LeastRow least_;
     CountAsWritten count_;
     ListFileInfo files_;
     SavedM3uLines saved_;
@@ -128,8 +148,10 @@ std::optional<QByteArray> ReadListBytes(const QString& path, QString* why, const
         return std::nullopt;
     }
     // Read a block at a time, each a moment's work, so that a stop is heard; a file that grows
-    // while it is read is still read no further than the bound.
+    // while it is read is still read no further than the bound. Its room is taken at once: grown
+    // block by block, it would be copied and held twice over.
     QByteArray bytes;
+    bytes.reserve(file.size());
     while (bytes.size() < MostPlaylistFileBytes) {
         if (steps.Stopped()) return std::nullopt;
         const QByteArray block =
@@ -155,14 +177,14 @@ ListParse ParseList(const QString& path, QByteArrayView bytes, ListKind kind,
     const ListText text(bytes, IsM3u8(path), QFileInfo(path).absolutePath(), kind == ListKind::Pls,
                         steps.stopped);
     if (steps.Stopped()) return stopped;
-    ListParser parser(path, kind, steps, tags, !SurelyFits(bytes, lines, path));
+    ListParser parser(path, text, kind, steps, tags, !SurelyFits(bytes, lines, path));
     bool refused = false;
     ForEachLine(text.Body(), [&](QByteArrayView line) {
         if (steps.Stopped()) {
             parser.Stop();
             return false;
         }
-        refused = !parser.Take(text.Line(line));
+        refused = !parser.Take(line);
         return !refused;
     });
     if (!refused && !steps.Stopped()) parser.End();

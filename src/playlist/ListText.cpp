@@ -110,7 +110,6 @@ ListText::ListText(QByteArrayView bytes, bool utf8, const QString& folder, bool 
     if (!utf8_) utf8_ = ReadsAsUtf8(body_, valid_, stopped) && !PathsSayCodePage(stopped);
 }
 
-// The start of the path a line holds; -1 for a line that holds none.
 qsizetype ListText::PathStart(QByteArrayView line) const {
     if (pls_) return PlsPathStart(line);
     return IsPathLineBytes(line) ? 0 : -1;

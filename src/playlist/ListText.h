@@ -45,9 +45,10 @@ public:
     QByteArrayView Body() const { return body_; }
     // A line of the body as it reads.
     QString Line(QByteArrayView line) const;
+    // Where the path a line of the body holds starts; -1 for a line that holds none.
+    qsizetype PathStart(QByteArrayView line) const;
 
 private:
-    qsizetype PathStart(QByteArrayView line) const;
     QString Text(QByteArrayView text) const;
     QString PathLine(QByteArrayView path) const;
     QString NameBytesLine(QByteArrayView path) const;

@@ -124,8 +124,9 @@ struct ListParse {
 // line decoded once, each entry counted as the writer would write it (M3uRow, a row without a
 // length at the longest, every path in full, "#EXTM3U" first) once it is made. The list is
 // refused as soon as it holds more than MostListFileLines lines (counted before a line is
-// decoded) or its rows so written pass MostPlaylistFileBytes or MostPlaylistLines: what is read
-// is written back whole, but for texts and lengths taken from the songs' tags. With `tags`, an M3U
+// decoded) or its rows so written pass MostPlaylistFileBytes or MostPlaylistLines (an M3U row that
+// surely passes them, told from its path line's bytes, before the line is decoded): what is read is
+// written back whole, but for texts and lengths taken from the songs' tags. With `tags`, an M3U
 // list's and a PLS's songs that are there give their tags and lengths (the saved list keeps its
 // own).
 ListParse ParseList(const QString& path, QByteArrayView bytes, ListKind kind,

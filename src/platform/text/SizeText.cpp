@@ -14,10 +14,12 @@ QString WithBytes(qint64 bytes) {
 } // namespace
 
 SizeOverLimit SizeTexts(qint64 size, qint64 limit) {
-    const QString sizeText = Mebibytes(size);
-    const QString limitText = Mebibytes(limit);
-    if (sizeText != limitText) return {sizeText, limitText};
+    if (!ReadsAsLimit(size, limit)) return {Mebibytes(size), Mebibytes(limit)};
     return {WithBytes(size), WithBytes(limit)};
+}
+
+bool ReadsAsLimit(qint64 size, qint64 limit) {
+    return Mebibytes(size) == Mebibytes(limit);
 }
 
 } // namespace canterel::platform

@@ -14,4 +14,7 @@ struct SizeOverLimit {
 };
 SizeOverLimit SizeTexts(qint64 size, qint64 limit);
 
+// Whether the size reads as the limit in MiB, and so each is told with its bytes.
+bool ReadsAsLimit(qint64 size, qint64 limit);
+
 } // namespace canterel::platform

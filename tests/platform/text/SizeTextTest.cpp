@@ -12,16 +12,18 @@ TEST(SizeTexts, ASizeNeverReadsAsTheLimit) {
         qint64 size;
         const char* sizeText;
         const char* limitText;
+        bool readsAsLimit;
     } cases[] = {
-        {Limit + 1, "64.0 MiB (67108865 bytes)", "64.0 MiB (67108864 bytes)"},
-        {Limit + 52428, "64.0 MiB (67161292 bytes)", "64.0 MiB (67108864 bytes)"},
-        {Limit + 52429, "64.1 MiB", "64.0 MiB"},
-        {qint64(70) << 20, "70.0 MiB", "64.0 MiB"},
-        {qint64(2) << 30, "2048.0 MiB", "64.0 MiB"},
+        {Limit + 1, "64.0 MiB (67108865 bytes)", "64.0 MiB (67108864 bytes)", true},
+        {Limit + 52428, "64.0 MiB (67161292 bytes)", "64.0 MiB (67108864 bytes)", true},
+        {Limit + 52429, "64.1 MiB", "64.0 MiB", false},
+        {qint64(70) << 20, "70.0 MiB", "64.0 MiB", false},
+        {qint64(2) << 30, "2048.0 MiB", "64.0 MiB", false},
     };
     for (const auto& c : cases) {
         const SizeOverLimit texts = SizeTexts(c.size, Limit);
         EXPECT_EQ(texts.size, QString::fromLatin1(c.sizeText)) << c.size;
         EXPECT_EQ(texts.limit, QString::fromLatin1(c.limitText)) << c.size;
+        EXPECT_EQ(ReadsAsLimit(c.size, Limit), c.readsAsLimit) << c.size;
     }
 }
