@@ -1,7 +1,7 @@
 // The least a list's row takes as written, from its path's bytes: the reader trims a path, ends
 // it at a NUL, takes "\" for "/" and cleans a relative one inside the list's folder, and each
-// reading of a byte (UTF-8, the code page, the byte kept) is at least a byte in the row but where
-// it drops a byte order mark; what stays of the path whatever it reads as is its file's name.
+// reading of a byte (UTF-8, the code page, the byte kept) is at least a byte in the row; what
+// stays of the path whatever it reads as is its file's name.
 #include "playlist/LeastRow.h"
 
 namespace canterel {
@@ -11,15 +11,13 @@ namespace {
 // "#EXTINF:", a second's digit, "," and the two lines' ends.
 constexpr qint64 LeastRowHead = 14;
 
-constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
 
 // A blank as the reader trims it: ASCII's.
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// A byte of a letter past ASCII, which may read as a blank (a no-break space), or as nothing (a
-// byte order mark).
+// A byte of a letter past ASCII, which may read as a blank the reader trims (a no-break space).
 bool IsHigh(char c) {
     return (c & 0x80) != 0;
 }
@@ -55,12 +53,6 @@ QByteArrayView LastName(QByteArrayView path) {
     return path.sliced(start);
 }
 
-// The bytes a name kept whole takes in a row however it reads: a byte each, but a byte order
-// mark's, which a reading that starts with it drops (a path's reading starts again behind each
-// byte that is not UTF-8).
-qint64 LeastBytes(QByteArrayView name) {
-    return name.size() - ByteOrderMark.size() * name.count(ByteOrderMark);
-}
 
 } // namespace
 
@@ -78,7 +70,7 @@ qint64 LeastRow::Bytes(QByteArrayView path, int names) const {
     if (inFolder && !relativeWritten_) return 0;
     const QByteArrayView name = SurelyKept(LastName(path));
     if (name.isEmpty() || name == "." || name == "..") return 0;
-    return LeastRowHead + names * LeastBytes(name);
+    return LeastRowHead + names * name.size();
 }
 
 } // namespace canterel

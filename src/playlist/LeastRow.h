@@ -15,7 +15,7 @@ public:
 
     // The least bytes the row of the M3U path line `path` takes written, its file's name written
     // `names` times (in its path, and in a bare path's text): each byte of the name at least a byte
-    // however it reads (but a byte order mark's), and the shortest "#EXTINF" line and line ends.
+    // however it reads, and the shortest "#EXTINF" line and line ends.
     // 0 when that is not sure: the path's start may read as a blank or a comment, its name may be
     // trimmed away or be a folder's ("." or ".."), or the writer may leave the row out (a relative
     // path in a folder whose path holds a "\" or a line break does not read back as it is).

@@ -60,7 +60,7 @@ TEST(LeastRow, NoRowTakesLessWrittenThanItsPathLinesLeast) {
         {"a byte order mark before the name", plain, "x.m3u", "", "/music/\xEF\xBB\xBFsong.mp3", 2,
          30, true},
         {"byte order marks behind bytes kept", plain, "x.m3u", "#EXTINF:5,T\n",
-         "/a" + QByteArray("\xE9\xEF\xBB\xBF").repeated(3) + "z", 1, 19, true},
+         "/a" + QByteArray("\xE9\xEF\xBB\xBF").repeated(3) + "z", 1, 28, true},
         {"a no-break space after the name", plain, "x.m3u", "", "/music/song\xC2\xA0", 2, 22, true},
         {"a name of three dots", plain, "x.m3u", "", "x/...", 2, 20, true},
         {"the folder above", plain, "x.m3u", "", "/music/a/..", 2, 0, true},

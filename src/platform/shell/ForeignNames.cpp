@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
@@ -11,6 +12,14 @@ namespace {
 
 constexpr char16_t FirstKeptByte = 0xDC80; // the byte 0x80 kept
 constexpr char16_t LastKeptByte = 0xDCFF;
+
+// Valid UTF-8 as its characters. A byte order mark is one of them wherever it stands: a name
+// may begin with one, or hold one behind a byte that is not UTF-8 (QString::fromUtf8 drops it
+// at the start of what it is given).
+QString FromUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
 
 // The length of the valid UTF-8 sequence at `at` (no overlong form, no surrogate, nothing past
 // U+10FFFF); 0 for none.
@@ -98,12 +107,12 @@ QString PathOfBytes(QByteArrayView bytes) {
             continue;
         }
         if (path.isEmpty()) path.reserve(bytes.size());
-        path += QString::fromUtf8(bytes.sliced(start, at - start));
+        path += FromUtf8(bytes.sliced(start, at - start));
         path += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes[at])));
         start = ++at;
     }
-    if (start == 0) return QString::fromUtf8(bytes);
-    return path + QString::fromUtf8(bytes.sliced(start));
+    if (start == 0) return FromUtf8(bytes);
+    return path + FromUtf8(bytes.sliced(start));
 }
 
 QByteArray PathBytes(QStringView path) {

@@ -70,13 +70,15 @@ TEST(PathBytes, APathKeepsItsBytesWhole) {
         {"a cut sequence at the end", "/a\xE2\x82", false},
         {"past U+10FFFF", "/a\xF4\x90\x80\x80", false},
         {"every byte", everyByte, false},
+        {"a byte order mark first", "\xEF\xBB\xBF" "a.mp3", true},
+        {"a byte order mark behind a byte kept", "/caf\xE9\xEF\xBB\xBF.mp3", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = PathOfBytes(c.bytes);
         EXPECT_EQ(PathBytes(path), c.bytes);
         EXPECT_EQ(KeepsForeignBytes(path), !c.utf8);
-        if (c.utf8) EXPECT_EQ(path, QString::fromUtf8(c.bytes));
+        if (c.utf8) EXPECT_EQ(path.toUtf8(), c.bytes);
     }
     EXPECT_EQ(ShownPath(PathOfBytes("/m\xFAsica/caf\xE9.mp3")), QFile::decodeName("/m\xFAsica/caf\xE9.mp3"));
     const QString pair = QStringLiteral("a") + QChar(0xD83C) + QChar(0xDCA4); // U+1F0A4, not a kept byte
