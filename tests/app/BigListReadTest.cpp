@@ -217,9 +217,12 @@ TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) 
             close(way);
             EXPECT_EQ(ended(), 0) << said_.toStdString();
             const QByteArray after = savedList();
-            if (after != before)
+            if (after != before) {
                 EXPECT_EQ(after.count("#EXTINF:"), Rows) << "a part of the list was saved";
-            if (hold) EXPECT_EQ(after, before) << "the list held was saved";
+            }
+            if (hold) {
+                EXPECT_EQ(after, before) << "the list held was saved";
+            }
             stop();
         }
     }

@@ -215,8 +215,9 @@ TEST_F(EditorTest, TheFreeTextIsLaidOutInSmallBlocksAndReadsBackWhole) {
             longest = std::max(longest, block.length());
             const QString part = block.text();
             EXPECT_FALSE(!part.isEmpty() && (part.back().isHighSurrogate() || part.front().isMark()));
-            if (cutAfterSpaces && block.next().isValid() && part.size() > 8)
+            if (cutAfterSpaces && block.next().isValid() && part.size() > 8) {
                 EXPECT_TRUE(part.endsWith(u' ')) << part.right(8).toStdString();
+            }
         }
         EXPECT_LE(longest, 5000);
     }
@@ -310,7 +311,9 @@ TEST_F(EditorTest, EditsAndCopiesInTheFreeTextChangeExactlyTheTextShown) {
                     QTest::keyClick(&box, edit.key, edit.modifiers);
                 const bool copies = edit.key == Qt::Key_C;
                 const QString expected = copies ? lines : QString(lines).replace(from, to - from, edit.typed);
-                if (copies) EXPECT_EQ(QApplication::clipboard()->text(), lines.mid(from, to - from));
+                if (copies) {
+                    EXPECT_EQ(QApplication::clipboard()->text(), lines.mid(from, to - from));
+                }
                 EXPECT_EQ(editor().LyricsText(), QString(expected).replace(u'\n', QStringLiteral("\r\n")));
                 PlacesOf(box, expected);
                 editor().ClearEditorLyrics();

@@ -78,7 +78,9 @@ TEST(PathBytes, APathKeepsItsBytesWhole) {
         const QString path = PathOfBytes(c.bytes);
         EXPECT_EQ(PathBytes(path), c.bytes);
         EXPECT_EQ(KeepsForeignBytes(path), !c.utf8);
-        if (c.utf8) EXPECT_EQ(path.toUtf8(), c.bytes);
+        if (c.utf8) {
+            EXPECT_EQ(path.toUtf8(), c.bytes);
+        }
     }
     EXPECT_EQ(ShownPath(PathOfBytes("/m\xFAsica/caf\xE9.mp3")), QFile::decodeName("/m\xFAsica/caf\xE9.mp3"));
     const QString pair = QStringLiteral("a") + QChar(0xD83C) + QChar(0xDCA4); // U+1F0A4, not a kept byte

@@ -37,7 +37,9 @@ TEST(RunProcess, AnEndSignalEndsTheWaitAndTheProgram) {
         const QString pidFile = dir.filePath(QStringLiteral("pid"));
         EndSignals watcher;
         ASSERT_TRUE(watcher.Watching());
-        if (!whileRunning) ASSERT_EQ(::raise(SIGTERM), 0);
+        if (!whileRunning) {
+            ASSERT_EQ(::raise(SIGTERM), 0);
+        }
         // Sent once the program is known to run.
         std::atomic<bool> returned = false;
         std::thread sender([&] {
