@@ -147,7 +147,7 @@ Lyric::Lyric(QWidget* parent)
 
 Lyric::~Lyric() {
     // The surfaces made ahead go with the members: their pages are not to be handed out after.
-    stripPages_.Wait();
+    stripPages_.Stop();
     CancelTransition();
     TakeAwayKaraokeWindow(this);
     LyricWindowShown = false;

@@ -3,9 +3,11 @@
 // the saved list written. Under valgrind's memcheck (the program built without sanitizers, named
 // by CANTEREL_PLAIN_PROGRAM), no end reads, writes or frees memory already freed: the menus and
 // windows the end unloads are never deleted under their own handlers, which the toolkit goes on
-// using as they return, inside its own library where a sanitizer does not look.
+// using as they return, inside its own library where a sanitizer does not look; nor does any
+// worker of the start read or write memory the program does not hold.
 #include "ManagedDisplay.h"
 #include "ProgramEnvironment.h"
+#include "support/TestData.h"
 #include "engine/SilentWav.h"
 #include "playlist/UserList.h"
 #include "ui/WindowShapes.h"
@@ -184,8 +186,9 @@ void PrintTo(const Way& way, std::ostream* out) {
     *out << way.name;
 }
 
-class ProgramEndsUnderValgrindTest : public ProgramEndsTest,
-                                     public ::testing::WithParamInterface<Way> {
+// The program built without sanitizers under valgrind's memcheck, with nothing of its own left
+// out of the report: every worker it starts is watched too.
+class UnderValgrindTest : public ProgramEndsTest {
 protected:
     void SetUp() override {
         plain_ = qEnvironmentVariable("CANTEREL_PLAIN_PROGRAM");
@@ -197,27 +200,56 @@ protected:
         ProgramEndsTest::SetUp();
     }
 
+    void startUnderValgrind() {
+        log_ = temporary_.filePath(QStringLiteral("memcheck.log"));
+        run_.start();
+        ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("valgrind"),
+                                      {QStringLiteral("--tool=memcheck"),
+                                       QStringLiteral("--leak-check=no"),
+                                       QStringLiteral("--log-file=") + log_, plain_, song_},
+                                      6));
+    }
+
+    // After the end: no read, write or free of memory the program does not hold.
+    void expectNoInvalidAccess(const char* name) {
+        std::printf("%s: %lld s under valgrind\n", name, run_.elapsed() / 1000);
+        QFile report(log_);
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        const QString said = QString::fromLocal8Bit(report.readAll());
+        EXPECT_FALSE(said.contains(QRegularExpression(QStringLiteral("Invalid (read|write|free)"))))
+            << said.toStdString();
+    }
+
     QString plain_;
+    QString log_;
+    QElapsedTimer run_;
 };
 
+class ProgramEndsUnderValgrindTest : public UnderValgrindTest,
+                                     public ::testing::WithParamInterface<Way> {};
+
 TEST_P(ProgramEndsUnderValgrindTest, NoEndTouchesFreedMemory) {
-    const QString log = temporary_.filePath(QStringLiteral("memcheck.log"));
-    QElapsedTimer run;
-    run.start();
-    ASSERT_NO_FATAL_FAILURE(start(
-        QStringLiteral("valgrind"),
-        {QStringLiteral("--tool=memcheck"), QStringLiteral("--leak-check=no"),
-         QStringLiteral("--log-file=") + log,
-         QStringLiteral("--suppressions=" CANTEREL_TESTS_DIR "/app/memcheck.supp"), plain_, song_},
-        6));
+    ASSERT_NO_FATAL_FAILURE(startUnderValgrind());
     ASSERT_NO_FATAL_FAILURE(GetParam().run(*this));
     expectCleanEnd();
-    std::printf("%s: %lld s under valgrind\n", GetParam().name, run.elapsed() / 1000);
-    QFile report(log);
-    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
-    const QString said = QString::fromLocal8Bit(report.readAll());
-    EXPECT_FALSE(said.contains(QRegularExpression(QStringLiteral("Invalid (read|write|free)"))))
-        << said.toStdString();
+    expectNoInvalidAccess(GetParam().name);
+}
+
+using MidiSongUnderValgrindTest = UnderValgrindTest;
+
+// A MIDI song with its lyrics: the synthesizer's heap is made ahead on a worker of its own, and
+// the karaoke window's surfaces are made ahead too. The heap's worker touched the allocator's
+// bytes between the pieces it was handed at every start.
+TEST_F(MidiSongUnderValgrindTest, TheWorkersOfTheStartTouchOnlyTheProgramsMemory) {
+    const QString kar = test::testData(QStringLiteral("kar/Negra_Sombra.kar"));
+    CANTEREL_REQUIRE_TESTDATA(kar);
+    song_ = songs_.filePath(QStringLiteral("song.kar"));
+    ASSERT_TRUE(QFile::copy(kar, song_));
+    ASSERT_NO_FATAL_FAILURE(startUnderValgrind());
+    // The karaoke window may stand over the player: an end signal ends it as its close button.
+    ::kill(pid_t(program_.processId()), SIGTERM);
+    expectCleanEnd();
+    expectNoInvalidAccess("a MIDI song's start and an end signal");
 }
 
 const Way Ways[] = {

@@ -65,16 +65,17 @@ HeapAhead::HeapAhead(std::size_t bytes) {
     std::vector<PagesAhead::Range> huge = HugeRanges(pieces);
     for (void* piece : pieces)
         (Inside(piece, huge) ? given_ : kept_).push_back(piece);
-    if (given_.empty()) { // memory in scattered holes: each of its pages is touched instead
-        std::swap(given_, kept_);
-        for (const void* piece : given_)
-            huge.push_back({piece, Piece});
-    }
+    if (given_.empty()) std::swap(given_, kept_); // memory in scattered holes: no huge pages
     if (!given_.empty()) { // the last piece holds the heap's top
         kept_.push_back(given_.back());
         given_.pop_back();
     }
-    pages_.Prepare(std::move(huge));
+    // The worker touches the pieces' own bytes alone: what lies between them is the allocator's.
+    std::vector<PagesAhead::Range> touched;
+    touched.reserve(given_.size());
+    for (const void* piece : given_)
+        touched.push_back({piece, Piece});
+    pages_.Prepare(std::move(touched), std::move(huge));
 }
 
 HeapAhead::~HeapAhead() {
