@@ -241,14 +241,16 @@ using MidiSongUnderValgrindTest = UnderValgrindTest;
 // the karaoke window's surfaces are made ahead too. The heap's worker touched the allocator's
 // bytes between the pieces it was handed at every start.
 TEST_F(MidiSongUnderValgrindTest, TheWorkersOfTheStartTouchOnlyTheProgramsMemory) {
-    const QString kar = test::testData(QStringLiteral("kar/Negra_Sombra.kar"));
+    const QString kar = test::testData(QStringLiteral("kar/twinkle.kar"));
     CANTEREL_REQUIRE_TESTDATA(kar);
     song_ = songs_.filePath(QStringLiteral("song.kar"));
     ASSERT_TRUE(QFile::copy(kar, song_));
     ASSERT_NO_FATAL_FAILURE(startUnderValgrind());
     // The karaoke window may stand over the player: an end signal ends it as its close button.
     ::kill(pid_t(program_.processId()), SIGTERM);
-    expectCleanEnd();
+    ASSERT_TRUE(WaitUntil([this] { return ended(); }, 60s * slow_)) << "the program did not end";
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
     expectNoInvalidAccess("a MIDI song's start and an end signal");
 }
 
