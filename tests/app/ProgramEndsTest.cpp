@@ -206,17 +206,23 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("valgrind"),
                                       {QStringLiteral("--tool=memcheck"),
                                        QStringLiteral("--leak-check=no"),
+                                       QStringLiteral("--suppressions=" CANTEREL_TESTS_DIR
+                                                      "/app/memcheck-libraries.supp"),
                                        QStringLiteral("--log-file=") + log_, plain_, song_},
                                       6));
     }
 
-    // After the end: no read, write or free of memory the program does not hold.
-    void expectNoInvalidAccess(const char* name) {
+    // After the end: memcheck found nothing, in the program and in every process it forked; what
+    // it reports inside the libraries alone is explained in memcheck-libraries.supp.
+    void expectNoMemoryError(const char* name) {
         std::printf("%s: %lld s under valgrind\n", name, run_.elapsed() / 1000);
         QFile report(log_);
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
         const QString said = QString::fromLocal8Bit(report.readAll());
-        EXPECT_FALSE(said.contains(QRegularExpression(QStringLiteral("Invalid (read|write|free)"))))
+        const auto summaries =
+            said.count(QRegularExpression(QStringLiteral("ERROR SUMMARY: \\d+ errors")));
+        EXPECT_GT(summaries, 0) << said.toStdString();
+        EXPECT_EQ(said.count(QStringLiteral("ERROR SUMMARY: 0 errors")), summaries)
             << said.toStdString();
     }
 
@@ -232,7 +238,7 @@ TEST_P(ProgramEndsUnderValgrindTest, NoEndTouchesFreedMemory) {
     ASSERT_NO_FATAL_FAILURE(startUnderValgrind());
     ASSERT_NO_FATAL_FAILURE(GetParam().run(*this));
     expectCleanEnd();
-    expectNoInvalidAccess(GetParam().name);
+    expectNoMemoryError(GetParam().name);
 }
 
 using MidiSongUnderValgrindTest = UnderValgrindTest;
@@ -251,7 +257,7 @@ TEST_F(MidiSongUnderValgrindTest, TheWorkersOfTheStartTouchOnlyTheProgramsMemory
     ASSERT_TRUE(WaitUntil([this] { return ended(); }, 60s * slow_)) << "the program did not end";
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
-    expectNoInvalidAccess("a MIDI song's start and an end signal");
+    expectNoMemoryError("a MIDI song's start and an end signal");
 }
 
 const Way Ways[] = {
