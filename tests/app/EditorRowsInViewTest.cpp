@@ -12,7 +12,6 @@
 #include "engine/TransportFixture.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -68,7 +67,8 @@ protected:
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
                            QString::number(editor().winId())});
-        ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == &editor(); }, KeyLimit))
+        ASSERT_TRUE(
+            WaitUntil([this] { return QApplication::activeWindow() == &editor(); }, KeyLimit))
             << "the editor takes the keys";
         list()->setFocus();
         ASSERT_TRUE(WaitUntil([this] { return list()->hasFocus(); }, KeyLimit));
@@ -112,7 +112,8 @@ protected:
 
     std::vector<QString> texts() {
         std::vector<QString> all;
-        for (int row = 0; row < rows().count(); ++row) all.push_back(rows().at(row).Text);
+        for (int row = 0; row < rows().count(); ++row)
+            all.push_back(rows().at(row).Text);
         return all;
     }
 
@@ -141,10 +142,10 @@ protected:
             << key.toStdString() << " on row " << row << " stamps it " << stamp.toStdString()
             << " and selects the next: row " << row << " reads "
             << rows().at(row).TimeText.toStdString() << ", " << seen();
-        EXPECT_TRUE(inSight(row) && inSight(next))
-            << key.toStdString() << " on row " << row << ": the row and the next in sight, "
-            << seen();
-        EXPECT_TRUE(boxShowsSelectedRow()) << key.toStdString() << " on row " << row << ": " << seen();
+        EXPECT_TRUE(inSight(row) && inSight(next)) << key.toStdString() << " on row " << row
+                                                   << ": the row and the next in sight, " << seen();
+        EXPECT_TRUE(boxShowsSelectedRow())
+            << key.toStdString() << " on row " << row << ": " << seen();
     }
 };
 
@@ -155,12 +156,14 @@ TEST_F(EditorRowsOnDisplay, TheTimesAreInSightFromTheOpeningThroughATimingRun) {
     EXPECT_TRUE(inSight(0)) << seen();
     EXPECT_EQ(list()->horizontalScrollBar()->value(), 0) << seen();
     PlaySong();
-    for (int row = 0; row < 8; ++row) tap(row % 2 ? QStringLiteral("space") : QStringLiteral("grave"), row);
+    for (int row = 0; row < 8; ++row)
+        tap(row % 2 ? QStringLiteral("space") : QStringLiteral("grave"), row);
     // Further down the list, with the row about to be tapped at the foot of the view.
     const int last = list()->rowAt(list()->viewport()->height() - 1);
     ASSERT_GT(last, 8);
     moveTo(QStringLiteral("Down"), last - 1);
-    for (int row = last - 1; row < last + 4; ++row) tap(QStringLiteral("grave"), row);
+    for (int row = last - 1; row < last + 4; ++row)
+        tap(QStringLiteral("grave"), row);
     EXPECT_EQ(list()->horizontalScrollBar()->value(), 0) << seen();
 }
 
@@ -203,14 +206,17 @@ TEST_F(EditorRowsOnDisplay, TheRowsAnEditAddsOrSelectsAreInSight) {
     } cases[] = {
         {"End, Ctrl+V", QStringLiteral("End"), false, QStringLiteral("ctrl+v"), 3},
         {"End, Insert", QStringLiteral("End"), false, QStringLiteral("Insert"), 1},
-        {"Ctrl+V at the foot of the view", QStringLiteral("Down"), true, QStringLiteral("ctrl+v"), 3},
-        {"Insert at the foot of the view", QStringLiteral("Down"), true, QStringLiteral("Insert"), 1},
+        {"Ctrl+V at the foot of the view", QStringLiteral("Down"), true, QStringLiteral("ctrl+v"),
+         3},
+        {"Insert at the foot of the view", QStringLiteral("Down"), true, QStringLiteral("Insert"),
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         Press(QStringLiteral("Home"));
         ASSERT_TRUE(WaitUntil([&] { return editor().SelectedRow() == 0; }, KeyLimit)) << seen();
-        const int at = c.foot ? list()->rowAt(list()->viewport()->height() - 1) - 1 : rows().count() - 1;
+        const int at =
+            c.foot ? list()->rowAt(list()->viewport()->height() - 1) - 1 : rows().count() - 1;
         moveTo(c.select, at);
         const int count = rows().count();
         Press(c.edit);
@@ -221,9 +227,9 @@ TEST_F(EditorRowsOnDisplay, TheRowsAnEditAddsOrSelectsAreInSight) {
             KeyLimit))
             << seen();
         for (int row = at; row <= at + c.added; ++row)
-            EXPECT_TRUE(inSight(row)) << "row " << row << " of the rows " << at << " to "
-                                      << at + c.added - 1 << " added and the row " << at + c.added
-                                      << " selected: " << seen();
+            EXPECT_TRUE(inSight(row))
+                << "row " << row << " of the rows " << at << " to " << at + c.added - 1
+                << " added and the row " << at + c.added << " selected: " << seen();
         EXPECT_TRUE(boxShowsSelectedRow()) << seen();
     }
 }
@@ -232,7 +238,8 @@ TEST_F(EditorRowsOnDisplay, TheRowsAnEditAddsOrSelectsAreInSight) {
 // Delete; text typed into it after a click goes to that row and no other.
 TEST_F(EditorRowsOnDisplay, TheTextBoxShowsTheSelectedRowAndTypingChangesItAlone) {
     PlaySong();
-    for (int row = 0; row < 6; ++row) tap(QStringLiteral("space"), row);
+    for (int row = 0; row < 6; ++row)
+        tap(QStringLiteral("space"), row);
     const struct {
         const char* keys;
         QString key;
@@ -255,7 +262,8 @@ TEST_F(EditorRowsOnDisplay, TheTextBoxShowsTheSelectedRowAndTypingChangesItAlone
     // Taps again from the row Down selected, then a click into the box and typing there.
     const int from = editor().SelectedRow();
     ASSERT_GE(from, 0) << seen();
-    for (int row = from; row < from + 3; ++row) tap(QStringLiteral("grave"), row);
+    for (int row = from; row < from + 3; ++row)
+        tap(QStringLiteral("grave"), row);
     const int row = editor().SelectedRow();
     ASSERT_TRUE(WaitUntil([&] { return boxShowsSelectedRow(); }, KeyLimit)) << seen();
     std::vector<QString> expected = texts();
@@ -298,8 +306,9 @@ TEST_P(EditorRowsInView, OnTheDisplay) {
     ASSERT_TRUE(display_.Start(screen.size)) << display_.Said().toStdString();
     QProcessEnvironment environment = display_.Environment();
     environment.insert(QString::fromLatin1(OnDisplay), QStringLiteral("1"));
-    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
-                             "QT_FONT_DPI", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"})
+    for (const char* name :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
+          "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"})
         environment.remove(QString::fromLatin1(name));
     if (screen.scale)
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(screen.scale));
@@ -315,7 +324,7 @@ TEST_P(EditorRowsInView, OnTheDisplay) {
             said += run.readAll();
             return run.state() == QProcess::NotRunning;
         },
-        540s);
+        280s);
     if (!ended) {
         run.kill();
         run.waitForFinished();
@@ -326,17 +335,17 @@ TEST_P(EditorRowsInView, OnTheDisplay) {
         << said.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EditorRowsInView,
-                         ::testing::Values(Screen{"1920x1080", QSize(1920, 1080), nullptr},
-                                           Screen{"1366x768", QSize(1366, 768), nullptr},
-                                           Screen{"1920x1080 at 200 %", QSize(1920, 1080), "2"},
-                                           Screen{"1920x1080 at 150 %", QSize(1920, 1080), "1.5"}),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                             QString name = QString::fromLatin1(info.param.what);
-                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
-                                          QStringLiteral("_"));
-                             return name.remove(QRegularExpression(QStringLiteral("_$"))).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, EditorRowsInView,
+    ::testing::Values(Screen{"1920x1080", QSize(1920, 1080), nullptr},
+                      Screen{"1366x768", QSize(1366, 768), nullptr},
+                      Screen{"1920x1080 at 200 %", QSize(1920, 1080), "2"},
+                      Screen{"1920x1080 at 150 %", QSize(1920, 1080), "1.5"}),
+    [](const ::testing::TestParamInfo<Screen>& info) {
+        QString name = QString::fromLatin1(info.param.what);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        return name.remove(QRegularExpression(QStringLiteral("_$"))).toStdString();
+    });
 
 } // namespace
 } // namespace canterel
