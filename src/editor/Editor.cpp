@@ -437,10 +437,19 @@ std::vector<bool> Editor::SelectedRows() const {
 
 void Editor::SelectRow(int row) {
     if (row < 0 || row >= rows_.count()) return;
-    lista_->selectionModel()->setCurrentIndex(rows_.index(row, EditorRows::ItemColumn),
+    lista_->selectionModel()->setCurrentIndex(rows_.index(row, EditorRows::TimeColumn),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    lista_->scrollTo(rows_.index(row, EditorRows::ItemColumn));
+    ShowRows(row, row);
     ShowSelectedRow();
+}
+
+// The view goes to a row by its current cell: the time cell, which stands first, so that going
+// there never scrolls the times out to the left. The view lays out rows just added first: its
+// scroll range would not reach them yet.
+void Editor::ShowRows(int row, int alsoRow) {
+    lista_->doItemsLayout();
+    lista_->scrollTo(rows_.index(alsoRow, EditorRows::TimeColumn));
+    if (alsoRow != row) lista_->scrollTo(rows_.index(row, EditorRows::TimeColumn));
 }
 
 void Editor::PushToPlayer() {

@@ -245,6 +245,8 @@ private:
     // The karaoke window fits and places the player's lyrics as they now are.
     void KaraokeFollows();
     void ScrollOneLine();
+    // Brings `alsoRow`, then `row` into sight, their times first: where both do not fit, `row`.
+    void ShowRows(int row, int alsoRow);
     void ShowFirstRow();
     // Where a row is put in: before the selected row, else before the current one, else last.
     int InsertionRow() const;

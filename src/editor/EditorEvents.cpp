@@ -5,6 +5,7 @@
 #include "engine/Transport.h"
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -56,6 +57,13 @@ void Editor::connectControls() {
     });
     connect(correctTimer_, &QTimer::timeout, this, &Editor::CorrectTimer_Timer);
     connect(lista_, &QTableView::clicked, this, [this] { ShowSelectedRow(); });
+    // The row tools show the selected row whatever selects it: keys, clicks, taps and edits. While
+    // the correction steps its row, unselected meanwhile, they go on showing that row.
+    const auto follow = [this] {
+        if (!correctTimer_->isActive()) ShowSelectedRow();
+    };
+    connect(lista_->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+    connect(lista_->selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
     connect(lista_, &QTableView::doubleClicked, this, [this] { SeekToRow(); });
     connect(lista_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { mnEdit_->popup(lista_->viewport()->mapToGlobal(at)); });

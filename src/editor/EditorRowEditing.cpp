@@ -92,7 +92,10 @@ void Editor::ShowNewRows(int first, int count, bool select) {
             lista_->selectionModel()->select(rest, QItemSelectionModel::Select |
                                                        QItemSelectionModel::Rows);
     }
-    lista_->scrollTo(rows_.index(first, EditorRows::ItemColumn));
+    // The new rows and, below them, the selected row they went before; the first new row where
+    // they do not all fit.
+    const int selected = select ? first + count - 1 : first + count;
+    ShowRows(first, std::min(selected, rows_.count() - 1));
     ShowSelectedRow();
 }
 
@@ -120,7 +123,7 @@ void Editor::DeleteSelectedLines() {
     // Insert puts its row there.
     if (!rows_.empty() && first < qsizetype(selected.size()))
         lista_->selectionModel()->setCurrentIndex(
-            rows_.index(std::min(int(first), rows_.count() - 1), EditorRows::ItemColumn),
+            rows_.index(std::min(int(first), rows_.count() - 1), EditorRows::TimeColumn),
             QItemSelectionModel::NoUpdate);
     ShowSelectedRow();
 }

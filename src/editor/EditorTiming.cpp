@@ -33,8 +33,10 @@ void Editor::CaptureTime() {
     if (Stream != 0) t = GetAudioPosition() - CaptureLead;
     if (MidiMode) t = UseMidiPlayer().MidiTime() - CaptureLead;
     if (!IsMediaOpen() || rows_.empty()) return;
-    int row = SelectedRow();
-    if (row < 0) row = 0;
+    // With no row selected the tap times the first row: it is selected and brought into sight
+    // first, so that the host sees which row the tap times.
+    if (SelectedRow() < 0) SelectRow(0);
+    const int row = SelectedRow();
     if (CurrentFile == EditFile) {
         KeepSongsRows();
         // The player's lyrics of as many syllables get the timed one (shared with the working
@@ -52,13 +54,19 @@ void Editor::CaptureTime() {
     const int last = rows_.count() - 1;
     if (row == last) {
         correct_->setValue(t);
+        ShowRows(row, row);
         return;
     }
     correct_->setValue(ParseEditorTime(rows_.at(row + 1).TimeText));
+    // The next row is selected before the stamped one is let go: the row tools go from the one to
+    // the other, never through no row, which empties them and would take the focus from them.
     QItemSelectionModel* selection = lista_->selectionModel();
+    selection->setCurrentIndex(rows_.index(row + 1, EditorRows::TimeColumn),
+                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection->select(rows_.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    selection->setCurrentIndex(rows_.index(row + 1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (row + 1 != last) ScrollOneLine();
+    // The row just timed stays in sight above the next, which is never out of it.
+    ShowRows(row + 1, row);
 }
 
 void Editor::ScrollOneLine() {
@@ -73,6 +81,8 @@ void Editor::ShiftSelectedTimes() {
         rows_.setTime(row, rows_.entry(row).Time + offst_->value());
     }
     PushToPlayer();
+    // The time box shows the selected row's new time: a step from it goes on from there.
+    ShowSelectedRow();
 }
 
 void Editor::ApplyCorrection() {
@@ -105,9 +115,10 @@ void Editor::StartCorrection(bool up) {
     if (row < 0) return;
     correctUp_ = up;
     CorrectRow = row;
-    lista_->selectionModel()->select(rows_.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     CorrectTicks = 0;
+    // Started first: the row tools go on showing the stepped row while it is unselected.
     correctTimer_->start();
+    lista_->selectionModel()->select(rows_.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 
 void Editor::CorrectTimer_Timer() {

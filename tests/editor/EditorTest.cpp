@@ -529,6 +529,35 @@ TEST_F(EditorTest, TheOffsetShiftsOnlyTheSelectedRowsEachPress) {
     EXPECT_EQ(Syllables, EditSyllables);
 }
 
+// The row tools show the row the time tools change: after the offset the time box holds the
+// selected row's new time, so a step goes on from it and does not undo the offset; while keypad
+// plus steps a row, unselected meanwhile, the text box goes on showing that row.
+TEST_F(EditorTest, TheRowToolsShowTheRowTheTimeToolsChange) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
+    split(QStringLiteral("a b c d e"));
+    for (int r = 0; r < 5; ++r) rows().setTime(r, 10 + r);
+    editor().RowsToSyllables();
+    editor().SelectRow(3);
+    editor().Offst()->setValue(-0.5);
+    QTest::mouseClick(editor().DoOff(), Qt::LeftButton);
+    EXPECT_EQ(editor().Correct()->value(), 12.5);
+    emit editor().Correct()->Up()->pressed(Qt::LeftButton);
+    emit editor().Correct()->Up()->released(Qt::LeftButton, {}, {});
+    EXPECT_EQ(timeText(3), QStringLiteral("00:12,510"));
+
+    QTest::keyPress(editor().LISTA(), Qt::Key_Plus, Qt::KeypadModifier);
+    ASSERT_TRUE(editor().CorrectTimer()->isActive());
+    EXPECT_EQ(editor().SelectedRow(), -1);
+    EXPECT_TRUE(editor().lText()->isEnabled());
+    EXPECT_EQ(editor().lText()->text(), QStringLiteral("d "));
+    editor().CorrectTimer_Timer();
+    EXPECT_EQ(timeText(3), QStringLiteral("00:12,511"));
+    QTest::keyRelease(editor().LISTA(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(editor().SelectedRow(), 3);
+    EXPECT_EQ(editor().lText()->text(), QStringLiteral("d "));
+    expectInvariant();
+}
+
 TEST_F(EditorTest, HoldingKeypadPlusStepsTheRowAndReleaseStops) {
     ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
     split(QStringLiteral("a b"));
