@@ -2,7 +2,8 @@
 // handing it to the player after an edit (goal under 2 ms), and filling the list (under 50 ms);
 // opening over 200,000 empty syllables (under 1 s). The editor and the karaoke details dialog
 // opened over the largest lyrics a lyrics file gives: one line of 16 M characters, and 999,990
-// short lines (each under 5 s, well under while the machine is quiet); in the editor's text of one
+// short lines (each under 5 s, well under while the machine is quiet); the editor over an LRC
+// file of 16 MiB, 456,437 lines of some 25 characters (well under 1 s); in the editor's text of one
 // line of 16 M characters, a letter typed in its middle and drawn (well under 50 ms), and the
 // text read back as "Split to lyrics" reads it (under 1 s). In the editor's text of one line of
 // 100,000 characters and of 200,000 short lines, a key that takes the cursor on, a letter typed
@@ -111,6 +112,12 @@ void BM_EditorOverManyShortLines(benchmark::State& state) {
     OpenOverLines<Editor>(state, QStringLiteral("a"), 999'990);
 }
 BENCHMARK(BM_EditorOverManyShortLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// An LRC file of 16 MiB beside the song: 456,437 lines of some 25 characters, a row each.
+void BM_EditorOverLrcOf16MiB(benchmark::State& state) {
+    OpenOverLines<Editor>(state, QStringLiteral("night heart neveraaaaaaa"), 456'437);
+}
+BENCHMARK(BM_EditorOverLrcOf16MiB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DetailsOverOneLongLine(benchmark::State& state) {
     OpenOverLines<Details>(state, QStringLiteral("word ").repeated(16'777'206 / 5), 1);

@@ -14,6 +14,7 @@
 #include "platform/gfx/ServerPlace.h"
 #include "player/Player.h"
 #include "settings/ThemeClass.h"
+#include "ui/BusyPointer.h"
 #include "ui/Forms.h"
 #include "ui/WindowZOrder.h"
 #include "ui/cFileDialog.h"
@@ -463,6 +464,8 @@ void Editor::LetGoOfPlayersCopy() {
 }
 
 void ShowEditor() {
+    // The rows and the free text of a long song take a moment to fill: the pointer says so.
+    const BusyPointer busy;
     Editor& editor = form<Editor>();
     editor.show();
     editor.raise();

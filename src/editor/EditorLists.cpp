@@ -18,8 +18,6 @@
 namespace canterel {
 namespace {
 
-const QString ListsCrlf = QStringLiteral("\r\n");
-
 // The list does not repaint while it is refilled.
 class ListFreeze {
 public:
@@ -32,14 +30,28 @@ private:
     QWidget* list_;
 };
 
+// `text` with CR LF for each "\n", made in one pass: QString::replace moves the rest of the text
+// again for every thousand breaks, which held the editor for seconds over a text of many lines.
+QString WithCrlf(const QString& text) {
+    QString crlf;
+    crlf.reserve(text.size() + text.count(u'\n'));
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(u'\n', from)) >= 0; from = at + 1) {
+        crlf += QStringView(text).sliced(from, at - from);
+        crlf += QLatin1StringView("\r\n");
+    }
+    crlf += QStringView(text).sliced(from);
+    return crlf;
+}
+
 } // namespace
 
 QString Editor::LyricsText() const {
-    return lyrics_->freeText().replace(QLatin1Char('\n'), ListsCrlf);
+    return WithCrlf(lyrics_->freeText());
 }
 
+// The box takes CR LF as one line break.
 void Editor::SetLyricsText(QString text) {
-    text.replace(ListsCrlf, QStringLiteral("\n"));
     lyrics_->setFreeText(std::move(text));
     TextKept();
 }

@@ -31,7 +31,12 @@ SplitResult SplitText(const QString& text, const QString& widest) {
 }
 
 QString MergeText(const SyllableArray& syllables) {
+    // Made room for at once: a text of many megabytes grown step by step is copied again at each.
+    qsizetype most = 0;
+    for (int i = 1; i <= syllables.UpperBound(); ++i)
+        most += syllables[i].Text.size() + Crlf.size();
     QString text;
+    text.reserve(most);
     bool afterEmpty = false;
     for (int i = 1; i <= syllables.UpperBound(); ++i) {
         const Syllable& s = syllables[i];

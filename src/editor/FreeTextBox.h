@@ -25,7 +25,7 @@ class FreeTextBox : public QPlainTextEdit {
 public:
     explicit FreeTextBox(QWidget* parent = nullptr);
 
-    // `text` (lines parted by "\n") in the box, with nothing to undo.
+    // `text` (lines parted by "\n", "\r\n" or "\r") in the box, with nothing to undo.
     void setFreeText(QString text);
 
     // The text of the box, lines parted by "\n", as it was shown and then edited.

@@ -34,7 +34,7 @@ void OpenSong() {
     report.step(2, [&] {
         chosen = CurrentDialogs().openFileNames(
             &form<Player>(), QStringLiteral("CTR: ") + GetText(QStringLiteral("DialogAddFiles")),
-            Theme->MusicPath(), openFilter());
+            ExistingFolder(Theme->MusicPath()), openFilter());
     });
     if (chosen.isEmpty()) return;
     report.step(4, [&] { Theme->SetMusicPath(QFileInfo(chosen.first()).absolutePath()); });

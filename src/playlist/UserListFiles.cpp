@@ -438,7 +438,7 @@ cFileDialog& UserList::PrepareDialog(const QString& titleKey, const QString& fil
     AddDialog->hWnd = this;
     AddDialog->DialogTitle = QStringLiteral("CTR: ") + GetText(titleKey);
     AddDialog->Filter = filter;
-    AddDialog->InitDir = Theme ? Theme->MusicPath() : QString();
+    AddDialog->InitDir = Theme ? ExistingFolder(Theme->MusicPath()) : QString();
     AddDialog->Filename.clear();
     AddDialog->flags = flags;
     return *AddDialog;

@@ -101,6 +101,10 @@ QStringList cFileDialog::ChosenFiles() const {
     return files;
 }
 
+QString ExistingFolder(const QString& folder) {
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
 // The initial folder with the preset name in it, which the dialog then offers.
 QString cFileDialog::StartPath() const {
     return Filename.isEmpty() ? InitDir : QDir(InitDir).filePath(Filename);

@@ -58,4 +58,9 @@ private:
     QString StartPath() const;
 };
 
+// `folder` when it is a folder on disk; else nothing. A dialog given a folder that is not there
+// takes its last name for a file name and offers it in the name box; given nothing, it opens
+// where it opens by itself: the folder a dialog of this run showed last, else the working one.
+QString ExistingFolder(const QString& folder);
+
 } // namespace canterel

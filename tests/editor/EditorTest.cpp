@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -415,6 +416,43 @@ TEST_F(EditorTest, OpeningOverASongFillsOneRowPerSyllableTimeFirst) {
     EXPECT_EQ(editor().Lyrics()->toPlainText(), QStringLiteral("la la\n"));
     EXPECT_EQ(editor().lText()->text(), QStringLiteral("la "));
     EXPECT_TRUE(editor().mnuFile(5)->isEnabled());
+}
+
+// Notes, for each event a widget of the editor window gets, whether the busy pointer shows.
+class PointerAtEditorEvents : public QObject {
+public:
+    int events = 0;
+    int busy = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent*) override {
+        if (!watched->isWidgetType()) return false;
+        if (static_cast<QWidget*>(watched)->window()->objectName() != QLatin1String("Editor"))
+            return false;
+        ++events;
+        const QCursor* pointer = QGuiApplication::overrideCursor();
+        if (pointer && pointer->shape() == Qt::WaitCursor) ++busy;
+        return false;
+    }
+};
+
+// Filling the rows and the text of a long song takes a moment, on a loaded machine seconds: from
+// the command that opens the editor until it stands filled on the screen the busy pointer shows,
+// and the normal one after.
+TEST_F(EditorTest, TheBusyPointerShowsWhileTheEditorOpensAndFills) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
+    Syllables.Clear();
+    for (int i = 1; i <= 100; ++i)
+        Syllables.Append(Syllable{{}, QStringLiteral("la"), i * 0.5, i % 4 == 0});
+    PointerAtEditorEvents seen;
+    qApp->installEventFilter(&seen);
+    ShowEditor();
+    qApp->removeEventFilter(&seen);
+    ASSERT_EQ(rows().count(), 100);
+    EXPECT_GT(seen.events, 0);
+    EXPECT_EQ(seen.busy, seen.events);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    editor().hide();
 }
 
 TEST_F(EditorTest, TappingFromRowOneStampsEachRowAQuarterSecondEarly) {

@@ -60,6 +60,26 @@ TEST_F(SongChoiceTest, AnEmptyFileChosenAloneIsAddedAndLeftOutOfSeveral) {
     EXPECT_EQ(list.ListPath(0), empty);
 }
 
+// The song dialogs (the player's open and the playlist's add) start in the folder songs were
+// last chosen from; while that is not there (at first the program's "My Songs", which nothing
+// makes), they are given none and open where they open by themselves, not offering a file
+// named after the missing folder.
+TEST_F(SongChoiceTest, TheSongDialogsStartInTheStoredFolderOnlyWhenItIsThere) {
+    const QString missing = dir_.filePath(QStringLiteral("My Songs"));
+    for (const QString& stored : {missing, dir_.path()}) {
+        Theme->SetMusicPath(stored);
+        dialogs_.calls.clear();
+        OpenSong();
+        Theme->SetMusicPath(stored);
+        form<UserList>().fnAddSong();
+        ASSERT_EQ(dialogs_.calls.size(), 2u);
+        for (const RecordingDialogs::Call& call : dialogs_.calls)
+            EXPECT_EQ(call.text.section(u'|', 0, 0).toStdString(),
+                      (stored == missing ? QString() : stored).toStdString())
+                << call.title.toStdString();
+    }
+}
+
 // Keeps what the playlist's surface showed at its last repaint.
 class ShownList : public QObject {
 public:
