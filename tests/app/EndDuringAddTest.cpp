@@ -119,10 +119,18 @@ protected:
     QString player() const {
         return windowNamed(QStringLiteral("Canterel"), LoadRegionFromResource(109).boundingRect().size());
     }
-    // The tray's icon: a small window of the program's.
+    // The tray's icon, a small window of the program's that asks the tray to take it in; the
+    // tray here leaves it where it is and shows it, as the program asked.
     QString trayIcon() const {
-        for (const auto& [id, at] : display_.Windows(program_.processId()))
-            if (at.width() <= 64 && at.height() <= 64) return id;
+        const QStringList ids = display_.Xdotool({QStringLiteral("search"), QStringLiteral("--class"),
+                                                  QStringLiteral("canterel")})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& id : ids) {
+            const std::optional<QRect> at = display_.Geometry(id);
+            if (!at || at->width() > 64 || at->height() > 64) continue;
+            display_.Xdotool({QStringLiteral("windowmap"), QStringLiteral("--sync"), id});
+            return id;
+        }
         return {};
     }
     QString dialog() const {
@@ -153,19 +161,32 @@ protected:
         player_ = display_.SettledGeometry(player());
     }
 
-    // The playlist window, shown by Alt+L on the player; its place.
+    void openPlayersMenu() {
+        const QPoint at = player_.topLeft() + QPoint(100, 60);
+        display_.Xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
+                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
+        ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }, 30s * slow_)) << "the player's menu";
+    }
+
+    // The playlist window (shown at a first start), its caption the program's name; its place.
     QRect showPlaylist() {
-        const std::map<QString, QRect> before = display_.Windows(program_.processId());
+        const QSize playerSize = LoadRegionFromResource(109).boundingRect().size();
         const auto shown = [&] {
             for (const auto& [id, at] : display_.Windows(program_.processId()))
-                if (!before.count(id) && at.width() > 64) return id;
+                if (display_.Name(id) == QLatin1String("Canterel") && at.size() != playerSize &&
+                    at.width() > 64)
+                    return id;
             return QString();
         };
         QString id;
+        // User list, the fifth item of the player's menu, when it is hidden.
         test::RepeatUntil(
-            [this] {
-                display_.Focus(player());
-                display_.Key(QStringLiteral("alt+l"));
+            [this, &shown] {
+                if (!shown().isEmpty()) return;
+                openPlayersMenu();
+                for (int item = 0; item < 5; ++item)
+                    display_.Key(QStringLiteral("Down"));
+                display_.Key(QStringLiteral("Return"));
             },
             [&] { return !(id = shown()).isEmpty(); }, 60s * slow_);
         EXPECT_FALSE(id.isEmpty()) << "the playlist did not show";
@@ -229,10 +250,7 @@ protected:
     void end(End how) {
         switch (how) {
         case End::PlayersMenu: {
-            const QPoint at = player_.topLeft() + QPoint(100, 60);
-            display_.Xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
-                              QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
-            ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }, 30s * slow_)) << "the player's menu";
+            ASSERT_NO_FATAL_FAILURE(openPlayersMenu());
             display_.Key(QStringLiteral("Up"));
             display_.Key(QStringLiteral("Return"));
             break;
