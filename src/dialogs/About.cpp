@@ -8,6 +8,7 @@
 #include "dialogs/LinkLabel.h"
 #include "dialogs/ProductLogo.h"
 #include "display/FullScreen.h"
+#include "ui/RunModal.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -133,7 +134,7 @@ void About::web_Click(int index) {
 
 void ShowAbout(QWidget* owner) {
     About window(owner);
-    window.exec();
+    RunModal(window);
 }
 
 } // namespace canterel

@@ -5,6 +5,7 @@
 #include "core/UrlOpener.h"
 #include "core/WebAddresses.h"
 #include "dialogs/LinkLabel.h"
+#include "ui/RunModal.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -55,7 +56,7 @@ void Feedback::addr_Click(int index) {
 
 void ShowFeedback(QWidget* owner) {
     Feedback window(owner);
-    window.exec();
+    RunModal(window);
 }
 
 } // namespace canterel

@@ -23,6 +23,7 @@
 #include "display/PictureLayout.h"
 #include "engine/PlaybackState.h"
 #include "engine/MidiPorts.h"
+#include "ui/RunModal.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -286,7 +287,7 @@ void OpenPreferences(PreferencesPage page, bool modal) {
     unload<LyricOptions>();
     LyricOptions& dialog = form<LyricOptions>();
     if (modal)
-        dialog.exec();
+        RunModal(dialog);
     else
         dialog.show();
 }

@@ -19,6 +19,7 @@
 #include "engine/PlaybackState.h"
 #include "lyrics/PictureTimelineBuilder.h"
 #include "lyrics/SongTitleText.h"
+#include "ui/RunModal.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -416,7 +417,7 @@ void Details::EditPicture(bool modal) {
 void Details::openPictureDialog(bool modal) {
     auto* dialog = new PicEdit(*this);
     if (modal)
-        dialog->exec();
+        RunModal(*dialog);
     else
         dialog->show();
 }
@@ -491,7 +492,7 @@ void ShowDetails(QWidget* owner, bool modal) {
         return;
     }
     if (owner) dialog.setParent(owner, Qt::Dialog);
-    dialog.exec();
+    RunModal(dialog);
 }
 
 void ShowKaraokeDetails(QWidget* owner) {

@@ -1,4 +1,5 @@
 #include "editor/lrcForm.h"
+#include "ui/RunModal.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,7 +32,7 @@ void lrcForm::Command1_Click() {
 
 LrcExportMode lrcForm::Ask(QWidget* owner) {
     lrcForm form(owner);
-    form.exec();
+    RunModal(form);
     return form.chosen();
 }
 

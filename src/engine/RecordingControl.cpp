@@ -1,6 +1,7 @@
 #include "engine/RecordingControl.h"
 
 #include "core/Dialogs.h"
+#include "core/EndAsked.h"
 #include "core/ErrorReport.h"
 #include "core/LanguageTexts.h"
 #include "engine/PlaybackNotice.h"
@@ -8,7 +9,6 @@
 #include "engine/VoicePlayback.h"
 #include "engine/VoiceRecorder.h"
 
-#include <QCoreApplication>
 
 namespace canterel {
 
@@ -47,7 +47,7 @@ void StartRecord() {
     report.step(50, [] { IsRecording = true; });
     report.step(60, [] { RecordLook(true); });
     report.step(70, [] { SetRecordIndicator(true); });
-    report.step(80, [] { QCoreApplication::processEvents(); });
+    report.step(80, [] { LetEventsRun(); });
     report.step(90, [] { modRecord::StartRecord(); });
 }
 
@@ -57,7 +57,7 @@ void StopRecord() {
     report.step(20, [] { IsRecording = false; });
     report.step(30, [] { SetRecordIndicator(false); });
     report.step(40, [] { RecordLook(false); });
-    report.step(50, [] { QCoreApplication::processEvents(); });
+    report.step(50, [] { LetEventsRun(); });
     report.step(60, [] { EnableEditor(); });
 }
 
@@ -77,7 +77,7 @@ void HideRecordPanel() {
     IsRecording = false;
     SetRecordIndicator(false);
     RecordLook(false);
-    QCoreApplication::processEvents();
+    LetEventsRun();
     EnableEditor();
 }
 

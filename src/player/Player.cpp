@@ -212,7 +212,7 @@ void Player::keyPressEvent(QKeyEvent* event) {
 // The window manager's close is the orderly end too, so nothing is lost.
 void Player::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (!AppClosing) CloseApp();
+    EndAsHostAsks();
 }
 
 void Player::SetProgress(double value) {

@@ -126,6 +126,12 @@ public:
     // returned, since the end deletes the menus and windows whose handlers the toolkit still
     // uses as they return. A box open by then keeps its caller's work: it comes forward instead.
     void CloseAppOnceReturned();
+    // The host's end (a menu's Exit, the close button, the window manager's close), from the
+    // event loop: CloseApp at once, unless work that lets events run midway is under way (an
+    // add, a drop, a walk over the rows) and would go on with the windows the end deletes. Then,
+    // once the host has agreed to let the editor's work go, that work stops at its next turn and
+    // the end runs once it has returned.
+    void EndAsHostAsks();
     // The volume slider as a whole percent.
     qint16 GetVolume() const;
 

@@ -24,6 +24,7 @@
 #include "player/SongOpenDialog.h"
 #include "player/TimeNumbers.h"
 #include "playlist/UserList.h"
+#include "ui/RunModal.h"
 
 namespace canterel {
 
@@ -55,7 +56,7 @@ void showTagEditor(FlatList& list, QWidget* owner) {
         list.SetListString(index, text);
         list.Refresh();
     });
-    editor.exec();
+    RunModal(editor);
 }
 
 } // namespace

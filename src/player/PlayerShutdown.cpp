@@ -2,6 +2,7 @@
 #include "player/PlayerShutdown.h"
 
 #include "core/Dialogs.h"
+#include "core/EndAsked.h"
 #include "core/ErrorReport.h"
 #include "core/Registry.h"
 #include "display/Lyric.h"
@@ -106,6 +107,18 @@ void Player::CloseApp() {
     RunShutdown(ShutdownSteps(*this));
 }
 
+void Player::EndAsHostAsks() {
+    if (AppClosing) return;
+    if (!EventsMidway::Running()) {
+        CloseApp();
+        return;
+    }
+    if (!EndAsked() && !EditorLetsWorkGo()) return;
+    AskEndOnceReturned([] {
+        if (isLoaded<Player>() && !AppClosing) form<Player>().CloseApp();
+    });
+}
+
 void Player::CloseAppOnceReturned() {
     QMetaObject::invokeMethod(
         this,
@@ -118,7 +131,7 @@ void Player::CloseAppOnceReturned() {
                 box->activateWindow();
                 return;
             }
-            CloseApp();
+            EndAsHostAsks();
         },
         Qt::QueuedConnection);
 }

@@ -13,7 +13,6 @@
 #include "player/PlayerShutdown.h"
 #include "player/SessionEnd.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <utility>
@@ -135,7 +134,7 @@ bool PlaylistWalk::breathe() {
     if (AppClosing || EndAsked()) return false;
     if (!sinceBreath_.hasExpired(BreathEveryMs)) return true;
     const quint64 song = SongSerial();
-    QCoreApplication::processEvents();
+    LetEventsRun();
     sinceBreath_.restart();
     return !AppClosing && !EndAsked() && SongSerial() == song && list_.Edition() == edition_ &&
            !hostBegan();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EndAsked.h"
 #include "core/ShownNames.h"
 
 #include <QElapsedTimer>
@@ -18,8 +19,9 @@ class SongList;
 // kind and how many there were.
 //
 // A list may hold hundreds of thousands of such rows (a music drive that is not mounted): the
-// window answers meanwhile, and the walk stops where it is when the program is to end, or when the
-// host changes the song or the rows in any way (a sort or a list loaded of the same length too).
+// window answers meanwhile, and the walk stops where it is when the program is to end (the end
+// runs once the walk has returned), or when the host changes the song or the rows in any way (a
+// sort or a list loaded of the same length too).
 // When the host opens the lyrics editor or starts a recording meanwhile, the walk stops as the end
 // of a song does then: the song rewinds and stops.
 class PlaylistWalk {
@@ -43,6 +45,8 @@ private:
     void passNotThere(const QString& path, int line);
     void tellPassedOver();
 
+    // The end asked during the walk runs once it has returned.
+    const EventsMidway midway_;
     ErrorReport& report_;
     SongList& list_;
     Player& player_;

@@ -32,7 +32,6 @@ namespace canterel {
 
 namespace {
 
-bool endAsked = false;
 bool programLoopRuns = false;
 
 void closeModalWindows() {
@@ -80,18 +79,13 @@ void endAtForeignExit(int status, void*) {
 
 } // namespace
 
-bool EndAsked() {
-    // The signal's own word comes first: the start may hold the event loop that passes it on.
-    return endAsked || platform::EndSignalCame();
-}
-
 void ResetEndAsked() {
-    endAsked = false;
+    ForgetEndAsked();
     delete lateBoxes.data();
 }
 
 void EndOnSignal() {
-    endAsked = true;
+    AskEndBySignal();
     closeModalWindows();
     closeLateBoxes();
     // Once the program's loop runs, every loop returns, a menu's too, and one begun from now on

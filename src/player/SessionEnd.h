@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Dialogs.h"
+#include "core/EndAsked.h"
 #include "core/PrintingDialogs.h"
 #include "ui/QtDialogs.h"
 
@@ -9,9 +10,6 @@
 // to save.
 namespace canterel {
 
-// An end signal has come: the start opens no more files, long loops over rows stop, and nothing
-// asks the user any more.
-bool EndAsked();
 // No end asked, as at start.
 void ResetEndAsked();
 
@@ -28,7 +26,8 @@ void RunProgramLoop();
 
 // From main, once the start has returned or its event loop has: after an end signal, the
 // program ends as its close button does (Player::CloseApp), what the end has to say going to the
-// standard error. Nothing when the player is gone already.
+// standard error; so it does after an end the host asked while the start's work let events run.
+// Nothing when the player is gone already.
 void EndOnceUnwound();
 
 // From here on, a library that ends the process while the program runs (exit, as Qt does when
@@ -77,7 +76,7 @@ public:
 
 private:
     Dialogs& current() {
-        if (EndAsked()) return printed_;
+        if (EndSignalled()) return printed_;
         return shown_;
     }
 

@@ -1,6 +1,7 @@
 #include "player/SongOpenDialog.h"
 
 #include "core/Dialogs.h"
+#include "core/EndAsked.h"
 #include "core/ErrorReport.h"
 #include "core/FileFilters.h"
 #include "core/LanguageTexts.h"
@@ -8,13 +9,12 @@
 #include "engine/MidiPlayer.h"
 #include "engine/VerifyFile.h"
 #include "player/Player.h"
-#include "player/SessionEnd.h"
+#include "playlist/AddingTurn.h"
 #include "playlist/UserList.h"
 #include "settings/ThemeClass.h"
 #include "ui/Forms.h"
 #include "ui/cFileDialog.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace canterel {
@@ -44,12 +44,13 @@ void OpenSong() {
     // is, so that its open tells the user what is wrong with it.
     const bool single = chosen.size() == 1;
     bool first = true;
+    const EventsMidway midway;
     for (const QString& file : chosen) {
-        if (EndAsked()) return; // the program is to be gone at once
+        if (EndAsked()) return; // the end waits for this loop
         if (!single && !FileExists(file)) continue;
         report.step(8, [&] {
             list.AddItem(QString(), QString(), VerifyFile(file));
-            QCoreApplication::processEvents();
+            AddingTurn();
         });
         if (first) report.step(9, [] { form<UserList>().fnChangeSong(0); });
         first = false;

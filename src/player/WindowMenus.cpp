@@ -12,6 +12,7 @@
 #include "player/PlayerPosition.h"
 #include "playlist/UserList.h"
 #include "playlist/plPrefs.h"
+#include "ui/RunModal.h"
 
 #include <QAction>
 #include <QMenu>
@@ -67,7 +68,7 @@ void MENUS::buildPlaylistMenus() {
                                          {4, "PlaylistDisplay", "",
                                           [] {
                                               plPrefs dialog(&form<UserList>());
-                                              dialog.exec();
+                                              RunModal(dialog);
                                           }},
                                      });
 }

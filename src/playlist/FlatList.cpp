@@ -227,6 +227,17 @@ void FlatList::AddItem(const QString& text, const QString& time, const QString& 
     if (visible(added)) DrawRow(added, false);
 }
 
+void FlatList::AddItemToLookUp(const QString& text, const QString& path) {
+    AddItem(text, QString(), path, true);
+    rows_.row(ListCount() - 1).ToLookUp = true;
+}
+
+int FlatList::NextToLookUp(int from) const {
+    for (int row = std::max(from, 0); row < ListCount(); ++row)
+        if (rows_.row(row).ToLookUp) return row;
+    return -1;
+}
+
 void FlatList::AddItems(std::vector<FlatListItem> items) {
     if (items.empty()) return;
     const int first = ListCount();

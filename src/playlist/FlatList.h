@@ -86,6 +86,13 @@ public:
     // its file's tags.
     void AddItem(const QString& text, const QString& time = {}, const QString& path = {},
                  bool readIt = false);
+    // Appends a row whose text and time are read from its file's tags later, by lookItem: an add
+    // of many files shows them all first.
+    void AddItemToLookUp(const QString& text, const QString& path);
+    // The row's text and time are still to be read from its file's tags.
+    bool ToLookUp(int index) const { return isRow(index) && rows_.row(index).ToLookUp; }
+    // The first row from `from` on still to be looked up; -1 for none.
+    int NextToLookUp(int from) const;
     // Appends the rows at once, as AddItem would one by one, the metrics reckoned once: a list of
     // hundreds of thousands of rows is in within a moment. A row with neither a text nor a time is
     // taken as it is (RowFromTags fills it, on any thread).

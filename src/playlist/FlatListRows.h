@@ -12,6 +12,7 @@ struct FlatListItem {
     QString ItemText; // display text, normally "artist - title" or the file's name
     QString ItemTime; // time text, shown as given ("3:05", "03:05")
     QString ItemPath; // full path of the media file
+    bool ToLookUp = false; // its text and time are still to be read from its file's tags
 
     bool operator==(const FlatListItem&) const = default;
 };

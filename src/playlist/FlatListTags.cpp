@@ -1,14 +1,14 @@
 // Rows made from media files: files dropped on the list, and row texts read from file tags.
 #include "playlist/FlatList.h"
 
+#include "core/EndAsked.h"
 #include "core/SystemHelpers.h"
 #include "core/TimeHelpers.h"
 #include "engine/MP3Class.h"
 #include "engine/VerifyFile.h"
-#include "player/SessionEnd.h"
+#include "playlist/AddingTurn.h"
 #include "playlist/TagRowText.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
@@ -33,8 +33,9 @@ void FlatList::DropFiles(const QStringList& paths) {
         // A lyrics or CD+G file stands for its song, which gives the row its length.
         if (DroppableSong(path)) accepted << VerifyFile(path);
     }
+    const EventsMidway midway;
     for (const QString& path : accepted) {
-        if (EndAsked()) return; // the program is to be gone at once
+        if (EndAsked()) return; // the end waits for this loop
         MP3Class tag;
         tag.setFilename(path);
         QString title, time;
@@ -45,7 +46,7 @@ void FlatList::DropFiles(const QStringList& paths) {
         if (title.isEmpty()) title = TrimAtNull(QFileInfo(path).fileName());
         AddItem(title, time, path);
         Refresh();
-        QCoreApplication::processEvents();
+        AddingTurn();
     }
 }
 
@@ -59,13 +60,15 @@ void RowFromTags(FlatListItem& row) {
 }
 
 void FlatList::fillFromTags(int index) {
-    RowFromTags(rows_.row(index));
+    FlatListItem& row = rows_.row(index);
+    row.ToLookUp = false;
+    RowFromTags(row);
 }
 
 void FlatList::readItem() {
     if (ListCount() == 0) return;
     fillFromTags(ListCount() - 1);
-    QCoreApplication::processEvents();
+    LetEventsRun();
 }
 
 void FlatList::lookItem(int num) {

@@ -42,8 +42,9 @@ public:
 
     // Asks for song files and appends them, then fills their rows from the files' tags.
     void fnAddSong();
-    // Appends the files as rows, each filled from its tags; a lyrics file stands for its song.
-    // Folders, special and missing files are skipped.
+    // Appends the files as rows, then fills each from its tags; a lyrics file stands for its
+    // song. Folders, special and missing files are skipped. The window answers meanwhile; an end
+    // asked stops it at its next turn.
     void AddFiles(const QStringList& paths);
     // Marks the row as playing and opens it with automatic play; when the open succeeds the row
     // becomes the open song's (CurrentIndex). A failed open puts the playing mark back. The

@@ -3,6 +3,7 @@
 #include "playlist/UserList.h"
 
 #include "core/Dialogs.h"
+#include "core/EndAsked.h"
 #include "core/ErrorReport.h"
 #include "core/FileFilters.h"
 #include "ui/Forms.h"
@@ -22,11 +23,10 @@
 #include "controls/equalizer.h"
 #include "player/MENUS.h"
 #include "player/Player.h"
-#include "player/SessionEnd.h"
 #include "player/SongList.h"
+#include "playlist/AddingTurn.h"
 #include "playlist/ListSurface.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
@@ -77,25 +77,30 @@ void UserList::fnAddSong() {
 
 void UserList::AddFiles(const QStringList& paths) {
     ErrorReport report(QStringLiteral("UserList->AddFile"));
-    int added = 0;
+    const EventsMidway midway;
     for (const QString& given : paths) {
+        if (EndAsked()) return; // the end waits for this loop
         // Rows keep full paths: a list saved from them must not depend on where the program
         // was started.
         const QString path = QFileInfo(given).absoluteFilePath();
-        if (EndAsked()) return; // the program is to be gone at once
         if (!QFileInfo(path).isFile()) continue;
         report.step(8, [&] {
-            list_->AddItem(QFileInfo(path).completeBaseName(), QString(), VerifyFile(path));
-            ++added;
-            QCoreApplication::processEvents();
+            list_->AddItemToLookUp(QFileInfo(path).completeBaseName(), VerifyFile(path));
+            AddingTurn();
         });
     }
-    // The new rows are the last ones, also when a list read meanwhile came in before them.
-    for (int k = 0; k < added && !EndAsked(); ++k) {
+    // The rows still to be looked up, wherever the host has put them meanwhile (sorted, moved,
+    // behind a list read in, before the rows of a drop or of another add, which looks up these
+    // too). Rows the end leaves are saved without a length, to be looked up when read back.
+    quint64 edition = list_->Edition();
+    for (int row = list_->NextToLookUp(0); row >= 0 && !EndAsked();) {
         report.step(9, [&] {
-            list_->lookItem(list_->ListCount() - added + k);
-            QCoreApplication::processEvents();
+            list_->lookItem(row);
+            AddingTurn();
         });
+        const bool moved = list_->Edition() != edition;
+        edition = list_->Edition();
+        row = list_->NextToLookUp(moved ? 0 : row + 1);
     }
 }
 
@@ -104,7 +109,9 @@ bool UserList::fnChangeSong(int index) {
     bool played = false;
     // The mark shows before the song takes its time to open.
     report.step(1, [&] { list_->SetCurrentPlaying(index); });
-    report.step(2, [] { QCoreApplication::processEvents(); });
+    const EventsMidway midway;
+    report.step(2, [] { LetEventsRun(); });
+    if (EndAsked()) return false; // the end waits for this hand-over
     report.step(3, [&] { played = PlayRow(PlaylistSongList(), index); });
     report.step(4, [&] {
         if (!played) TellGone(this, list_->ListPath(index));

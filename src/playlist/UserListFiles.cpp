@@ -323,12 +323,12 @@ void UserList::ReadChosenListAside(const QString& fileName) {
     reading_->Start(
         fileName, [fileName](const ListSteps& steps) { return ReadChosenList(fileName, steps); },
         [this](ListRead read) {
-            const bool filled = read.why.isEmpty() && !read.empty && read.whole;
             FillChosenList(std::move(read));
             meanwhile_.End();
-            // It replaced the list the start's read of the saved list, given up for it, would have
-            // filled: the end writes the host's list.
-            if (filled && std::exchange(savedListPending_, false)) KeepListFile(QString());
+            // The start's read of the saved list was given up for it: whether the list chosen
+            // replaced the rows or could not (unread, empty), the rows the host sees are the
+            // list, and the end writes them.
+            if (std::exchange(savedListPending_, false)) KeepListFile(QString());
         });
     meanwhile_.Begin(list_->ListCount());
 }
@@ -341,7 +341,8 @@ void UserList::PutReadRows(std::vector<FlatListItem> rows) {
     for (const int row : meanwhile_.Added(list_->ListCount())) {
         if (row == CurrentIndex) current = int(rows.size());
         if (row == list_->CurrentPlaying()) playing = int(rows.size());
-        rows.push_back({list_->ListString(row), list_->ListTime(row), list_->ListPath(row)});
+        rows.push_back({list_->ListString(row), list_->ListTime(row), list_->ListPath(row),
+                        list_->ToLookUp(row)});
     }
     meanwhile_.End();
     list_->Clear();
@@ -391,9 +392,10 @@ void UserList::SaveState() {
         // The host's list as it stands, the rows that cannot be written named; unless a row of
         // the saved list that the host still has would be lost by the writing.
         const PlaylistEntries entries = Entries(*list_);
-        // A row of a song the saved list holds is written back without a length as it was read.
+        // A row of a song the saved list holds is written back without a length as it was read,
+        // and so is a row whose song an add had still to look up.
         const M3uText text = M3uBytes(entries, QString(), [this, &entries](qsizetype row) {
-            return savedRows_.contains(entries[size_t(row)].path);
+            return savedRows_.contains(entries[size_t(row)].path) || list_->ToLookUp(int(row));
         });
         const std::vector<LeftOutRow> lost = LostFromSavedList(entries, text.leftOut, savedRows_);
         if (!lost.empty() && QFileInfo::exists(SavedPlaylistPath())) {
@@ -468,7 +470,10 @@ void UserList::fnListSave() {
     }
     report.step(7, [&] {
         const PlaylistEntries entries = Entries(*list_);
-        SaveRows(this, name, entries, M3uBytes(entries, folder));
+        // A row whose song an add has still to look up is written without a length.
+        SaveRows(this, name, entries, M3uBytes(entries, folder, [this](qsizetype row) {
+                     return list_->ToLookUp(int(row));
+                 }));
     });
     list_->Refresh();
 }

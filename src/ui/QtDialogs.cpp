@@ -1,5 +1,8 @@
 #include "ui/QtDialogs.h"
 
+#include "core/EndAsked.h"
+#include "ui/RunModal.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -126,32 +129,36 @@ MessageAnswer QtDialogs::messageBox(QWidget* parent, const QString& title, const
     // above any other, the box that waits for the host among them.
     if (windowKeptOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (buttons == MessageButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
-    return answerOf(box.exec());
+    return answerOf(RunModal(box));
 }
 
 QString QtDialogs::openFileName(QWidget* parent, const QString& title, const QString& folder,
                                 const QString& filter) {
+    const EventsMidway loop; // the dialog's own
     return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
 QStringList QtDialogs::openFileNames(QWidget* parent, const QString& title, const QString& folder,
                                      const QString& filter) {
+    const EventsMidway loop; // the dialog's own
     return QFileDialog::getOpenFileNames(parent, title, folder, filter);
 }
 
 QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& path,
                                 const QString& filter) {
+    const EventsMidway loop; // the dialog's own
     return QFileDialog::getSaveFileName(parent, title, path, filter);
 }
 
 QString QtDialogs::folderName(QWidget* parent, const QString& title, const QString& folder,
                               const MissingFolder& missing) {
     FolderBrowser browser(parent, title, folder, missing);
-    if (browser.exec() != QDialog::Accepted) return QString();
+    if (RunModal(browser) != QDialog::Accepted) return QString();
     return browser.selectedFiles().value(0);
 }
 
 std::optional<QColor> QtDialogs::colour(QWidget* parent, const QColor& initial) {
+    const EventsMidway loop; // the dialog's own
     const QColor chosen = QColorDialog::getColor(initial, parent);
     if (!chosen.isValid()) return std::nullopt;
     return chosen;
@@ -159,6 +166,7 @@ std::optional<QColor> QtDialogs::colour(QWidget* parent, const QColor& initial) 
 
 std::optional<QFont> QtDialogs::font(QWidget* parent, const QFont& initial) {
     bool ok = false;
+    const EventsMidway loop; // the dialog's own
     const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
     if (!ok) return std::nullopt;
     return chosen;

@@ -6,6 +6,7 @@
 // using as they return, inside its own library where a sanitizer does not look; nor does any
 // worker of the start read or write memory the program does not hold.
 #include "ManagedDisplay.h"
+#include "Memcheck.h"
 #include "ProgramEnvironment.h"
 #include "support/TestData.h"
 #include "engine/SilentWav.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
@@ -204,26 +204,12 @@ protected:
         log_ = temporary_.filePath(QStringLiteral("memcheck.log"));
         run_.start();
         ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("valgrind"),
-                                      {QStringLiteral("--tool=memcheck"),
-                                       QStringLiteral("--leak-check=no"),
-                                       QStringLiteral("--suppressions=" CANTEREL_TESTS_DIR
-                                                      "/app/memcheck-libraries.supp"),
-                                       QStringLiteral("--log-file=") + log_, plain_, song_},
-                                      6));
+                                      test::MemcheckArguments(log_) << plain_ << song_, 6));
     }
 
-    // After the end: memcheck found nothing, in the program and in every process it forked; what
-    // it reports inside the libraries alone is explained in memcheck-libraries.supp.
     void expectNoMemoryError(const char* name) {
         std::printf("%s: %lld s under valgrind\n", name, run_.elapsed() / 1000);
-        QFile report(log_);
-        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
-        const QString said = QString::fromLocal8Bit(report.readAll());
-        const auto summaries =
-            said.count(QRegularExpression(QStringLiteral("ERROR SUMMARY: \\d+ errors")));
-        EXPECT_GT(summaries, 0) << said.toStdString();
-        EXPECT_EQ(said.count(QStringLiteral("ERROR SUMMARY: 0 errors")), summaries)
-            << said.toStdString();
+        test::ExpectNoMemoryError(log_);
     }
 
     QString plain_;

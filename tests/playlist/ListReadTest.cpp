@@ -354,6 +354,39 @@ TEST_F(ListReadTest, ASongHandedOverDuringTheStartsReadIsTheListsOneRowAndIsSave
     CloseSong();
 }
 
+// A Load Playlist during the start's read of the saved list that replaces nothing (the list is
+// empty, or cannot be read) gives the start's read up all the same: the rows the host has are the
+// list, and the end writes them, the song added meanwhile among them.
+TEST_F(ListReadTest, ALoadThatReplacesNothingDuringTheStartsReadLeavesTheHostsListToBeSaved) {
+    const QString empty = dir_.filePath(QStringLiteral("empty.m3u"));
+    ASSERT_TRUE(test::WriteText(empty, QByteArray()));
+    const QString unreadable = dir_.filePath(QStringLiteral("unreadable.m3u"));
+    ASSERT_TRUE(test::WriteText(unreadable, "#EXTM3U\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
+    const QString added = song(QStringLiteral("added.wav"), 3);
+    for (const QString& chosen : {empty, unreadable}) {
+        SCOPED_TRACE(chosen.toStdString());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+        const QByteArray saved = threeRows();
+        list().Clear();
+        ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), saved));
+        test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), 1);
+        form<UserList>().KeepListFile(SavedPlaylistPath()); // as the start does
+        form<UserList>().ReadSavedListAside(SavedPlaylistPath());
+        ASSERT_TRUE(test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
+        ASSERT_TRUE(form<UserList>().ReadingList());
+        form<UserList>().ReadChosenListAside(chosen);
+        ASSERT_TRUE(test::WaitFor([&] { return !form<UserList>().ReadingList(); }));
+        form<UserList>().AddFiles({added});
+        hold.LetGo();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(list().ListCount(), 1);
+        dialogs_.calls.clear();
+        unload<UserList>();
+        EXPECT_EQ(savedList(), "#EXTM3U\r\n#EXTINF:3,added.wav\r\n" + added.toUtf8() + "\r\n");
+    }
+}
+
 // A big list's reading stops within moments at every step: at its start (its bytes read, its
 // lines counted, its encoding looked for), at its first song and among its songs; as the saved
 // list, and as a list the user chose whose songs are looked for on disk. Its rows never come.

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
@@ -150,6 +151,56 @@ TEST_F(UserListTest, AddFilesAppendsRowsAndFillsThemFromTheFiles) {
     dialogs.fileAnswers.push_back({});
     window().fnAddSong();
     EXPECT_EQ(list().ListCount(), 3) << "a cancel adds nothing";
+}
+
+// What the host does to the rows while an add looks its songs up (a drop, a second Add, a sort,
+// a removal) leaves none of the add's rows without its tags and length: the lookups follow the
+// rows, not their count from the list's end.
+TEST_F(UserListTest, AnAddLooksUpEachOfItsRowsWhateverTheHostDoesMeanwhile) {
+    const QString mp3 = test::testData(QStringLiteral("mp3/xing.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    const QString dropped = dir_.filePath(QStringLiteral("dropped.mp3")); // a drop takes no WAV
+    ASSERT_TRUE(QFile::copy(mp3, dropped));
+    constexpr int Files = 8;
+    QStringList first, second;
+    for (int i = 0; i < Files; ++i) {
+        first << song(QStringLiteral("first%1.wav").arg(i), 3);
+        second << song(QStringLiteral("second%1.wav").arg(i), 3);
+    }
+    const struct {
+        const char* meanwhile;
+        std::function<void()> run;
+        int rows; // at the end
+    } cases[] = {
+        {"a drop", [&] { list().DropFiles({dropped}); }, Files + 1},
+        {"a second Add", [&] { window().AddFiles(second); }, 2 * Files},
+        {"a sort", [&] { list().SortFlatList(0); }, Files},
+        {"the first row removed",
+         [&] {
+             list().SetListIndex(0);
+             list().RemoveItem();
+         },
+         Files - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        list().Clear();
+        // Once the add's rows are in and its first is looked up.
+        QTimer meanwhile;
+        QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+            if (list().ListCount() < Files || list().ListTime(0).isEmpty()) return;
+            meanwhile.stop();
+            c.run();
+        });
+        meanwhile.start(0);
+        window().AddFiles(first);
+        EXPECT_FALSE(meanwhile.isActive()) << "the add let nothing run after its first lookup";
+        ASSERT_EQ(list().ListCount(), c.rows);
+        for (int row = 0; row < c.rows; ++row) {
+            EXPECT_FALSE(list().ListTime(row).isEmpty()) << row << " " << list().ListPath(row).toStdString();
+            EXPECT_FALSE(list().ToLookUp(row)) << row;
+        }
+    }
 }
 
 TEST_F(UserListTest, ChangeSongPlaysARowAndAFailedOpenPutsTheMarkBack) {
