@@ -198,8 +198,6 @@ QString ListText::PathLine(QByteArrayView path) const {
     if (IsAscii(path)) return QString::fromLatin1(path);
     if (path.size() >= PATH_MAX) return utf8_ ? platform::PathOfBytes(path) : codePage_(path);
     const bool utf8Path = IsUtf8(path);
-    const bool marked = utf8Path && path.startsWith(ByteOrderMark);
-    const bool mixed = HoldsTwoForeignNames(path);
     if (utf8_ && !utf8Path) {
         if (BytesNameEntry(path)) return platform::PathOfBytes(path);
         const QString byNames = ReadByNames(path, codePage_);
@@ -208,12 +206,13 @@ QString ListText::PathLine(QByteArrayView path) const {
         const QString read = Utf8Letters(path);
         if (NamesEntry(read)) return read;
         if (NamesEntry(codePage_(path))) return codePage_(path);
-    } else {
-        const QString read = codePage_(path);
-        if (NamesEntry(read)) return read;
-        // The bytes are the last reading: looked for only where another comes behind them.
-        if ((marked || mixed) && BytesNameEntry(path)) return platform::PathOfBytes(path);
+    } else if (NamesEntry(codePage_(path))) {
+        return codePage_(path);
     }
+    const bool marked = utf8Path && path.startsWith(ByteOrderMark);
+    const bool mixed = HoldsTwoForeignNames(path);
+    // A code-page file's last whole reading is the bytes: looked for where another comes behind.
+    if (!utf8_ && (marked || mixed) && BytesNameEntry(path)) return platform::PathOfBytes(path);
     if (marked && NamesEntry(QString::fromUtf8(path))) return QString::fromUtf8(path);
     if (mixed) {
         if (std::optional<QString> read = ReadNameByName(path)) return *read;
@@ -230,23 +229,21 @@ std::optional<QString> ListText::ReadNameByName(QByteArrayView path) const {
     QByteArray onDisk = relative && !folderBytes_.isEmpty() ? folderBytes_ + '/' : QByteArray();
     QString read;
     int looks = MostLooksByName;
-    // Adds names[at] on, as far as the names lead to an entry; `looked`: the entry the names up to
-    // `at` lead to is there.
+    const auto add = [&](qsizetype at, QByteArrayView bytes, const QString& letters) {
+        if (at > 0) {
+            onDisk += '/';
+            read += u'/';
+        }
+        onDisk += bytes;
+        read += letters;
+    };
+    // Adds the names from `at` on, as far as they lead to an entry; `looked`: the entry the names
+    // before `at` lead to is there.
     std::function<bool(qsizetype, bool)> follow = [&](qsizetype at, bool looked) {
+        for (; at < names.size() && IsAscii(names[at]); ++at, looked = false)
+            add(at, names[at], QString::fromLatin1(names[at]));
         if (at == names.size()) return looked || (--looks >= 0 && platform::IsEntryOnDisk(onDisk));
         const QByteArrayView name = names[at];
-        const auto add = [&](QByteArrayView bytes, const QString& letters) {
-            if (at > 0) {
-                onDisk += '/';
-                read += u'/';
-            }
-            onDisk += bytes;
-            read += letters;
-        };
-        if (IsAscii(name)) {
-            add(name, QString::fromLatin1(name));
-            return follow(at + 1, false);
-        }
         const qsizetype diskSize = onDisk.size();
         const qsizetype readSize = read.size();
         const QString letters = codePage_(name);
@@ -254,7 +251,7 @@ std::optional<QString> ListText::ReadNameByName(QByteArrayView path) const {
         const std::pair<QByteArray, QString> codePage{letters.toUtf8(), letters};
         for (const auto& [nameOnDisk, nameRead] : utf8_ ? std::array{bytes, codePage}
                                                         : std::array{codePage, bytes}) {
-            add(nameOnDisk, nameRead);
+            add(at, nameOnDisk, nameRead);
             if (--looks < 0) return false;
             if (platform::IsEntryOnDisk(onDisk) && follow(at + 1, true)) return true;
             onDisk.truncate(diskSize);
@@ -323,7 +320,8 @@ bool ListText::PathsSayCodePage(const std::function<bool()>& stopped) const {
 // text is as a rule its song's name or tags, written alike with its path: beside a path that names
 // its song only in the code page, a text past ASCII may be that code page's letters, and says
 // nothing. Any other text past ASCII (a row's beside a path of plain ASCII, or one that names its
-// song under UTF-8 or not at all; a comment) reads as UTF-8, as all of the file's texts do.
+// song under UTF-8 or not at all; a comment; a byte order mark, UTF-8's own) reads as UTF-8, as
+// all of the file's texts do.
 bool ListText::TextsSayUtf8(const std::function<bool()>& stopped) const {
     if (pls_) return PlsTitlesSayUtf8(stopped);
     std::optional<QByteArrayView> text; // the "#EXTINF" line past ASCII of the row under way

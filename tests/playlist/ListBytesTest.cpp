@@ -341,6 +341,26 @@ TEST(ListBytes, APathKeepsEveryByteItNamesAndEachNameTakesTheReadingThatNamesAnE
     }
 }
 
+// A path read name by name follows only the readings that name an entry, and no more of them than
+// a path needs: on a disk whose folders have a twin under the other reading at every level (30
+// levels, each a billion mixes more), a path that leads nowhere is read at once and keeps its bytes.
+TEST(ListBytes, APathReadNameByNameEndsOnADiskOfTwinsAtEveryLevel) {
+    QTemporaryDir dir;
+    QByteArray folder = QFile::encodeName(dir.path());
+    QByteArray path = folder;
+    for (int level = 0; level < 30; ++level) {
+        MakeFolderBytes(folder + "/\xC3\xA9");
+        ASSERT_EQ(::symlink("\xC3\xA9", (folder + "/\xC3\x83\xC2\xA9").constData()), 0); // "é" read in windows-1252
+        folder += "/\xC3\xA9";
+        path += "/\xC3\xA9";
+    }
+    path += "/nowhere/caf\xC3\xA9.wav";
+    const QByteArray list = "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9\r\n" + path + "\r\n";
+    const PlaylistEntries entries = ReadSavedM3u(PlaylistLines(list, false, dir.path()), dir.path());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(platform::PathBytes(entries[0].path), path);
+}
+
 // With the drive away, a path that names nothing under any reading keeps its bytes, in a list
 // written here and in one written on Windows: it is written back as them (not as the UTF-8 of its
 // code-page letters, a byte such as \x81 that names no letter gone), and once the drive is back
