@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace canterel {
 
@@ -28,11 +29,13 @@ template <typename Each> void ForEachLine(QByteArrayView bytes, Each each) {
 // path lines of songs there under names that are not UTF-8, which hold the names' bytes on disk);
 // anything else in the code page of the user interface, as lists were written on Windows, and so
 // is a list whose bytes read as UTF-8 but one of whose paths names its song only in the code
-// page, unless another of its paths names its song under UTF-8. A path (an M3U line that is
-// neither blank nor a directive, the value of a PLS "File" line) names a song file: when its
-// reading in the file's encoding names nothing on disk and its other reading names an entry that
-// is there, it is that entry. A path whose bytes name the entry, or that names nothing under any
-// reading (its drive away), keeps its bytes (platform::PathOfBytes).
+// page, unless another of its paths names its song under UTF-8 or a text past ASCII other than
+// such a path's own row's says UTF-8. A path (an M3U line that is neither blank nor a directive,
+// the value of a PLS "File" line) names a song file: when its reading in the file's encoding
+// names nothing on disk, it is the entry its other reading names, or the one its names name each
+// in the reading that names an entry in its folder. A path whose bytes name the entry, or that
+// names nothing under any reading (its drive away), keeps its bytes, a byte order mark at its
+// start too (platform::PathOfBytes).
 class ListText {
 public:
     // `bytes`: the whole file; `utf8`: an ".m3u8"; `folder`: where a relative path leads; `pls`:
@@ -51,10 +54,14 @@ public:
 private:
     QString Text(QByteArrayView text) const;
     QString PathLine(QByteArrayView path) const;
-    QString NameBytesLine(QByteArrayView path) const;
+    std::optional<QString> ReadNameByName(QByteArrayView path) const;
     bool NamesEntry(const QString& path) const;
     bool BytesNameEntry(QByteArrayView path) const;
+    bool NamesUnderUtf8(QByteArrayView path) const;
+    bool NamesOnlyInCodePage(QByteArrayView path) const;
     bool PathsSayCodePage(const std::function<bool()>& stopped) const;
+    bool TextsSayUtf8(const std::function<bool()>& stopped) const;
+    bool PlsTitlesSayUtf8(const std::function<bool()>& stopped) const;
 
     QByteArrayView body_;
     bool pls_;

@@ -37,11 +37,13 @@ QString FormatSeconds(const QString& seconds);
 // valid UTF-8, or when it is a list written here (UTF-8 but for the path lines of songs there
 // under names that are not UTF-8, which hold the paths' bytes on disk); anything else in the code
 // page of the user interface, a line of a UTF-8 file that is not UTF-8 too, and so is a list whose
-// bytes read as UTF-8 but one of whose paths names its song only in the code page. A path (an M3U
-// path line; in a PLS, `pls`, the value of a "File" line) names a song file: when its reading
-// names nothing on disk and its other reading (the code page; UTF-8, or the path's bytes) names a
-// file there, it is that file. A path read as its bytes keeps them (platform::PathOfBytes): it is
-// written back as them. A relative path is looked for in `folder`.
+// bytes read as UTF-8 but one of whose paths names its song only in the code page, while its texts
+// past ASCII are those paths' own rows' (ListText). A path (an M3U path line; in a PLS, `pls`, the
+// value of a "File" line) names a song file: when its reading names nothing on disk and its other
+// reading (the code page; UTF-8, or the path's bytes) names a file there, it is that file, and
+// else the one its names name each in the reading that names an entry. A path read as its bytes
+// keeps them, a byte order mark at its start too (platform::PathOfBytes): it is written back as
+// them. A relative path is looked for in `folder`.
 QStringList PlaylistLines(const QByteArray& bytes, bool utf8 = false,
                           const QString& folder = QString(), bool pls = false);
 

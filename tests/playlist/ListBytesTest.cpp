@@ -1,5 +1,6 @@
 // A row keeps the bytes of its path from the list to the disk and back; a list is counted as its
-// rows are written; a code-page list whose bytes look like UTF-8 reads in its code page.
+// rows are written; a code-page list whose bytes look like UTF-8 reads in its code page, a UTF-8
+// one as UTF-8 whatever one path needed.
 #include "playlist/PlaylistFiles.h"
 
 #include "core/LanguageTexts.h"
@@ -200,6 +201,164 @@ TEST(ListBytes, WherePathsDisagreeEachNamesItsSongAndTheTitlesKeepTheFilesEncodi
         EXPECT_TRUE(written.contains("Artist - Caf\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n")) << written.constData();
         EXPECT_EQ(ReadSavedM3u(PlaylistLines(written, false, dir.path()), dir.path()), c.rows) << "written back";
     }
+}
+
+// A list's texts read in the file's encoding whatever one path needed: in a list whose bytes are
+// UTF-8, a path that names its song only in the code page speaks for its own row's text alone (a
+// list written on Windows whose bytes look like UTF-8), and a text of another row past ASCII, or
+// one past ASCII beside it too, reads as UTF-8, in Load Playlist, the saved list and the list
+// written back. Where every text past ASCII stands beside its own such path, the list reads in
+// the code page as before.
+TEST(ListBytes, AUtf8ListsTextsReadAsUtf8WhateverOnePathNeeded) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DIR")));
+    const auto at = [&dir](const char* name) { return dir.filePath(QStringLiteral("DIR/") + QString::fromUtf8(name)); };
+    for (const char* name : {"plain.wav", "CAFÉ’S.wav"}) TouchFile(at(name));
+    const QByteArray plain = "DIR/plain.wav\r\n";
+    const QByteArray codePage = "DIR/CAF\xC9\x92S.wav\r\n";
+    struct Row {
+        const char* text;
+        const char* name;
+    };
+    const struct {
+        const char* shape;
+        const char* file;
+        QByteArray bytes;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"a UTF-8 title beside a plain path, the other path in the code page", "list.m3u",
+         "#EXTM3U\r\n#EXTINF:3,Artist - Caf\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n" + plain + "#EXTINF:3,Other\r\n" + codePage,
+         {{"Artist - Café Łódź", "plain.wav"}, {"Other", "CAFÉ’S.wav"}}},
+        {"a title whose bytes a code page reads as letters too", "cafe.m3u",
+         "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9\r\n" + plain + "#EXTINF:3,Other\r\n" + codePage,
+         {{"Café", "plain.wav"}, {"Other", "CAFÉ’S.wav"}}},
+        {"the path in the code page first", "first.m3u",
+         "#EXTM3U\r\n#EXTINF:3,Other\r\n" + codePage + "#EXTINF:3,Caf\xC3\xA9\r\n" + plain,
+         {{"Other", "CAFÉ’S.wav"}, {"Café", "plain.wav"}}},
+        {"titles past ASCII beside both paths", "both.m3u",
+         "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9\r\n" + plain + "#EXTINF:3,Caf\xC3\xA9s\r\n" + codePage,
+         {{"Café", "plain.wav"}, {"Cafés", "CAFÉ’S.wav"}}},
+        {"a UTF-8 title beside a song that is not there", "gone.m3u",
+         "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9\r\nDIR/gon\xC3\xA9.wav\r\n#EXTINF:3,Other\r\n" + codePage,
+         {{"Café", "goné.wav"}, {"Other", "CAFÉ’S.wav"}}},
+        {"PLS", "list.pls",
+         "[playlist]\r\nFile1=DIR/plain.wav\r\nTitle1=Artist - Caf\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\nLength1=3\r\n"
+         "File2=DIR/CAF\xC9\x92S.wav\r\nTitle2=Other\r\nLength2=3\r\nNumberOfEntries=2\r\n",
+         {{"Artist - Café Łódź", "plain.wav"}, {"Other", "CAFÉ’S.wav"}}},
+        {"written on Windows, the title past ASCII beside its own path", "windows.m3u",
+         "#EXTM3U\r\n#EXTINF:3,Plain\r\n" + plain + "#EXTINF:3,CAF\xC9\x92S\r\n" + codePage,
+         {{"Plain", "plain.wav"}, {"CAFÉ’S", "CAFÉ’S.wav"}}},
+        {"PLS written on Windows, the title past ASCII beside its own path", "windows.pls",
+         "[playlist]\r\nTitle2=CAF\xC9\x92S\r\nFile1=DIR/plain.wav\r\nTitle1=Plain\r\nLength1=3\r\n"
+         "File2=DIR/CAF\xC9\x92S.wav\r\nLength2=3\r\n",
+         {{"Plain", "plain.wav"}, {"CAFÉ’S", "CAFÉ’S.wav"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString list = dir.filePath(QString::fromLatin1(c.file));
+        TouchFile(list, c.bytes);
+        PlaylistEntries rows;
+        for (const Row& row : c.rows)
+            rows.push_back({QString::fromUtf8(row.text), QStringLiteral("00:03"), at(row.name)});
+        const PlaylistEntries loaded = ReadPlaylistFile(list);
+        EXPECT_EQ(loaded, rows) << "as Load Playlist reads it";
+        const QByteArray written = M3uBytes(loaded).bytes;
+        EXPECT_EQ(ReadSavedM3u(PlaylistLines(written, false, dir.path()), dir.path()), rows) << "written back";
+        if (list.endsWith(QStringLiteral(".pls"))) continue;
+        EXPECT_EQ(ReadSavedM3u(PlaylistLines(c.bytes, false, dir.path()), dir.path()), rows) << "as the saved list";
+    }
+}
+
+// A path keeps every byte it names: a name that begins with a UTF-8 byte order mark is the song
+// there under it, in a UTF-8 list, a code-page one and a PLS, and is written back whole, the mark
+// kept too where nothing is there. Only where no song has the mark in its name and one is there
+// without it is the mark the start of a list joined behind another's end, as it always read, and
+// so it is before a directive. Each name of a path takes the reading that names an entry in its
+// folder: a folder named in UTF-8 and its song in the code page, in a code-page list and a UTF-8
+// one, and a folder and its song renamed in UTF-8 since this program wrote their names' bytes.
+TEST(ListBytes, APathKeepsEveryByteItNamesAndEachNameTakesTheReadingThatNamesAnEntry) {
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    const QByteArray mark = "\xEF\xBB\xBF";
+    for (const QByteArray& folder : {QByteArray("d\xC3\xA9"), QByteArray("d\xC3\x89\xE2\x80\x99")}) MakeFolderBytes(d + '/' + folder);
+    const QList<QByteArray> songs = {d + '/' + mark + "marked.wav", d + '/' + mark + "twin.wav", d + "/twin.wav",
+                                     d + "/joined.wav", d + "/d\xC3\xA9/caf\xC3\xA9.wav",
+                                     d + "/d\xC3\xA9/CAF\xC3\x89\xE2\x80\x99S.wav", d + "/d\xC3\x89\xE2\x80\x99/caf\xC3\xA9.wav"};
+    for (const QByteArray& song : songs) TouchBytes(song);
+    struct Row {
+        const char* text;
+        QByteArray path; // its bytes
+    };
+    const struct {
+        const char* shape;
+        const char* file;
+        QByteArray bytes;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"UTF-8, a name behind a byte order mark", "utf8.m3u", "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9\r\n" + mark + "marked.wav\r\n",
+         {{"Café", songs[0]}}},
+        {"UTF-8, songs there with the mark and without it", "twin.m3u", "#EXTM3U\r\n#EXTINF:3,Twin\r\n" + mark + "twin.wav\r\n",
+         {{"Twin", songs[1]}}},
+        {"windows-1252, a name behind a byte order mark", "cp.m3u", "#EXTM3U\r\n#EXTINF:3,Caf\xE9\r\n" + mark + "marked.wav\r\n",
+         {{"Café", songs[0]}}},
+        {"PLS, a name behind a byte order mark", "list.pls", "[playlist]\r\nFile1=" + mark + "marked.wav\r\nTitle1=M\r\nLength1=3\r\n",
+         {{"M", songs[0]}}},
+        {"the song gone, the mark kept", "gone.m3u", "#EXTM3U\r\n#EXTINF:3,Gone\r\n" + mark + "gone.wav\r\n",
+         {{"Gone", d + '/' + mark + "gone.wav"}}},
+        {"a list joined behind another: the song there without the mark, a directive behind one", "joined.m3u",
+         "#EXTM3U\r\n#EXTINF:3,A\r\njoined.wav\r\n" + mark + "#EXTM3U\r\n" + mark + "#EXTINF:3,Caf\xC3\xA9\r\n" + mark + "joined.wav\r\n",
+         {{"A", songs[3]}, {"Café", songs[3]}}},
+        {"windows-1252, a folder named in UTF-8 and its song in the code page", "mixed.m3u",
+         "#EXTM3U\r\n#EXTINF:3,Caf\xE9\r\nd\xC3\xA9/caf\xE9.wav\r\n#EXTINF:3,Caf\xE9\r\nd\xC3\xA9\\caf\xE9.wav\r\n",
+         {{"Café", songs[4]}, {"Café", songs[4]}}},
+        {"UTF-8, a folder named in UTF-8 and its song in the code page", "mixed8.m3u",
+         "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9s\r\n" + d + "/d\xC3\xA9/CAF\xC9\x92S.wav\r\n", {{"Cafés", songs[5]}}},
+        {"written here, a folder and its song renamed in UTF-8 since", "renamed.m3u",
+         "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9\r\n" + d + "/d\xC9\x92/caf\xE9.wav\r\n", {{"Café", songs[6]}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString list = dir.filePath(QString::fromLatin1(c.file));
+        TouchFile(list, c.bytes);
+        QList<QByteArray> paths;
+        for (const Row& row : c.rows) paths << row.path;
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(saved ? "as the saved list" : "as Load Playlist reads it");
+            if (saved && list.endsWith(QStringLiteral(".pls"))) continue;
+            const PlaylistEntries entries =
+                saved ? ReadSavedM3u(PlaylistLines(c.bytes, false, dir.path()), dir.path()) : ReadPlaylistFile(list);
+            ASSERT_EQ(entries.size(), c.rows.size());
+            QList<QByteArray> read;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                read << platform::PathBytes(entries[i].path);
+                EXPECT_EQ(entries[i].text, QString::fromUtf8(c.rows[i].text));
+            }
+            EXPECT_EQ(read, paths);
+            const QByteArray written = M3uBytes(entries).bytes;
+            EXPECT_EQ(PathLines(written), paths) << "written back";
+            EXPECT_EQ(ReadSavedM3u(PlaylistLines(written, false, dir.path()), dir.path()), entries) << "read again";
+        }
+    }
+}
+
+// A path read name by name follows only the readings that name an entry, and no more of them than
+// a path needs: on a disk whose folders have a twin under the other reading at every level (30
+// levels, each a billion mixes more), a path that leads nowhere is read at once and keeps its bytes.
+TEST(ListBytes, APathReadNameByNameEndsOnADiskOfTwinsAtEveryLevel) {
+    QTemporaryDir dir;
+    QByteArray folder = QFile::encodeName(dir.path());
+    QByteArray path = folder;
+    for (int level = 0; level < 30; ++level) {
+        MakeFolderBytes(folder + "/\xC3\xA9");
+        ASSERT_EQ(::symlink("\xC3\xA9", (folder + "/\xC3\x83\xC2\xA9").constData()), 0); // "é" read in windows-1252
+        folder += "/\xC3\xA9";
+        path += "/\xC3\xA9";
+    }
+    path += "/nowhere/caf\xC3\xA9.wav";
+    const QByteArray list = "#EXTM3U\r\n#EXTINF:3,Caf\xC3\xA9\r\n" + path + "\r\n";
+    const PlaylistEntries entries = ReadSavedM3u(PlaylistLines(list, false, dir.path()), dir.path());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(platform::PathBytes(entries[0].path), path);
 }
 
 // With the drive away, a path that names nothing under any reading keeps its bytes, in a list

@@ -5,6 +5,7 @@
 #include "support/ForeignName.h"
 #include "support/TestData.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -174,6 +175,55 @@ TEST(ForeignNamedFiles, PlaylistReadsEachRowAsTheSongThereAndWritesWhatItReadWho
     EXPECT_EQ(whole.lines().size(), 249'999);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll().count("#EXTINF:"), 249'999);
+}
+
+// The playlist command as a host meets a list: a UTF-8 list whose only path past ASCII names its
+// song in the code page alone shows and writes back its UTF-8 titles as they are; a name that
+// begins with a UTF-8 byte order mark is the song there under it, shown and written back whole;
+// in a code-page list, a folder named in UTF-8 and its song in the code page is that song.
+TEST(ForeignNamedFiles, PlaylistShowsTheFilesTitlesAndTheSongEachPathNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("DIR")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("dé")));
+    const QString mark = QString(QChar(0xFEFF));
+    for (const QString& name : {QStringLiteral("DIR/plain.wav"), QStringLiteral("DIR/CAFÉ’S.wav"), mark + "song.wav",
+                                QStringLiteral("dé/café.wav")})
+        Touch(dir.filePath(name), QByteArray(4096, '\0'));
+    const QString title = QStringLiteral("Artist - Café Łódź");
+    const struct {
+        const char* shape;
+        QByteArray bytes;
+        QStringList rows; // path, text, seconds
+    } cases[] = {
+        {"UTF-8 titles, the one path past ASCII in the code page",
+         "#EXTM3U\r\n#EXTINF:3,Artist - Caf\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\nDIR/plain.wav\r\n#EXTINF:3,Other\r\n"
+         "DIR/CAF\xC9\x92S.wav\r\n",
+         {dir.filePath(QStringLiteral("DIR/plain.wav")) + u'\t' + title + QStringLiteral("\t3"),
+          dir.filePath(QStringLiteral("DIR/CAFÉ’S.wav")) + QStringLiteral("\tOther\t3")}},
+        {"a name behind a byte order mark", "#EXTM3U\r\n#EXTINF:3,Song\r\n\xEF\xBB\xBFsong.wav\r\n",
+         {dir.filePath(mark + "song.wav") + QStringLiteral("\tSong\t3")}},
+        {"windows-1252, a folder named in UTF-8", "#EXTM3U\r\n#EXTINF:3,Caf\xE9\r\nd\xC3\xA9/caf\xE9.wav\r\n",
+         {dir.filePath(QStringLiteral("dé/café.wav")) + QStringLiteral("\tCafé\t3")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QString list = dir.filePath(QStringLiteral("list.m3u"));
+        Touch(list, c.bytes);
+        const QString out = dir.filePath(QStringLiteral("out.m3u"));
+        const ToolRun run = canterel::test::RunTool({QStringLiteral("playlist"), list, QStringLiteral("--write"), out});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.lines(), c.rows);
+        QByteArray written = "#EXTM3U\r\n";
+        for (const QString& row : c.rows) {
+            const QStringList fields = row.split(u'\t');
+            written += ("#EXTINF:" + fields[2] + u',' + fields[1] + "\r\n" + fields[0] + "\r\n").toUtf8();
+        }
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), written);
+        const ToolRun again = canterel::test::RunTool({QStringLiteral("playlist"), out});
+        EXPECT_EQ(again.lines(), c.rows) << "the list written back";
+    }
 }
 
 } // namespace
