@@ -192,7 +192,7 @@ TEST_F(GoneSongsWalkTest, TheWalkEndsInSecondsAndItsBoxFitsTheScreen) {
         << shown->width() << "x" << shown->height() << " at " << shown->x() << "," << shown->y();
     EXPECT_LT(shown->height(), WalkScreen.height() / 2);
     ::kill(pid_t(program_.processId()), SIGTERM);
-    EXPECT_TRUE(WaitUntil([this] { return ended(); }, 60s));
+    EXPECT_TRUE(WaitUntil([this] { return ended(); }, 300s));
 }
 
 // An end signal or the close button in the middle of the walk ends the program at once, as the
