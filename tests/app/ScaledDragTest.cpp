@@ -102,7 +102,7 @@ protected:
     // pixels); whether it came to `expected` (device pixels, as the server has the window).
     bool drag(const QString& id, QPoint at, QPoint by, const QRect& expected) const {
         const QRect before = display_.SettledGeometry(id);
-        return display_.Drag(before.topLeft() + at * scale_, by * scale_,
+        return display_.Drag(program_.processId(), before.topLeft() + at * scale_, by * scale_,
                              [&] { return place(id) == expected; }, 60s);
     }
 

@@ -222,6 +222,7 @@ TEST_F(ScaledKaraokeWindowTest, TheWindowResizedByItsGripWhileLyricsPlay) {
             const QPoint move(std::lround(by.x() * factor_), std::lround(by.y() * factor_));
             const QSize expected = before.size() + QSize(move.x(), move.y());
             EXPECT_TRUE(display_.Drag(
+                            program_.processId(),
                             grip, move,
                             [&] { return !running() || Near(place(lyric).size(), expected); },
                             60s) &&

@@ -157,7 +157,7 @@ TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
                           : end == End::Signal ? QPoint(-60, 50)
                                                : QPoint(40, -30);
         const auto moved = [&] { return place(lyric).topLeft() == before.topLeft() + by; };
-        ASSERT_TRUE(display_.Drag(before.topLeft() + QPoint(60, 8), by, moved, 60s))
+        ASSERT_TRUE(display_.Drag(program_.processId(), before.topLeft() + QPoint(60, 8), by, moved, 60s))
             << "the drag moves the window";
         ASSERT_TRUE(WaitUntil(moved, 60s)) << "the window stays where the drag left it";
         if (end == End::CloseKey) {
@@ -200,7 +200,7 @@ TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStand
     ASSERT_TRUE(WaitUntil([&] { return windows().count(list) == 1; }, 60s)) << "shown again";
     const QPoint by(-150, 40);
     const auto moved = [&] { return place(list).topLeft() == before.topLeft() + by; };
-    EXPECT_TRUE(display_.Drag(before.topLeft() + QPoint(40, 6), by, moved, 60s))
+    EXPECT_TRUE(display_.Drag(program_.processId(), before.topLeft() + QPoint(40, 6), by, moved, 60s))
         << "at " << place(list).x() << "," << place(list).y();
     EXPECT_TRUE(WaitUntil(moved, 60s)) << "at " << place(list).x() << "," << place(list).y();
 }
