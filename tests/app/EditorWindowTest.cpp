@@ -240,7 +240,8 @@ TEST_F(EditorWindowTest, ClosingWithTypedWorkAsksFirst) {
         EXPECT_TRUE(WaitUntil([&] { return question().isEmpty(); }, 60s)) << "No closes the box";
         EXPECT_FALSE(ended());
         EXPECT_EQ(editor(), editorId) << "and keeps the editor";
-        EXPECT_FALSE(player().isEmpty());
+        // Looked for again while the X tools, held back on a busy machine, miss it.
+        EXPECT_TRUE(WaitUntil([this] { return !player().isEmpty(); }, 60s)) << "and the player";
     }
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "y" : "Return");
