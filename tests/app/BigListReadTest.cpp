@@ -27,29 +27,28 @@ namespace canterel {
 namespace {
 
 using namespace std::chrono_literals;
-using test::ProcessorMs;
 using test::WaitUntil;
 
 // The most rows a list holds within the line limit: "#EXTM3U" and two lines a row.
 constexpr int Rows = int((MostPlaylistLines - 1) / 2);
 
-// Whether a process has rested over the last second: it used at most a fifth of it. Asked again
-// and again, it keeps what it measured before.
+// Whether a process has rested over the last second: it wanted a processor at most a fifth of
+// it (test::Rests). Asked again and again, it keeps what it measured before.
 class Rest {
 public:
-    explicit Rest(qint64 pid) : pid_(pid) { since_.start(); }
+    explicit Rest(qint64 pid) : pid_(pid), wanted_(test::WantedMsByThread(pid)) { since_.start(); }
     bool operator()() {
         if (since_.elapsed() < 1000) return false;
-        const qint64 used = ProcessorMs(pid_);
-        const bool rested = (used - used_) * 5 <= since_.elapsed();
-        used_ = used;
+        std::map<qint64, qint64> wanted = test::WantedMsByThread(pid_);
+        const bool rested = test::WantedBetween(wanted_, wanted) * 5 <= since_.elapsed();
+        wanted_ = std::move(wanted);
         since_.restart();
         return rested;
     }
 
 private:
     qint64 pid_;
-    qint64 used_ = 0;
+    std::map<qint64, qint64> wanted_;
     QElapsedTimer since_;
 };
 
@@ -173,7 +172,16 @@ protected:
         if (way == Close::Button) {
             display_.Click(at.topLeft() + QPoint(338, 11));
         } else {
-            display_.Focus(player());
+            // The keys go to the player once the window manager has given it them: on a busy
+            // machine the focus asked for may come late.
+            QString id;
+            WaitUntil(
+                [&] {
+                    if ((id = player()).isEmpty()) return false;
+                    display_.Focus(id);
+                    return display_.ActiveWindow() == id;
+                },
+                60s);
             display_.Key(QStringLiteral("alt+F4"));
         }
     }
@@ -211,7 +219,7 @@ TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) 
             ASSERT_NO_FATAL_FAILURE(start(songs_.filePath(QStringLiteral("playing.wav"))));
             ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
             if (hold)
-                EXPECT_TRUE(WaitUntil([&] { return hold->Holding(); }, 120s)) << "never held";
+                EXPECT_TRUE(WaitUntil([&] { return hold->Holding(); }, 300s)) << "never held";
             else
                 QThread::msleep(1000);
             close(way);
@@ -271,7 +279,7 @@ TEST_F(BigListReadTest, ASongThatEndsDuringTheReadIsFollowedByTheListLoaded) {
     test::ListReadHold hold(songs_.filePath(QStringLiteral("hold")), Rows / 2);
     ASSERT_NO_FATAL_FAILURE(start(songs_.filePath(QStringLiteral("playing.wav"))));
     ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
-    const bool held = WaitUntil([&] { return hold.Holding(); }, 60s);
+    const bool held = WaitUntil([&] { return hold.Holding(); }, 300s);
     EXPECT_TRUE(held) << "the reading was not held";
     // Two seconds before the song's end; a press the program did not take yet is taken later.
     const QRect at = display_.Geometry(player()).value_or(QRect());

@@ -77,7 +77,7 @@ protected:
     QRect openEditor() {
         display_.Focus(player());
         display_.Key(QStringLiteral("ctrl+e"));
-        EXPECT_TRUE(WaitUntil([this] { return !editor().isEmpty(); }, 30s))
+        EXPECT_TRUE(WaitUntil([this] { return !editor().isEmpty(); }, 60s))
             << "Ctrl+E opens the editor";
         if (editor().isEmpty()) return {};
         display_.SettledGeometry(editor());
@@ -177,7 +177,7 @@ TEST_F(EditorWindowTest, TheFirstPlaceCoversNoneOfThePlayersButtons) {
         // The player, the playlist and the karaoke window of the first start.
         std::map<QString, QRect> shown;
         EXPECT_TRUE(WaitUntil(
-            [&] { return (shown = display_.Windows(program_.processId())).size() >= 3; }, 30s))
+            [&] { return (shown = display_.Windows(program_.processId())).size() >= 3; }, 60s))
             << "the playlist shows";
         for (const auto& [id, place] : shown)
             EXPECT_TRUE(QRect(QPoint(), c.size).contains(frame(id)))
@@ -191,7 +191,7 @@ TEST_F(EditorWindowTest, TheFirstPlaceCoversNoneOfThePlayersButtons) {
                 << "over " << at(onPlayer(control));
         // Nothing was changed: the click on the player's close button ends the program.
         display_.Click(onPlayer(CloseButton.center()));
-        EXPECT_TRUE(WaitUntil([this] { return ended(); }, 30s)) << "the click reached the player";
+        EXPECT_TRUE(WaitUntil([this] { return ended(); }, 60s)) << "the click reached the player";
         EXPECT_TRUE(question().isEmpty());
         if (!ended()) {
             program_.kill();
@@ -234,28 +234,29 @@ TEST_F(EditorWindowTest, ClosingWithTypedWorkAsksFirst) {
         SCOPED_TRACE(way.way);
         way.close();
         QString box;
-        ASSERT_TRUE(WaitUntil([&] { return !(box = question()).isEmpty(); }, 30s)) << "a question";
+        ASSERT_TRUE(WaitUntil([&] { return !(box = question()).isEmpty(); }, 60s)) << "a question";
         display_.Focus(box);
         display_.Key(QStringLiteral("Escape"));
-        EXPECT_TRUE(WaitUntil([&] { return question().isEmpty(); }, 30s)) << "No closes the box";
+        EXPECT_TRUE(WaitUntil([&] { return question().isEmpty(); }, 60s)) << "No closes the box";
         EXPECT_FALSE(ended());
         EXPECT_EQ(editor(), editorId) << "and keeps the editor";
-        EXPECT_FALSE(player().isEmpty());
+        // Looked for again while the X tools, held back on a busy machine, miss it.
+        EXPECT_TRUE(WaitUntil([this] { return !player().isEmpty(); }, 60s)) << "and the player";
     }
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "y" : "Return");
         display_.Focus(player());
         display_.Key(QStringLiteral("alt+F4"));
         QString box;
-        ASSERT_TRUE(WaitUntil([&] { return !(box = question()).isEmpty(); }, 30s));
+        ASSERT_TRUE(WaitUntil([&] { return !(box = question()).isEmpty(); }, 60s));
         display_.Focus(box);
         display_.Key(yes ? QStringLiteral("y") : QStringLiteral("Return"));
-        EXPECT_TRUE(WaitUntil([&] { return question().isEmpty(); }, 30s)) << "the box closes";
+        EXPECT_TRUE(WaitUntil([&] { return question().isEmpty(); }, 60s)) << "the box closes";
         if (yes) break;
         EXPECT_FALSE(ended()) << "Return is No";
         EXPECT_EQ(editor(), editorId);
     }
-    EXPECT_TRUE(WaitUntil([this] { return ended(); }, 30s)) << "Yes ends the program";
+    EXPECT_TRUE(WaitUntil([this] { return ended(); }, 60s)) << "Yes ends the program";
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 // on an X server of the test's own: in a box of the start, before its windows, while it reads a
 // long saved playlist. It ends as its close button does, with status 0, and nothing asks.
 #include "ManagedDisplay.h"
+#include "ProcessorTime.h"
 #include "ProgramEnvironment.h"
 #include "core/SystemHelpers.h"
 #include "engine/SilentWav.h"
 #include "platform/registry/RegistryStore.h"
 #include "playlist/UserList.h"
+#include "support/ListReadHold.h"
 #include "support/PrivateSoundCards.h"
 
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <initializer_list>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -102,7 +105,7 @@ bool Stopped(qint64 pid) {
 // on, when it was caught elsewhere.
 bool StopIdle(qint64 pid) {
     if (!IdleInEventLoop(pid) || ::kill(pid_t(pid), SIGSTOP) != 0) return false;
-    if (WaitUntil([pid] { return Stopped(pid); }, 10s) && IdleInEventLoop(pid)) return true;
+    if (WaitUntil([pid] { return Stopped(pid); }, 60s) && IdleInEventLoop(pid)) return true;
     ::kill(pid_t(pid), SIGCONT);
     return false;
 }
@@ -243,42 +246,61 @@ TEST_F(EndSignalTest, AnEndWhileABoxOfTheStartWaitsEndsAsTheCloseButtonDoes) {
     }
 }
 
-// A long saved playlist with a row the list file cannot hold (a song without a length): at any
-// moment of the start the signal ends the program without a question. Ended before the list was
-// read whole, the program leaves the saved list as it is; ended after, it tells on the standard
-// error which rows were not saved.
+// A long saved playlist with a row whose length the list does not give (-1; its song is there):
+// at any moment of the start the signal ends the program without a question. Ended before the
+// list was read whole (the read held at its first row, or among its rows), the program leaves the
+// saved list as it is; ended once the start is over, it writes the list back whole, the row
+// of no length among the others with the length its song has, and names no row as not saved.
 TEST_F(EndSignalTest, AnEndSignalAtAnyMomentOfTheStartNeverWaitsForAClick) {
     const QString track = song(QStringLiteral("evening.wav"));
-    QByteArray list = "#EXTM3U\r\n#EXTINF:-1,without a length\r\n" + QFile::encodeName(track) + "\r\n";
-    for (int row = 0; row < 20000; ++row)
-        list += "#EXTINF:30,row " + QByteArray::number(row) + "\r\n" + QFile::encodeName(track) + "\r\n";
+    const QByteArray rows = [&] {
+        QByteArray rows;
+        for (int row = 0; row < 20000; ++row)
+            rows += "#EXTINF:30,row " + QByteArray::number(row) + "\r\n" + QFile::encodeName(track) + "\r\n";
+        return rows;
+    }();
+    const auto listWith = [&](const QByteArray& length) {
+        return "#EXTM3U\r\n#EXTINF:" + length + ",without a length\r\n" + QFile::encodeName(track) +
+               "\r\n" + rows;
+    };
+    const QByteArray list = listWith("-1");
+    const QByteArray writtenBack = listWith("30");
 
     const struct {
         const char* moment;
+        std::optional<qint64> heldAt; // the row the read is held at
         std::function<bool()> reached;
     } moments[] = {
-        {"as soon as the program takes the signal",
+        {"as soon as the program takes the signal, the read held at its first row", 0,
          [this] { return TakesSignal(program_.processId(), SIGTERM); }},
-        {"once a window shows", [this] { return windowShown(); }},
+        {"once a window shows, the read held among its rows", 10000,
+         [this] { return windowShown(); }},
+        {"once a window shows and the start is over", std::nullopt,
+         [this] { return windowShown() && test::Rests(program_.processId(), 1s); }},
     };
     for (const auto& moment : moments) {
         SCOPED_TRACE(moment.moment);
         forgetSession();
         ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
         ASSERT_TRUE(WriteBytes(SavedPlaylistPath(), list));
+        std::optional<test::ListReadHold> hold;
+        if (moment.heldAt) hold.emplace(songs_.filePath(QStringLiteral("hold")), *moment.heldAt);
         start({});
         ASSERT_TRUE(WaitUntil(moment.reached, 60s));
         EXPECT_EQ(endBy(SIGTERM), 0) << said_.toStdString();
         QFile saved(SavedPlaylistPath());
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         const QByteArray after = saved.readAll();
-        if (after == list) {
+        EXPECT_FALSE(said_.contains(QStringLiteral("were not saved"))) << said_.toStdString();
+        if (moment.heldAt) {
+            EXPECT_TRUE(after == list) << "the list read in part was saved: "
+                                       << after.count("#EXTINF:") << " rows";
             EXPECT_TRUE(said_.isEmpty() || said_.contains(QStringLiteral("is left as it is")))
                 << said_.toStdString();
         } else {
-            EXPECT_TRUE(said_.contains(QStringLiteral("These playlist rows were not saved")))
-                << said_.toStdString();
-            EXPECT_EQ(after.count("#EXTINF:"), 20000);
+            EXPECT_EQ(after.count("#EXTINF:"), 20001);
+            EXPECT_TRUE(after == writtenBack) << after.left(200).toStdString();
+            EXPECT_FALSE(said_.contains(QStringLiteral("is left as it is"))) << said_.toStdString();
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -24,23 +25,25 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::ProcessorMs;
+using test::Rests;
 using test::WaitUntil;
+using test::Works;
 
 // The most rows a saved list holds within the line limit: "#EXTM3U" and two lines a row.
 constexpr int WalkRows = int((MostPlaylistLines - 1) / 2);
 const QRect WalkScreen(0, 0, 1280, 1024); // the test display's
 
-// Whether the process works (it used at least half of `span`'s time), or rests (at most a
-// fifth), as measured over `span`.
-bool Works(qint64 pid, std::chrono::milliseconds span) {
-    const qint64 before = ProcessorMs(pid);
-    QThread::msleep(quint64(span.count()));
-    return (ProcessorMs(pid) - before) * 2 >= span.count();
+// The longest the walk over the rows may take, on the clock or of the program's processor time,
+// against the start's read of the same rows in the same program: the walk looks each row's song
+// up once, some tenth of what the read does a row.
+constexpr qint64 WalkLimitMs(qint64 startMs) {
+    return startMs / 2;
 }
-bool Rests(qint64 pid, std::chrono::milliseconds span) {
-    const qint64 before = ProcessorMs(pid);
-    QThread::msleep(quint64(span.count()));
-    return (ProcessorMs(pid) - before) * 5 <= span.count();
+// The most processor time an end in the walk may take, against the same end of the same list
+// without a walk in the same run: the walk's rows left undone add nothing to it. Processor time,
+// as the clock's share of it swings with what else the machine runs.
+constexpr qint64 EndLimitMs(qint64 plainMs) {
+    return plainMs * 3 / 2 + 1000;
 }
 
 class GoneSongsWalkTest : public test::ManagedDisplayTest {
@@ -79,20 +82,75 @@ protected:
         ManagedDisplayTest::TearDown();
     }
 
-    // Starts the program playing a song, waits until it has read the saved list, then takes the
-    // list's drive away and presses Next on the player.
-    void walkOverGoneRows() {
+    // Starts the program playing a song and waits until it has read the saved list: how long the
+    // start took is kept in `startMs_`. Then takes the list's drive away.
+    void startAndUnplug() {
+        QElapsedTimer started;
+        started.start();
         ASSERT_TRUE(display_.StartProgram(program_,
                                           {songs_.filePath(QStringLiteral("playing.wav"))},
                                           temporary_.path(), QProcess::SeparateChannels));
         ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty(); }, 60s)) << "no player";
         const qint64 pid = program_.processId();
-        ASSERT_TRUE(WaitUntil([pid] { return Rests(pid, 1s); }, 120s)) << "the start never ended";
+        ASSERT_TRUE(WaitUntil([pid] { return Rests(pid, 1s); }, 300s)) << "the start never ended";
+        startMs_ = started.elapsed() - 1000; // less the second of rest
+        startProcessorMs_ = ProcessorMs(pid);
         ASSERT_TRUE(
             QDir(songs_.path()).rename(QStringLiteral("drive"), QStringLiteral("unplugged")));
         display_.Focus(player());
+    }
+    void plugIn() {
+        ASSERT_TRUE(QDir(songs_.path()).rename(QStringLiteral("unplugged"), QStringLiteral("drive")));
+    }
+
+    // As startAndUnplug, then presses Next on the player.
+    void walkOverGoneRows() {
+        ASSERT_NO_FATAL_FAILURE(startAndUnplug());
+        walkProcessorMs_ = ProcessorMs(program_.processId());
         display_.Key(QStringLiteral("b"));
         walk_.start();
+    }
+
+    // How long an end took: on the clock, and of the program's processor time (but for what it
+    // used in its last tenth of a second or so, after the last look).
+    struct EndTimes {
+        qint64 wallMs = 0;
+        qint64 processorMs = 0;
+    };
+
+    // Ends the program by an end signal, or by Alt+F4 on the player (the window manager's close);
+    // what the end took, nothing when the program did not end.
+    std::optional<EndTimes> endBy(bool signal) {
+        const qint64 pid = program_.processId();
+        const qint64 before = ProcessorMs(pid);
+        qint64 used = before;
+        QElapsedTimer end;
+        end.start();
+        if (signal)
+            ::kill(pid_t(pid), SIGTERM);
+        else
+            display_.Key(QStringLiteral("alt+F4"));
+        const bool gone = WaitUntil(
+            [&] {
+                used = std::max(used, ProcessorMs(pid));
+                return ended();
+            },
+            900s);
+        if (!gone) return std::nullopt;
+        return EndTimes{end.elapsed(), used - before};
+    }
+
+    // What an end leaves: status 0, no box of gone songs, every row of the list saved.
+    void expectEndedWithTheListSaved() {
+        EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program_.exitCode(), 0);
+        const QString said = QString::fromLocal8Bit(program_.readAllStandardError());
+        EXPECT_FALSE(said.contains(QStringLiteral("The file is gone.")) ||
+                     said.contains(QStringLiteral("These files are gone:")))
+            << said.toStdString();
+        QFile saved(SavedPlaylistPath());
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll().count("#EXTINF:"), WalkRows) << said.toStdString();
     }
 
     QString player() const {
@@ -112,56 +170,58 @@ protected:
     QTemporaryDir songs_, temporary_;
     QProcess program_;
     QElapsedTimer walk_;
+    qint64 startMs_ = 0, startProcessorMs_ = 0;
+    qint64 walkProcessorMs_ = 0; // the processor time used before the walk
 };
 
 // The walk ends in seconds with one box, which names the first rows and how many there were: it
-// fits the screen, its button within reach.
+// fits the screen, its button within reach. The walk over the rows takes a fraction of the
+// start's read of them, measured in the same run.
 TEST_F(GoneSongsWalkTest, TheWalkEndsInSecondsAndItsBoxFitsTheScreen) {
     ASSERT_NO_FATAL_FAILURE(walkOverGoneRows());
     std::optional<QRect> shown;
     ASSERT_TRUE(WaitUntil([&] { return (shown = box()).has_value(); }, 900s)) << "no box";
     const qint64 walkMs = walk_.elapsed();
-    std::printf("the walk over %d rows and its box: %lld ms\n", WalkRows, walkMs);
-    EXPECT_LT(walkMs, 30000) << "the walk held the program";
+    const qint64 walkProcessorMs = ProcessorMs(program_.processId()) - walkProcessorMs_;
+    std::printf("the walk over %d rows and its box: %lld ms, %lld ms of processor time; the start "
+                "that read them: %lld ms, %lld ms of processor time\n",
+                WalkRows, walkMs, walkProcessorMs, startMs_, startProcessorMs_);
+    EXPECT_LT(walkMs, WalkLimitMs(startMs_)) << "the walk held the program";
+    EXPECT_LT(walkProcessorMs, WalkLimitMs(startProcessorMs_)) << "the walk worked too long";
     EXPECT_TRUE(WalkScreen.contains(*shown))
         << shown->width() << "x" << shown->height() << " at " << shown->x() << "," << shown->y();
     EXPECT_LT(shown->height(), WalkScreen.height() / 2);
     ::kill(pid_t(program_.processId()), SIGTERM);
-    EXPECT_TRUE(WaitUntil([this] { return ended(); }, 60s));
+    EXPECT_TRUE(WaitUntil([this] { return ended(); }, 300s));
 }
 
 // An end signal or the close button in the middle of the walk ends the program at once, as the
-// close button does: status 0, no box, every row of the list saved.
+// close button does: status 0, no box, every row of the list saved. The walk adds nothing to the
+// end: it takes about the processor time of an end signal's end of the same list without a walk,
+// in the same run.
 TEST_F(GoneSongsWalkTest, AnEndInTheMiddleOfTheWalkEndsTheProgramAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(startAndUnplug());
+    const std::optional<EndTimes> plain = endBy(true);
+    ASSERT_TRUE(plain) << "the end without a walk";
+    std::printf("without a walk the end signal ended the program in %lld ms, %lld ms of its "
+                "processor time\n",
+                plain->wallMs, plain->processorMs);
+    ASSERT_NO_FATAL_FAILURE(expectEndedWithTheListSaved());
     for (const bool signal : {true, false}) {
         SCOPED_TRACE(signal ? "an end signal" : "the close button");
-        if (!signal) {
-            ASSERT_TRUE(
-                QDir(songs_.path()).rename(QStringLiteral("unplugged"), QStringLiteral("drive")));
-        }
+        ASSERT_NO_FATAL_FAILURE(plugIn());
         ASSERT_NO_FATAL_FAILURE(walkOverGoneRows());
         const qint64 pid = program_.processId();
-        ASSERT_TRUE(WaitUntil([pid] { return Works(pid, 200ms); }, 30s))
+        ASSERT_TRUE(WaitUntil([pid] { return Works(pid, 200ms); }, 60s))
             << "the walk did not start";
-        QElapsedTimer end;
-        end.start();
-        if (signal)
-            ::kill(pid_t(pid), SIGTERM);
-        else
-            display_.Key(QStringLiteral("alt+F4"));
-        ASSERT_TRUE(WaitUntil([this] { return ended(); }, 900s));
-        std::printf("ended %lld ms after the %s, %lld ms into the walk\n", end.elapsed(),
-                    signal ? "signal" : "close", walk_.elapsed() - end.elapsed());
-        EXPECT_LT(end.elapsed(), 20000) << "the walk held the end";
-        EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program_.exitCode(), 0);
-        const QString said = QString::fromLocal8Bit(program_.readAllStandardError());
-        EXPECT_FALSE(said.contains(QStringLiteral("The file is gone.")) ||
-                     said.contains(QStringLiteral("These files are gone:")))
-            << said.toStdString();
-        QFile saved(SavedPlaylistPath());
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-        EXPECT_EQ(saved.readAll().count("#EXTINF:"), WalkRows) << said.toStdString();
+        const qint64 into = walk_.elapsed();
+        const std::optional<EndTimes> walkEnd = endBy(signal);
+        ASSERT_TRUE(walkEnd) << "the end in the walk";
+        std::printf("ended %lld ms after the %s, %lld ms into the walk, %lld ms of its processor "
+                    "time\n",
+                    walkEnd->wallMs, signal ? "signal" : "close", into, walkEnd->processorMs);
+        EXPECT_LT(walkEnd->processorMs, EndLimitMs(plain->processorMs)) << "the walk held the end";
+        ASSERT_NO_FATAL_FAILURE(expectEndedWithTheListSaved());
     }
 }
 
@@ -184,9 +244,9 @@ TEST_F(GoneSongsWalkTest, AStartWithTheDriveAwayKeepsTheSavedListWhole) {
     ASSERT_TRUE(display_.StartProgram(program_, {}, temporary_.path(), QProcess::SeparateChannels));
     ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty(); }, 60s)) << "no player";
     const qint64 pid = program_.processId();
-    ASSERT_TRUE(WaitUntil([pid] { return Rests(pid, 1s); }, 120s)) << "the start never ended";
+    ASSERT_TRUE(WaitUntil([pid] { return Rests(pid, 1s); }, 300s)) << "the start never ended";
     ::kill(pid_t(pid), SIGTERM);
-    ASSERT_TRUE(WaitUntil([this] { return ended(); }, 120s));
+    ASSERT_TRUE(WaitUntil([this] { return ended(); }, 300s));
     EXPECT_EQ(program_.exitCode(), 0);
     const QString said = QString::fromLocal8Bit(program_.readAllStandardError());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

@@ -3,6 +3,7 @@
 // An X server of the test's own (Xvfb) with openbox managing its windows, for the tests where a
 // window manager's behaviour matters, and the X tools that drive and read it with real events.
 #include "HeldInput.h"
+#include "ProcessorTime.h"
 #include "ScreenPixels.h"
 
 #include <QCoreApplication>
@@ -248,12 +249,15 @@ public:
     // A left-button drag with the real pointer from `from` by `by`, in steps the way a hand moves,
     // the button held until `arrived` holds or `limit` passes; whether it held. A busy program
     // takes the press late, and the window manager moves the window only with the motion that
-    // follows the drag the program hands it: until the window arrives, the pointer moves a
-    // pixel away and back, as a hand holding a window never stands quite still.
-    bool Drag(QPoint from, QPoint by, const std::function<bool()>& arrived,
+    // follows the drag the program hands it, from where the pointer is then: the pointer stays
+    // where it was pressed until the program `pid` has rested a moment after the press (or some
+    // seconds have passed). Until the window arrives, the pointer moves a pixel away and back,
+    // as a hand holding a window never stands quite still.
+    bool Drag(qint64 pid, QPoint from, QPoint by, const std::function<bool()>& arrived,
               std::chrono::milliseconds limit) const {
         Xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
         Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        WaitUntil([pid] { return Rests(pid, std::chrono::milliseconds(200)); }, std::chrono::seconds(10));
         constexpr int Steps = 8;
         for (int step = 1; step <= Steps; ++step) {
             const QPoint at = from + by * step / Steps;

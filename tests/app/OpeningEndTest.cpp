@@ -2,7 +2,11 @@
 // opening. A MIDI song whose lyrics only the outside converter can give is opened at the start,
 // and the converter is held stopped, so that the opening cannot end before the converter's time
 // limit; the signal then ends the program as its close button does, and the converter with it.
+// The end takes about as long as the end of the program with a song that opens at once, measured
+// in the same run.
+#include "ProcessorTime.h"
 #include "ProgramEnvironment.h"
+#include "engine/SilentWav.h"
 #include "midi/MidiFixtures.h"
 
 #include <QDir>
@@ -11,7 +15,9 @@
 #include <QThread>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace canterel {
 namespace {
@@ -58,19 +64,51 @@ QByteArray songForTheConverter() {
     return file(0, 480, {track + endOfTrack()});
 }
 
+void startProgram(QProcess& program, const QString& song, const QString& temporary) {
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(QStringLiteral("TMPDIR"), temporary);
+    program.setProcessEnvironment(variables);
+    program.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), {song});
+    ASSERT_TRUE(program.waitForStarted());
+}
+
+// The milliseconds from an end signal to the end of the program; nothing when it did not end.
+std::optional<qint64> endBySignal(QProcess& program) {
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    if (::kill(pid_t(program.processId()), SIGTERM) != 0 || !program.waitForFinished(120'000))
+        return std::nullopt;
+    return sinceSignal.elapsed();
+}
+
 TEST(OpeningEnd, AnEndSignalWhileTheConverterRunsEndsTheProgramAndTheConverter) {
     const test::ProgramEnvironment environment;
     QTemporaryDir songs, temporary;
     ASSERT_TRUE(songs.isValid() && temporary.isValid());
     const QString song = save(songs.filePath(QStringLiteral("converted.kar")), songForTheConverter());
 
+    // The same end with a song that opens at once, its start over: what the end is measured
+    // against.
+    qint64 plainMs = 0;
+    {
+        const QString plain = songs.filePath(QStringLiteral("plain.wav"));
+        ASSERT_TRUE(test::WriteSilentWav(plain, 30));
+        QProcess program;
+        ASSERT_NO_FATAL_FAILURE(startProgram(program, plain, temporary.path()));
+        const qint64 pid = program.processId();
+        QElapsedTimer started;
+        started.start();
+        while (!test::Rests(pid, 1s) && started.elapsed() < 300'000) {
+        }
+        const std::optional<qint64> ended = endBySignal(program);
+        ASSERT_TRUE(ended) << "the program with a plain song did not end";
+        EXPECT_EQ(program.exitCode(), 0);
+        plainMs = *ended;
+    }
+
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert(QStringLiteral("TMPDIR"), temporary.path());
-    program.setProcessEnvironment(variables);
-    program.start(QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel"), {song});
-    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_NO_FATAL_FAILURE(startProgram(program, song, temporary.path()));
     const qint64 pid = program.processId();
 
     // The converter is stopped as soon as it runs (looked for often: it may take well under a
@@ -84,22 +122,26 @@ TEST(OpeningEnd, AnEndSignalWhileTheConverterRunsEndsTheProgramAndTheConverter) 
         if (converter == 0) QThread::usleep(500);
     }
     ASSERT_NE(converter, 0) << "the program never ran its converter";
+    QElapsedTimer sinceFound; // the converter's time began a little before
+    sinceFound.start();
     while (stateOf(converter) != 'T' && stateOf(converter) != 'Z' && stateOf(converter) != 0)
         QThread::usleep(500);
     ASSERT_EQ(stateOf(converter), 'T') << "the converter ended before it was held";
 
-    QElapsedTimer sinceHeld;
-    sinceHeld.start();
-    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
-    ASSERT_TRUE(program.waitForFinished(60'000)) << "the program did not end";
-    const qint64 ended = sinceHeld.elapsed();
+    // At most what is left of the converter's time when the signal comes: an end that waited for
+    // the opening would take about that much longer than the plain end.
+    const qint64 leftMs = std::chrono::milliseconds(ConverterTimeLimit).count() - sinceFound.elapsed();
+    const std::optional<qint64> ended = endBySignal(program);
+    ASSERT_TRUE(ended) << "the program did not end";
+    std::printf("ended %lld ms after the signal, %lld ms of the converter's time left; the end "
+                "with a plain song %lld ms\n",
+                *ended, leftMs, plainMs);
 
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     // The opening could not have ended before the converter's time limit: the end did not wait
     // for it.
-    EXPECT_LT(ended, std::chrono::milliseconds(ConverterTimeLimit).count())
-        << "the end waited for the opening";
+    EXPECT_LT(*ended - plainMs, leftMs / 2) << "the end waited for the opening";
     // Killed by the program, not left stopped behind it.
     const bool gone = ::kill(pid_t(converter), 0) != 0 || stateOf(converter) == 'Z';
     EXPECT_TRUE(gone) << "the converter was left behind";

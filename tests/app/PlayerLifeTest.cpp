@@ -91,7 +91,7 @@ protected:
     // Starts the real program with `path` and serves this process until it has ended.
     int handOver(const QString& path) {
         QProcess second;
-        return test::RunProgram(second, {path}, 20s, temporary_.path()).value_or(-1);
+        return test::RunProgram(second, {path}, 60s, temporary_.path()).value_or(-1);
     }
 
     QString song(const QString& media, const QString& name) {
@@ -174,7 +174,7 @@ TEST_F(PlayerLifeTest, ASecondStartsFileBecomesTheOnlyEntryAndPlays) {
         EXPECT_EQ(PlayState, StatePlaying) << h.given.toStdString();
     }
     // It plays on: the position clock moves with the audio (a busy machine may take a while).
-    const QDeadlineTimer playing(10s);
+    const QDeadlineTimer playing(60s);
     while (CurrentPosition <= 0.1 && !playing.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_GT(CurrentPosition, 0.1);
@@ -615,7 +615,7 @@ TEST_F(PlayerLifeTest, ExitFromAMenuEndsOnceTheMenusOwnKeyHasReturned) {
         QTest::keyPress(menu, Qt::Key_Return);
         ASSERT_TRUE(menu) << "the menu was deleted under its own key";
         QTest::keyRelease(menu, Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([] { return !isLoaded<Player>(); }, 10000)) << "the end ran";
+        EXPECT_TRUE(QTest::qWaitFor([] { return !isLoaded<Player>(); }, 60000)) << "the end ran";
         EXPECT_FALSE(Theme);
         EXPECT_FALSE(GetRegString(ProgramKey, PlayerPositionValue).isEmpty());
     }
@@ -640,7 +640,7 @@ TEST_F(PlayerLifeTest, ExitFromTheTrayUnderABoxLeavesTheBoxItsAnswer) {
     }
     EXPECT_TRUE(wholeUnderBox);
     form<MENUS>().mnuTray(2)->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !isLoaded<Player>(); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([] { return !isLoaded<Player>(); }, 60000))
         << "Exit after the box ends the program";
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QThread>
+#include <chrono>
+#include <map>
 #include <unistd.h>
 
 namespace canterel::test {
@@ -16,6 +20,47 @@ inline qint64 ProcessorMs(qint64 pid) {
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     if (fields.size() < 13) return -1;
     return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// The time each thread of the process has wanted a processor so far, in milliseconds by thread
+// id: run on one, or waited runnable for one. Unlike the processor time, a busy machine does not
+// hide a thread's work from it: a thread held back waits runnable.
+inline std::map<qint64, qint64> WantedMsByThread(qint64 pid) {
+    std::map<qint64, qint64> wanted;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + u'/' + task + QStringLiteral("/schedstat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> fields = stat.readAll().split(' ');
+        if (fields.size() < 2) continue;
+        wanted[task.toLongLong()] = (fields[0].toLongLong() + fields[1].toLongLong()) / 1000000;
+    }
+    return wanted;
+}
+
+// What the process's threads wanted between two looks; a thread born between them counts whole,
+// one gone between them not at all.
+inline qint64 WantedBetween(const std::map<qint64, qint64>& before,
+                            const std::map<qint64, qint64>& after) {
+    qint64 wanted = 0;
+    for (const auto& [thread, ms] : after) {
+        const auto earlier = before.find(thread);
+        wanted += ms - (earlier == before.end() ? 0 : earlier->second);
+    }
+    return wanted;
+}
+
+// Whether the process works (it wanted a processor at least half of `span`'s time), or rests
+// (at most a fifth of it), as measured over `span`.
+inline bool Works(qint64 pid, std::chrono::milliseconds span) {
+    const std::map<qint64, qint64> before = WantedMsByThread(pid);
+    QThread::msleep(quint64(span.count()));
+    return WantedBetween(before, WantedMsByThread(pid)) * 2 >= span.count();
+}
+inline bool Rests(qint64 pid, std::chrono::milliseconds span) {
+    const std::map<qint64, qint64> before = WantedMsByThread(pid);
+    QThread::msleep(quint64(span.count()));
+    return WantedBetween(before, WantedMsByThread(pid)) * 5 <= span.count();
 }
 
 } // namespace canterel::test

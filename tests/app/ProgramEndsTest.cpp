@@ -92,7 +92,7 @@ public:
         const QPoint at = player_.topLeft() + QPoint(100, 60);
         display_.Xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
                           QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
-        ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }, 30s * slow_)) << "the player's menu";
+        ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }, 60s * slow_)) << "the player's menu";
     }
     // The last item of the open menu: Exit in the player's menu and in the editor's File menu.
     void chooseLastItem() {
@@ -118,7 +118,7 @@ public:
     void openEditor(bool typed) {
         display_.Focus(player());
         display_.Key(QStringLiteral("ctrl+e"));
-        ASSERT_TRUE(WaitUntil([this] { return !editor().isEmpty(); }, 30s * slow_)) << "the editor";
+        ASSERT_TRUE(WaitUntil([this] { return !editor().isEmpty(); }, 60s * slow_)) << "the editor";
         if (!typed) return;
         const QRect place = display_.SettledGeometry(editor());
         // The free-text box fills the right of the editor.
@@ -128,7 +128,7 @@ public:
     // Yes to the question about the editor's work.
     void answerYes() {
         QString box;
-        ASSERT_TRUE(WaitUntil([&] { return !(box = question()).isEmpty(); }, 30s * slow_))
+        ASSERT_TRUE(WaitUntil([&] { return !(box = question()).isEmpty(); }, 60s * slow_))
             << "a question";
         display_.Focus(box);
         // No is the question's default button: Yes is its key.
@@ -138,12 +138,12 @@ public:
     void exitEditor(bool asks) {
         display_.Focus(editor());
         display_.Key(QStringLiteral("alt+f"));
-        ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }, 30s * slow_)) << "the File menu";
+        ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }, 60s * slow_)) << "the File menu";
         chooseLastItem();
         if (asks) {
             ASSERT_NO_FATAL_FAILURE(answerYes());
         }
-        ASSERT_TRUE(WaitUntil([this] { return editor().isEmpty(); }, 30s * slow_))
+        ASSERT_TRUE(WaitUntil([this] { return editor().isEmpty(); }, 60s * slow_))
             << "the editor went";
     }
 

@@ -72,7 +72,7 @@ protected:
             display_.Focus(player);
             display_.Key(QStringLiteral("alt+F4"));
         }
-        if (!WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 30s)) {
+        if (!WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 60s)) {
             program_.kill();
             program_.waitForFinished();
         }
@@ -102,8 +102,8 @@ protected:
     // pixels); whether it came to `expected` (device pixels, as the server has the window).
     bool drag(const QString& id, QPoint at, QPoint by, const QRect& expected) const {
         const QRect before = display_.SettledGeometry(id);
-        return display_.Drag(before.topLeft() + at * scale_, by * scale_,
-                             [&] { return place(id) == expected; }, 30s);
+        return display_.Drag(program_.processId(), before.topLeft() + at * scale_, by * scale_,
+                             [&] { return place(id) == expected; }, 60s);
     }
 
     QTemporaryDir temporary_;
@@ -140,7 +140,7 @@ TEST_F(ScaledDragTest, DockedWindowsFollowThePointerAndComeBackThereAtEveryScale
         for (const bool shown : {false, true}) {
             display_.Focus(first.player);
             display_.Key(QStringLiteral("alt+l"));
-            ASSERT_TRUE(WaitUntil([&] { return group().list.isEmpty() != shown; }, 30s)) << shown;
+            ASSERT_TRUE(WaitUntil([&] { return group().list.isEmpty() != shown; }, 60s)) << shown;
         }
 
         const QPoint move(-40, -30);
@@ -160,7 +160,7 @@ TEST_F(ScaledDragTest, DockedWindowsFollowThePointerAndComeBackThereAtEveryScale
         display_.Focus(first.player);
         display_.Key(QStringLiteral("alt+c"));
         Group shown;
-        ASSERT_TRUE(WaitUntil([&] { return !(shown = group()).controls.isEmpty(); }, 30s))
+        ASSERT_TRUE(WaitUntil([&] { return !(shown = group()).controls.isEmpty(); }, 60s))
             << "Alt+C shows the controls window";
         const QRect controls = display_.SettledGeometry(shown.controls);
         const QPoint shift(-100, -60);

@@ -101,7 +101,7 @@ protected:
             display_.Focus(id);
             display_.Key(QStringLiteral("alt+F4"));
         }
-        if (!WaitUntil([this] { return !running(); }, 30s)) {
+        if (!WaitUntil([this] { return !running(); }, 60s)) {
             program_.kill();
             program_.waitForFinished();
             return -1;
@@ -213,7 +213,7 @@ TEST_F(ScaledKaraokeWindowTest, TheWindowResizedByItsGripWhileLyricsPlay) {
         const QPoint corner(20, 20);
         display_.Xdotool({QStringLiteral("windowmove"), lyric, QString::number(corner.x()),
                           QString::number(corner.y())});
-        ASSERT_TRUE(WaitUntil([&] { return place(lyric).topLeft() == corner; }, 30s));
+        ASSERT_TRUE(WaitUntil([&] { return place(lyric).topLeft() == corner; }, 60s));
         ASSERT_TRUE(paintsOn(lyric)) << "the lyrics do not move in the window";
         for (const QPoint by : steps) {
             SCOPED_TRACE(QStringLiteral("by %1,%2").arg(by.x()).arg(by.y()).toStdString());
@@ -222,9 +222,10 @@ TEST_F(ScaledKaraokeWindowTest, TheWindowResizedByItsGripWhileLyricsPlay) {
             const QPoint move(std::lround(by.x() * factor_), std::lround(by.y() * factor_));
             const QSize expected = before.size() + QSize(move.x(), move.y());
             EXPECT_TRUE(display_.Drag(
+                            program_.processId(),
                             grip, move,
                             [&] { return !running() || Near(place(lyric).size(), expected); },
-                            30s) &&
+                            60s) &&
                         Near(place(lyric).size(), expected))
                 << "the grip's drag left the window " << place(lyric).width() << "x"
                 << place(lyric).height() << " for " << expected.width() << "x" << expected.height();

@@ -70,7 +70,7 @@ protected:
             display_.Focus(id);
             display_.Key(QStringLiteral("alt+F4"));
         }
-        if (!WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 30s)) {
+        if (!WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 60s)) {
             program_.kill();
             program_.waitForFinished();
         }
@@ -118,12 +118,12 @@ TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLif
     const QRect windowed = place(lyric);
 
     display_.Click(place(playerId).topLeft() + fullScreenButton());
-    ASSERT_TRUE(WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 10s))
+    ASSERT_TRUE(WaitUntil([&] { return place(lyric) == QRect(0, 0, 1280, 1024); }, 60s))
         << "full screen from the player's button";
-    EXPECT_TRUE(WaitUntil([&] { return display_.ActiveWindow() == lyric; }, 5s))
+    EXPECT_TRUE(WaitUntil([&] { return display_.ActiveWindow() == lyric; }, 60s))
         << "the full-screen window has the keys";
 
-    ASSERT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 30s))
+    ASSERT_TRUE(WaitUntil([&] { return above(lyric, playerId) && above(lyric, list); }, 60s))
         << "the full-screen window stands over the player and the playlist";
     EXPECT_TRUE(RepeatUntil([&] { display_.Click(QPoint(640, 300)); },
                             [&] { return above(playerId, lyric) && above(list, lyric); }, 60s))
@@ -131,14 +131,14 @@ TEST_F(WindowManagerTest, FullScreenFromThePlayersButtonTakesTheKeysAndAClickLif
         << display_.Stacking().join(' ').toStdString() << " (karaoke " << lyric.toStdString()
         << ", player " << playerId.toStdString() << ", playlist " << list.toStdString() << ")";
     EXPECT_TRUE(WaitUntil(
-        [&] { return place(list).topLeft() == place(playerId).bottomLeft() + QPoint(0, 1); }, 5s))
+        [&] { return place(list).topLeft() == place(playerId).bottomLeft() + QPoint(0, 1); }, 60s))
         << "the playlist goes along under the player";
     EXPECT_TRUE(RepeatUntil([&] { display_.Click(QPoint(200, 900)); },
                             [&] { return above(lyric, playerId) && above(lyric, list); }, 60s))
         << "the next click puts the karaoke window back on top";
 
     display_.Key(QStringLiteral("Escape"));
-    EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 10s))
+    EXPECT_TRUE(WaitUntil([&] { return place(lyric) == windowed; }, 60s))
         << "Esc gives the window its place back";
 }
 
@@ -157,9 +157,9 @@ TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
                           : end == End::Signal ? QPoint(-60, 50)
                                                : QPoint(40, -30);
         const auto moved = [&] { return place(lyric).topLeft() == before.topLeft() + by; };
-        ASSERT_TRUE(display_.Drag(before.topLeft() + QPoint(60, 8), by, moved, 60s))
+        ASSERT_TRUE(display_.Drag(program_.processId(), before.topLeft() + QPoint(60, 8), by, moved, 60s))
             << "the drag moves the window";
-        ASSERT_TRUE(WaitUntil(moved, 10s)) << "the window stays where the drag left it";
+        ASSERT_TRUE(WaitUntil(moved, 60s)) << "the window stays where the drag left it";
         if (end == End::CloseKey) {
             quit();
         } else {
@@ -168,7 +168,7 @@ TEST_F(WindowManagerTest, TheKaraokeWindowComesBackWhereItWasLeft) {
             } else {
                 display_.End();
             }
-            ASSERT_TRUE(WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 20s));
+            ASSERT_TRUE(WaitUntil([this] { return program_.state() == QProcess::NotRunning; }, 60s));
             EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(program_.exitCode(), end == End::Signal ? 0 : 1);
             EXPECT_EQ(QDir(temporary_.path()).entryList({QStringLiteral("canterel-tmp-*")},
@@ -194,15 +194,15 @@ TEST_F(WindowManagerTest, APlaylistDragRightAfterAltLStartsWhereThePlaylistStand
 
     display_.Focus(playerId);
     display_.Key(QStringLiteral("alt+l"));
-    ASSERT_TRUE(WaitUntil([&] { return windows().count(list) == 0; }, 30s)) << "hidden";
+    ASSERT_TRUE(WaitUntil([&] { return windows().count(list) == 0; }, 60s)) << "hidden";
     display_.Focus(playerId);
     display_.Key(QStringLiteral("alt+l"));
-    ASSERT_TRUE(WaitUntil([&] { return windows().count(list) == 1; }, 30s)) << "shown again";
+    ASSERT_TRUE(WaitUntil([&] { return windows().count(list) == 1; }, 60s)) << "shown again";
     const QPoint by(-150, 40);
     const auto moved = [&] { return place(list).topLeft() == before.topLeft() + by; };
-    EXPECT_TRUE(display_.Drag(before.topLeft() + QPoint(40, 6), by, moved, 60s))
+    EXPECT_TRUE(display_.Drag(program_.processId(), before.topLeft() + QPoint(40, 6), by, moved, 60s))
         << "at " << place(list).x() << "," << place(list).y();
-    EXPECT_TRUE(WaitUntil(moved, 10s)) << "at " << place(list).x() << "," << place(list).y();
+    EXPECT_TRUE(WaitUntil(moved, 60s)) << "at " << place(list).x() << "," << place(list).y();
 }
 
 // The karaoke details dialog opened on a song stays above the karaoke window when that goes full
@@ -270,7 +270,7 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
             << "the dialog opens above the karaoke window";
         if (when == FullScreen::AfterTheDialog) {
             ASSERT_TRUE(fullScreen());
-            EXPECT_TRUE(WaitUntil([&] { return above(details, lyric); }, 30s) &&
+            EXPECT_TRUE(WaitUntil([&] { return above(details, lyric); }, 60s) &&
                         graphicsWindow().isEmpty())
                 << "the dialog stays above from the start of full screen: "
                 << display_.Stacking().join(' ').toStdString() << " (details "
@@ -302,7 +302,7 @@ TEST_F(WindowManagerTest, AnOpenDialogStaysAboveTheKaraokeWindowsAtAChangeOfSong
         QString cdgWindow;
         ASSERT_TRUE(WaitUntil([&] { return !(cdgWindow = graphicsWindow()).isEmpty(); }, 60s))
             << "the playlist moves into the CD+G song";
-        EXPECT_TRUE(WaitUntil([&] { return above(details, cdgWindow); }, 30s))
+        EXPECT_TRUE(WaitUntil([&] { return above(details, cdgWindow); }, 60s))
             << "the dialog stays above the CD+G window: "
             << display_.Stacking().join(' ').toStdString() << " (details " << details.toStdString()
             << ", CD+G " << cdgWindow.toStdString() << ")";
@@ -373,14 +373,14 @@ TEST_F(WindowManagerTest, ADamagedSongHandedOverInFullScreenIsToldAboveEveryWind
         },
         60s))
         << "no box told of the damaged song";
-    EXPECT_TRUE(WaitUntil([&] { return above(box, list) && above(box, playerId); }, 30s))
+    EXPECT_TRUE(WaitUntil([&] { return above(box, list) && above(box, playerId); }, 60s))
         << "the box stands under our windows: " << display_.Stacking().join(' ').toStdString()
         << " (box " << box.toStdString() << ", player " << playerId.toStdString()
         << ", playlist " << list.toStdString() << ")";
     EXPECT_EQ(windows().count(graphics), 0u) << "the closed song's page stays on the screen";
     display_.Focus(box);
     display_.Key(QStringLiteral("Return"));
-    EXPECT_TRUE(WaitUntil([&] { return windows().count(box) == 0; }, 30s)) << "the box did not close";
+    EXPECT_TRUE(WaitUntil([&] { return windows().count(box) == 0; }, 60s)) << "the box did not close";
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "editor/FreeTextBox.h"
 
 #include "editor/FreeTextJoints.h"
+#include "app/ManagedDisplay.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QProcess>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -189,9 +191,48 @@ TEST_F(FreeTextBoxTest, AnEditAtACutLeavesTheWordsItTouchesOnOneLine) {
     }
 }
 
+// Runs this program's test `name` on an X server of its own, with the toolkit's key bindings of
+// a bare X desktop; whether it ran there and passed.
+void PassesOnX(const char* name) {
+    const QStringList missing = ManagedDisplay::MissingTools();
+    if (!missing.isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI")) FAIL() << "missing: " << missing.join(' ').toStdString();
+        GTEST_SKIP() << "missing: " << missing.join(' ').toStdString();
+    }
+    ManagedDisplay display;
+    ASSERT_TRUE(display.Start()) << "Xvfb and openbox did not come up: " << display.Said().toStdString();
+    QProcessEnvironment environment = display.Environment();
+    // A desktop named in the environment brings its own key bindings.
+    for (const char* desktop : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION",
+                                "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "QT_QPA_PLATFORMTHEME"})
+        environment.remove(QString::fromLatin1(desktop));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=") + QString::fromLatin1(name)});
+    const bool ended = run.waitForFinished(300000);
+    if (!ended) {
+        run.kill();
+        run.waitForFinished();
+    }
+    const QString said = QString::fromLocal8Bit(run.readAll());
+    EXPECT_TRUE(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 &&
+                said.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << said.toStdString();
+}
+
 // Ctrl+Y redoes as Ctrl+Shift+Z does: what was typed in a short line, and what was typed or
-// pasted at a cut of a long line.
+// pasted at a cut of a long line. The offscreen platform's key bindings take Ctrl+Y for redo
+// themselves, a bare X desktop's do not: there only the box's own mapping makes it redo, so the
+// test runs there too.
 TEST_F(FreeTextBoxTest, CtrlYAndCtrlShiftZBothRedo) {
+    const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (onX) {
+        ASSERT_FALSE(QKeySequence::keyBindings(QKeySequence::Redo)
+                         .contains(QKeySequence(Qt::ControlModifier | Qt::Key_Y)))
+            << "the toolkit redoes at Ctrl+Y itself: the box's own mapping goes untested";
+    }
     const struct {
         const char* name;
         bool atCut;
@@ -230,6 +271,7 @@ TEST_F(FreeTextBoxTest, CtrlYAndCtrlShiftZBothRedo) {
             EXPECT_EQ(box_.freeText(), after);
         }
     }
+    if (!onX) PassesOnX("FreeTextBoxTest.CtrlYAndCtrlShiftZBothRedo");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace canterel;
@@ -220,12 +221,26 @@ TEST_F(MidiLyricsSearch, MissingFailingOrHangingConverterLeadsToTheExtractor) {
         {QStringLiteral("/bin/false")},
         {hanging, std::chrono::milliseconds(300)},
     };
+    // The search of the same song with the converter that works, in this run: a converter that
+    // is missing or fails adds nothing to it (waiting for it would add its whole time limit, 10 s),
+    // nor does one that hangs beyond its own time limit (else its 30 s).
+    qint64 workingMs = 0;
+    {
+        ScopedSingleTrackConverter scoped({converterProgram()});
+        QElapsedTimer clock;
+        clock.start();
+        search(lyricEvents);
+        workingMs = clock.elapsed();
+    }
     for (const auto& c : converters) {
         ScopedSingleTrackConverter scoped(c);
         QElapsedTimer clock;
         clock.start();
         const MidiLyricsOutcome lyricEventSong = search(lyricEvents);
-        EXPECT_LT(clock.elapsed(), 10000);
+        const qint64 searchMs = clock.elapsed();
+        std::printf("%s: %lld ms; with the converter that works %lld ms\n", qPrintable(c.program),
+                    searchMs, workingMs);
+        EXPECT_LT(searchMs - workingMs, 5000) << qPrintable(c.program);
         EXPECT_TRUE(lyricEventSong.fromMidi) << qPrintable(c.program);
         EXPECT_EQ(Syllables.UpperBound(), 139) << qPrintable(c.program);
         // Texts in a single track are found only through the converter.

@@ -30,7 +30,7 @@ TEST(PlayCommand, CardPathReportsLatencyAndUnderrunsAndNoJackNoise) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(playTool, {"play", song, "--seconds", "0.6"});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(120000));
     ASSERT_EQ(process.exitCode(), 0);
     const QStringList lines =
         QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

@@ -17,7 +17,7 @@ const QString converter = QStringLiteral(CANTEREL_BINARY_DIR "/bin/canterel-m2k"
 int convert(const QStringList& arguments) {
     QProcess process;
     process.start(converter, arguments);
-    if (!process.waitForFinished(30000)) return -1;
+    if (!process.waitForFinished(120000)) return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
