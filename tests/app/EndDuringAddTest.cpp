@@ -234,13 +234,7 @@ protected:
         // The dialog lists the folder's files on a thread of its own, and shows them as they come:
         // all are there once the program rests.
         const qint64 pid = program_.processId();
-        ASSERT_TRUE(WaitUntil(
-            [pid] {
-                const qint64 before = test::ProcessorMs(pid);
-                QThread::msleep(500);
-                return (test::ProcessorMs(pid) - before) * 5 <= 500;
-            },
-            120s * slow_))
+        ASSERT_TRUE(WaitUntil([pid] { return test::Rests(pid, 500ms); }, 120s * slow_))
             << "the dialog never rested";
         display_.Key(QStringLiteral("shift+Tab"));
         display_.Key(QStringLiteral("ctrl+a"));
