@@ -4,8 +4,9 @@
 // sees; goal: under 2 ms), the tick at which a timed 4000 x 3000 JPEG is due, and the background
 // built from such a JPEG (loaded and scaled once, then laid out at every rebuild); the font
 // fitted to a widest line of up to 16 million characters (goal: the same few milliseconds
-// whatever its length); and the clock ticks through lines of 50 to 100,000 fast syllables (goal:
-// the same whatever the line's length).
+// whatever its length); the clock ticks through lines of 50 to 100,000 fast syllables (goal:
+// the same whatever the line's length); and a tick with nothing due on a song of 456,437 rows
+// (goal: under 1 us, as on a short song).
 #include "ui/Forms.h"
 #include "KaraokeWindowMain.h"
 #include "display/FullScreen.h"
@@ -138,6 +139,35 @@ BENCHMARK(BM_SyllableTicksOnLongLines)
     ->Arg(1000)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
+
+// A 16 MiB LRC file's 456,437 rows, 10 ms apart from 0 s, as the clock ticks on them with
+// nothing due: stopped at the song's start with the first row at 0 s (0), and paused in the
+// middle just after a row timed before the one being sung (1). Each tick after the first looks at
+// the same rows as the first: goal under 1 us, as between two syllables of a short song.
+void BM_TickOnLongLyricsWithNothingDue(benchmark::State& state) {
+    constexpr int Rows = 456'437;
+    constexpr int Middle = Rows / 2;
+    const bool paused = state.range(0) == 1;
+    Lyric& window = FullHdWindow();
+    ClearSongLyrics();
+    const QString line = QStringLiteral("la la la la la la la la");
+    for (int i = 1; i <= Rows; ++i)
+        Syllables.Append(Syllable{line, QStringLiteral("la "), (i - 1) * 0.01, i % 8 == 0});
+    if (paused) Syllables.Writable(Middle + 1).Time = Syllables[Middle].Time - 0.005;
+    window.ChangeLyrics();
+    CurrentSyllable = paused ? Middle : 0;
+    const double at = paused ? Syllables[Middle].Time + 0.005 : 0;
+    for (auto _ : state) {
+        double position = at;
+        window.IsPlaying(position);
+        benchmark::DoNotOptimize(position);
+    }
+    if (CurrentSyllable != (paused ? Middle : 0)) state.SkipWithError("a syllable became current");
+    state.SetLabel(paused ? "paused mid-song (goal: under 1 us)"
+                          : "stopped at 0 s (goal: under 1 us)");
+    ClearSongLyrics();
+}
+BENCHMARK(BM_TickOnLongLyricsWithNothingDue)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Two different pictures, so that each load is a load: the window keeps the picture it was
 // last given.

@@ -156,6 +156,8 @@ public:
     // How many syllables the painting has looked at to find lines and sung parts, how often it
     // drew the rows of the strip, and how many lines it laid out to find where sung parts end.
     qint64 SyllablesVisited() const { return spans_.visited(); }
+    // How many syllables the ticks have looked at to find the next one due.
+    qint64 SyllablesScanned() const { return syllablesScanned_; }
     int StripsDrawn() const { return stripsDrawn_; }
     int LinesLaidOut() const { return advances_.layouts(); }
     const KaraokeColorTable& Colors() const { return colors_; }
@@ -382,6 +384,16 @@ private:
     QTimer* recTimer_;
     TransitionRunner* transitions_;
     PointerDrag drag_{*this};
+    // What the last search for the next syllable due learnt when it found none: no syllable
+    // after `current` is due at any lyric time up to `until` while the lyrics keep their
+    // revision.
+    struct NothingDue {
+        int current = 0;
+        quint64 lyrics = 0;
+        double until = 0;
+    };
+    std::optional<NothingDue> nothingDue_;
+    qint64 syllablesScanned_ = 0;
     double receivedPosition_ = 0;
     int updates_ = 0;
     int lyricsChanges_ = 0;

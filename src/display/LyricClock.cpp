@@ -11,6 +11,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace canterel {
 
@@ -76,17 +77,33 @@ void Lyric::IsPlaying(double& position) {
 }
 
 // The first later syllable, not timed before the current one, whose time has passed; one a tick.
+// The rows need not be in time order, so the search may have to reach the last. One that finds
+// none knows the earliest time at which one can be due: until the position passes it, and while
+// the lyrics and the current syllable stay, the ticks do not search again (a song paused on a long
+// lyrics file would otherwise walk all of it a hundred times a second).
 void Lyric::advanceSyllable(int current, double position) {
+    if (nothingDue_ && nothingDue_->current == current &&
+        nothingDue_->lyrics == Syllables.Revision() && position <= nothingDue_->until)
+        return;
+    nothingDue_.reset();
     const double from = Syllables[current].Time;
-    for (int i = current + 1; i <= Syllables.UpperBound(); ++i) {
+    const int n = Syllables.UpperBound();
+    double firstDue = std::numeric_limits<double>::infinity();
+    for (int i = current + 1; i <= n; ++i) {
+        ++syllablesScanned_;
         const double time = Syllables[i].Time;
-        if (time < from || time >= position) continue;
+        if (time < from) continue;
+        if (time >= position) {
+            firstDue = std::min(firstDue, time);
+            continue;
+        }
         if (Fading) return;
         LastTimer->stop();
         if (time != 0) PaintProgress(i, false);
         CurrentSyllable = i;
         return;
     }
+    nothingDue_ = NothingDue{current, Syllables.Revision(), firstDue};
 }
 
 void Lyric::SwitchClock(const QString& mode) {

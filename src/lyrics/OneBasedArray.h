@@ -17,17 +17,33 @@ namespace canterel {
 // memory. Reading never copies; every change goes through the Writable calls, which take a
 // private copy first when the elements are shared. A reference they return is good until the
 // array is copied or changed again.
+//
+// Revision() tells a reader that keeps something worked out from the elements whether they may
+// have changed since: every call that can change them takes the array to a new revision.
 template <typename T> class OneBasedArray {
 public:
     OneBasedArray() : elements_(Blank()) {}
     OneBasedArray(const OneBasedArray&) = default;
-    OneBasedArray& operator=(const OneBasedArray&) = default;
-    // The array moved from holds the placeholder alone.
-    OneBasedArray(OneBasedArray&& other) noexcept : elements_(std::exchange(other.elements_, Blank())) {}
-    OneBasedArray& operator=(OneBasedArray&& other) noexcept {
-        if (this != &other) elements_ = std::exchange(other.elements_, Blank());
+    OneBasedArray& operator=(const OneBasedArray& other) {
+        elements_ = other.elements_;
+        ++revision_;
         return *this;
     }
+    // The array moved from holds the placeholder alone.
+    OneBasedArray(OneBasedArray&& other) noexcept
+        : elements_(std::exchange(other.elements_, Blank())), revision_(other.revision_) {
+        ++other.revision_;
+    }
+    OneBasedArray& operator=(OneBasedArray&& other) noexcept {
+        if (this != &other) {
+            elements_ = std::exchange(other.elements_, Blank());
+            ++revision_;
+            ++other.revision_;
+        }
+        return *this;
+    }
+
+    quint64 Revision() const { return revision_; }
 
     // n: the index of the last item, 0 when there are none.
     int UpperBound() const { return static_cast<int>(elements_->size()) - 1; }
@@ -45,6 +61,7 @@ public:
     // `item` becomes element `index` and the ones from there move up by one.
     void Insert(int index, T item) {
         const auto at = static_cast<std::ptrdiff_t>(index);
+        ++revision_;
         if (elements_.use_count() == 1) {
             elements_->insert(elements_->begin() + at, std::move(item));
             return;
@@ -63,6 +80,8 @@ public:
     void SetBoth(OneBasedArray& other, int index, const T& item) {
         if (elements_ == other.elements_ && elements_.use_count() == 2) {
             elements_->at(static_cast<size_t>(index)) = item;
+            ++revision_;
+            ++other.revision_;
             return;
         }
         Writable(index) = item;
@@ -70,7 +89,10 @@ public:
     }
 
     // Back to the placeholder alone, blank again (the memory of the items is given back).
-    void Clear() { elements_ = Blank(); }
+    void Clear() {
+        elements_ = Blank();
+        ++revision_;
+    }
 
     // n + 1 elements, the new ones blank; the placeholder is kept.
     void Resize(int upperBound) { Own().resize(static_cast<size_t>(std::max(0, upperBound)) + 1); }
@@ -93,12 +115,15 @@ private:
         return blank;
     }
 
+    // Every change goes through here (or sets a new revision itself).
     std::vector<T>& Own() {
+        ++revision_;
         if (elements_.use_count() > 1) elements_ = std::make_shared<std::vector<T>>(*elements_);
         return *elements_;
     }
 
     std::shared_ptr<std::vector<T>> elements_;
+    quint64 revision_ = 0;
 };
 
 } // namespace canterel

@@ -183,6 +183,83 @@ TEST_F(LyricTest, ASyllableTimedBeforeTheCurrentOneIsPassedOver) {
     EXPECT_EQ(CurrentSyllable, 4);
 }
 
+// A long lyrics file: `rows` syllables 10 ms apart from 0 s, in lines of eight; row `early`
+// (when given) is timed 5 ms before the one above it.
+void LongLyrics(int rows, int early = 0) {
+    ClearSongLyrics();
+    const QString line = QStringLiteral("la la la la la la la la");
+    for (int i = 1; i <= rows; ++i)
+        Syllables.Append(Syllable{line, QStringLiteral("la "), (i - 1) * 0.01, i % 8 == 0});
+    if (early > 1) Syllables.Writable(early).Time = Syllables[early - 1].Time - 0.005;
+}
+
+// A tick that finds no syllable due has looked at every row after the current one (the rows need
+// not be in time order). While the lyrics, the current syllable and the position stand, or the
+// position moves on short of the next row's time, the ticks after it look at no row again: a
+// song stopped at its start or paused on a 16 MiB lyrics file walked all of it every 10 ms.
+TEST_F(LyricTest, TicksThatFindNothingDueDoNotWalkTheLyricsAgain) {
+    constexpr int Rows = 100'000, Middle = 50'000, Ticks = 50;
+    struct Case {
+        const char* what;
+        int current;
+        int early;
+        double from, step; // the position of the first tick, and how far each tick moves it
+    };
+    const Case cases[] = {
+        {"stopped at the start, the first row at 0 s", 0, 0, 0, 0},
+        {"paused after a row timed before the current one", Middle, Middle + 1,
+         Middle * 0.01 - 0.005, 0},
+        {"playing on towards the next row due", Middle, Middle + 1, Middle * 0.01 - 0.009, 0.0001},
+    };
+    Lyric& lyric = window();
+    for (const Case& c : cases) {
+        LongLyrics(Rows, c.early);
+        CurrentSyllable = c.current;
+        const qint64 before = lyric.SyllablesScanned();
+        for (int tick = 0; tick < Ticks; ++tick) {
+            double position = c.from + tick * c.step;
+            lyric.IsPlaying(position);
+        }
+        EXPECT_EQ(CurrentSyllable, c.current) << c.what;
+        EXPECT_LE(lyric.SyllablesScanned() - before, Rows - c.current) << c.what;
+    }
+
+    // The next row is taken in the tick after its time, looking at the rows up to it alone.
+    const double due = Syllables[Middle + 2].Time;
+    double position = due;
+    lyric.IsPlaying(position);
+    EXPECT_EQ(CurrentSyllable, Middle);
+    const qint64 before = lyric.SyllablesScanned();
+    position = due + 0.0001;
+    lyric.IsPlaying(position);
+    EXPECT_EQ(CurrentSyllable, Middle + 2);
+    EXPECT_LE(lyric.SyllablesScanned() - before, 2);
+}
+
+// The editor's tap writes a time into the player's lyrics in place; a tick after a search that
+// found nothing takes the row it made due.
+TEST_F(LyricTest, ARowTimedInPlaceAfterAFruitlessTickIsTaken) {
+    constexpr int Rows = 1000, Middle = 500;
+    LongLyrics(Rows, Middle + 1);
+    Lyric& lyric = window();
+    CurrentSyllable = Middle;
+    const double position = Middle * 0.01 - 0.005;
+    for (int tick = 0; tick < 3; ++tick) {
+        double p = position;
+        lyric.IsPlaying(p);
+    }
+    ASSERT_EQ(CurrentSyllable, Middle);
+
+    EditSyllables = Syllables;
+    Syllable tapped = Syllables[Middle + 7];
+    tapped.Time = position - 0.001;
+    EditSyllables.SetBoth(Syllables, Middle + 7, tapped);
+    ASSERT_TRUE(EditSyllables.SharesWith(Syllables)) << "written in place";
+    double p = position;
+    lyric.IsPlaying(p);
+    EXPECT_EQ(CurrentSyllable, Middle + 7);
+}
+
 // A KOK file that opens with a time times the blank first entry; a resync before that time (an
 // import into the editor, a seek) stays on it instead of reaching before it.
 TEST_F(LyricTest, AResyncBeforeATimedFirstEntryStaysOnIt) {

@@ -3,6 +3,7 @@
 #include "lyrics/WidestLine.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace canterel {
@@ -91,6 +92,53 @@ TEST_F(LyricsModelTest, SettingASyllableInTwoSharingCopiesTakesNoCopy) {
     EXPECT_EQ(list[2].Text, QStringLiteral("a"));
     EXPECT_EQ(player.UpperBound(), 3);
     EXPECT_EQ(player[1].Text, QStringLiteral("a"));
+}
+
+// The karaoke window keeps what it found in the player's lyrics while their revision stands:
+// every call that can change them, in place or by replacing them, takes them to a new one;
+// reading keeps it.
+TEST_F(LyricsModelTest, EveryChangeTakesTheSyllablesToANewRevision) {
+    SyllableArray other;
+    other.Append(syl({}, "o", 1));
+    const std::pair<const char*, std::function<void(SyllableArray&)>> changes[] = {
+        {"Writable", [](SyllableArray& a) { a.Writable(1).Time = 9; }},
+        {"WritableLast", [](SyllableArray& a) { a.WritableLast().Text = QStringLiteral("z"); }},
+        {"Append", [](SyllableArray& a) { a.Append(syl({}, "x", 3)); }},
+        {"Insert", [](SyllableArray& a) { a.Insert(1, syl({}, "x", 0)); }},
+        {"Resize", [](SyllableArray& a) { a.Resize(5); }},
+        {"WritableElements", [](SyllableArray& a) { a.WritableElements().pop_back(); }},
+        {"Clear", [](SyllableArray& a) { a.Clear(); }},
+        {"copy", [&](SyllableArray& a) { a = other; }},
+        {"move", [](SyllableArray& a) { a = SyllableArray(); }},
+        {"SetBoth in place",
+         [](SyllableArray& a) {
+             SyllableArray sharing = a;
+             sharing.SetBoth(a, 1, syl({}, "t", 4));
+         }},
+        {"SetBoth on a copy",
+         [](SyllableArray& a) {
+             SyllableArray sharing = a;
+             const SyllableArray third = a;
+             sharing.SetBoth(a, 1, syl({}, "t", 4));
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SyllableArray list;
+        list.Append(syl({}, "a", 1));
+        list.Append(syl({}, "b", 2));
+        const quint64 revision = list.Revision();
+        (void)list[1];
+        (void)list.Last();
+        (void)list.Elements();
+        EXPECT_EQ(list.Revision(), revision) << what;
+        change(list);
+        EXPECT_NE(list.Revision(), revision) << what;
+    }
+    SyllableArray moved;
+    const quint64 revision = other.Revision();
+    moved = std::move(other);
+    // The array moved from holds the placeholder alone, at a new revision.
+    EXPECT_NE(other.Revision(), revision); // NOLINT(bugprone-use-after-move)
 }
 
 TEST_F(LyricsModelTest, ResetGraphsLeavesLyricsAlone) {
