@@ -12,6 +12,7 @@
 #include "TrayHost.h"
 #include "XdndDrop.h"
 #include "playlist/UserList.h"
+#include "support/ProgramHold.h"
 #include "support/TestData.h"
 #include "ui/WindowShapes.h"
 
@@ -24,13 +25,11 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <ostream>
-#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -44,38 +43,11 @@ using test::WaitUntil;
 constexpr int AddedFiles = 2000;
 const QRect CloseButtonOfThePlayer(333, 6, 11, 10); // in the player's pixels
 
-// The add's test hold: a named pipe at which the add's turn `at` waits, the window answering,
-// until a writer has come and gone or the end is asked.
-class AddHold {
+// The add's test hold: the add's turn `at` waits, the window answering, until a writer has come
+// and gone or the end is asked.
+class AddHold : public test::ProgramHold {
 public:
-    AddHold(const QString& pipe, qint64 at) : pipe_(QFile::encodeName(pipe)) {
-        ::mkfifo(pipe_.constData(), 0600);
-        qputenv("CANTEREL_HOLD_ADD", pipe_);
-        qputenv("CANTEREL_HOLD_ADD_AT", QByteArray::number(at));
-    }
-    ~AddHold() {
-        LetGo();
-        qunsetenv("CANTEREL_HOLD_ADD");
-        qunsetenv("CANTEREL_HOLD_ADD_AT");
-        ::unlink(pipe_.constData());
-    }
-    AddHold(const AddHold&) = delete;
-    AddHold& operator=(const AddHold&) = delete;
-
-    // The add waits at the hold (a writer can open the pipe only while it is open for reading);
-    // the writer stays until LetGo.
-    bool Holding() {
-        if (writer_ < 0) writer_ = ::open(pipe_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        return writer_ >= 0;
-    }
-    void LetGo() {
-        if (writer_ >= 0) ::close(writer_);
-        writer_ = -1;
-    }
-
-private:
-    QByteArray pipe_;
-    int writer_ = -1;
+    AddHold(const QString& pipe, qint64 at) : ProgramHold(pipe, "CANTEREL_HOLD_ADD", at) {}
 };
 
 class EndDuringAddTest : public test::ManagedDisplayTest {
