@@ -116,6 +116,13 @@ protected:
             if (display_.Name(id) == QLatin1String("Canterel") && place.size() == size) return id;
         return {};
     }
+    // Where the player is. On a busy machine the X tools may miss it: it is looked for again, as
+    // a click beside it would do nothing.
+    QRect playerPlace() const {
+        std::optional<QRect> at;
+        WaitUntil([&] { return (at = display_.Geometry(player())).has_value(); }, 60s);
+        return at.value_or(QRect());
+    }
     // The playlist, docked under the player.
     QString playlist() const {
         const std::optional<QRect> above = display_.Geometry(player());
@@ -168,9 +175,8 @@ protected:
 
     enum class Close { Button, AltF4 };
     void close(Close way) {
-        const QRect at = display_.Geometry(player()).value_or(QRect());
         if (way == Close::Button) {
-            display_.Click(at.topLeft() + QPoint(338, 11));
+            display_.Click(playerPlace().topLeft() + QPoint(338, 11));
         } else {
             // The keys go to the player once the window manager has given it them: on a busy
             // machine the focus asked for may come late.
@@ -282,8 +288,7 @@ TEST_F(BigListReadTest, ASongThatEndsDuringTheReadIsFollowedByTheListLoaded) {
     const bool held = WaitUntil([&] { return hold.Holding(); }, 300s);
     EXPECT_TRUE(held) << "the reading was not held";
     // Two seconds before the song's end; a press the program did not take yet is taken later.
-    const QRect at = display_.Geometry(player()).value_or(QRect());
-    display_.Click(at.topLeft() + QPoint(7 + 200, 98 + 4));
+    display_.Click(playerPlace().topLeft() + QPoint(7 + 200, 98 + 4));
     // The song ends, and the player's ticks come, while the list is still read.
     QThread::msleep(6000);
     hold.LetGo();
