@@ -156,6 +156,9 @@ TEST_F(EndDuringLoopsTest, AnEndAskedInALoopRunsOnceTheLoopHasReturned) {
             QTimer::singleShot(0, [&] {
                 asked = true;
                 way.ask();
+                // A menu's Exit is taken from the event loop once its handler has returned: here,
+                // while the loop still runs, whether or not its work lets events run again.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             });
             loop.run();
             ASSERT_TRUE(asked) << "the loop let no events run";
