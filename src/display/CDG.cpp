@@ -177,12 +177,16 @@ void CDG::MoveCDG(double progress) {
     const float t =
         length > 0 ? static_cast<float>(platform::RoundHalfEven(progress * length * 1000) / 1000)
                    : 0.0f;
-    // The audio lands on the graphics packet found; past the last graphics, where asked, with
-    // the screen as the last packet leaves it.
+    // The audio lands on the graphics packet found. Where there is none before the audio's end
+    // (past the last graphics, or the next ones due after the audio has ended), it lands where
+    // asked, with the screen as the packets before it leave it.
     const std::optional<CdgTimeIndexEntry> entry = replay_.EntryAtOrAfter(t);
+    const bool onGraphics = entry && (length <= 0 || entry->Time <= length);
     setBusy(true);
-    if (entry)
+    if (onGraphics)
         replay_.SeekRebuild(entry->Packet);
+    else if (entry)
+        replay_.SeekShortOf(entry->Packet, t);
     else
         replay_.SeekToEnd();
     setBusy(false);
@@ -190,7 +194,7 @@ void CDG::MoveCDG(double progress) {
     if (replay_.BorderShown()) cover_->hide();
     update(ScreenRect());
     if (Stream != 0) {
-        const float at = entry ? entry->Time : t;
+        const float at = onGraphics ? entry->Time : t;
         SetChannelPosition(Stream, static_cast<qint32>(audio::SecondsToBytes(Stream, at)));
     }
     if (VoicePlaying) AlignVoice();

@@ -77,6 +77,9 @@ public:
     // A seek past the last graphics: the screen as every packet leaves it, CurrentPacket past
     // the last one.
     void SeekToEnd();
+    // A seek to `seconds` that stops short of the graphics packet `next`, due later: the screen
+    // as the packets before `next` leave it, CurrentPacket the packet due at `seconds`.
+    void SeekShortOf(std::int32_t next, float seconds);
     void ReplayToPacket(std::int32_t target);
     void RebuildBeforePacket();
     void ApplyNextPacket();

@@ -5,6 +5,7 @@
 #include "display/CdgReplay.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace canterel {
 namespace {
@@ -144,6 +145,22 @@ void CdgReplay::SeekToEnd() {
         SeekRebuild(last);
     else
         ReplayToPacket(last);
+}
+
+void CdgReplay::SeekShortOf(std::int32_t next, float seconds) {
+    const std::int32_t before = nearestGraphics(next - 1, AnyInstruction);
+    if (currentPacket_ > next) {
+        // The screen shows `next` or later: rebuilt up to the packet before it.
+        currentPacket_ = before + 2;
+        RebuildBeforePacket();
+    } else if (currentPacket_ < before) {
+        SeekRebuild(before);
+    } else if (currentPacket_ == before) {
+        ReplayToPacket(before);
+    }
+    // The packets up to `next` draw nothing: the replay goes on from the time asked.
+    const auto due = static_cast<std::int32_t>(std::ceil(seconds * CdgPacketsPerSecond - 1e-3));
+    currentPacket_ = std::clamp(due, before + 1, next);
 }
 
 void CdgReplay::applyWithoutDrawing(std::int32_t from, std::int32_t to) {

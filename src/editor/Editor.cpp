@@ -141,6 +141,7 @@ void Editor::build() {
     lista_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista_->setTabKeyNavigation(false); // Tab goes on to the next control
     lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     lista_->setShowGrid(false);
     lista_->setWordWrap(false);

@@ -31,6 +31,23 @@ bool ctrlAlone(const QKeyEvent& event) {
     return (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
+// The keys the list moves its current row with, and Tab, which leaves the list.
+bool listOwnKey(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void Editor::connectControls() {
@@ -128,7 +145,9 @@ bool Editor::listKeyDown(QKeyEvent& event) {
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!rows_.empty()) BeginInlineEdit();
     } else {
-        return false; // the list moves its selection itself
+        // The list moves its selection itself. Any other key does nothing: the view would search
+        // the rows for typed letters and digits and move the selection the host made.
+        return !listOwnKey(key);
     }
     return true;
 }

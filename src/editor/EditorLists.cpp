@@ -107,9 +107,13 @@ void Editor::SplitTextToLyrics() {
     if (text.isEmpty()) return;
     SplitResult split = SplitText(text, WidestLine);
     LetGoOfPlayersCopy();
+    const int first = rows_.count();
     rows_.Append(std::move(split.syllables));
     WidestLine = split.widest;
     RowsToSyllables();
+    // The new rows stand after the old ones: the first of them comes into view, with as many of
+    // the others as fit. The selection stays where the host put it.
+    if (rows_.count() > first) ShowRows(first, rows_.count() - 1);
     // The text went into the rows, which hold it now until they are saved.
     TextKept();
     if (isLoaded<Lyric>() && Theme->LyricsFitFont() && IsMediaOpen()) form<Lyric>().FitLyrics();

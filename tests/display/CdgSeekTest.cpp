@@ -222,5 +222,24 @@ TEST(CdgSeekTest, RealSongsSeekForwardAndBackLikeALinearReplay) {
     seekAround(QStringLiteral("sample_project_04.cdg"), {{0, 40}, {50, 5}, {20, 25}});
 }
 
+// A seek that stops short of the graphics at packet 6000, due after the audio's end, to 3 s: from
+// the song's start, from before and on the last graphics before them, from between, from them and
+// from past them, the screen the packets before them leave, the replay at the time asked.
+TEST(CdgSeekTest, ASeekShortOfTheNextGraphicsShowsTheScreenBeforeThem) {
+    const CdgPacketFile file = makeFile(
+        9000, {{0, graphics(1, {0, 0})}, {1, colourTable(true, 10, 5)}, {10, tile(1, 1, 1)},
+               {100, graphics(1, {3, 0})}, {150, tile(2, 2, 2)}, {6000, tile(3, 3, 3)},
+               {6001, graphics(1, {5, 0})}, {6002, tile(4, 4, 4)}});
+    const auto end = static_cast<std::int32_t>(file.CdgPackets.size());
+    for (const std::int32_t from : {0, 50, 150, 151, 3000, 6000, 6001, 6003, end}) {
+        SCOPED_TRACE(from);
+        SeekFixture f(file);
+        f.playTo(from);
+        f.replay.SeekShortOf(6000, 3.0f);
+        EXPECT_EQ(f.replay.CurrentPacket(), 900);
+        f.expectSameAsLinearTo(900);
+    }
+}
+
 } // namespace
 } // namespace canterel

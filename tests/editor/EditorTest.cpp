@@ -733,31 +733,37 @@ TEST_F(EditorTest, HomeAndEndLeaveOneRowSelectedWhereverTheCurrentRowIs) {
     editor().resize(800, 520);
     editor().show();
     QTableView* list = editor().LISTA();
-    const Qt::KeyboardModifiers none, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers none, shift = Qt::ShiftModifier;
     const struct {
         const char* keys;
         int from;
+        bool all; // every row selected first, by the Edit menu's "Select all"
         std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses;
         std::vector<bool> selected;
     } cases[] = {
         {"Shift+Home, Home",
          3,
+         false,
          {{Qt::Key_Home, shift}, {Qt::Key_Home, none}},
          {true, false, false, false, false}},
         {"Shift+End, End",
          1,
+         false,
          {{Qt::Key_End, shift}, {Qt::Key_End, none}},
          {false, false, false, false, true}},
-        {"Ctrl+A on the first row, Home",
+        {"Select all on the first row, Home",
          0,
-         {{Qt::Key_A, ctrl}, {Qt::Key_Home, none}},
+         true,
+         {{Qt::Key_Home, none}},
          {true, false, false, false, false}},
-        {"Ctrl+A on the last row, End",
+        {"Select all on the last row, End",
          4,
-         {{Qt::Key_A, ctrl}, {Qt::Key_End, none}},
+         true,
+         {{Qt::Key_End, none}},
          {false, false, false, false, true}},
         {"Shift+Home, Home, Shift+Down",
          3,
+         false,
          {{Qt::Key_Home, shift}, {Qt::Key_Home, none}, {Qt::Key_Down, shift}},
          {true, true, false, false, false}},
     };
@@ -766,6 +772,11 @@ TEST_F(EditorTest, HomeAndEndLeaveOneRowSelectedWhereverTheCurrentRowIs) {
         editor().ClearEditorLyrics();
         split(QStringLiteral("one two three\r\nfour five"));
         editor().SelectRow(c.from);
+        if (c.all) {
+            editor().FocusOwner = QStringLiteral("Lista");
+            editor().mnuEdit(5)->trigger();
+            ASSERT_EQ(editor().SelectedRows(), std::vector<bool>(5, true));
+        }
         for (const auto& [key, modifiers] : c.presses)
             QTest::keyClick(list, key, modifiers);
         EXPECT_EQ(editor().SelectedRows(), c.selected);
@@ -773,6 +784,76 @@ TEST_F(EditorTest, HomeAndEndLeaveOneRowSelectedWhereverTheCurrentRowIs) {
         EXPECT_EQ(rows().count(), 5 - std::count(c.selected.begin(), c.selected.end(), true));
         expectInvariant();
     }
+}
+
+// Only the list's own keys act in it. Letters and digits typed there (the view would search the
+// rows for them) leave the selection where the host put it: a Delete then removes the row the
+// host clicked, and the offset shifts the rows the host selected, also after digits meant for the
+// offset box, a label that takes no keys.
+TEST_F(EditorTest, TypedLettersAndDigitsLeaveTheSelectionWhereTheHostPutIt) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
+    editor().resize(800, 520);
+    editor().show();
+    editor().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor()));
+    QTableView* list = editor().LISTA();
+    const auto click = [list, this](int row, int column, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualRect(rows().index(row, column)).center());
+    };
+    split(QStringLiteral("Moon ri ver wi der than a mile\r\nver y wide"));
+    for (int r = 0; r < rows().count(); ++r) rows().setTime(r, 10 + r);
+    editor().RowsToSyllables();
+
+    click(0, EditorRows::ItemColumn);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClicks(list, QStringLiteral("ver"));
+    EXPECT_EQ(editor().SelectedRows(), std::vector<bool>({true, false, false, false, false, false,
+                                                          false, false, false, false, false}));
+    EXPECT_EQ(editor().lText()->text(), QStringLiteral("Moon "));
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(texts(), (std::vector<QString>{"ri ", "ver ", "wi ", "der ", "than ", "a ", "mile|",
+                                             "ver ", "y ", "wide|"}));
+
+    // Later, as a host goes on (the view would start a new search).
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    click(1, EditorRows::TimeColumn);
+    click(3, EditorRows::TimeColumn, Qt::ControlModifier);
+    QTest::mouseClick(editor().Offst()->TX(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), list) << "the offset box takes no keys";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("05"));
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor().SelectedRows(), std::vector<bool>({false, true, false, true, false, false,
+                                                          false, false, false, false}));
+    editor().Offst()->setValue(0.5);
+    QTest::mouseClick(editor().DoOff(), Qt::LeftButton);
+    for (int r = 0; r < rows().count(); ++r)
+        EXPECT_NEAR(EditSyllables[r + 1].Time, 11 + r + (r == 1 || r == 3 ? 0.5 : 0), 1e-9) << r;
+    expectInvariant();
+}
+
+// A split appends its rows after those in the list: the first row it adds comes into view, and
+// the selection stays on the row the host chose, which the row tools show.
+TEST_F(EditorTest, ASplitBringsTheFirstRowItAddsIntoView) {
+    editor().resize(800, 520);
+    editor().show();
+    QTableView* list = editor().LISTA();
+    QStringList lines;
+    for (int line = 0; line < 17; ++line)
+        lines << QStringLiteral("one two three four five six seven %1").arg(line);
+    split(lines.join(QStringLiteral("\r\n")));
+    ASSERT_EQ(rows().count(), 136);
+    editor().SelectRow(2);
+    editor().mnuKaraoke(2)->trigger(); // Split to lyrics, the text box still full
+    ASSERT_EQ(rows().count(), 272);
+    const QRect first = list->visualRect(rows().index(136, EditorRows::TimeColumn));
+    EXPECT_TRUE(list->viewport()->rect().contains(first))
+        << "row " << list->rowAt(0) << " at the top of the view";
+    std::vector<bool> selected(272, false);
+    selected[2] = true;
+    EXPECT_EQ(editor().SelectedRows(), selected);
+    EXPECT_EQ(editor().lText()->text(), QStringLiteral("three "));
+    expectInvariant();
 }
 
 TEST_F(EditorTest, TwoCopiedRowsPasteBeforeRowFive) {

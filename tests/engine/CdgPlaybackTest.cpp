@@ -4,6 +4,7 @@
 #include "TransportFixture.h"
 
 #include "core/TimeHelpers.h"
+#include "display/CdgTestFiles.h"
 #include "engine/AudioPosition.h"
 #include "player/TimeNumbers.h"
 #include "support/TestData.h"
@@ -204,6 +205,54 @@ TEST_F(CdgPlaybackTest, ASeekPastTheLastGraphicsPlaysOnFromWhereItWasAsked) {
         EXPECT_NEAR(GetAudioPosition(), 201.5, 0.05);
         EXPECT_EQ(form<Player>().NUMS().Number(), "03:21");
         EXPECT_EQ(form<CDG>().CurrentPacket(), end);
+        expectDecoderFrame();
+    }
+}
+
+// A 10 s song with 30 s of graphics: a screen set up at 0 s and the next graphics at `next`
+// seconds, nothing between. A seek to 3 s lands on them when the song reaches them; when they
+// are due after the audio's end, it lands at 3 s on the screen set up at 0 s. Either way the
+// screen keeps step with the audio as the song plays on.
+TEST_F(CdgPlaybackTest, ASeekLandsOnTheNextGraphicsOnlyWhenTheSongReachesThem) {
+    const QString mp3 = testData("mp3/empty_10sec.mp3");
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    const struct {
+        const char* what;
+        int next;
+        double landing;
+    } cases[] = {{"next graphics within the song", 5, 5},
+                 {"next graphics past the audio's end", 20, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString song = folder.filePath(QStringLiteral("Sparse graphics.mp3"));
+        ASSERT_TRUE(QFile::copy(mp3, song));
+        std::vector<CdgPacket> packets(30 * CdgPacketsPerSecond);
+        packets[0] = graphics(LoadColorTableLow, {0, 0, 0x3F, 0x3F, 0x0C, 0x30, 0x30, 0x0F});
+        packets[1] = graphics(MemoryPresetInstruction, {1, 0});
+        packets[2] = graphics(BorderPresetInstruction, {2});
+        packets[size_t(c.next * CdgPacketsPerSecond)] =
+            graphics(TileBlockNormal, {0, 3, 5, 10, 0x2A, 0x15, 0x2A, 0x15, 0x2A, 0x15, 0x2A, 0x15,
+                                       0x2A, 0x15, 0x2A, 0x15});
+        QFile cdg(folder.filePath(QStringLiteral("Sparse graphics.cdg")));
+        ASSERT_TRUE(cdg.open(QIODevice::WriteOnly));
+        for (const CdgPacket& packet : packets)
+            ASSERT_EQ(cdg.write(reinterpret_cast<const char*>(packet.bytes.data()), 24), 24);
+        cdg.close();
+
+        open(song);
+        PlaySong();
+        playFor(1);
+        const float length = Bytes2Seconds(Stream, StreamLength());
+        ASSERT_GT(length, 10);
+        ASSERT_LT(length, 11);
+        form<CDG>().MoveCDG(3 / length);
+        EXPECT_NEAR(GetAudioPosition(), c.landing, 0.01);
+        EXPECT_EQ(form<CDG>().CurrentPacket(), c.landing * CdgPacketsPerSecond + 1);
+        EXPECT_EQ(form<Player>().NUMS().Number(), "00:03");
+        expectDecoderFrame();
+        playFor(2);
+        EXPECT_NEAR(form<CDG>().CurrentPacket() - 1, GetAudioPosition() * CdgPacketsPerSecond, 2);
         expectDecoderFrame();
     }
 }

@@ -102,6 +102,31 @@ TEST_F(CdgCommandTest, ASeekPastTheLastGraphicsPlaysOnFromWhereItWasAsked) {
     expectDecoderFrameAt(song, cdg, 202, 200, 60 * PacketsPerSecond + 1);
 }
 
+// A 10 s song with 30 s of graphics: a screen set up at 0 s and the next graphics at 20 s,
+// after the audio's end. A seek to 3 s plays on from there in step, on the screen set up at 0 s.
+TEST_F(CdgCommandTest, ASeekShortOfGraphicsPastTheAudiosEndPlaysOnInStep) {
+    const QString mp3 = canterel::test::testData(QStringLiteral("mp3/empty_10sec.mp3"));
+    CANTEREL_REQUIRE_TESTDATA(mp3);
+    const QString song = dir_.filePath(QStringLiteral("Sparse graphics.mp3"));
+    const QString cdg = dir_.filePath(QStringLiteral("Sparse graphics.cdg"));
+    ASSERT_TRUE(QFile::copy(mp3, song));
+    QByteArray packets(30 * PacketsPerSecond * 24, '\0');
+    const auto put = [&packets](int packet, char instruction, const QByteArray& data) {
+        packets[packet * 24] = 9; // graphics
+        packets[packet * 24 + 1] = instruction;
+        packets.replace(packet * 24 + 4, data.size(), data);
+    };
+    put(0, 30, QByteArray("\x00\x00\x3F\x3F\x0C\x30\x30\x0F", 8)); // colour table, entries 0-7
+    put(1, 1, QByteArray("\x01\x00", 2));                          // screen in colour 1
+    put(2, 2, QByteArray("\x02", 1));                              // border in colour 2
+    put(20 * PacketsPerSecond, 6, QByteArray("\x00\x03\x05\x0A", 4) + QByteArray(12, '\x2A'));
+    QFile file(cdg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(packets), packets.size());
+    file.close();
+    expectDecoderFrameAt(song, cdg, 6, 3, 6 * PacketsPerSecond + 1);
+}
+
 // A graphics file too large to be read is told with the reason, and the play fails: the song
 // would show nothing of its graphics. (A sparse file: its size costs no disk.)
 TEST_F(CdgCommandTest, AGraphicsFileTooLargeIsToldAndThePlayFails) {
