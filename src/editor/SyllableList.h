@@ -10,10 +10,14 @@ namespace canterel {
 // and the view then leaves the time and the text for the marker columns). Home and End leave
 // that row the only one selected, also when it is the current row already (the view changes no
 // selection for a key that does not move the current row); Shift with them stretches the
-// selection there, as with the other keys that move it.
+// selection there, as with the other keys that move it. The list does not search its rows for
+// typed text, which would move the selection the host made (an input method's text comes here
+// past the editor's keys).
 class SyllableList : public QTableView {
 public:
     using QTableView::QTableView;
+
+    void keyboardSearch(const QString&) override {}
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

@@ -787,9 +787,9 @@ TEST_F(EditorTest, HomeAndEndLeaveOneRowSelectedWhereverTheCurrentRowIs) {
 }
 
 // Only the list's own keys act in it. Letters and digits typed there (the view would search the
-// rows for them) leave the selection where the host put it: a Delete then removes the row the
-// host clicked, and the offset shifts the rows the host selected, also after digits meant for the
-// offset box, a label that takes no keys.
+// rows for them), and text from an input method, leave the selection where the host put it: a
+// Delete then removes the row the host clicked, and the offset shifts the rows the host selected,
+// also after digits meant for the offset box, a label that takes no keys.
 TEST_F(EditorTest, TypedLettersAndDigitsLeaveTheSelectionWhereTheHostPutIt) {
     ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav")), false));
     editor().resize(800, 520);
@@ -830,6 +830,15 @@ TEST_F(EditorTest, TypedLettersAndDigitsLeaveTheSelectionWhereTheHostPutIt) {
     for (int r = 0; r < rows().count(); ++r)
         EXPECT_NEAR(EditSyllables[r + 1].Time, 11 + r + (r == 1 || r == 3 ? 0.5 : 0), 1e-9) << r;
     expectInvariant();
+
+    // Text an input method gives, as for a letter made of a dead key and a vowel.
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    click(0, EditorRows::ItemColumn);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("wi"));
+    QApplication::sendEvent(list, &commit);
+    EXPECT_EQ(editor().SelectedRow(), 0);
+    EXPECT_EQ(editor().lText()->text(), QStringLiteral("ri "));
 }
 
 // A split appends its rows after those in the list: the first row it adds comes into view, and
