@@ -3,7 +3,7 @@
 
 #include "core/LanguageTexts.h"
 #include "platform/shell/ForeignNames.h"
-#include "playlist/PlaylistFiles.h"
+#include "playlist/ListFormat.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -13,6 +13,7 @@
 #include <climits>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace canterel {
 
@@ -92,6 +93,18 @@ bool IsUtf8Bytes(QByteArrayView bytes) {
     return platform::DetectEncoding(bytes, false) == platform::TextEncoding::Utf8;
 }
 
+std::optional<QByteArray> OwnPathLine(const QString& path, const QString& relativeTo) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const bool bare = !relativeTo.isEmpty() && slash >= 0 && path.left(slash + 1) == relativeTo;
+    const QString line = bare ? path.mid(slash + 1) : path;
+    if (line.contains(u'\r') || line.contains(u'\n') || !IsPathLine(line) ||
+        ResolveListPath(line, bare ? relativeTo : QString()) != path)
+        return std::nullopt;
+    const QByteArray bytes = platform::PathBytes(line);
+    if (AbsoluteBehindMark(bytes)) return std::nullopt;
+    return bytes;
+}
+
 bool IsOwnPathLine(QByteArrayView line) {
     const qsizetype slash = line.lastIndexOf('/');
     return !line.contains('\\') && (slash < 0 || line.startsWith('/'));
@@ -139,50 +152,66 @@ QString ListPaths::Read(QByteArrayView path, bool utf8) const {
     return platform::PathOfBytes(path);
 }
 
-// Each name of the path as its bytes (UTF-8, or the bytes kept) or its letters in the code page,
-// the list's encoding first, the first mix that names an entry on disk; only the readings of a
-// name that name an entry in its folder are followed, and each folder is followed once for a name
-// (twins under both readings lead to it by other paths, or a link does). Nothing when no mix names
-// an entry.
+// The readings of a name, the list's encoding first: its bytes (UTF-8, or the bytes kept) and
+// its letters in the code page, each as the name on disk and as read. A name of plain ASCII reads
+// one way.
+std::vector<std::pair<QByteArray, QString>> ListPaths::Readings(QByteArrayView name,
+                                                                bool utf8) const {
+    if (IsAsciiBytes(name)) return {{name.toByteArray(), QString::fromLatin1(name)}};
+    const QString letters = codePage_(name);
+    std::pair<QByteArray, QString> bytes{name.toByteArray(), platform::PathOfBytes(name)};
+    std::pair<QByteArray, QString> codePage{letters.toUtf8(), letters};
+    if (utf8) return {std::move(bytes), std::move(codePage)};
+    return {std::move(codePage), std::move(bytes)};
+}
+
+// Each name of the path in the reading that names an entry in the folder the names before it
+// lead to, the first such mix in the order of the names' readings. The folders a path's folder
+// names lead to are found once for the list and shared by its rows: each row then asks only for
+// its own name in them.
 std::optional<QString> ListPaths::ReadNameByName(QByteArrayView path, bool utf8) const {
     const QList<QByteArrayView> names = NamesOf(path);
-    const bool relative = names.front().size() > 0 || names.size() == 1;
+    const std::vector<FolderReading>& folders = FoldersOf(names.first(names.size() - 1), utf8);
+    const std::vector<std::pair<QByteArray, QString>> readings = Readings(names.last(), utf8);
+    for (const FolderReading& folder : folders)
+        for (const auto& [nameOnDisk, nameRead] : readings)
+            if (folders_.Holds(*folder.folder, nameOnDisk)) return folder.read + u'/' + nameRead;
+    return std::nullopt;
+}
+
+// The folders the names lead to, each name as a reading that names an entry in the folder before
+// it, in the order of the names' readings; each folder once, where it is first reached (twins
+// under both readings, or a link, lead to it again: what the first way does not find there, no
+// other does). An absolute path's first name is empty.
+const std::vector<ListPaths::FolderReading>&
+ListPaths::FoldersOf(const QList<QByteArrayView>& names, bool utf8) const {
+    QByteArray key(1, utf8 ? '8' : 'c');
+    for (const QByteArrayView name : names)
+        key += '/' + name.toByteArray();
+    const auto known = foldersOf_.constFind(key);
+    if (known != foldersOf_.cend()) return *known;
+    std::vector<FolderReading>& found = foldersOf_[key];
+    const bool relative = !names.isEmpty() && names.front().size() > 0;
     const QByteArray start = !relative                ? QByteArrayLiteral("/")
                              : folderBytes_.isEmpty() ? QByteArrayLiteral(".")
                                                       : folderBytes_;
-    QString read;
-    QSet<std::pair<platform::FolderId, qsizetype>> ledNowhere; // a folder and a name's index
-    const auto add = [&read](qsizetype at, const QString& letters) {
-        if (at > 0) read += u'/';
-        read += letters;
-    };
-    // Whether the names from `at` on lead to an entry from `folder`, their readings added.
-    std::function<bool(qsizetype, QByteArray)> follow = [&](qsizetype at, QByteArray folder) {
-        for (; at < names.size() && IsAsciiBytes(names[at]); ++at) {
-            if (!folders_.Holds(folder, names[at])) return false;
-            add(at, QString::fromLatin1(names[at]));
-            folder = InFolder(folder, names[at]);
-        }
-        if (at == names.size()) return true;
-        const std::optional<platform::FolderId> id = folders_.Id(folder);
-        if (!id || ledNowhere.contains({*id, at})) return false;
-        const QByteArrayView name = names[at];
-        const qsizetype readSize = read.size();
-        const QString letters = codePage_(name);
-        const std::pair<QByteArray, QString> bytes{name.toByteArray(), platform::PathOfBytes(name)};
-        const std::pair<QByteArray, QString> codePage{letters.toUtf8(), letters};
-        for (const auto& [nameOnDisk, nameRead] :
-             utf8 ? std::array{bytes, codePage} : std::array{codePage, bytes}) {
-            if (!folders_.Holds(folder, nameOnDisk)) continue;
-            add(at, nameRead);
-            if (follow(at + 1, InFolder(folder, nameOnDisk))) return true;
-            read.truncate(readSize);
-        }
-        ledNowhere.insert({*id, at});
-        return false;
-    };
-    if (!follow(relative ? 0 : 1, start)) return std::nullopt;
-    return read;
+    QSet<std::pair<platform::FolderId, qsizetype>> reached; // a folder and the names before it
+    std::function<void(qsizetype, const QByteArray&, const QString&)> walk =
+        [&](qsizetype at, const QByteArray& path, const QString& read) {
+            const platform::FolderNames::Folder* folder = folders_.Open(path);
+            if (!folder || reached.contains({folder->id, at})) return;
+            reached.insert({folder->id, at});
+            if (at == names.size()) {
+                found.push_back({folder, read});
+                return;
+            }
+            for (const auto& [nameOnDisk, nameRead] : Readings(names[at], utf8))
+                if (folders_.Holds(*folder, nameOnDisk))
+                    walk(at + 1, InFolder(path, nameOnDisk),
+                         at > 0 ? read + u'/' + nameRead : nameRead);
+        };
+    walk(relative ? 0 : 1, start, QString());
+    return found;
 }
 
 bool ListPaths::NamesEntry(const QString& path) const {

@@ -5,8 +5,12 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace canterel {
 
@@ -15,9 +19,16 @@ inline constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
 bool IsAsciiBytes(QByteArrayView bytes);
 bool IsUtf8Bytes(QByteArrayView bytes);
 
-// A path line as this program writes a song there under a name that is not UTF-8: the path's
-// bytes on disk (platform::PathBytes), in full or a bare name, and no "\". A list whose only lines
-// that are not UTF-8 are such lines is one written here.
+// The path line this program writes for `path`: the path, or its bare name when its folder is
+// `relativeTo` (with a trailing "/"), as the bytes the path keeps (platform::PathBytes: UTF-8 but
+// for bytes of names on disk that are not). A row is so written back as it was read: one that
+// names such a song by its letters in UTF-8 names it once it is renamed in UTF-8, as the program
+// advises. Nothing when the reader would take the line back as another path (a line break, a "\",
+// blanks at its ends, a NUL, a leading "#", a byte order mark before a "/").
+std::optional<QByteArray> OwnPathLine(const QString& path, const QString& relativeTo);
+
+// Whether a path line that is not UTF-8 has the form OwnPathLine gives it: in full or a bare
+// name, and no "\". A list whose only lines that are not UTF-8 are such lines is one written here.
 bool IsOwnPathLine(QByteArrayView line);
 
 // What the paths of one list name on disk: the one rule for every reader of a list, and for the
@@ -52,12 +63,23 @@ public:
     qint64 Looks() const { return looks_ + folders_.Looks(); }
 
 private:
+    // A folder a path's names lead to, and the names as read.
+    struct FolderReading {
+        const platform::FolderNames::Folder* folder;
+        QString read;
+    };
+
     std::optional<QString> ReadNameByName(QByteArrayView path, bool utf8) const;
+    const std::vector<FolderReading>& FoldersOf(const QList<QByteArrayView>& names,
+                                                bool utf8) const;
+    std::vector<std::pair<QByteArray, QString>> Readings(QByteArrayView name, bool utf8) const;
 
     platform::TextDecoder codePage_;
     QString folder_;
     QByteArray folderBytes_;
     mutable platform::FolderNames folders_;
+    // The folders of the paths read name by name, by their names and the list's encoding.
+    mutable QHash<QByteArray, std::vector<FolderReading>> foldersOf_;
     mutable qint64 looks_ = 0;
 };
 

@@ -25,51 +25,43 @@ size_t qHash(const FolderId& id, size_t seed) noexcept {
     return qHashMulti(seed, id.device, id.inode);
 }
 
-std::optional<FolderId> FolderNames::Id(const QByteArray& folder) {
-    const auto known = ids_.constFind(folder);
-    if (known != ids_.cend()) return *known;
-    ++looks_;
-    struct stat info {};
-    std::optional<FolderId> id;
-    if (::stat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode))
-        id = FolderId{quint64(info.st_dev), quint64(info.st_ino)};
-    ids_.insert(folder, id);
-    return id;
-}
-
-// The names of the folder, read the first time it is asked for; nothing when it is no folder.
-FolderNames::Names* FolderNames::Read(const QByteArray& folder) {
-    const std::optional<FolderId> id = Id(folder);
-    if (!id) return nullptr;
-    const auto known = names_.find(*id);
-    if (known != names_.end()) return &*known;
-    Names& names = names_[*id];
+const FolderNames::Folder* FolderNames::Open(const QByteArray& folder) {
+    auto known = ids_.constFind(folder);
+    if (known == ids_.cend()) {
+        ++looks_;
+        struct stat info {};
+        std::optional<FolderId> id;
+        if (::stat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            id = FolderId{quint64(info.st_dev), quint64(info.st_ino)};
+        known = ids_.insert(folder, id);
+    }
+    if (!*known) return nullptr;
+    const auto [at, added] = folders_.try_emplace(**known);
+    Folder& read = at->second;
+    if (!added) return &read;
+    read.id = **known;
+    read.path = folder;
     ++looks_;
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.constData()), ::closedir);
-    if (!listing || held_ >= MostNamesKept) return &names;
+    if (!listing || held_ >= MostNamesKept) return &read;
     while (const dirent* entry = ::readdir(listing.get())) {
-        if (names.names.size() >= MostNamesOfAFolder || held_ >= MostNamesKept) {
-            held_ -= names.names.size();
-            names.names.clear();
-            return &names;
+        if (read.names.size() >= MostNamesOfAFolder || held_ >= MostNamesKept) {
+            held_ -= read.names.size();
+            read.names.clear();
+            return &read;
         }
-        names.names.insert(QByteArray(entry->d_name));
+        read.names.insert(QByteArray(entry->d_name));
         ++held_;
     }
-    names.listed = true;
-    return &names;
+    read.listed = true;
+    return &read;
 }
 
-bool FolderNames::Holds(const QByteArray& folder, QByteArrayView name) {
-    const Names* names = Read(folder);
-    if (!names) return false;
+bool FolderNames::Holds(const Folder& folder, const QByteArray& name) {
     if (name.isEmpty() || name == ".") return true;
-    if (names->listed) return names->names.contains(name.toByteArray());
+    if (folder.listed) return folder.names.contains(name);
     ++looks_;
-    QByteArray path = folder;
-    path += '/';
-    path += name;
-    return IsEntry(path);
+    return IsEntry(folder.path + '/' + name);
 }
 
 } // namespace canterel::platform

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <optional>
+#include <unordered_map>
 
 namespace canterel::platform {
 
@@ -23,23 +24,30 @@ size_t qHash(const FolderId& id, size_t seed = 0) noexcept;
 // time. Kept for one piece of work: a name made after its folder was read is not seen.
 class FolderNames {
 public:
-    // Whether the folder whose path is the bytes `folder` holds an entry named `name` (a link
-    // counts, where it leads or not). An empty name and "." are the folder itself.
-    bool Holds(const QByteArray& folder, QByteArrayView name);
-    // The folder at `folder` (links followed); nothing when that is no folder.
-    std::optional<FolderId> Id(const QByteArray& folder);
+    // A folder's names, as read the first time it was asked for.
+    struct Folder {
+        FolderId id;
+        QByteArray path;     // the first path that led to it
+        bool listed = false; // else each name is asked alone
+        QSet<QByteArray> names;
+    };
+
+    // The folder at the path whose bytes are `folder` (links followed), its names read the first
+    // time it is asked for; null when that is no folder. It lives as long as this object.
+    const Folder* Open(const QByteArray& folder);
+    // Whether the folder holds an entry named `name` (a link counts, where it leads or not). An
+    // empty name and "." are the folder itself.
+    bool Holds(const Folder& folder, const QByteArray& name);
     // The lookups on disk so far: each path's folder, each folder's names, each name asked alone.
     qint64 Looks() const { return looks_; }
 
 private:
-    struct Names {
-        bool listed = false; // else each name is asked alone
-        QSet<QByteArray> names;
+    struct IdHash {
+        size_t operator()(const FolderId& id) const noexcept { return qHash(id); }
     };
-    Names* Read(const QByteArray& folder);
 
     QHash<QByteArray, std::optional<FolderId>> ids_; // by path
-    QHash<FolderId, Names> names_;
+    std::unordered_map<FolderId, Folder, IdHash> folders_;
     qint64 held_ = 0;
     qint64 looks_ = 0;
 };
