@@ -196,20 +196,29 @@ ListPaths::FoldersOf(const QList<QByteArrayView>& names, bool utf8) const {
                              : folderBytes_.isEmpty() ? QByteArrayLiteral(".")
                                                       : folderBytes_;
     QSet<std::pair<platform::FolderId, qsizetype>> reached; // a folder and the names before it
-    std::function<void(qsizetype, const QByteArray&, const QString&)> walk =
-        [&](qsizetype at, const QByteArray& path, const QString& read) {
-            const platform::FolderNames::Folder* folder = folders_.Open(path);
-            if (!folder || reached.contains({folder->id, at})) return;
-            reached.insert({folder->id, at});
-            if (at == names.size()) {
-                found.push_back({folder, read});
-                return;
-            }
-            for (const auto& [nameOnDisk, nameRead] : Readings(names[at], utf8))
-                if (folders_.Holds(*folder, nameOnDisk))
-                    walk(at + 1, InFolder(path, nameOnDisk),
-                         at > 0 ? read + u'/' + nameRead : nameRead);
-        };
+    const auto join = [](qsizetype at, const QString& read, const QString& name) {
+        return at > 0 ? read + u'/' + name : name;
+    };
+    // Each name of plain ASCII reads one way: only the others branch.
+    std::function<void(qsizetype, QByteArray, QString)> walk = [&](qsizetype at, QByteArray path,
+                                                                   QString read) {
+        const platform::FolderNames::Folder* folder = folders_.Open(path);
+        for (; folder && at < names.size() && IsAsciiBytes(names[at]); ++at) {
+            if (!folders_.Holds(*folder, names[at].toByteArray())) return;
+            read = join(at, read, QString::fromLatin1(names[at]));
+            path = InFolder(path, names[at]);
+            folder = folders_.Open(path);
+        }
+        if (!folder || reached.contains({folder->id, at})) return;
+        reached.insert({folder->id, at});
+        if (at == names.size()) {
+            found.push_back({folder, read});
+            return;
+        }
+        for (const auto& [nameOnDisk, nameRead] : Readings(names[at], utf8))
+            if (folders_.Holds(*folder, nameOnDisk))
+                walk(at + 1, InFolder(path, nameOnDisk), join(at, read, nameRead));
+    };
     walk(relative ? 0 : 1, start, QString());
     return found;
 }
