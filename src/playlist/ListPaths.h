@@ -42,6 +42,9 @@ class ListPaths {
 public:
     // `folder`: where a relative path leads.
     explicit ListPaths(const QString& folder);
+    // The folders it found point into its own names of them.
+    ListPaths(const ListPaths&) = delete;
+    ListPaths& operator=(const ListPaths&) = delete;
 
     // The path whose bytes are `path` (trimmed, up to a NUL), in a list read in UTF-8 (`utf8`) or
     // in the code page of the user interface.
