@@ -2,7 +2,8 @@
 // page. Goals: adding under 2 s, sort and draw under 20 ms. List files at the limits (64 MB,
 // MostPlaylistLines lines, one line of 64 MB): read, and their rows added, under 5 s; written as
 // the saved list under 3 s. A row whose title is millions of characters drawn under 20 ms. A list
-// of 16,000 songs whose names are not UTF-8 read, told and written under a second.
+// of 16,000 songs whose names are not UTF-8 read, told and written under a second. A list through
+// folders named under both readings read within a few times the same list through a plain folder.
 #include "playlist/FlatList.h"
 #include "playlist/PlaylistFiles.h"
 
@@ -283,6 +284,54 @@ void BM_ListOfSongsNamedNotInUtf8(benchmark::State& state) {
     ::rmdir(folder.constData());
 }
 BENCHMARK(BM_ListOfSongsNamedNotInUtf8)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 20,000 rows of a windows-1252 list, each song there in UTF-8 under a folder named in UTF-8 and
+// its name in the code page (a collection renamed in part): through six folder levels that each
+// exist as "é" and as "Ã©" (its code-page reading), each a folder of its own, and through one
+// plain folder, side by side. Read as Load Playlist reads them, but for the songs' tags. Goal: the
+// twins within a few times the plain folder.
+void ReadRowsThrough(benchmark::State& state, const QByteArray& chain) {
+    constexpr int Rows = 20'000;
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    QList<QByteArray> level{d + "/twin"};
+    ::mkdir(level[0].constData(), 0755);
+    for (int depth = 0; depth < 6; ++depth) {
+        QList<QByteArray> next;
+        for (const QByteArray& folder : level)
+            for (const QByteArray& name : {QByteArray("\xC3\xA9"), QByteArray("\xC3\x83\xC2\xA9")}) {
+                next << folder + '/' + name;
+                ::mkdir(next.last().constData(), 0755);
+            }
+        level = next;
+    }
+    ::mkdir((d + "/plain").constData(), 0755);
+    QByteArray list = "#EXTM3U\r\n";
+    for (int i = 0; i < Rows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        ::close(::open((d + '/' + chain + "/Caf\xC3\xA9 " + n + ".mp3").constData(), O_CREAT | O_WRONLY, 0644));
+        list += "#EXTINF:185,Caf\xE9 " + n + "\r\n" + chain + "/Caf\xE9 " + n + ".mp3\r\n";
+    }
+    const QString path = dir.filePath(QStringLiteral("list.m3u"));
+    for (auto _ : state) {
+        const ListParse parse = ParseList(path, list, ListKind::M3uList, {}, false);
+        state.PauseTiming(); // the rows' songs looked for again: not the read's
+        qsizetype found = 0;
+        for (const PlaylistEntry& entry : parse.entries)
+            found += QFileInfo::exists(entry.path) ? 1 : 0;
+        state.counters["rows"] = double(parse.entries.size());
+        state.counters["found"] = double(found);
+        state.ResumeTiming();
+    }
+}
+void BM_ListThroughTwinFolders(benchmark::State& state) {
+    ReadRowsThrough(state, "twin/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9");
+}
+BENCHMARK(BM_ListThroughTwinFolders)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ListThroughAPlainFolder(benchmark::State& state) {
+    ReadRowsThrough(state, "plain");
+}
+BENCHMARK(BM_ListThroughAPlainFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The saved list at the program's end: the most rows a list file holds, of songs that are not
 // there under names that are not ASCII (each looked for under its name in the code page), and one

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/text/CodePage.h"
+#include "playlist/ListPaths.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
-#include <optional>
 
 namespace canterel {
 
@@ -31,11 +30,7 @@ template <typename Each> void ForEachLine(QByteArrayView bytes, Each each) {
 // is a list whose bytes read as UTF-8 but one of whose paths names its song only in the code
 // page, unless another of its paths names its song under UTF-8 or a text past ASCII other than
 // such a path's own row's says UTF-8. A path (an M3U line that is neither blank nor a directive,
-// the value of a PLS "File" line) names a song file: when its reading in the file's encoding
-// names nothing on disk, it is the entry its other reading names, or the one its names name each
-// in the reading that names an entry in its folder. A path whose bytes name the entry, or that
-// names nothing under any reading (its drive away), keeps its bytes, a byte order mark at its
-// start too (platform::PathOfBytes).
+// the value of a PLS "File" line) names a song file as ListPaths reads it.
 class ListText {
 public:
     // `bytes`: the whole file; `utf8`: an ".m3u8"; `folder`: where a relative path leads; `pls`:
@@ -53,12 +48,6 @@ public:
 
 private:
     QString Text(QByteArrayView text) const;
-    QString PathLine(QByteArrayView path) const;
-    std::optional<QString> ReadNameByName(QByteArrayView path) const;
-    bool NamesEntry(const QString& path) const;
-    bool BytesNameEntry(QByteArrayView path) const;
-    bool NamesUnderUtf8(QByteArrayView path) const;
-    bool NamesOnlyInCodePage(QByteArrayView path) const;
     bool PathsSayCodePage(const std::function<bool()>& stopped) const;
     bool TextsSayUtf8(const std::function<bool()>& stopped) const;
     bool PlsTitlesSayUtf8(const std::function<bool()>& stopped) const;
@@ -67,9 +56,7 @@ private:
     bool pls_;
     bool utf8_;
     bool valid_ = false; // all of it valid UTF-8
-    platform::TextDecoder codePage_;
-    QString folder_;
-    QByteArray folderBytes_;
+    ListPaths paths_;
 };
 
 } // namespace canterel

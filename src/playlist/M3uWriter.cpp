@@ -1,7 +1,7 @@
 // The extended M3U file as this program writes it.
 #include "playlist/ListFormat.h"
 
-#include "platform/shell/ForeignNames.h"
+#include "playlist/ListPaths.h"
 
 namespace canterel {
 
@@ -11,21 +11,6 @@ bool HoldsLineBreak(const QString& text) {
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
-// The path line of an entry: the path, or its bare name when its folder is `relativeTo`, as the
-// bytes the path keeps (UTF-8 but for bytes of names on disk that are not). A row is so written
-// back as it was read: one that names such a song by its letters in UTF-8 names it once it is
-// renamed in UTF-8, as the program advises. Nothing when the reader would take the line back as
-// another path (a line break, a "\", blanks at its ends, a NUL, a leading "#").
-std::optional<QByteArray> PathLineBytes(const QString& path, const QString& relativeTo) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const bool bare = !relativeTo.isEmpty() && slash >= 0 && path.left(slash + 1) == relativeTo;
-    const QString line = bare ? path.mid(slash + 1) : path;
-    if (HoldsLineBreak(line) || !IsPathLine(line) ||
-        ResolveListPath(line, bare ? relativeTo : QString()) != path)
-        return std::nullopt;
-    return platform::PathBytes(line);
-}
-
 } // namespace
 
 M3uRowText M3uRow(const PlaylistEntry& entry, const QString& relativeTo, bool unknownLength) {
@@ -33,7 +18,7 @@ M3uRowText M3uRow(const PlaylistEntry& entry, const QString& relativeTo, bool un
     // A row without a text (other programs write "#EXTINF:16,") is written so: it reads back as
     // it is, with its time.
     std::optional<QByteArray> path =
-        entry.path.isEmpty() ? std::nullopt : PathLineBytes(entry.path, relativeTo);
+        entry.path.isEmpty() ? std::nullopt : OwnPathLine(entry.path, relativeTo);
     if (!path || HoldsLineBreak(entry.text)) return {LeftOutWhy::NotAsItIs, {}, {}, {}};
     const QString seconds = entry.time.isEmpty() ? QStringLiteral("-1") : TimeToSeconds(entry.time);
     return {std::nullopt, (ExtInf + u':' + seconds + u',').toLatin1(), entry.text,
