@@ -444,6 +444,45 @@ TEST_F(ListReadTest, ALoadThatReplacesNothingDuringTheStartsReadLeavesTheHostsLi
         << replaced.constData();
 }
 
+// The saved list comes in while a list the user chose during the start's read is still read: the
+// list chosen, once read whole, replaces the saved list's rows and the rows there when it was
+// chosen, and the rows added during its own read stay behind it, those added after the saved
+// list came in among them.
+TEST_F(ListReadTest, ALoadReadWholeReplacesTheSavedListThatCameInMeanwhile) {
+    const QString chosen = goneList(QStringLiteral("chosen.m3u"), 1000);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+    ASSERT_TRUE(QFile::copy(goneList(QStringLiteral("saved.m3u"), 3), SavedPlaylistPath()));
+    const QString before = song(QStringLiteral("before.wav"), 3);
+    const QString during = song(QStringLiteral("during.wav"), 3);
+    const QString then = song(QStringLiteral("then.wav"), 3);
+    test::ListReadHold savedHold(dir_.filePath(QStringLiteral("saved hold")), 1);
+    form<UserList>().KeepListFile(SavedPlaylistPath());
+    form<UserList>().ReadSavedListAside(SavedPlaylistPath(),
+                                        [&then] { form<UserList>().AddFiles({then}); });
+    ASSERT_TRUE(
+        test::WaitFor([&] { return savedHold.Holding() || !form<UserList>().ReadingList(); }));
+    form<UserList>().AddFiles({before});
+    test::ListReadHold chosenHold(dir_.filePath(QStringLiteral("chosen hold")), 10);
+    form<UserList>().ReadChosenListAside(chosen);
+    ASSERT_TRUE(test::WaitFor([&] {
+        return chosenHold.Holding() ||
+               !form<UserList>().ReadingList(UserList::ReadAside::ChosenList);
+    }));
+    form<UserList>().AddFiles({during});
+    savedHold.LetGo();
+    ASSERT_TRUE(test::WaitFor(
+        [] { return !form<UserList>().ReadingList(UserList::ReadAside::SavedList); }));
+    ASSERT_EQ(list().ListCount(), 6) << "the saved list did not come in";
+    ASSERT_TRUE(form<UserList>().ReadingList(UserList::ReadAside::ChosenList));
+    chosenHold.LetGo();
+    ASSERT_TRUE(test::WaitFor([] { return !form<UserList>().ReadingList(); }));
+
+    ASSERT_EQ(list().ListCount(), 1002);
+    EXPECT_EQ(list().ListString(999), QStringLiteral("row 999"));
+    EXPECT_EQ(list().ListPath(1000), during);
+    EXPECT_EQ(list().ListPath(1001), then);
+}
+
 // A big list's reading stops within moments at every step: at its start (its bytes read, its
 // lines counted, its encoding looked for), at its first song and among its songs; as the saved
 // list, and as a list the user chose whose songs are looked for on disk. Its rows never come.
