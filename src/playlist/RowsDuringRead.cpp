@@ -35,4 +35,13 @@ std::vector<int> RowsDuringRead::Added(int count) const {
     return added;
 }
 
+RowsDuringRead RowsDuringRead::Refilled(int read, const std::vector<int>& kept) const {
+    RowsDuringRead after;
+    if (!active_) return after;
+    after.Begin(read);
+    for (const int row : kept)
+        after.before_.push_back(size_t(row) < before_.size() ? before_[size_t(row)] : 0);
+    return after;
+}
+
 } // namespace canterel

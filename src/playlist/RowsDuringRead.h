@@ -21,6 +21,10 @@ public:
     void Follow(const RowMap& map);
     // The rows of a list of `count` rows that the host added since the read began, in order.
     std::vector<int> Added(int count) const;
+    // This read as it goes on once another read's `read` rows have replaced the list, the rows
+    // `kept` (as numbered before) following them: those rows stand for the ones there when this
+    // read began (it replaces them in turn), the kept ones are what they were.
+    RowsDuringRead Refilled(int read, const std::vector<int>& kept) const;
 
 private:
     std::vector<char> before_; // by row: there when the read began

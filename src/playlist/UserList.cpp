@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <initializer_list>
 
 namespace canterel {
 
@@ -99,7 +100,8 @@ PropertyBag DesignedListProperties() {
 
 UserList::UserList(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), list_(new FlatList(this)),
-      reading_(new ListReading(this)), btnClose_(new navButton(0, this)), hover_(new QTimer(this)) {
+      savedReading_(new ListReading(this)), chosenReading_(new ListReading(this)),
+      btnClose_(new navButton(0, this)), hover_(new QTimer(this)) {
     setObjectName(QStringLiteral("UserList"));
     list_->setObjectName(QStringLiteral("MMLISTA"));
     list_->ReadProperties(DesignedListProperties());
@@ -122,15 +124,17 @@ UserList::UserList(QWidget* parent)
     // and previous step from the song that plays.
     connect(list_, &FlatList::RowsMoved, this, [this](const RowMap& map) {
         if (CurrentIndex >= 0 && CurrentIndex < map.size()) CurrentIndex = map[CurrentIndex];
-        meanwhile_.Follow(map);
+        savedMeanwhile_.Follow(map);
+        chosenMeanwhile_.Follow(map);
     });
     connect(list_, &FlatList::DblClick, this, [this](int before) { ListDblClick(before); });
     connect(list_, &FlatList::MouseDown, this, [this](int button) { ListMouseDown(button); });
     list_->installEventFilter(this);
     // The player is there whenever a list is read, at the start as later.
-    connect(reading_, &ListReading::progressed, this, [](const QString& text) {
-        if (isLoaded<Player>()) form<Player>().ShowProgress(text);
-    });
+    for (ListReading* reading : {savedReading_, chosenReading_})
+        connect(reading, &ListReading::progressed, this, [](const QString& text) {
+            if (isLoaded<Player>()) form<Player>().ShowProgress(text);
+        });
 
     ErrorReport report(QStringLiteral("UserList->Load"));
     report.step(1, [this] {

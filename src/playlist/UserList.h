@@ -54,14 +54,21 @@ public:
     void fnListLoad();
     // Read off the window's thread, the window answering meanwhile, then put in place at once:
     // the saved list (LoadM3u), after which `then` runs, and a list the user chose (LoadM3uList).
-    // A list still being read is given up for the new one; so it is at the window's end.
+    // A list the user chooses gives up another they chose still being read. Read whole, it gives up
+    // the start's read of the saved list too, as it replaces the rows; one that replaces nothing
+    // (unread, refused, of no bytes) leaves that read going on, as if it had not been loaded.
+    // Both are given up at the window's end.
     void ReadSavedListAside(const QString& fileName, std::function<void()> then = {});
     void ReadChosenListAside(const QString& fileName);
-    // A list is being read; its rows are still to come.
+    // Which list is read aside: the saved list at the start, or one the user chose.
+    enum class ReadAside { SavedList, ChosenList };
+    // A list is being read (either, or the one `which`); its rows are still to come.
     bool ReadingList() const;
+    bool ReadingList(ReadAside which) const;
     // Puts the rows of a list read aside in place of those there when its read began; the rows
-    // the host added meanwhile follow them.
-    void PutReadRows(std::vector<FlatListItem> rows);
+    // the host added meanwhile follow them. The other read, still under way, replaces these
+    // rows in turn (as it would have those they replace), and keeps the rows added during it.
+    void PutReadRows(std::vector<FlatListItem> rows, ReadAside from);
     // The host replaces every row (a song handed over): a list being read is given up, as the
     // list it would fill is replaced; the saved list whose read at the start is so given up is
     // written over at the end with what the host sees.
@@ -123,9 +130,11 @@ private:
     // Files (UserListFiles.cpp).
     void SaveOnUnload();
     void TellListKept();
+    void GiveUpSavedRead();
 
     FlatList* list_;
-    ListReading* reading_;
+    ListReading* savedReading_;  // the start's read of the saved list
+    ListReading* chosenReading_; // a list the user chose with Load Playlist
     navButton* btnClose_;
     QTimer* hover_;
     // Moving and sizing by the skin, with the edges snapping to the other windows.
@@ -141,7 +150,8 @@ private:
     std::unique_ptr<cFileDialog> AddDialog;
     QString keptListFile_;
     bool savedListPending_ = false; // the start's read of the saved list has not come in
-    RowsDuringRead meanwhile_;
+    RowsDuringRead savedMeanwhile_;  // the rows the host changed while the saved list is read
+    RowsDuringRead chosenMeanwhile_; // and while a list the user chose is read
     SongRowCounts savedRows_; // the songs of the saved list on disk, with how many rows name each
 };
 

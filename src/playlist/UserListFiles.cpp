@@ -67,8 +67,8 @@ ListRead ReadOf(ListParse parse, const ListSteps& steps) {
 
 // Replaces the rows with the list's in one step: nothing runs between the old rows going and the
 // new ones being there. The rows the host added while it was read aside follow them.
-void FillList(ListRead& read) {
-    form<UserList>().PutReadRows(std::move(read.rows));
+void FillList(ListRead& read, UserList::ReadAside from) {
+    form<UserList>().PutReadRows(std::move(read.rows), from);
 }
 
 // A row of the saved list whose length the list did not give (-1) or gave past the longest takes
@@ -259,7 +259,7 @@ void FillSavedList(const QString& fileName, ListRead read) {
         return;
     }
     FlatList& list = form<UserList>().MMLISTA();
-    FillList(read);
+    FillList(read, UserList::ReadAside::SavedList);
     form<UserList>().KeepListFile(read.whole ? QString() : fileName);
     form<UserList>().SavedListHolds(read.whole ? Entries(list) : PlaylistEntries());
     TellForeignNames(isLoaded<Player>() ? &form<Player>() : nullptr, std::move(read.foreignNamed));
@@ -278,6 +278,12 @@ ListRead ReadChosenList(const QString& fileName, const ListSteps& steps) {
     return ReadOf(ParseList(fileName, *bytes, KindByName(fileName), steps), steps);
 }
 
+// Whether a list the user chose replaces the rows: read whole, it does, with none when it holds no
+// entry; unread, refused, of no bytes or given up, it replaces nothing.
+bool ReplacesRows(const ListRead& read) {
+    return read.why.isEmpty() && !read.empty && read.whole;
+}
+
 // A list the user chose replaces the rows; one that cannot be read leaves the playlist as it
 // was, and says why.
 void FillChosenList(ListRead read) {
@@ -287,8 +293,8 @@ void FillChosenList(ListRead read) {
                                     MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
-    if (read.empty || !read.whole) return;
-    FillList(read);
+    if (!ReplacesRows(read)) return;
+    FillList(read, UserList::ReadAside::ChosenList);
     TellForeignNames(&form<UserList>(), std::move(read.foreignNamed));
 }
 
@@ -307,68 +313,86 @@ void LoadM3uList(const QString& fileName) {
 }
 
 void UserList::ReadSavedListAside(const QString& fileName, std::function<void()> then) {
-    reading_->Start(
+    savedReading_->Start(
         fileName, [fileName](const ListSteps& steps) { return ReadSavedList(fileName, steps); },
         [this, fileName, then = std::move(then)](ListRead read) {
             savedListPending_ = false;
             FillSavedList(fileName, std::move(read));
-            meanwhile_.End();
+            savedMeanwhile_.End();
             if (then) then();
         });
-    meanwhile_.Begin(list_->ListCount());
+    savedMeanwhile_.Begin(list_->ListCount());
     savedListPending_ = true;
 }
 
 void UserList::ReadChosenListAside(const QString& fileName) {
-    reading_->Start(
+    chosenReading_->Start(
         fileName, [fileName](const ListSteps& steps) { return ReadChosenList(fileName, steps); },
         [this](ListRead read) {
+            // The list chosen replaces the saved list the start still reads: that read is given
+            // up, and the end writes the rows the host sees. One that replaces nothing leaves it
+            // going on: the saved list comes in, and is saved at the end, as without the Load.
+            if (ReplacesRows(read)) GiveUpSavedRead();
             FillChosenList(std::move(read));
-            meanwhile_.End();
-            // The start's read of the saved list was given up for it: whether the list chosen
-            // replaced the rows or could not (unread, empty), the rows the host sees are the
-            // list, and the end writes them.
-            if (std::exchange(savedListPending_, false)) KeepListFile(QString());
+            chosenMeanwhile_.End();
         });
-    meanwhile_.Begin(list_->ListCount());
+    chosenMeanwhile_.Begin(list_->ListCount());
 }
 
-void UserList::PutReadRows(std::vector<FlatListItem> rows) {
+void UserList::PutReadRows(std::vector<FlatListItem> rows, ReadAside from) {
+    const bool saved = from == ReadAside::SavedList;
+    RowsDuringRead& meanwhile = saved ? savedMeanwhile_ : chosenMeanwhile_;
+    RowsDuringRead& other = saved ? chosenMeanwhile_ : savedMeanwhile_;
     // The host's rows keep their marks: the open song's row and the one drawn as playing.
     const int first = int(rows.size());
     int current = -1;
     int playing = -1;
-    for (const int row : meanwhile_.Added(list_->ListCount())) {
+    const std::vector<int> kept = meanwhile.Added(list_->ListCount());
+    for (const int row : kept) {
         if (row == CurrentIndex) current = int(rows.size());
         if (row == list_->CurrentPlaying()) playing = int(rows.size());
         rows.push_back({list_->ListString(row), list_->ListTime(row), list_->ListPath(row),
                         list_->ToLookUp(row)});
     }
-    meanwhile_.End();
+    meanwhile.End();
+    // A read still under way replaces these rows in turn, as it would have replaced those they
+    // replace; the rows the host added during it stay its own.
+    const RowsDuringRead still = std::exchange(other, RowsDuringRead());
     list_->Clear();
     list_->AddItems(std::move(rows));
+    other = still.Refilled(first, kept);
     if (playing >= first) list_->SetCurrentPlaying(playing);
     if (current >= first) CurrentIndex = current;
     list_->Refresh();
 }
 
-void UserList::ListReplaced() {
-    if (!reading_->Running()) return;
-    reading_->Stop();
-    meanwhile_.End();
+void UserList::GiveUpSavedRead() {
+    savedReading_->Stop();
+    savedMeanwhile_.End();
     if (std::exchange(savedListPending_, false)) KeepListFile(QString());
+}
+
+void UserList::ListReplaced() {
+    chosenReading_->Stop();
+    chosenMeanwhile_.End();
+    GiveUpSavedRead();
 }
 
 // The unload at the program's end: the wheel hook goes, the position is recorded, and a list
 // with rows is written as the saved list (an empty list leaves the previous one on disk).
 UserList::~UserList() {
     // A list still being read is given up: the rows are saved as they are.
-    reading_->Stop();
+    chosenReading_->Stop();
+    savedReading_->Stop();
     SaveOnUnload();
 }
 
 bool UserList::ReadingList() const {
-    return reading_->Running();
+    return savedReading_->Running() || chosenReading_->Running();
+}
+
+bool UserList::ReadingList(ReadAside which) const {
+    return (which == ReadAside::SavedList ? savedReading_ : chosenReading_)->Running();
 }
 
 void UserList::SaveOnUnload() {
@@ -413,7 +437,7 @@ void UserList::SaveState() {
 void UserList::TellListKept() {
     QStringList added;
     if (savedListPending_)
-        for (const int row : meanwhile_.Added(list_->ListCount()))
+        for (const int row : savedMeanwhile_.Added(list_->ListCount()))
             added << list_->ListString(row);
     if (added.isEmpty()) {
         std::fprintf(stderr, "canterel: the playlist was not saved: %s was not read at the start "

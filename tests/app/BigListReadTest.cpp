@@ -3,6 +3,8 @@
 // Playlist: the window answers throughout the reading; the close button or Alt+F4 at any moment
 // of it ends the program with status 0, the saved list either as it was or the whole new list;
 // and a song that ends meanwhile is followed by the list loaded, not by the rows there before.
+// A Load Playlist that replaces nothing during the start's read of the saved list leaves that
+// read to come in and be saved.
 #include "ManagedDisplay.h"
 #include "ProcessorTime.h"
 #include "ProgramEnvironment.h"
@@ -99,15 +101,19 @@ protected:
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     }
 
-    // Starts the program playing `song` and waits until its start is over: the saved list read,
-    // the program idle.
-    void start(const QString& song) {
-        ASSERT_TRUE(display_.StartProgram(program_, {song}, temporary_.path(),
-                                          QProcess::SeparateChannels));
+    // Starts the program playing the first of `songs` and waits until its start is over: the
+    // saved list read (or held), the program idle.
+    void start(const QStringList& songs) {
+        ASSERT_TRUE(
+            display_.StartProgram(program_, songs, temporary_.path(), QProcess::SeparateChannels));
         ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty() && !playlist().isEmpty(); }, 60s))
             << "no player and playlist";
+        ASSERT_NO_FATAL_FAILURE(rests());
+    }
+    // Waits until the program has rested for a second: what it was doing is done.
+    void rests() {
         Rest rest(program_.processId());
-        ASSERT_TRUE(WaitUntil([&] { return rest(); }, 120s)) << "the start never ended";
+        ASSERT_TRUE(WaitUntil([&] { return rest(); }, 120s)) << "the program never rested";
     }
 
     QString player() const {
@@ -222,7 +228,7 @@ TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) 
             const QByteArray before = saveThreeSongs();
             std::optional<test::ListReadHold> hold;
             if (moment.heldAt) hold.emplace(songs_.filePath(QStringLiteral("hold")), *moment.heldAt);
-            ASSERT_NO_FATAL_FAILURE(start(songs_.filePath(QStringLiteral("playing.wav"))));
+            ASSERT_NO_FATAL_FAILURE(start({songs_.filePath(QStringLiteral("playing.wav"))}));
             ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
             if (hold)
                 EXPECT_TRUE(WaitUntil([&] { return hold->Holding(); }, 300s)) << "never held";
@@ -246,7 +252,7 @@ TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) 
 // never works more than a second while a ping waits. The list is in at the end.
 TEST_F(BigListReadTest, ThePlayerAnswersThroughoutTheRead) {
     saveThreeSongs();
-    ASSERT_NO_FATAL_FAILURE(start(songs_.filePath(QStringLiteral("playing.wav"))));
+    ASSERT_NO_FATAL_FAILURE(start({songs_.filePath(QStringLiteral("playing.wav"))}));
     ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
     Rest rest(program_.processId());
     const test::PingAnswers answers =
@@ -283,7 +289,7 @@ TEST_F(BigListReadTest, ASongThatEndsDuringTheReadIsFollowedByTheListLoaded) {
         ASSERT_TRUE(write.open(QIODevice::WriteOnly) && write.write(text) == text.size());
     }
     test::ListReadHold hold(songs_.filePath(QStringLiteral("hold")), Rows / 2);
-    ASSERT_NO_FATAL_FAILURE(start(songs_.filePath(QStringLiteral("playing.wav"))));
+    ASSERT_NO_FATAL_FAILURE(start({songs_.filePath(QStringLiteral("playing.wav"))}));
     ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
     const bool held = WaitUntil([&] { return hold.Holding(); }, 300s);
     EXPECT_TRUE(held) << "the reading was not held";
@@ -303,6 +309,45 @@ TEST_F(BigListReadTest, ASongThatEndsDuringTheReadIsFollowedByTheListLoaded) {
     EXPECT_FALSE(dialogShown()) << "a box named rows passed over";
     ::kill(pid_t(program_.processId()), SIGTERM);
     EXPECT_EQ(ended(), 0) << said_.toStdString();
+}
+
+// The start's read of the saved list (three songs) held at its second song, the program started
+// with three songs: a Load Playlist of a file of no bytes meanwhile replaces nothing. Once the read
+// is let go and the program rests, SIGTERM: the end saves what the same start saves without the
+// Load, the saved list's rows and the other two songs of the command line.
+TEST_F(BigListReadTest, AnEmptyListLoadedDuringTheStartsReadLeavesTheSavedListToBeSaved) {
+    const QString empty = songs_.filePath(QStringLiteral("empty.m3u"));
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList songs;
+    for (const char* name : {"a", "b", "c"}) {
+        songs << songs_.filePath(QString::fromLatin1(name) + QStringLiteral(".wav"));
+        ASSERT_TRUE(test::WriteSilentWav(songs.back(), 60));
+    }
+    QByteArray saved[2]; // without the Load, with it
+    for (const bool load : {false, true}) {
+        SCOPED_TRACE(load ? "with the Load" : "without it");
+        saveThreeSongs();
+        test::ListReadHold hold(songs_.filePath(QStringLiteral("hold")), 1);
+        ASSERT_NO_FATAL_FAILURE(start(songs));
+        ASSERT_TRUE(WaitUntil([&] { return hold.Holding(); }, 300s)) << "never held";
+        if (load) {
+            ASSERT_NO_FATAL_FAILURE(loadPlaylist(empty));
+            ASSERT_NO_FATAL_FAILURE(rests()); // the list chosen found empty
+        }
+        hold.LetGo();
+        ASSERT_NO_FATAL_FAILURE(rests()); // the saved list in, the other songs added
+        ::kill(pid_t(program_.processId()), SIGTERM);
+        EXPECT_EQ(ended(), 0) << said_.toStdString();
+        saved[load] = savedList();
+        stop();
+    }
+    EXPECT_EQ(saved[0].count("#EXTINF:"), 5) << saved[0].constData();
+    for (const char* row : {"b.wav", "c.wav", "first.wav", "second.wav", "third.wav"})
+        EXPECT_TRUE(saved[0].contains(row)) << row << " not in " << saved[0].constData();
+    EXPECT_EQ(saved[1].toStdString(), saved[0].toStdString());
 }
 
 } // namespace

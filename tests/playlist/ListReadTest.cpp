@@ -354,37 +354,133 @@ TEST_F(ListReadTest, ASongHandedOverDuringTheStartsReadIsTheListsOneRowAndIsSave
     CloseSong();
 }
 
-// A Load Playlist during the start's read of the saved list that replaces nothing (the list is
-// empty, or cannot be read) gives the start's read up all the same: the rows the host has are the
-// list, and the end writes them, the song added meanwhile among them.
+// A Load Playlist during the start's read of the saved list that replaces nothing changes
+// nothing: the file of no bytes, a folder, a file past the size limit, a PLS refused for its lines,
+// the dialog cancelled. The start's read goes on, the saved list comes in with the rows the host
+// added before and after the Load behind it, and what was to follow it runs: the end saves what
+// it saves without the Load. A list read whole replaces the rows and gives the start's read up.
 TEST_F(ListReadTest, ALoadThatReplacesNothingDuringTheStartsReadLeavesTheHostsListToBeSaved) {
+    QByteArray saved = "#EXTM3U\r\n";
+    for (const char* name : {"s1", "s2", "s3"})
+        saved += "#EXTINF:3," + QByteArray(name) + "\r\n" +
+                 song(QString::fromLatin1(name) + QStringLiteral(".wav"), 3).toUtf8() + "\r\n";
+    const QString a = song(QStringLiteral("a.wav"), 3); // the command line's first song
+    const QString b = song(QStringLiteral("b.wav"), 3); // the command line's others
+    const QString before = song(QStringLiteral("before.wav"), 3);
+    const QString after = song(QStringLiteral("after.wav"), 3);
+    const QString chosen = song(QStringLiteral("chosen.wav"), 3);
+
     const QString empty = dir_.filePath(QStringLiteral("empty.m3u"));
     ASSERT_TRUE(test::WriteText(empty, QByteArray()));
-    const QString unreadable = dir_.filePath(QStringLiteral("unreadable.m3u"));
-    ASSERT_TRUE(test::WriteText(unreadable, "#EXTM3U\r\n"));
-    ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
-    const QString added = song(QStringLiteral("added.wav"), 3);
-    for (const QString& chosen : {empty, unreadable}) {
-        SCOPED_TRACE(chosen.toStdString());
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
-        const QByteArray saved = threeRows();
-        list().Clear();
-        ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), saved));
+    const QString folder = dir_.filePath(QStringLiteral("folder.m3u"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString huge = dir_.filePath(QStringLiteral("huge.m3u"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(MostPlaylistFileBytes + 1));
+    }
+    const QString lines = dir_.filePath(QStringLiteral("lines.pls"));
+    ASSERT_TRUE(test::WriteText(lines, QByteArray(MostListFileLines + 1, '\n')));
+    const QString one = dir_.filePath(QStringLiteral("one.m3u"));
+    ASSERT_TRUE(test::WriteText(one, "#EXTM3U\r\n#EXTINF:3,chosen\r\n" + chosen.toUtf8() + "\r\n"));
+
+    // The start as the program makes it, with `load` during its read of the saved list; what the
+    // end saves.
+    const auto start = [&](const std::function<void()>& load) {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+        EXPECT_TRUE(test::WriteText(SavedPlaylistPath(), saved));
+        list().AddItem(QStringLiteral("a"), QStringLiteral("00:03"), a);
         test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), 1);
-        form<UserList>().KeepListFile(SavedPlaylistPath()); // as the start does
-        form<UserList>().ReadSavedListAside(SavedPlaylistPath());
-        ASSERT_TRUE(test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
-        ASSERT_TRUE(form<UserList>().ReadingList());
-        form<UserList>().ReadChosenListAside(chosen);
-        ASSERT_TRUE(test::WaitFor([&] { return !form<UserList>().ReadingList(); }));
-        form<UserList>().AddFiles({added});
+        form<UserList>().KeepListFile(SavedPlaylistPath());
+        form<UserList>().ReadSavedListAside(SavedPlaylistPath(),
+                                            [&b] { form<UserList>().AddFiles({b}); });
+        EXPECT_TRUE(
+            test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
+        EXPECT_TRUE(form<UserList>().ReadingList());
+        form<UserList>().AddFiles({before});
+        load();
+        EXPECT_TRUE(test::WaitFor(
+            [] { return !form<UserList>().ReadingList(UserList::ReadAside::ChosenList); }));
+        form<UserList>().AddFiles({after});
         hold.LetGo();
+        EXPECT_TRUE(test::WaitFor([] { return !form<UserList>().ReadingList(); }));
         QCoreApplication::processEvents();
-        ASSERT_EQ(list().ListCount(), 1);
         dialogs_.calls.clear();
         unload<UserList>();
-        EXPECT_EQ(savedList(), "#EXTM3U\r\n#EXTINF:3,added.wav\r\n" + added.toUtf8() + "\r\n");
+        return savedList();
+    };
+    const auto loadOf = [this](QStringList answer) {
+        return [this, answer] {
+            dialogs_.fileAnswers.push_back(answer);
+            form<UserList>().fnListLoad();
+        };
+    };
+    const QByteArray withoutLoad = start([] {});
+    EXPECT_EQ(withoutLoad.count("#EXTINF:"), 6) << withoutLoad.constData();
+    EXPECT_TRUE(withoutLoad.contains(",s1\r\n") && withoutLoad.contains(before.toUtf8()) &&
+                withoutLoad.contains(after.toUtf8()) && withoutLoad.contains(b.toUtf8()) &&
+                !withoutLoad.contains(a.toUtf8()))
+        << withoutLoad.constData();
+
+    const struct {
+        const char* load;
+        QStringList answer;
+    } nothing[] = {{"a file of no bytes", {empty}},
+                   {"a folder", {folder}},
+                   {"a file past the size limit", {huge}},
+                   {"a PLS of too many lines", {lines}},
+                   {"the dialog cancelled", {}}};
+    for (const auto& n : nothing) {
+        SCOPED_TRACE(n.load);
+        EXPECT_EQ(start(loadOf(n.answer)).toStdString(), withoutLoad.toStdString());
     }
+
+    // Read whole, the list replaces the rows there when it was chosen; the saved list is not read
+    // in, and the end writes the rows the host sees over it.
+    const QByteArray replaced = start(loadOf({one}));
+    EXPECT_TRUE(replaced.startsWith("#EXTM3U\r\n#EXTINF:3,chosen\r\n" + chosen.toUtf8() + "\r\n") &&
+                replaced.endsWith("\r\n" + after.toUtf8() + "\r\n") &&
+                replaced.count("#EXTINF:") == 2)
+        << replaced.constData();
+}
+
+// The saved list comes in while a list the user chose during the start's read is still read: the
+// list chosen, once read whole, replaces the saved list's rows and the rows there when it was
+// chosen, and the rows added during its own read stay behind it, those added after the saved
+// list came in among them.
+TEST_F(ListReadTest, ALoadReadWholeReplacesTheSavedListThatCameInMeanwhile) {
+    const QString chosen = goneList(QStringLiteral("chosen.m3u"), 1000);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+    ASSERT_TRUE(QFile::copy(goneList(QStringLiteral("saved.m3u"), 3), SavedPlaylistPath()));
+    const QString before = song(QStringLiteral("before.wav"), 3);
+    const QString during = song(QStringLiteral("during.wav"), 3);
+    const QString then = song(QStringLiteral("then.wav"), 3);
+    test::ListReadHold savedHold(dir_.filePath(QStringLiteral("saved hold")), 1);
+    form<UserList>().KeepListFile(SavedPlaylistPath());
+    form<UserList>().ReadSavedListAside(SavedPlaylistPath(),
+                                        [&then] { form<UserList>().AddFiles({then}); });
+    ASSERT_TRUE(
+        test::WaitFor([&] { return savedHold.Holding() || !form<UserList>().ReadingList(); }));
+    form<UserList>().AddFiles({before});
+    test::ListReadHold chosenHold(dir_.filePath(QStringLiteral("chosen hold")), 10);
+    form<UserList>().ReadChosenListAside(chosen);
+    ASSERT_TRUE(test::WaitFor([&] {
+        return chosenHold.Holding() ||
+               !form<UserList>().ReadingList(UserList::ReadAside::ChosenList);
+    }));
+    form<UserList>().AddFiles({during});
+    savedHold.LetGo();
+    ASSERT_TRUE(test::WaitFor(
+        [] { return !form<UserList>().ReadingList(UserList::ReadAside::SavedList); }));
+    ASSERT_EQ(list().ListCount(), 6) << "the saved list did not come in";
+    ASSERT_TRUE(form<UserList>().ReadingList(UserList::ReadAside::ChosenList));
+    chosenHold.LetGo();
+    ASSERT_TRUE(test::WaitFor([] { return !form<UserList>().ReadingList(); }));
+
+    ASSERT_EQ(list().ListCount(), 1002);
+    EXPECT_EQ(list().ListString(999), QStringLiteral("row 999"));
+    EXPECT_EQ(list().ListPath(1000), during);
+    EXPECT_EQ(list().ListPath(1001), then);
 }
 
 // A big list's reading stops within moments at every step: at its start (its bytes read, its
