@@ -65,10 +65,10 @@ struct Song {
 };
 
 TEST(ListSongOpens, EachSongIsOpenedOnceAndShowsWhatItsTagsAndLengthSay) {
-    // Copies: the shared media may be opened by other programs meanwhile.
     const Song songs[] = {
         {"mp3/id3v1v2-combined.mp3", "Anais Mitchell - cosmic american", "00:00"},
         {"mp3/no-tags.mp3", "From the list", "00:00"},
+        // A song beside its CD+G graphics, and the graphics named as a song.
         {"cdg/Weatherly - Danny Boy.mp3", "Frederick Weatherly - Danny Boy", "03:38"},
         {"cdg/Weatherly - Danny Boy.cdg", "From the list", "01:17"},
         {"ogg/multipage-setup.ogg", "UVERworld - Burst", "00:04"},
@@ -83,6 +83,7 @@ TEST(ListSongOpens, EachSongIsOpenedOnceAndShowsWhatItsTagsAndLengthSay) {
     for (const Song& song : songs) {
         const QString media = test::testData(QString::fromUtf8(song.media));
         CANTEREL_REQUIRE_TESTDATA(media);
+        // Copies: the shared media may be opened by other programs meanwhile.
         paths << dir.filePath(QFileInfo(media).fileName());
         ASSERT_TRUE(QFile::copy(media, paths.last()));
         ASSERT_TRUE(counter.Watch(paths.last()));
