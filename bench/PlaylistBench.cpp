@@ -4,6 +4,11 @@
 // the saved list under 3 s. A row whose title is millions of characters drawn under 20 ms. A list
 // of 16,000 songs whose names are not UTF-8 read, told and written under a second. A list through
 // folders named under both readings read within a few times the same list through a plain folder.
+// A list of 20,000 distinct songs read with their lengths and tags, beside a plain read of the
+// first 4 KiB of each.
+#include "platform/tags/Id3v1Tag.h"
+#include "platform/tags/Id3v2Tag.h"
+#include "platform/tags/MpegFrames.h"
 #include "playlist/FlatList.h"
 #include "playlist/PlaylistFiles.h"
 
@@ -11,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <functional>
@@ -193,6 +199,100 @@ void BM_ListOfTheMostLinesOfOneSong(benchmark::State& state) {
     ReadAndAdd(state, file);
 }
 BENCHMARK(BM_ListOfTheMostLinesOfOneSong)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Songs of five seconds, each a file of its own (its ID3v1 title tells it from the others):
+// Danny Boy's ID3v2 tag, then 192 of its first audio frame, which stands alone (32 kbit/s,
+// about 20 KB a song), then the ID3v1 tag. Made once, for the cases that read them.
+class FiveSecondSongs {
+public:
+    static constexpr int Count = 20000;
+
+    static const FiveSecondSongs& Made() {
+        static const FiveSecondSongs songs;
+        return songs;
+    }
+    bool ok() const { return !paths_.isEmpty(); }
+    const QStringList& paths() const { return paths_; }
+    QString listPath() const { return dir_.filePath(QStringLiteral("list.m3u")); }
+
+private:
+    FiveSecondSongs() {
+        QFile source(QStringLiteral(CANTEREL_TESTDATA "/cdg/Weatherly - Danny Boy.mp3"));
+        if (!source.open(QIODevice::ReadOnly)) return;
+        const QByteArray whole = source.readAll();
+        platform::tags::MpegMemoryBytes bytes(whole);
+        const auto stream =
+            platform::tags::ScanMpegStream(bytes, platform::tags::MpegWalk::Whole, 1);
+        if (!stream || stream->frameOffsets.size() < 2) return;
+        const qint64 audio = stream->frameOffsets[0];
+        const QByteArray tag = whole.first(platform::tags::LeadingId3v2Size(whole));
+        const QByteArray song =
+            tag + whole.sliced(audio, stream->frameOffsets[1] - audio).repeated(192);
+        QByteArray list = "#EXTM3U\r\n";
+        for (int i = 0; i < Count; ++i) {
+            platform::tags::Id3v1Fields fields;
+            fields.title = "Song " + QByteArray::number(i);
+            fields.artist = "Bench";
+            const QString path = dir_.filePath(QStringLiteral("song%1.mp3").arg(i));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(song + platform::tags::RenderId3v1(fields)) != song.size() + 128)
+                return;
+            paths_ << path;
+            list +=
+                "#EXTINF:5,Bench - Song " + QByteArray::number(i) + "\r\n" + path.toUtf8() + "\r\n";
+        }
+        QFile file(listPath());
+        if (!file.open(QIODevice::WriteOnly) || file.write(list) != list.size()) paths_.clear();
+    }
+
+    QTemporaryDir dir_;
+    QStringList paths_;
+};
+
+// A list of 20,000 distinct songs of five seconds whose "#EXTINF" lines give their length and
+// title, read as Load Playlist reads it: each song's own length and tags. Goal: each song opened
+// once and read once, within a few times the plain read of the same files' first 4 KiB below.
+void BM_ListOf20000DistinctSongs(benchmark::State& state) {
+    const FiveSecondSongs& songs = FiveSecondSongs::Made();
+    if (!songs.ok()) {
+        state.SkipWithError("test media missing");
+        return;
+    }
+    for (auto _ : state) {
+        const PlaylistEntries entries = ReadPlaylistFile(songs.listPath());
+        state.counters["rows"] = double(entries.size());
+        state.counters["read"] =
+            double(std::count_if(entries.begin(), entries.end(), [](const PlaylistEntry& entry) {
+                return entry.text == QStringLiteral("Frederick Weatherly - Danny Boy");
+            }));
+    }
+}
+BENCHMARK(BM_ListOf20000DistinctSongs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of the case above: each of the same files opened and its first 4 KiB read.
+void BM_ListOf20000DistinctSongsPlainRead4KiB(benchmark::State& state) {
+    const FiveSecondSongs& songs = FiveSecondSongs::Made();
+    if (!songs.ok()) {
+        state.SkipWithError("test media missing");
+        return;
+    }
+    std::vector<QByteArray> names;
+    for (const QString& path : songs.paths())
+        names.push_back(QFile::encodeName(path));
+    char head[4096];
+    for (auto _ : state) {
+        qint64 read = 0;
+        for (const QByteArray& name : names) {
+            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            read += ::read(fd, head, sizeof head);
+            ::close(fd);
+        }
+        state.counters["KiB"] = double(read) / 1024;
+    }
+}
+BENCHMARK(BM_ListOf20000DistinctSongsPlainRead4KiB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A list file of one line, as long as the limit lets it be (counted as the list is written: its
 // last line end, an "#EXTM3U" line first, UTF-8, where a code page's letter takes two bytes), read

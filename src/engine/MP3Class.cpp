@@ -4,15 +4,16 @@
 
 #include "core/LanguageTexts.h"
 #include "core/TimeHelpers.h"
-#include "lyrics/IsMidiFile.h"
 #include "lyrics/KarTitle.h"
 #include "lyrics/MidiSongData.h"
 #include "platform/midi/SmfFile.h"
 #include "platform/tags/AudioProbe.h"
 #include "platform/tags/Id3v1Tag.h"
 #include "platform/tags/Id3v2Tag.h"
+#include "platform/tags/MpegFileBytes.h"
 #include "platform/text/CodePage.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -64,12 +65,16 @@ QString MP3Class::CutSp(const QString& text) {
 }
 
 bool MP3Class::ReadFile() {
-    if (!platform::UserFileRefusal(path_).isEmpty()) return false;
-    if (IsMidiFile(path_)) {
-        readMidi();
+    // One open for all of it, and one read for a song the first window holds: a list reads
+    // thousands of songs so.
+    QFile file;
+    if (!platform::OpenUserFile(file, path_)) return false;
+    tags::MpegFileBytes bytes(file);
+    if (bytes.at(0, 4) == "MThd") {
+        readMidi(file, bytes.at(0, bytes.size()));
         return length_ > 0;
     }
-    const tags::AudioProbe probe = tags::ProbeAudioFile(path_);
+    const tags::AudioProbe probe = tags::ProbeAudioFile(bytes);
     length_ = probe.seconds;
     lengthEstimated_ = probe.mpeg && !probe.mpeg->exact;
     if (length_ == 0) return false;
@@ -95,15 +100,15 @@ bool MP3Class::ReadFile() {
         break;
     }
     channels_ = probe.channels;
-    readTitlesFromTags();
+    readTitlesFromTags(bytes);
     return recognised;
 }
 
-void MP3Class::readMidi() {
+void MP3Class::readMidi(QFile& file, QByteArrayView start) {
     kind_ = QStringLiteral("MIDI");
     // The title and the length read the file once between them (and with the rest of the song's
     // open, when it holds the file too).
-    const HeldMidiFile held(path_);
+    const HeldMidiFile held(path_, file, start);
     MidiRead kar;
     kar.setFilename(path_);
     // The same length the MIDI player plays: the last event of any track through the tempo map.
@@ -116,22 +121,25 @@ void MP3Class::readMidi() {
     if (title_.isEmpty() && artist_.isEmpty()) title_ = displayName_;
 }
 
-void MP3Class::readTitlesFromTags() {
-    const QByteArray v1 = tags::ReadId3v1Bytes(path_);
+void MP3Class::readTitlesFromTags(tags::MpegBytes& bytes) {
+    const QByteArray v1 = tags::ReadId3v1Bytes(bytes);
     if (!v1.isEmpty()) {
         const tags::Id3v1Fields fields = tags::ParseId3v1(v1);
         title_ = id3v1Text(fields.title);
         artist_ = id3v1Text(fields.artist);
     }
-    if (const auto v2 = tags::ReadId3v2(path_)) {
+    if (const auto v2 = tags::ReadId3v2(bytes)) {
         title_ = v2->fields.title;
         artist_ = v2->fields.artist;
     }
 }
 
 void MP3Class::ReadTag() {
-    if (kind_ == QStringLiteral("MP3")) buildMpegInfo();
-    const QByteArray v1 = tags::ReadId3v1Bytes(path_);
+    QFile file;
+    if (!platform::OpenUserFile(file, path_)) return;
+    tags::MpegFileBytes bytes(file);
+    if (kind_ == QStringLiteral("MP3")) buildMpegInfo(bytes);
+    const QByteArray v1 = tags::ReadId3v1Bytes(bytes);
     if (!v1.isEmpty()) {
         const tags::Id3v1Fields fields = tags::ParseId3v1(v1);
         id3v1Exists_ = true;
@@ -145,7 +153,7 @@ void MP3Class::ReadTag() {
         title_ = id3v1Text(fields.title);
         artist_ = id3v1Text(fields.artist);
     }
-    if (const auto v2 = tags::ReadId3v2(path_)) {
+    if (const auto v2 = tags::ReadId3v2(bytes)) {
         id3v2Exists_ = true;
         v2_ = v2->fields;
         title_ = v2_.title;
@@ -153,10 +161,10 @@ void MP3Class::ReadTag() {
     }
 }
 
-void MP3Class::buildMpegInfo() {
-    tags::AudioProbe probe = tags::ProbeAudioFile(path_);
+void MP3Class::buildMpegInfo(tags::MpegBytes& bytes) {
+    tags::AudioProbe probe = tags::ProbeAudioFile(bytes);
     // The text gives the frames counted: a long stream that was measured by its ends is walked.
-    if (probe.mpeg && !probe.mpeg->exact) probe = tags::ProbeAudioFile(path_, tags::MpegWalk::Whole);
+    if (probe.mpeg && !probe.mpeg->exact) probe = tags::ProbeAudioFile(bytes, tags::MpegWalk::Whole);
     if (!probe.mpeg) return;
     const tags::MpegStream& s = *probe.mpeg;
     const tags::MpegFrameHeader& h = s.first;

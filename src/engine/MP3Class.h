@@ -2,8 +2,10 @@
 
 #include "lyrics/SongTitleText.h"
 #include "platform/tags/Id3v2Tag.h"
+#include "platform/tags/MpegFrames.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <memory>
 
@@ -96,9 +98,10 @@ public:
     QString SaveError() const { return saveError_; }
 
 private:
-    void readMidi();
-    void readTitlesFromTags();
-    void buildMpegInfo();
+    // Each reads the song through the file its caller opened, or that file's bytes.
+    void readMidi(QFile& file, QByteArrayView start);
+    void readTitlesFromTags(platform::tags::MpegBytes& bytes);
+    void buildMpegInfo(platform::tags::MpegBytes& bytes);
 
     QString path_;
     QString kind_;

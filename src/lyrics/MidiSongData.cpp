@@ -42,6 +42,18 @@ HeldMidiFile::HeldMidiFile(const QString& path) : outer_(innermostMidiFile) {
     innermostMidiFile = this;
 }
 
+HeldMidiFile::HeldMidiFile(const QString& path, QFile& open, QByteArrayView start)
+    : HeldMidiFile(path) {
+    Content& content = *content_;
+    if (content.readable) return;
+    const qint64 size = open.size();
+    if (start.size() == size && size <= MaxMidiFileBytes) content.bytes = start.toByteArray();
+    content.readable = size <= MaxMidiFileBytes &&
+                       (start.size() == size || platform::ReadWhole(open, content.bytes));
+    // A file that cannot be read, or too large, says why as the reader does.
+    if (!*content.readable) content.song = smf::readSmfFile(open, content.path);
+}
+
 HeldMidiFile::~HeldMidiFile() {
     innermostMidiFile = outer_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <memory>
@@ -37,6 +38,10 @@ platform::midi::SmfReadResult ParseMidiData(const QByteArray& data);
 class HeldMidiFile {
 public:
     explicit HeldMidiFile(const QString& path);
+    // For the song `open` is open on (OpenUserFile), whose first bytes `start` holds, read
+    // already: its bytes and its parse come from them, read now unless an outer hold has them,
+    // and the file is not opened again, nor read again when `start` is all of it.
+    HeldMidiFile(const QString& path, QFile& open, QByteArrayView start);
     ~HeldMidiFile();
     HeldMidiFile(const HeldMidiFile&) = delete;
     HeldMidiFile& operator=(const HeldMidiFile&) = delete;

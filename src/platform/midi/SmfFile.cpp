@@ -326,6 +326,10 @@ SmfReadResult readSmfFile(const QString& path) {
     QFile f;
     QString error;
     if (!OpenUserFile(f, path, &error)) return failure(QStringLiteral("cannot open %1: %2").arg(path, error));
+    return readSmfFile(f, path);
+}
+
+SmfReadResult readSmfFile(QFile& f, const QString& path) {
     if (f.size() > MaxSmfFileBytes) {
         const SizeOverLimit texts = SizeTexts(f.size(), MaxSmfFileBytes);
         return failure(QStringLiteral("the file holds %1, more than any MIDI song (at most %2)")

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -96,6 +97,8 @@ struct SmfReadResult {
 // (EndSignalCame) stops the walk, with an error: the program is to be gone at once.
 SmfReadResult readSmf(const QByteArray& bytes);
 SmfReadResult readSmfFile(const QString& path);
+// The same of `file`, which the caller opened for reading (OpenUserFile) on `path`.
+SmfReadResult readSmfFile(QFile& file, const QString& path);
 
 // The data bytes of one track chunk (without its 8-byte head), walked on their own. Stops at
 // the first undecodable event, after MaxSmfEvents or at an end signal, and returns what came

@@ -2,6 +2,7 @@
 
 #include "platform/shell/UserFile.h"
 #include "platform/tags/MpegFileBytes.h"
+#include "platform/tags/SongBytesStream.h"
 
 #include <QFile>
 #include <cmath>
@@ -29,16 +30,18 @@ void takeProperties(AudioProbe& probe, const TagLib::AudioProperties& properties
     probe.channels = properties.channels();
 }
 
-void probeWav(AudioProbe& probe, const QByteArray& name) {
-    TagLib::RIFF::WAV::File file(name.constData());
+void probeWav(AudioProbe& probe, MpegBytes& bytes) {
+    SongBytesStream stream(bytes);
+    TagLib::RIFF::WAV::File file(&stream);
     if (!file.isValid() || !file.audioProperties() || file.audioProperties()->sampleRate() <= 0)
         return;
     probe.kind = AudioKind::Wav;
     takeProperties(probe, *file.audioProperties());
 }
 
-void probeVorbis(AudioProbe& probe, const QByteArray& name) {
-    TagLib::Ogg::Vorbis::File file(name.constData());
+void probeVorbis(AudioProbe& probe, MpegBytes& bytes) {
+    SongBytesStream stream(bytes);
+    TagLib::Ogg::Vorbis::File file(&stream);
     if (!file.isValid() || !file.audioProperties() || file.audioProperties()->sampleRate() <= 0)
         return;
     probe.kind = AudioKind::OggVorbis;
@@ -65,25 +68,28 @@ void takeMpeg(AudioProbe& probe, const MpegStream& stream) {
 } // namespace
 
 AudioProbe ProbeAudioFile(const QString& path, MpegWalk walk) {
-    AudioProbe probe;
     QFile file;
-    if (!OpenUserFile(file, path)) return probe;
-    probe.fileSize = file.size();
+    if (!OpenUserFile(file, path)) return {};
+    MpegFileBytes bytes(file);
+    return ProbeAudioFile(bytes, walk);
+}
+
+AudioProbe ProbeAudioFile(MpegBytes& bytes, MpegWalk walk) {
+    AudioProbe probe;
+    probe.fileSize = bytes.size();
     if (probe.fileSize == 0) {
         probe.seconds = 0.0;
         return probe;
     }
-    MpegFileBytes bytes(file);
     const QByteArrayView head = bytes.at(0, 12);
-    const QByteArray name = QFile::encodeName(path);
     // RIFF and Ogg files are told by their first bytes; their data may hold byte patterns that
     // look like MPEG frames.
     if (isRiffWave(head)) {
-        probeWav(probe, name);
+        probeWav(probe, bytes);
         return probe;
     }
     if (head.startsWith("OggS")) {
-        probeVorbis(probe, name);
+        probeVorbis(probe, bytes);
         return probe;
     }
     if (const auto stream = ScanMpegStream(bytes, walk)) takeMpeg(probe, *stream);

@@ -29,5 +29,8 @@ struct AudioProbe {
 // MPEG frame: a long MP3 is measured by its encoder's header or by its ends (the length is then
 // said to be exact or not in `mpeg`).
 AudioProbe ProbeAudioFile(const QString& path, MpegWalk walk = MpegWalk::Quick);
+// The same of a song's bytes (those of a file the caller opened, MpegFileBytes): a reader of more
+// than the audio opens and reads the song once for all of it.
+AudioProbe ProbeAudioFile(MpegBytes& bytes, MpegWalk walk = MpegWalk::Quick);
 
 } // namespace canterel::platform::tags

@@ -1,6 +1,7 @@
 #include "platform/tags/Id3v1Tag.h"
 
 #include "platform/shell/UserFile.h"
+#include "platform/tags/MpegFileBytes.h"
 
 #include <QFile>
 
@@ -59,11 +60,15 @@ QByteArray RenderId3v1(const Id3v1Fields& fields) {
 
 QByteArray ReadId3v1Bytes(const QString& path) {
     QFile file;
-    if (!OpenUserFile(file, path) || file.size() < Id3v1TagSize ||
-        !file.seek(file.size() - Id3v1TagSize))
-        return {};
-    const QByteArray tail = file.read(Id3v1TagSize);
-    return EndsWithId3v1(tail) ? tail : QByteArray();
+    if (!OpenUserFile(file, path)) return {};
+    MpegFileBytes bytes(file);
+    return ReadId3v1Bytes(bytes);
+}
+
+QByteArray ReadId3v1Bytes(MpegBytes& bytes) {
+    if (bytes.size() < Id3v1TagSize) return {};
+    const QByteArrayView tail = bytes.at(bytes.size() - Id3v1TagSize, Id3v1TagSize);
+    return EndsWithId3v1(tail) ? tail.toByteArray() : QByteArray();
 }
 
 } // namespace canterel::platform::tags

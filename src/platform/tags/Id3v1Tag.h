@@ -6,6 +6,8 @@
 
 namespace canterel::platform::tags {
 
+class MpegBytes;
+
 constexpr qsizetype Id3v1TagSize = 128;
 constexpr int Id3v1NoGenre = 255;
 
@@ -34,5 +36,7 @@ QByteArray RenderId3v1(const Id3v1Fields& fields);
 
 // The last 128 bytes of the file when they are an ID3v1 tag; empty otherwise.
 QByteArray ReadId3v1Bytes(const QString& path);
+// The same of a song's bytes (those of a file the caller opened, MpegFileBytes).
+QByteArray ReadId3v1Bytes(MpegBytes& bytes);
 
 } // namespace canterel::platform::tags

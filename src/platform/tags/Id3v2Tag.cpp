@@ -1,10 +1,13 @@
 #include "platform/tags/Id3v2Tag.h"
 #include "platform/shell/UserFile.h"
+#include "platform/tags/MpegFileBytes.h"
+#include "platform/tags/SongBytesStream.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <memory>
 #include <taglib/id3v2frame.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -111,21 +114,19 @@ QString decodeText(QByteArrayView body) {
 
 // Whether the file begins with an ID3v2 header. Only then is it handed to the tag library,
 // whose search for a tag walks a file without one (a WAV, a file of zeros) to its end.
-bool beginsWithId3v2(const QString& path) {
-    QFile file;
-    return OpenUserFile(file, path) && LeadingId3v2Size(file.read(HeaderSize)) > 0;
+bool beginsWithId3v2(MpegBytes& bytes) {
+    return LeadingId3v2Size(bytes.at(0, HeaderSize)) > 0;
 }
 
 // The genre frame's text as stored. The tag library rewrites genres such as "(17)Rock" into
 // their names when it reads them, which would hide what was written; nullopt where the frame
 // cannot be read plainly (unsynchronised, compressed or encrypted), and the library's reading
 // stands.
-std::optional<QString> storedGenre(const QString& path) {
-    QFile file;
-    if (!OpenUserFile(file, path)) return std::nullopt;
-    const QByteArray head = file.read(HeaderSize);
+std::optional<QString> storedGenre(MpegBytes& bytes) {
+    const QByteArray head = bytes.at(0, HeaderSize).toByteArray();
     if (LeadingId3v2Size(head) == 0) return std::nullopt;
-    const QByteArray tag = head + file.read(bigEndian(QByteArrayView(head).sliced(6, 4), true));
+    const QByteArray tag =
+        head + CopyBytes(bytes, HeaderSize, bigEndian(QByteArrayView(head).sliced(6, 4), true));
     const int version = quint8(tag[3]);
     const quint8 flags = quint8(tag[5]);
     if (flags & 0x80) return std::nullopt; // whole-tag unsynchronisation
@@ -160,13 +161,20 @@ QByteArray toQByteArray(const TagLib::ByteVector& bytes) {
 } // namespace
 
 std::optional<Id3v2Read> ReadId3v2(const QString& path) {
-    if (!beginsWithId3v2(path)) return std::nullopt;
-    const QByteArray name = QFile::encodeName(path);
-    TagLib::MPEG::File file(name.constData(), false);
+    QFile file;
+    if (!OpenUserFile(file, path)) return std::nullopt;
+    MpegFileBytes bytes(file);
+    return ReadId3v2(bytes);
+}
+
+std::optional<Id3v2Read> ReadId3v2(MpegBytes& bytes) {
+    if (!beginsWithId3v2(bytes)) return std::nullopt;
+    SongBytesStream stream(bytes);
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
     if (!file.isValid() || !file.hasID3v2Tag()) return std::nullopt;
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
     Id3v2Read read{fieldsOf(*tag), static_cast<int>(tag->header()->majorVersion())};
-    if (const auto genre = storedGenre(path)) read.fields.genre = *genre;
+    if (const auto genre = storedGenre(bytes)) read.fields.genre = *genre;
     return read;
 }
 
@@ -184,10 +192,16 @@ qint64 LeadingId3v2Size(QByteArrayView data) {
 }
 
 QByteArray RenderId3v2(const QString& path, const Id3v2Fields& fields) {
-    const QByteArray name = QFile::encodeName(path);
-    const bool leading = beginsWithId3v2(path);
+    QFile open;
+    std::optional<MpegFileBytes> bytes;
+    if (OpenUserFile(open, path)) bytes.emplace(open);
+    const bool leading = bytes && beginsWithId3v2(*bytes);
+    std::optional<SongBytesStream> stream;
     std::optional<TagLib::MPEG::File> file;
-    if (leading) file.emplace(name.constData(), false);
+    if (leading) {
+        stream.emplace(*bytes);
+        file.emplace(&*stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    }
     const bool present = leading && file->isValid() && file->hasID3v2Tag();
     TagLib::ID3v2::Tag scratch;
     TagLib::ID3v2::Tag& tag = present ? *file->ID3v2Tag() : scratch;

@@ -7,6 +7,8 @@
 
 namespace canterel::platform::tags {
 
+class MpegBytes;
+
 // The text frames of an ID3v2 tag that the program shows and edits, as stored.
 struct Id3v2Fields {
     QString title;          // TIT2
@@ -32,6 +34,8 @@ struct Id3v2Read {
 
 // The ID3v2 tag of an MPEG file; nullopt when it has none or cannot be read.
 std::optional<Id3v2Read> ReadId3v2(const QString& path);
+// The same of a song's bytes (those of a file the caller opened, MpegFileBytes).
+std::optional<Id3v2Read> ReadId3v2(MpegBytes& bytes);
 
 // Bytes of an ID3v2 tag at the very start of the data (header, frames, padding, footer); 0
 // when there is none. Never more than the data holds.

@@ -208,6 +208,20 @@ std::optional<MpegFrameHeader> ParseMpegFrameHeader(QByteArrayView bytes) {
     return h;
 }
 
+QByteArray CopyBytes(MpegBytes& bytes, qint64 offset, qint64 length) {
+    QByteArray copy;
+    if (offset < 0 || offset >= bytes.size() || length <= 0) return copy;
+    length = std::min(length, bytes.size() - offset);
+    copy.reserve(length);
+    while (copy.size() < length) {
+        const QByteArrayView part =
+            bytes.at(offset + copy.size(), std::min(length - copy.size(), MpegBytesWindow));
+        if (part.isEmpty()) break;
+        copy += part;
+    }
+    return copy;
+}
+
 QByteArrayView MpegMemoryBytes::at(qint64 offset, qint64 length) {
     if (offset < 0 || offset >= data_.size() || length <= 0) return {};
     return data_.sliced(offset, std::min(length, data_.size() - offset));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
@@ -49,6 +50,10 @@ public:
 // time (a window under the allocator's threshold for a mapping of its own comes from memory the
 // process already touched, where a fresh megabyte costs hundreds of page faults at every open).
 inline constexpr qint64 MpegBytesWindow = 64 * 1024;
+
+// Up to `length` bytes from `offset`, however many windows they take (fewer at the end, or where
+// they cannot be read).
+QByteArray CopyBytes(MpegBytes& bytes, qint64 offset, qint64 length);
 
 class MpegMemoryBytes final : public MpegBytes {
 public:
