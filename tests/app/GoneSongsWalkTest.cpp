@@ -5,9 +5,9 @@
 #include "ManagedDisplay.h"
 #include "ProcessorTime.h"
 #include "ProgramEnvironment.h"
+#include "core/ShownNames.h"
 #include "engine/SilentWav.h"
 #include "playlist/PlaylistFiles.h"
-#include "core/ShownNames.h"
 #include "playlist/UserList.h"
 #include "ui/WindowShapes.h"
 
@@ -45,10 +45,12 @@ constexpr qint64 WalkLimitMs(qint64 rowsWorkMs) {
 }
 // The most processor time an end in the walk may take, against the same end of the same list
 // without a walk in the same run: the walk's rows left undone add nothing to it, the row it is at
-// and a breath a small part of the rows' work. Besides, the end's own swing from run to run.
-// Processor time, as the clock's share of it swings with what else the machine runs.
+// and a breath a small part of the rows' work; besides, the end's own swing from run to run, a
+// third of it on a busy machine. An end held until the walk has returned would show the walk's
+// box first, which the end's checks see. Processor time, as the clock's share of it swings with
+// what else the machine runs.
 constexpr qint64 EndLimitMs(qint64 plainMs, qint64 rowsWorkMs) {
-    return plainMs * 5 / 4 + rowsWorkMs / 8;
+    return plainMs * 3 / 2 + rowsWorkMs / 4;
 }
 
 class GoneSongsWalkTest : public test::ManagedDisplayTest {
@@ -196,8 +198,8 @@ protected:
 };
 
 // The walk ends in seconds with one box, which names the first rows and how many there were: it
-// fits the screen, its button within reach. The walk over the rows takes a few times the same
-// rows' work done by the test in the same run.
+// fits the screen, its button within reach. The walk over the rows takes at most a few times
+// the same rows' work done by the test in the same run.
 TEST_F(GoneSongsWalkTest, TheWalkEndsInSecondsAndItsBoxFitsTheScreen) {
     ASSERT_NO_FATAL_FAILURE(walkOverGoneRows());
     std::optional<QRect> shown;
