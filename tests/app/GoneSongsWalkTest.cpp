@@ -113,8 +113,8 @@ protected:
         ShownNames passed;
         ShownFiles gone;
         for (int row = 0; row < WalkRows; ++row) {
-            const QString path = drive + QStringLiteral("/row") + QString::number(row) +
-                                 QStringLiteral(".mp3");
+            const QString path =
+                drive + QStringLiteral("/row") + QString::number(row) + QStringLiteral(".mp3");
             if (QFileInfo::exists(path)) continue;
             passed.Add(path.sliced(drive.size() + 1));
             gone.Add(path);
