@@ -234,7 +234,17 @@ protected:
         }
         case End::CloseButton: display_.Click(player_.topLeft() + CloseButtonOfThePlayer.center()); break;
         case End::AltF4:
-            display_.Focus(player());
+            // The keys go to the player once the window manager has given it them: on a busy
+            // machine the focus asked for may come late, and the keys reach another window.
+            ASSERT_TRUE(WaitUntil(
+                [this] {
+                    const QString id = player();
+                    if (id.isEmpty()) return false;
+                    display_.Focus(id);
+                    return display_.ActiveWindow() == id;
+                },
+                60s * slow_))
+                << "the player never had the keys";
             display_.Key(QStringLiteral("alt+F4"));
             break;
         }

@@ -15,6 +15,7 @@
 #include "player/PlayerPosition.h"
 #include "player/PlayerShutdown.h"
 #include "player/SessionEnd.h"
+#include "player/SongList.h"
 #include "player/SongOpenDialog.h"
 #include "player/navButton.h"
 #include "playlist/FlatList.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -98,6 +100,24 @@ protected:
     ScopedDialogs scope_{dialogs_};
 };
 
+// The playlist's rows, each look-up held a moment until `until` holds: a walk over them lets events
+// run before its last row, however quick the machine.
+class HeldRows final : public SongList {
+public:
+    explicit HeldRows(const bool& until) : until_(until) {}
+    int ListCount() const override { return rows().ListCount(); }
+    QString ListPath(int index) const override {
+        if (!until_) QThread::msleep(1);
+        return rows().ListPath(index);
+    }
+    void SetCurrentPlaying(int index) override { rows().SetCurrentPlaying(index); }
+    quint64 Edition() const override { return rows().Edition(); }
+
+private:
+    static SongList& rows() { return PlaylistSongList(); }
+    const bool& until_;
+};
+
 struct EndWay {
     const char* name;
     std::function<void()> ask;
@@ -119,6 +139,7 @@ TEST_F(EndDuringLoopsTest, AnEndAskedInALoopRunsOnceTheLoopHasReturned) {
     constexpr int Files = 30;
     const QStringList added = wavs(Files);
     const QStringList dropped = mp3s(Files);
+    bool asked = false;
     const struct {
         const char* name;
         std::function<void()> run;
@@ -138,12 +159,15 @@ TEST_F(EndDuringLoopsTest, AnEndAskedInALoopRunsOnceTheLoopHasReturned) {
          },
          true},
         {"a walk over rows whose songs are gone",
-         [] {
+         [&] {
              std::vector<FlatListItem> rows;
-             for (int row = 0; row < 20000; ++row)
+             for (int row = 0; row < 2000; ++row)
                  rows.push_back({QStringLiteral("row %1").arg(row), QStringLiteral("00:30"),
                                  QStringLiteral("/gone/row%1.mp3").arg(row)});
              playlist().AddItems(std::move(rows));
+             // The walk breathes only so often: held, it cannot end before its first breath.
+             HeldRows held(asked);
+             const ScopedSongList walked(held);
              form<Player>().DALEJ();
          },
          false},
@@ -152,8 +176,10 @@ TEST_F(EndDuringLoopsTest, AnEndAskedInALoopRunsOnceTheLoopHasReturned) {
         for (const EndWay& way : EndWays) {
             SCOPED_TRACE(std::string(loop.name) + ", " + way.name);
             ASSERT_NO_FATAL_FAILURE(start());
-            bool asked = false;
-            QTimer::singleShot(0, [&] {
+            asked = false;
+            // The ask dies with the case: one the loop never took reaches no later case.
+            const QObject inCase;
+            QTimer::singleShot(0, &inCase, [&] {
                 asked = true;
                 way.ask();
                 // A menu's Exit is taken from the event loop once its handler has returned: here,
@@ -231,7 +257,8 @@ TEST_F(EndDuringLoopsTest, AnEndDuringAnAddAsksAboutTheEditorsWorkFirst) {
         form<Editor>().SetLyricsText(QStringLiteral("one line\r\n"));
         form<Editor>().SplitTextToLyrics();
         dialogs_.messageAnswers = {answer};
-        QTimer::singleShot(0, [] { form<Player>().close(); });
+        const QObject inCase;
+        QTimer::singleShot(0, &inCase, [] { form<Player>().close(); });
         form<UserList>().AddFiles(added);
         ASSERT_TRUE(isLoaded<Player>());
         if (answer == MessageAnswer::No) {

@@ -5,6 +5,7 @@
 #include "ManagedDisplay.h"
 #include "ProcessorTime.h"
 #include "ProgramEnvironment.h"
+#include "core/ShownNames.h"
 #include "engine/SilentWav.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/UserList.h"
@@ -26,6 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::ProcessorMs;
 using test::Rests;
+using test::ThreadProcessorMs;
 using test::WaitUntil;
 using test::Works;
 
@@ -33,17 +35,22 @@ using test::Works;
 constexpr int WalkRows = int((MostPlaylistLines - 1) / 2);
 const QRect WalkScreen(0, 0, 1280, 1024); // the test display's
 
-// The longest the walk over the rows may take, on the clock or of the program's processor time,
-// against the start's read of the same rows in the same program: the walk looks each row's song
-// up once, some tenth of what the read does a row.
-constexpr qint64 WalkLimitMs(qint64 startMs) {
-    return startMs / 2;
+// The walk's work a row is one look at the disk and the row's name kept for the box; the test
+// does the same work over the same rows (`lookUpRows`), in the same build and run, and the walk
+// takes about as long. It may take some times that, on the clock and of the program's processor
+// time, as it lets the window answer meanwhile and shows its box; a walk that waited a moment a
+// row, or worked more than a look at each, would go far past.
+constexpr qint64 WalkLimitMs(qint64 rowsWorkMs) {
+    return rowsWorkMs * 4;
 }
 // The most processor time an end in the walk may take, against the same end of the same list
-// without a walk in the same run: the walk's rows left undone add nothing to it. Processor time,
-// as the clock's share of it swings with what else the machine runs.
-constexpr qint64 EndLimitMs(qint64 plainMs) {
-    return plainMs * 3 / 2 + 1000;
+// without a walk in the same run: the walk's rows left undone add nothing to it, the row it is at
+// and a breath a small part of the rows' work; besides, the end's own swing from run to run, a
+// third of it on a busy machine. An end held until the walk has returned would show the walk's
+// box first, which the end's checks see. Processor time, as the clock's share of it swings with
+// what else the machine runs.
+constexpr qint64 EndLimitMs(qint64 plainMs, qint64 rowsWorkMs) {
+    return plainMs * 3 / 2 + rowsWorkMs / 4;
 }
 
 class GoneSongsWalkTest : public test::ManagedDisplayTest {
@@ -82,22 +89,38 @@ protected:
         ManagedDisplayTest::TearDown();
     }
 
-    // Starts the program playing a song and waits until it has read the saved list: how long the
-    // start took is kept in `startMs_`. Then takes the list's drive away.
+    // Starts the program playing a song and waits until it has read the saved list. Then takes
+    // the list's drive away and does the walk's work over the rows (`rowsWork_`).
     void startAndUnplug() {
-        QElapsedTimer started;
-        started.start();
         ASSERT_TRUE(display_.StartProgram(program_,
                                           {songs_.filePath(QStringLiteral("playing.wav"))},
                                           temporary_.path(), QProcess::SeparateChannels));
         ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty(); }, 60s)) << "no player";
         const qint64 pid = program_.processId();
         ASSERT_TRUE(WaitUntil([pid] { return Rests(pid, 1s); }, 300s)) << "the start never ended";
-        startMs_ = started.elapsed() - 1000; // less the second of rest
-        startProcessorMs_ = ProcessorMs(pid);
         ASSERT_TRUE(
             QDir(songs_.path()).rename(QStringLiteral("drive"), QStringLiteral("unplugged")));
+        ASSERT_NO_FATAL_FAILURE(lookUpRows());
         display_.Focus(player());
+    }
+    // The walk's work over the rows whose songs are gone, in this process: each song looked up
+    // where the drive was, its name and path kept for a box.
+    void lookUpRows() {
+        const QString drive = songs_.filePath(QStringLiteral("drive"));
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 before = ThreadProcessorMs();
+        ShownNames passed;
+        ShownFiles gone;
+        for (int row = 0; row < WalkRows; ++row) {
+            const QString path =
+                drive + QStringLiteral("/row") + QString::number(row) + QStringLiteral(".mp3");
+            if (QFileInfo::exists(path)) continue;
+            passed.Add(path.sliced(drive.size() + 1));
+            gone.Add(path);
+        }
+        rowsWork_ = {clock.elapsed(), ThreadProcessorMs() - before};
+        ASSERT_EQ(gone.Count(), WalkRows) << "the drive is still there";
     }
     void plugIn() {
         ASSERT_TRUE(QDir(songs_.path()).rename(QStringLiteral("unplugged"), QStringLiteral("drive")));
@@ -111,16 +134,16 @@ protected:
         walk_.start();
     }
 
-    // How long an end took: on the clock, and of the program's processor time (but for what it
-    // used in its last tenth of a second or so, after the last look).
-    struct EndTimes {
+    // How long some work took: on the clock, and of the processor time.
+    struct Times {
         qint64 wallMs = 0;
         qint64 processorMs = 0;
     };
 
     // Ends the program by an end signal, or by Alt+F4 on the player (the window manager's close);
-    // what the end took, nothing when the program did not end.
-    std::optional<EndTimes> endBy(bool signal) {
+    // what the end took (of the program's processor time, but for what it used in its last tenth
+    // of a second or so, after the last look), nothing when the program did not end.
+    std::optional<Times> endBy(bool signal) {
         const qint64 pid = program_.processId();
         const qint64 before = ProcessorMs(pid);
         qint64 used = before;
@@ -137,7 +160,7 @@ protected:
             },
             900s);
         if (!gone) return std::nullopt;
-        return EndTimes{end.elapsed(), used - before};
+        return Times{end.elapsed(), used - before};
     }
 
     // What an end leaves: status 0, no box of gone songs, every row of the list saved.
@@ -170,24 +193,24 @@ protected:
     QTemporaryDir songs_, temporary_;
     QProcess program_;
     QElapsedTimer walk_;
-    qint64 startMs_ = 0, startProcessorMs_ = 0;
+    Times rowsWork_;             // the walk's work over the rows, done by the test
     qint64 walkProcessorMs_ = 0; // the processor time used before the walk
 };
 
 // The walk ends in seconds with one box, which names the first rows and how many there were: it
-// fits the screen, its button within reach. The walk over the rows takes a fraction of the
-// start's read of them, measured in the same run.
+// fits the screen, its button within reach. The walk over the rows takes at most a few times
+// the same rows' work done by the test in the same run.
 TEST_F(GoneSongsWalkTest, TheWalkEndsInSecondsAndItsBoxFitsTheScreen) {
     ASSERT_NO_FATAL_FAILURE(walkOverGoneRows());
     std::optional<QRect> shown;
     ASSERT_TRUE(WaitUntil([&] { return (shown = box()).has_value(); }, 900s)) << "no box";
     const qint64 walkMs = walk_.elapsed();
     const qint64 walkProcessorMs = ProcessorMs(program_.processId()) - walkProcessorMs_;
-    std::printf("the walk over %d rows and its box: %lld ms, %lld ms of processor time; the start "
-                "that read them: %lld ms, %lld ms of processor time\n",
-                WalkRows, walkMs, walkProcessorMs, startMs_, startProcessorMs_);
-    EXPECT_LT(walkMs, WalkLimitMs(startMs_)) << "the walk held the program";
-    EXPECT_LT(walkProcessorMs, WalkLimitMs(startProcessorMs_)) << "the walk worked too long";
+    std::printf("the walk over %d rows and its box: %lld ms, %lld ms of processor time; the same "
+                "rows' work in the test: %lld ms, %lld ms of processor time\n",
+                WalkRows, walkMs, walkProcessorMs, rowsWork_.wallMs, rowsWork_.processorMs);
+    EXPECT_LT(walkMs, WalkLimitMs(rowsWork_.wallMs)) << "the walk held the program";
+    EXPECT_LT(walkProcessorMs, WalkLimitMs(rowsWork_.processorMs)) << "the walk worked too long";
     EXPECT_TRUE(WalkScreen.contains(*shown))
         << shown->width() << "x" << shown->height() << " at " << shown->x() << "," << shown->y();
     EXPECT_LT(shown->height(), WalkScreen.height() / 2);
@@ -201,11 +224,11 @@ TEST_F(GoneSongsWalkTest, TheWalkEndsInSecondsAndItsBoxFitsTheScreen) {
 // in the same run.
 TEST_F(GoneSongsWalkTest, AnEndInTheMiddleOfTheWalkEndsTheProgramAtOnce) {
     ASSERT_NO_FATAL_FAILURE(startAndUnplug());
-    const std::optional<EndTimes> plain = endBy(true);
+    const std::optional<Times> plain = endBy(true);
     ASSERT_TRUE(plain) << "the end without a walk";
     std::printf("without a walk the end signal ended the program in %lld ms, %lld ms of its "
-                "processor time\n",
-                plain->wallMs, plain->processorMs);
+                "processor time; the rows' work in the test: %lld ms of processor time\n",
+                plain->wallMs, plain->processorMs, rowsWork_.processorMs);
     ASSERT_NO_FATAL_FAILURE(expectEndedWithTheListSaved());
     for (const bool signal : {true, false}) {
         SCOPED_TRACE(signal ? "an end signal" : "the close button");
@@ -215,12 +238,13 @@ TEST_F(GoneSongsWalkTest, AnEndInTheMiddleOfTheWalkEndsTheProgramAtOnce) {
         ASSERT_TRUE(WaitUntil([pid] { return Works(pid, 200ms); }, 60s))
             << "the walk did not start";
         const qint64 into = walk_.elapsed();
-        const std::optional<EndTimes> walkEnd = endBy(signal);
+        const std::optional<Times> walkEnd = endBy(signal);
         ASSERT_TRUE(walkEnd) << "the end in the walk";
         std::printf("ended %lld ms after the %s, %lld ms into the walk, %lld ms of its processor "
                     "time\n",
                     walkEnd->wallMs, signal ? "signal" : "close", into, walkEnd->processorMs);
-        EXPECT_LT(walkEnd->processorMs, EndLimitMs(plain->processorMs)) << "the walk held the end";
+        EXPECT_LT(walkEnd->processorMs, EndLimitMs(plain->processorMs, rowsWork_.processorMs))
+            << "the walk held the end";
         ASSERT_NO_FATAL_FAILURE(expectEndedWithTheListSaved());
     }
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QThread>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <unistd.h>
 
@@ -20,6 +21,13 @@ inline qint64 ProcessorMs(qint64 pid) {
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     if (fields.size() < 13) return -1;
     return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// The processor time the calling thread has used, in milliseconds.
+inline qint64 ThreadProcessorMs() {
+    timespec used{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
 }
 
 // The time each thread of the process has wanted a processor so far, in milliseconds by thread

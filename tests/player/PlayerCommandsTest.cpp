@@ -269,7 +269,9 @@ TEST_F(PlayerCommandsTest, InformationOnAnMp3OpensTheTagEditorWhoseSaveRenamesTh
     list.AddItem(QStringLiteral("c"), QString(), mp3);
     list.SetListIndex(1);
     bool shown = false;
-    QTimer::singleShot(0, [&shown] {
+    // A call the missing editor never took dies with the test.
+    const QObject inTest;
+    QTimer::singleShot(0, &inTest, [&shown] {
         auto* editor = qobject_cast<frmInfo*>(QApplication::activeModalWidget());
         if (!editor) return;
         shown = true;

@@ -4,9 +4,11 @@
 // With CANTEREL_MEDIA_SKIPS naming a file, each test skipped for want of the shared test media
 // adds its name there, one line each, so that the test command can say how many were skipped:
 // ctest counts a skipped case as passed.
+// Each test leaves the current folder as it found it.
 #include "support/TestData.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,6 +46,22 @@ private:
     QString path_;
 };
 
+// The program's file dialogs enter the chosen file's folder (the platform's own do), and a test's
+// chosen files lie in its scratch folders, gone once it ends: each test puts the current folder
+// back as it found it, so that the tests after it in the same run, and the relative paths they
+// give, start from where the program started.
+class CurrentFolderKept final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { folder_ = QDir::currentPath(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        if (QDir::currentPath() != folder_ && !QDir::setCurrent(folder_))
+            ADD_FAILURE() << "cannot go back to the current folder " << folder_.toStdString();
+    }
+
+private:
+    QString folder_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +72,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CurrentFolderKept);
     if (const QString skips = qEnvironmentVariable("CANTEREL_MEDIA_SKIPS"); !skips.isEmpty())
         ::testing::UnitTest::GetInstance()->listeners().Append(new MediaSkips(skips));
     return RUN_ALL_TESTS();
