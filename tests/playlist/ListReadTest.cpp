@@ -152,7 +152,9 @@ ListReading::Read ParseOf(const QString& path, ListKind kind, std::atomic<qint64
 TEST_F(ListReadTest, TheRowsComeOnceFromTheWindowsLoop) {
     ListReading reading;
     std::atomic<bool> loopRan{false};
-    QTimer::singleShot(0, [&loopRan] { loopRan = true; });
+    // A turn that has not come by the test's end dies with it.
+    const QObject inTest;
+    QTimer::singleShot(0, &inTest, [&loopRan] { loopRan = true; });
     std::vector<ListRead> filled;
     reading.Start(
         QStringLiteral("/lists/party.m3u"),
