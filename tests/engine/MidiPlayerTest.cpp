@@ -10,6 +10,7 @@
 #include "platform/midi/MidiMessage.h"
 #include "platform/midi/SoundFont.h"
 #include "support/TestData.h"
+#include "support/PrivateSoundCards.h"
 
 #include <QDir>
 
@@ -237,7 +238,8 @@ TEST_F(MidiPlayerTest, MalformedSongsGiveAMessageOrPlayAndEnd) {
 }
 
 TEST_F(MidiPlayerTest, WithoutASoundFontTheSongRunsSilentlyAfterOneMessage) {
-    qputenv("CANTEREL_SOUNDFONT", QByteArray("/nonexistent/none.sf2"));
+    const QByteArray none("/nonexistent/none.sf2");
+    const canterel::test::ScopedEnv denied("CANTEREL_SOUNDFONT", &none);
     CloseMidiPlayer(); // a new player looks for its SoundFont again
     const QString path = write("song.mid", twoPartSong());
     MidiPlayer& player = open(path);
@@ -245,7 +247,6 @@ TEST_F(MidiPlayerTest, WithoutASoundFontTheSongRunsSilentlyAfterOneMessage) {
     EXPECT_NEAR(player.MidiTime(), 1.0, 1e-6) << "the clock runs";
     EXPECT_LT(peakSince(0), -100);
     open(path);
-    qunsetenv("CANTEREL_SOUNDFONT");
     EXPECT_EQ(dialogs_.messageCount(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/midi/SmfFile.h"
 #include "ToolRun.h"
 #include "support/TestData.h"
+#include "support/PrivateSoundCards.h"
 
 #include <QTemporaryDir>
 #include <cmath>
@@ -145,7 +146,8 @@ TEST_F(MidiRenderTool, WithoutTheSynthesizerAMidiSongSaysSoAndFails) {
     const QString kar = canterel::test::testData(QStringLiteral("kar/twinkle.kar"));
     CANTEREL_REQUIRE_TESTDATA(kar);
     QTemporaryDir dir;
-    qputenv("CANTEREL_FLUIDSYNTH_LIBRARY", "libcanterel-no-such-synthesizer.so.1");
+    const QByteArray missing("libcanterel-no-such-synthesizer.so.1");
+    const canterel::test::ScopedEnv noSynthesizer("CANTEREL_FLUIDSYNTH_LIBRARY", &missing);
     const QList<QStringList> runs = {
         {QStringLiteral("midi"), kar, QStringLiteral("--render"),
          dir.filePath(QStringLiteral("heard.wav")), QStringLiteral("--seconds"),
@@ -161,7 +163,6 @@ TEST_F(MidiRenderTool, WithoutTheSynthesizerAMidiSongSaysSoAndFails) {
                            "libcanterel-no-such-synthesizer.so.1 cannot be loaded")))
             << result.err.toStdString();
     }
-    qunsetenv("CANTEREL_FLUIDSYNTH_LIBRARY");
 }
 
 } // namespace

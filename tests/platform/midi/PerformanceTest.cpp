@@ -7,6 +7,7 @@
 #include "platform/midi/SongPresets.h"
 #include "platform/midi/SoundFont.h"
 #include "support/ReadCalls.h"
+#include "support/PrivateSoundCards.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -319,13 +320,16 @@ TEST(ChannelRules, NotesOutsideTheKeyboardAreDroppedWithTheirNoteOff) {
 }
 
 TEST(SoundFont, TheEnvironmentChoosesOrDeniesIt) {
-    qputenv("CANTEREL_SOUNDFONT", "/nonexistent/none.sf2");
-    EXPECT_EQ(FindSoundFont(), QString());
-    QString error;
-    const auto silent = Performance::Create({FindSoundFont(), false}, error);
-    ASSERT_TRUE(silent) << "it still keeps a song's time";
-    EXPECT_FALSE(error.isEmpty());
-    qunsetenv("CANTEREL_SOUNDFONT");
+    {
+        const QByteArray none("/nonexistent/none.sf2");
+        const canterel::test::ScopedEnv denied("CANTEREL_SOUNDFONT", &none);
+        EXPECT_EQ(FindSoundFont(), QString());
+        QString error;
+        const auto silent = Performance::Create({FindSoundFont(), false}, error);
+        ASSERT_TRUE(silent) << "it still keeps a song's time";
+        EXPECT_FALSE(error.isEmpty());
+    }
+    const canterel::test::ScopedEnv unset("CANTEREL_SOUNDFONT", nullptr);
     EXPECT_FALSE(FindSoundFont().isEmpty()) << "timgm6mb-soundfont is installed with the tools";
 }
 

@@ -1,4 +1,5 @@
 #include "platform/shell/ProcessTempFolder.h"
+#include "support/PrivateSoundCards.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,9 @@ namespace {
 // processes that no longer hold their lock go, the others stay.
 TEST(ProcessTempFolder, FirstUseRemovesFoldersOfEndedProcessesOnly) {
     QTemporaryDir temporary;
-    const QByteArray saved = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const QByteArray inTemporary = QFile::encodeName(temporary.path());
+    std::optional<canterel::test::ScopedEnv> tmpdir;
+    tmpdir.emplace("TMPDIR", &inTemporary);
     const auto make = [&](const char* name, bool withLock) {
         const QString folder = temporary.filePath(QString::fromLatin1(name));
         QDir().mkpath(folder);
@@ -33,7 +35,7 @@ TEST(ProcessTempFolder, FirstUseRemovesFoldersOfEndedProcessesOnly) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     const QString own = ProcessTempFolder();
-    qputenv("TMPDIR", saved);
+    tmpdir.reset();
     ::close(held);
 
     EXPECT_TRUE(own.startsWith(temporary.filePath("canterel-tmp-"))) << own.toStdString();
