@@ -45,12 +45,12 @@ constexpr qint64 WalkLimitMs(qint64 rowsWorkMs) {
 }
 // The most processor time an end in the walk may take, against the same end of the same list
 // without a walk in the same run: the walk's rows left undone add nothing to it, the row it is at
-// and a breath a small part of the rows' work; besides, the end's own swing from run to run, a
-// third of it on a busy machine. An end held until the walk has returned would show the walk's
+// and a breath a part of the rows' work (up to two thirds of it measured on a release build);
+// besides, the end's own swing from run to run, a third of it on a busy machine. An end held until the walk has returned would show the walk's
 // box first, which the end's checks see. Processor time, as the clock's share of it swings with
 // what else the machine runs.
 constexpr qint64 EndLimitMs(qint64 plainMs, qint64 rowsWorkMs) {
-    return plainMs * 3 / 2 + rowsWorkMs / 4;
+    return plainMs * 3 / 2 + rowsWorkMs;
 }
 
 class GoneSongsWalkTest : public test::ManagedDisplayTest {
@@ -123,7 +123,8 @@ protected:
         ASSERT_EQ(gone.Count(), WalkRows) << "the drive is still there";
     }
     void plugIn() {
-        ASSERT_TRUE(QDir(songs_.path()).rename(QStringLiteral("unplugged"), QStringLiteral("drive")));
+        ASSERT_TRUE(
+            QDir(songs_.path()).rename(QStringLiteral("unplugged"), QStringLiteral("drive")));
     }
 
     // As startAndUnplug, then presses Next on the player.
@@ -144,6 +145,17 @@ protected:
     // what the end took (of the program's processor time, but for what it used in its last tenth
     // of a second or so, after the last look), nothing when the program did not end.
     std::optional<Times> endBy(bool signal) {
+        // Alt+F4 goes to the player once the window manager has given it the keys: on a busy
+        // machine the focus asked for may come late, and the keys reach another window.
+        if (!signal && !WaitUntil(
+                           [this] {
+                               const QString id = player();
+                               if (id.isEmpty()) return false;
+                               display_.Focus(id);
+                               return display_.ActiveWindow() == id;
+                           },
+                           60s))
+            return std::nullopt;
         const qint64 pid = program_.processId();
         const qint64 before = ProcessorMs(pid);
         qint64 used = before;
@@ -220,18 +232,19 @@ TEST_F(GoneSongsWalkTest, TheWalkEndsInSecondsAndItsBoxFitsTheScreen) {
 
 // An end signal or the close button in the middle of the walk ends the program at once, as the
 // close button does: status 0, no box, every row of the list saved. The walk adds nothing to the
-// end: it takes about the processor time of an end signal's end of the same list without a walk,
-// in the same run.
+// end: it takes about the processor time of the same end of the same list without a walk, in the
+// same run (the close button's end does more than an end signal's, so each is measured alone).
 TEST_F(GoneSongsWalkTest, AnEndInTheMiddleOfTheWalkEndsTheProgramAtOnce) {
-    ASSERT_NO_FATAL_FAILURE(startAndUnplug());
-    const std::optional<Times> plain = endBy(true);
-    ASSERT_TRUE(plain) << "the end without a walk";
-    std::printf("without a walk the end signal ended the program in %lld ms, %lld ms of its "
-                "processor time; the rows' work in the test: %lld ms of processor time\n",
-                plain->wallMs, plain->processorMs, rowsWork_.processorMs);
-    ASSERT_NO_FATAL_FAILURE(expectEndedWithTheListSaved());
     for (const bool signal : {true, false}) {
         SCOPED_TRACE(signal ? "an end signal" : "the close button");
+        ASSERT_NO_FATAL_FAILURE(startAndUnplug());
+        const std::optional<Times> plain = endBy(signal);
+        ASSERT_TRUE(plain) << "the end without a walk";
+        std::printf("without a walk the %s ended the program in %lld ms, %lld ms of its processor "
+                    "time; the rows' work in the test: %lld ms of processor time\n",
+                    signal ? "signal" : "close", plain->wallMs, plain->processorMs,
+                    rowsWork_.processorMs);
+        ASSERT_NO_FATAL_FAILURE(expectEndedWithTheListSaved());
         ASSERT_NO_FATAL_FAILURE(plugIn());
         ASSERT_NO_FATAL_FAILURE(walkOverGoneRows());
         const qint64 pid = program_.processId();
@@ -246,6 +259,7 @@ TEST_F(GoneSongsWalkTest, AnEndInTheMiddleOfTheWalkEndsTheProgramAtOnce) {
         EXPECT_LT(walkEnd->processorMs, EndLimitMs(plain->processorMs, rowsWork_.processorMs))
             << "the walk held the end";
         ASSERT_NO_FATAL_FAILURE(expectEndedWithTheListSaved());
+        ASSERT_NO_FATAL_FAILURE(plugIn());
     }
 }
 

@@ -97,10 +97,17 @@ protected:
     // Closes the player as the user does; the exit status, -1 after a crash or a kill.
     int quit() {
         if (!running()) return exitStatus();
-        if (const QString id = player(); !id.isEmpty()) {
-            display_.Focus(id);
-            display_.Key(QStringLiteral("alt+F4"));
-        }
+        // The keys go to the player once the window manager has given it them: on a busy
+        // machine the focus asked for may come late, and Alt+F4 would reach another window.
+        const bool playerHasKeys = WaitUntil(
+            [this] {
+                const QString id = player();
+                if (id.isEmpty()) return false;
+                display_.Focus(id);
+                return display_.ActiveWindow() == id;
+            },
+            60s);
+        if (playerHasKeys) display_.Key(QStringLiteral("alt+F4"));
         if (!WaitUntil([this] { return !running(); }, 60s)) {
             program_.kill();
             program_.waitForFinished();
@@ -183,7 +190,8 @@ TEST_F(ScaledKaraokeWindowTest, FullScreenInAndOutAgainAndAgainWhileLyricsPlay) 
         ASSERT_TRUE(paintsOn(lyric)) << "the lyrics do not move in the window";
         for (int round = 1; round <= 3; ++round) {
             SCOPED_TRACE(round);
-            ASSERT_TRUE(press(lyric, QStringLiteral("F5"), [&] { return place(lyric) == WideScreen; }))
+            ASSERT_TRUE(
+                press(lyric, QStringLiteral("F5"), [&] { return place(lyric) == WideScreen; }))
                 << (running() ? "F5 did not bring full screen" : "the program ended at F5")
                 << "; it said: " << said();
             EXPECT_TRUE(paintsOn(lyric)) << "the lyrics do not move in full screen";
@@ -222,8 +230,7 @@ TEST_F(ScaledKaraokeWindowTest, TheWindowResizedByItsGripWhileLyricsPlay) {
             const QPoint move(std::lround(by.x() * factor_), std::lround(by.y() * factor_));
             const QSize expected = before.size() + QSize(move.x(), move.y());
             EXPECT_TRUE(display_.Drag(
-                            program_.processId(),
-                            grip, move,
+                            program_.processId(), grip, move,
                             [&] { return !running() || Near(place(lyric).size(), expected); },
                             60s) &&
                         Near(place(lyric).size(), expected))
