@@ -87,7 +87,8 @@ protected:
     QByteArray saveThreeSongs() {
         QByteArray list = "#EXTM3U\r\n";
         for (const char* name : {"first", "second", "third"}) {
-            const QString path = songs_.filePath(QString::fromLatin1(name) + QStringLiteral(".wav"));
+            const QString path =
+                songs_.filePath(QString::fromLatin1(name) + QStringLiteral(".wav"));
             EXPECT_TRUE(test::WriteSilentWav(path, 30));
             list += "#EXTINF:30," + QByteArray(name) + "\r\n" + QFile::encodeName(path) + "\r\n";
         }
@@ -167,7 +168,12 @@ protected:
                 }
                 display_.Xdotool({QStringLiteral("key"), QStringLiteral("Down"),
                                   QStringLiteral("Down"), QStringLiteral("Return")});
-                WaitUntil([&] { return !(dialog = dialogNamed(QStringLiteral("CTR: Load playlist"))).isEmpty(); }, 10s);
+                WaitUntil(
+                    [&] {
+                        return !(dialog = dialogNamed(QStringLiteral("CTR: Load playlist")))
+                                    .isEmpty();
+                    },
+                    10s);
                 return !dialog.isEmpty();
             },
             120s))
@@ -175,7 +181,8 @@ protected:
         display_.Focus(dialog);
         display_.Xdotool({QStringLiteral("type"), list});
         display_.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(WaitUntil([&] { return dialogNamed(QStringLiteral("CTR: Load playlist")).isEmpty(); }, 60s))
+        ASSERT_TRUE(WaitUntil(
+            [&] { return dialogNamed(QStringLiteral("CTR: Load playlist")).isEmpty(); }, 60s))
             << "the dialog did not take the list";
     }
 
@@ -184,16 +191,7 @@ protected:
         if (way == Close::Button) {
             display_.Click(playerPlace().topLeft() + QPoint(338, 11));
         } else {
-            // The keys go to the player once the window manager has given it them: on a busy
-            // machine the focus asked for may come late.
-            QString id;
-            WaitUntil(
-                [&] {
-                    if ((id = player()).isEmpty()) return false;
-                    display_.Focus(id);
-                    return display_.ActiveWindow() == id;
-                },
-                60s);
+            display_.GiveKeysTo([this] { return player(); }, 60s);
             display_.Key(QStringLiteral("alt+F4"));
         }
     }
@@ -214,8 +212,8 @@ protected:
 };
 
 // The close button and Alt+F4 (the window manager's close) at moments of the reading: 1 s after
-// the dialog's Enter, and at its first entry and among its songs (held there). The program ends with status
-// 0, the saved list as it was or the whole new list, never a part of it.
+// the dialog's Enter, and at its first entry and among its songs (held there). The program ends
+// with status 0, the saved list as it was or the whole new list, never a part of it.
 TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) {
     const struct {
         const char* moment;
@@ -227,7 +225,8 @@ TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) 
                          moment.moment);
             const QByteArray before = saveThreeSongs();
             std::optional<test::ListReadHold> hold;
-            if (moment.heldAt) hold.emplace(songs_.filePath(QStringLiteral("hold")), *moment.heldAt);
+            if (moment.heldAt)
+                hold.emplace(songs_.filePath(QStringLiteral("hold")), *moment.heldAt);
             ASSERT_NO_FATAL_FAILURE(start({songs_.filePath(QStringLiteral("playing.wav"))}));
             ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
             if (hold)

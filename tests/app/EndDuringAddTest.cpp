@@ -71,7 +71,8 @@ protected:
                              QFile::encodeName(files_.back()).constData()),
                       0);
         }
-        tray_ = std::make_unique<test::TrayHost>(display_.Environment().value(QStringLiteral("DISPLAY")));
+        tray_ = std::make_unique<test::TrayHost>(
+            display_.Environment().value(QStringLiteral("DISPLAY")));
         ASSERT_TRUE(tray_->Held()) << "no notification area";
     }
     void TearDown() override {
@@ -89,13 +90,15 @@ protected:
         return {};
     }
     QString player() const {
-        return windowNamed(QStringLiteral("Canterel"), LoadRegionFromResource(109).boundingRect().size());
+        return windowNamed(QStringLiteral("Canterel"),
+                           LoadRegionFromResource(109).boundingRect().size());
     }
     // The tray's icon, a small window of the program's that asks the tray to take it in; the
     // tray here leaves it where it is and shows it, as the program asked.
     QString trayIcon() const {
-        const QStringList ids = display_.Xdotool({QStringLiteral("search"), QStringLiteral("--class"),
-                                                  QStringLiteral("canterel")})
+        const QStringList ids = display_
+                                    .Xdotool({QStringLiteral("search"), QStringLiteral("--class"),
+                                              QStringLiteral("canterel")})
                                     .split(u'\n', Qt::SkipEmptyParts);
         for (const QString& id : ids) {
             const std::optional<QRect> at = display_.Geometry(id);
@@ -177,8 +180,10 @@ protected:
         switch (how) {
         case Add::CommandLine: // the first opens and stands alone, then the others are added
             return {(AddedFiles - 1) + (AddedFiles - 1) / 2, AddedFiles};
-        case Add::AddDialog: return {AddedFiles + AddedFiles / 2, AddedFiles};
-        case Add::Drop: return {AddedFiles / 2, AddedFiles / 2 + 1};
+        case Add::AddDialog:
+            return {AddedFiles + AddedFiles / 2, AddedFiles};
+        case Add::Drop:
+            return {AddedFiles / 2, AddedFiles / 2 + 1};
         }
         return {};
     }
@@ -195,9 +200,11 @@ protected:
         }
         // Strip button 1, Add, along the window's bottom.
         const QRect button = UserList::StripButtonRect(1);
-        display_.Click(list.topLeft() + QPoint(button.center().x(), list.height() - 54 + button.center().y()));
+        display_.Click(list.topLeft() +
+                       QPoint(button.center().x(), list.height() - 54 + button.center().y()));
         QString box;
-        ASSERT_TRUE(WaitUntil([&] { return !(box = dialog()).isEmpty(); }, 60s * slow_)) << "no Add dialog";
+        ASSERT_TRUE(WaitUntil([&] { return !(box = dialog()).isEmpty(); }, 60s * slow_))
+            << "no Add dialog";
         display_.Focus(box);
         // The folder typed into the file name, then every file in it.
         display_.Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
@@ -232,18 +239,11 @@ protected:
             display_.Key(QStringLiteral("Return"));
             break;
         }
-        case End::CloseButton: display_.Click(player_.topLeft() + CloseButtonOfThePlayer.center()); break;
+        case End::CloseButton:
+            display_.Click(player_.topLeft() + CloseButtonOfThePlayer.center());
+            break;
         case End::AltF4:
-            // The keys go to the player once the window manager has given it them: on a busy
-            // machine the focus asked for may come late, and the keys reach another window.
-            ASSERT_TRUE(WaitUntil(
-                [this] {
-                    const QString id = player();
-                    if (id.isEmpty()) return false;
-                    display_.Focus(id);
-                    return display_.ActiveWindow() == id;
-                },
-                60s * slow_))
+            ASSERT_TRUE(display_.GiveKeysTo([this] { return player(); }, 60s * slow_))
                 << "the player never had the keys";
             display_.Key(QStringLiteral("alt+F4"));
             break;
@@ -278,7 +278,8 @@ protected:
         // went on with them.
         WaitUntil([&] { return ended() || player().isEmpty(); }, 60s * slow_);
         hold.LetGo();
-        ASSERT_TRUE(WaitUntil([this] { return ended(); }, 60s * slow_)) << "the program did not end";
+        ASSERT_TRUE(WaitUntil([this] { return ended(); }, 60s * slow_))
+            << "the program did not end";
         std::printf("ended %lld ms after the end was asked\n", since.elapsed());
         EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program_.exitCode(), 0);
@@ -303,9 +304,9 @@ protected:
     int slow_ = 1;
 };
 
-class EveryEndDuringEveryAdd
-    : public EndDuringAddTest,
-      public ::testing::WithParamInterface<std::tuple<EndDuringAddTest::Add, EndDuringAddTest::End>> {};
+class EveryEndDuringEveryAdd : public EndDuringAddTest,
+                               public ::testing::WithParamInterface<
+                                   std::tuple<EndDuringAddTest::Add, EndDuringAddTest::End>> {};
 
 TEST_P(EveryEndDuringEveryAdd, EndsWithStatusZeroAndEveryRowSaved) {
     const auto [how, way] = GetParam();
@@ -319,16 +320,15 @@ std::string CaseName(const ::testing::TestParamInfo<EveryEndDuringEveryAdd::Para
     return std::string(ends[int(way)]) + "During" + adds[int(how)];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EndDuringAdd, EveryEndDuringEveryAdd,
-    ::testing::Combine(::testing::Values(EndDuringAddTest::Add::CommandLine,
-                                         EndDuringAddTest::Add::AddDialog,
-                                         EndDuringAddTest::Add::Drop),
-                       ::testing::Values(EndDuringAddTest::End::PlayersMenu,
-                                         EndDuringAddTest::End::TraysMenu,
-                                         EndDuringAddTest::End::CloseButton,
-                                         EndDuringAddTest::End::AltF4)),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(EndDuringAdd, EveryEndDuringEveryAdd,
+                         ::testing::Combine(::testing::Values(EndDuringAddTest::Add::CommandLine,
+                                                              EndDuringAddTest::Add::AddDialog,
+                                                              EndDuringAddTest::Add::Drop),
+                                            ::testing::Values(EndDuringAddTest::End::PlayersMenu,
+                                                              EndDuringAddTest::End::TraysMenu,
+                                                              EndDuringAddTest::End::CloseButton,
+                                                              EndDuringAddTest::End::AltF4)),
+                         CaseName);
 
 // Under valgrind's memcheck (the program built without sanitizers, named by
 // CANTEREL_PLAIN_PROGRAM): Exit in the player's menu during the command line's add touches no

@@ -46,9 +46,9 @@ constexpr qint64 WalkLimitMs(qint64 rowsWorkMs) {
 // The most processor time an end in the walk may take, against the same end of the same list
 // without a walk in the same run: the walk's rows left undone add nothing to it, the row it is at
 // and a breath a part of the rows' work (up to two thirds of it measured on a release build);
-// besides, the end's own swing from run to run, a third of it on a busy machine. An end held until the walk has returned would show the walk's
-// box first, which the end's checks see. Processor time, as the clock's share of it swings with
-// what else the machine runs.
+// besides, the end's own swing from run to run, a third of it on a busy machine. An end held until
+// the walk has returned would show the walk's box first, which the end's checks see. Processor
+// time, as the clock's share of it swings with what else the machine runs.
 constexpr qint64 EndLimitMs(qint64 plainMs, qint64 rowsWorkMs) {
     return plainMs * 3 / 2 + rowsWorkMs;
 }
@@ -145,17 +145,7 @@ protected:
     // what the end took (of the program's processor time, but for what it used in its last tenth
     // of a second or so, after the last look), nothing when the program did not end.
     std::optional<Times> endBy(bool signal) {
-        // Alt+F4 goes to the player once the window manager has given it the keys: on a busy
-        // machine the focus asked for may come late, and the keys reach another window.
-        if (!signal && !WaitUntil(
-                           [this] {
-                               const QString id = player();
-                               if (id.isEmpty()) return false;
-                               display_.Focus(id);
-                               return display_.ActiveWindow() == id;
-                           },
-                           60s))
-            return std::nullopt;
+        if (!signal && !display_.GiveKeysTo([this] { return player(); }, 60s)) return std::nullopt;
         const qint64 pid = program_.processId();
         const qint64 before = ProcessorMs(pid);
         qint64 used = before;

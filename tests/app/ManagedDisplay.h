@@ -222,16 +222,29 @@ public:
 
     // Whether the window is a dialog (a message box among them), as its owner told the manager.
     bool IsDialog(const QString& id) const {
-        return Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")})
+        return Run(QStringLiteral("xprop"),
+                   {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")})
             .contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"));
     }
 
-    QString Name(const QString& id) const {
-        return Xdotool({QStringLiteral("getwindowname"), id});
-    }
+    QString Name(const QString& id) const { return Xdotool({QStringLiteral("getwindowname"), id}); }
 
     // The window the manager says is active, as a decimal id like xdotool's.
     QString ActiveWindow() const { return Xdotool({QStringLiteral("getactivewindow")}); }
+
+    // Gives the window `find` names the keys until the manager says it has them: on a busy machine
+    // the focus asked for may come late, and keys sent meanwhile reach another window. False when
+    // it never had them within `limit`.
+    bool GiveKeysTo(const std::function<QString()>& find, std::chrono::milliseconds limit) const {
+        return WaitUntil(
+            [&] {
+                const QString id = find();
+                if (id.isEmpty()) return false;
+                Focus(id);
+                return ActiveWindow() == id;
+            },
+            limit);
+    }
 
     // The managed windows from the bottom of the stack to its top, as decimal ids.
     QStringList Stacking() const {
@@ -255,21 +268,25 @@ public:
     // as a hand holding a window never stands quite still.
     bool Drag(qint64 pid, QPoint from, QPoint by, const std::function<bool()>& arrived,
               std::chrono::milliseconds limit) const {
-        Xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+        Xdotool(
+            {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
         Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        WaitUntil([pid] { return Rests(pid, std::chrono::milliseconds(200)); }, std::chrono::seconds(10));
+        WaitUntil([pid] { return Rests(pid, std::chrono::milliseconds(200)); },
+                  std::chrono::seconds(10));
         constexpr int Steps = 8;
         for (int step = 1; step <= Steps; ++step) {
             const QPoint at = from + by * step / Steps;
             QThread::msleep(40);
-            Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+            Xdotool(
+                {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
         }
         const QPoint to = from + by;
         const bool held = WaitUntil(
             [&] {
                 if (arrived()) return true;
                 for (const QPoint at : {to + QPoint(0, 1), to})
-                    Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+                    Xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
+                             QString::number(at.y())});
                 return false;
             },
             limit);
@@ -323,11 +340,12 @@ protected:
     void SetUp() override {
         const QStringList missing = ManagedDisplay::MissingTools();
         if (!missing.isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << "missing: " << missing.join(' ').toStdString();
+            if (qEnvironmentVariableIsSet("CI"))
+                FAIL() << "missing: " << missing.join(' ').toStdString();
             GTEST_SKIP() << "missing: " << missing.join(' ').toStdString();
         }
-        ASSERT_TRUE(display_.Start()) << "Xvfb and openbox did not come up: "
-                                      << display_.Said().toStdString();
+        ASSERT_TRUE(display_.Start())
+            << "Xvfb and openbox did not come up: " << display_.Said().toStdString();
     }
 
     // The display is left as the test found it: no key or button held down.

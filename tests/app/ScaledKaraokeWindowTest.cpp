@@ -97,17 +97,8 @@ protected:
     // Closes the player as the user does; the exit status, -1 after a crash or a kill.
     int quit() {
         if (!running()) return exitStatus();
-        // The keys go to the player once the window manager has given it them: on a busy
-        // machine the focus asked for may come late, and Alt+F4 would reach another window.
-        const bool playerHasKeys = WaitUntil(
-            [this] {
-                const QString id = player();
-                if (id.isEmpty()) return false;
-                display_.Focus(id);
-                return display_.ActiveWindow() == id;
-            },
-            60s);
-        if (playerHasKeys) display_.Key(QStringLiteral("alt+F4"));
+        if (display_.GiveKeysTo([this] { return player(); }, 60s))
+            display_.Key(QStringLiteral("alt+F4"));
         if (!WaitUntil([this] { return !running(); }, 60s)) {
             program_.kill();
             program_.waitForFinished();
