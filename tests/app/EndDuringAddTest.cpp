@@ -129,6 +129,8 @@ protected:
         environment.insert(QStringLiteral("TMPDIR"), temporary_.path());
         program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        // With no songs folder yet, the Add dialog opens in the folder the program started in.
+        program_.setWorkingDirectory(songs_.filePath(QStringLiteral("many")));
         program_.start(program, arguments);
         ASSERT_TRUE(program_.waitForStarted());
         ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty(); }, 60s * slow_))
@@ -205,16 +207,15 @@ protected:
         QString box;
         ASSERT_TRUE(WaitUntil([&] { return !(box = dialog()).isEmpty(); }, 60s * slow_))
             << "no Add dialog";
-        display_.Focus(box);
-        // The folder typed into the file name, then every file in it.
-        display_.Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                          songs_.filePath(QStringLiteral("many")) + u'/'});
-        display_.Key(QStringLiteral("Return"));
-        // The dialog lists the folder's files on a thread of its own, and shows them as they come:
-        // all are there once the program rests.
+        // The dialog began listing the folder's files on a thread of its own before it showed,
+        // and shows them as they come: all are there once the program rests. (A folder typed into
+        // it was listed only once the server had passed the typed keys on, which a busy machine
+        // did after the program had rested: every file was chosen from an empty list.)
         const qint64 pid = program_.processId();
         ASSERT_TRUE(WaitUntil([pid] { return test::Rests(pid, 500ms); }, 120s * slow_))
             << "the dialog never rested";
+        // From the file name, where the dialog opens, to its list; every file in it.
+        display_.Focus(box);
         display_.Key(QStringLiteral("shift+Tab"));
         display_.Key(QStringLiteral("ctrl+a"));
         display_.Key(QStringLiteral("Return"));

@@ -3,6 +3,7 @@
 // An X server of the test's own (Xvfb) with openbox managing its windows, for the tests where a
 // window manager's behaviour matters, and the X tools that drive and read it with real events.
 #include "HeldInput.h"
+#include "ManagerAnswer.h"
 #include "ProcessorTime.h"
 #include "ScreenPixels.h"
 
@@ -318,13 +319,24 @@ private:
         name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
         windowManager_.setProcessEnvironment(Environment());
         windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        return WaitUntil(
+        const bool managed = WaitUntil(
             [&] {
                 return Run(QStringLiteral("xprop"),
                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                     .contains(QStringLiteral("window id"));
             },
             std::chrono::seconds(60));
+        return managed && settleKeyboard();
+    }
+
+    // The server's first key from a tool gives the keyboard the tool's device's map, and the
+    // manager, told of a new map, lets its key bindings go and takes them again: a key pressed
+    // meanwhile passes them by (a test's first Alt+F4 reached the program, not the manager). One
+    // key no one takes makes that change before any test's key, and the manager's answer to a
+    // request after it says it has taken its bindings again.
+    bool settleKeyboard() const {
+        Key(QStringLiteral("shift"));
+        return ManagerAnswers(name_, std::chrono::seconds(60));
     }
 
     QProcess server_;
