@@ -233,8 +233,9 @@ void MidiEq::LoadWindowPosition() {
 
 void MidiEq::SaveWindowPosition() {
     if (!StandsWithinReach(*this)) return;
+    const QPoint at = StandingFrame(*this).topLeft();
     SetRegValue(ProgramKey, EqPositionValue,
-                QStringLiteral("%1,%2").arg(x() * TwipsPerPixel).arg(y() * TwipsPerPixel));
+                QStringLiteral("%1,%2").arg(at.x() * TwipsPerPixel).arg(at.y() * TwipsPerPixel));
 }
 
 // The background moves the window, as a caption would, snapping to the other windows.

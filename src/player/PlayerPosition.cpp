@@ -6,6 +6,7 @@
 #include "display/KaraokeBounds.h"
 #include "editor/FirstPlace.h"
 #include "player/FirstStartPlace.h"
+#include "ui/DockDrag.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -86,17 +87,19 @@ void RestoreListPosition(QWidget& list, const QWidget& player) {
 }
 
 QString ListPositionText(const QWidget& list) {
+    const QPoint at = StandingFrame(list).topLeft();
     return QStringLiteral("%1,%2,%3,%4")
-        .arg(list.x() * TwipsPerPixel)
-        .arg(list.y() * TwipsPerPixel)
+        .arg(at.x() * TwipsPerPixel)
+        .arg(at.y() * TwipsPerPixel)
         .arg(list.width() * TwipsPerPixel)
         .arg(list.height() * TwipsPerPixel);
 }
 
 QString PlayerPositionText(const QWidget& player) {
+    const QPoint at = StandingFrame(player).topLeft();
     return QStringLiteral("%1,%2,%3,%4,%5,%6")
-        .arg(player.x() * TwipsPerPixel)
-        .arg(player.y() * TwipsPerPixel)
+        .arg(at.x() * TwipsPerPixel)
+        .arg(at.y() * TwipsPerPixel)
         .arg(player.width() * TwipsPerPixel)
         .arg(player.height() * TwipsPerPixel)
         .arg(flag(ListShown), flag(ControlsShown));

@@ -1,8 +1,8 @@
 #include "ui/DockDrag.h"
 
 #include "core/WindowReach.h"
-#include "ui/Forms.h"
 #include "platform/gfx/ServerPlace.h"
+#include "ui/Forms.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,18 +27,7 @@ std::vector<DockRect> CollectDockWindows(const QWidget& window) {
     return targets;
 }
 
-bool StandsWithinReach(const QWidget& window) {
-    std::vector<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens.push_back(screen->availableGeometry());
-    return WithinReach(window.frameGeometry(), screens);
-}
-
-namespace {
-
-// Where the window really stands, asked of the window system: right after a hide and show the
-// toolkit's own record may still hold a place the window manager has not confirmed.
-QRect realFrame(const QWidget& window) {
+QRect StandingFrame(const QWidget& window) {
     QRect frame = window.frameGeometry();
     const QWindow* handle = window.windowHandle();
     if (!handle || !window.isVisible()) return frame;
@@ -47,14 +36,19 @@ QRect realFrame(const QWidget& window) {
     return frame;
 }
 
-} // namespace
+bool StandsWithinReach(const QWidget& window) {
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->availableGeometry());
+    return WithinReach(StandingFrame(window), screens);
+}
 
 void DockDrag::BeginMove(const QPoint& cursor) {
     if (WindowSystemPlaces()) {
         if (QWindow* handle = window_.windowHandle()) handle->startSystemMove();
         return;
     }
-    StartDockMove(ToDockRect(realFrame(window_)), cursor, CollectDockWindows(window_));
+    StartDockMove(ToDockRect(StandingFrame(window_)), cursor, CollectDockWindows(window_));
     mode_ = Moving;
 }
 
@@ -64,7 +58,7 @@ void DockDrag::BeginSize(const QPoint& cursor) {
             handle->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
         return;
     }
-    const DockRect r = ToDockRect(realFrame(window_));
+    const DockRect r = ToDockRect(StandingFrame(window_));
     StartDockMove(r, cursor, CollectDockWindows(window_));
     grip_ = cursor - QPoint(r.right, r.bottom);
     mode_ = Sizing;

@@ -3,6 +3,7 @@
 #include "core/WindowDocking.h"
 
 #include <QPoint>
+#include <QRect>
 #include <vector>
 
 class QWidget;
@@ -15,6 +16,11 @@ bool WindowSystemPlaces();
 // The targets a window's edges snap to while it is moved or sized: the primary monitor's work
 // area, then every other visible window of the program in the order they were loaded.
 std::vector<DockRect> CollectDockWindows(const QWidget& window);
+
+// The window's frame where it stands, asked of the window system: right after a window is shown
+// the toolkit's record may still hold the place it read while the window manager was framing it
+// (the frame's corner at the screen's origin), and keep it until the window moves again.
+QRect StandingFrame(const QWidget& window);
 
 // Whether the window where it stands now can be got hold of on one of the screens
 // (WindowReach.h); its place is saved only then.
