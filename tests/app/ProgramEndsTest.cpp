@@ -105,7 +105,8 @@ public:
     }
     void closeButton() { display_.Click(player_.topLeft() + PlayerCloseButton.center()); }
     void altF4() {
-        display_.Focus(player());
+        ASSERT_TRUE(display_.GiveKeysTo([this] { return player(); }, 60s * slow_))
+            << "the player never had the keys";
         display_.Key(QStringLiteral("alt+F4"));
     }
     void endSignalWithMenuOpen() {
@@ -263,7 +264,7 @@ const Way Ways[] = {
      [](ProgramEndsTest& test) {
          ASSERT_NO_FATAL_FAILURE(test.openEditor(true));
          ASSERT_NO_FATAL_FAILURE(test.exitEditor(true));
-         test.altF4();
+         ASSERT_NO_FATAL_FAILURE(test.altF4());
      }},
     {"AnEndSignalWhileThePlayersMenuIsOpen",
      [](ProgramEndsTest& test) { test.endSignalWithMenuOpen(); }},
