@@ -1,8 +1,27 @@
 #include "editor/SyllableList.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <cstdlib>
 
 namespace canterel {
+namespace {
+
+bool movesCurrentRow(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 QModelIndex SyllableList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
@@ -14,6 +33,13 @@ QModelIndex SyllableList::moveCursor(CursorAction action, Qt::KeyboardModifiers 
 }
 
 void SyllableList::keyPressEvent(QKeyEvent* event) {
+    if (movesCurrentRow(event->key()) && event->modifiers().testFlag(Qt::ControlModifier)) {
+        QKeyEvent alone(event->type(), event->key(), event->modifiers() & ~Qt::ControlModifier,
+                        event->text(), event->isAutoRepeat(), quint16(event->count()));
+        keyPressEvent(&alone);
+        event->setAccepted(alone.isAccepted());
+        return;
+    }
     const bool homeOrEnd = event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
     const bool alone = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
     const QModelIndex target =
@@ -30,9 +56,50 @@ void SyllableList::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+void SyllableList::mousePressEvent(QMouseEvent* event) {
+    pressedOn_ = currentIndex();
+    QTableView::mousePressEvent(event);
+    keepCurrentSelected();
+}
+
+void SyllableList::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    keepCurrentSelected();
+}
+
 QItemSelectionModel::SelectionFlags SyllableList::selectionCommand(const QModelIndex& index,
                                                                    const QEvent* event) const {
     return command_ ? *command_ : QTableView::selectionCommand(index, event);
+}
+
+void SyllableList::keepCurrentSelected() {
+    QItemSelectionModel* selection = selectionModel();
+    const QModelIndex current = currentIndex();
+    if (!selection || !current.isValid() || !selection->hasSelection() ||
+        selection->isRowSelected(current.row(), rootIndex()))
+        return;
+    const int row = pressedOn_.isValid() && selection->isRowSelected(pressedOn_.row(), rootIndex())
+                        ? pressedOn_.row()
+                        : nearestSelectedRow(current.row());
+    if (row < 0) return;
+    // The view stays where it is: the row was in sight before the click as much as after it.
+    const bool scroll = hasAutoScroll();
+    setAutoScroll(false);
+    selection->setCurrentIndex(model()->index(row, current.column(), rootIndex()),
+                               QItemSelectionModel::NoUpdate);
+    setAutoScroll(scroll);
+}
+
+// The one below wins a tie: a tap goes on downwards.
+int SyllableList::nearestSelectedRow(int row) const {
+    int nearest = -1;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        const int distance = std::abs(index.row() - row);
+        const int best = std::abs(nearest - row);
+        if (nearest < 0 || distance < best || (distance == best && index.row() > nearest))
+            nearest = index.row();
+    }
+    return nearest;
 }
 
 } // namespace canterel

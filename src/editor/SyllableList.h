@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <optional>
 
@@ -13,6 +14,12 @@ namespace canterel {
 // selection there, as with the other keys that move it. The list does not search its rows for
 // typed text, which would move the selection the host made (an input method's text comes here
 // past the editor's keys).
+//
+// The current row is the one the editor's tools act on, so while any row is selected it is one of
+// them. Ctrl with a key that moves it does what the key does alone: the view would move it past
+// the selection. A click that leaves it out of the selection (Ctrl taking it out, Ctrl or Shift
+// with the right button, which move it alone) puts it back on the row it was on, or, that row
+// taken out too, on the nearest selected row.
 class SyllableList : public QTableView {
 public:
     using QTableView::QTableView;
@@ -22,12 +29,19 @@ public:
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
 private:
+    void keepCurrentSelected();
+    int nearestSelectedRow(int row) const;
+
     // The selection the next command makes, set while Home or End selects the current row alone.
     std::optional<QItemSelectionModel::SelectionFlags> command_;
+    // The current row when the button went down.
+    QPersistentModelIndex pressedOn_;
 };
 
 } // namespace canterel

@@ -786,6 +786,153 @@ TEST_F(EditorTest, HomeAndEndLeaveOneRowSelectedWhereverTheCurrentRowIs) {
     }
 }
 
+// Whatever the host does in the list, the row that acts is one the host sees highlighted: Ctrl
+// with a key that moves the current row does what the key does alone (the view moved the current
+// row past the selection: the row tools went blank, a tap timed the first row and a Delete
+// removed the row left behind), and a click or a drag that would leave the current row out of the
+// selection (Ctrl taking rows out, Ctrl or Shift with the right button) leaves it on a highlighted
+// row. The row tools show that row, a tap stamps it and a Delete removes the rows highlighted.
+// Space with Ctrl is a tap too, and Ctrl+A does nothing in the list.
+TEST_F(EditorTest, TheRowThatActsIsAlwaysAHighlightedRow) {
+    ASSERT_TRUE(OpenName(song(QStringLiteral("song.wav"), 60), false));
+    editor().resize(800, 520);
+    editor().show();
+    QTableView* list = editor().LISTA();
+    constexpr int RowCount = 40;
+    QString text;
+    for (int i = 0; i < RowCount; ++i)
+        text += QStringLiteral("w%1").arg(i) +
+                (i % 6 == 5 ? QStringLiteral("\r\n") : QStringLiteral(" "));
+    text.chop(1);
+    const auto fill = [&] {
+        editor().ClearEditorLyrics();
+        split(text);
+        ASSERT_EQ(rows().count(), RowCount);
+        for (int r = 0; r < RowCount; ++r)
+            rows().setTime(r, r + 1);
+        editor().RowsToSyllables();
+    };
+    struct Gesture {
+        int key; // 0 for the mouse
+        Qt::KeyboardModifiers modifiers;
+        int row = -1; // where the button goes down
+        Qt::MouseButton button = Qt::LeftButton;
+        int toRow = -1; // where it comes up, when the pointer goes there
+    };
+    const auto at = [&](int row) {
+        return list->visualRect(rows().index(row, EditorRows::ItemColumn)).center();
+    };
+    const auto click = [&](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(list->viewport(), button, modifiers, at(row));
+    };
+    const auto drag = [&](int from, int to, Qt::KeyboardModifiers modifiers) {
+        QTest::mousePress(list->viewport(), Qt::LeftButton, modifiers, at(from));
+        QTest::mouseEvent(QTest::MouseMove, list->viewport(), Qt::NoButton, modifiers, at(to));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, modifiers, at(to));
+    };
+    const auto highlightedRows = [&] {
+        std::vector<int> all;
+        for (const QModelIndex& index : list->selectionModel()->selectedRows())
+            all.push_back(index.row());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const auto start = [&] {
+        fill();
+        list->scrollToTop();
+        click(5, Qt::LeftButton, {});
+    };
+    // Page Down moves as far as the view shows rows.
+    start();
+    QTest::keyClick(list, Qt::Key_PageDown);
+    const int pageDown = editor().SelectedRow();
+    ASSERT_GT(pageDown, 6);
+
+    const auto fromFiveTo = [](int last) {
+        std::vector<int> all;
+        for (int row = 5; row <= last; ++row)
+            all.push_back(row);
+        return all;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    const struct {
+        const char* gestures;
+        std::vector<Gesture> after; // row 5 clicked
+        std::vector<int> highlighted;
+        int acting;
+    } cases[] = {
+        {"Ctrl+Down twice", {{Qt::Key_Down, ctrl}, {Qt::Key_Down, ctrl}}, {7}, 7},
+        {"Ctrl+Up twice", {{Qt::Key_Up, ctrl}, {Qt::Key_Up, ctrl}}, {3}, 3},
+        {"Ctrl+Home", {{Qt::Key_Home, ctrl}}, {0}, 0},
+        {"Ctrl+End", {{Qt::Key_End, ctrl}}, {RowCount - 1}, RowCount - 1},
+        {"Ctrl+Page Down", {{Qt::Key_PageDown, ctrl}}, {pageDown}, pageDown},
+        {"Ctrl+Page Up", {{Qt::Key_PageUp, ctrl}}, {0}, 0},
+        {"Ctrl+Shift+Down twice",
+         {{Qt::Key_Down, ctrl | shift}, {Qt::Key_Down, ctrl | shift}},
+         {5, 6, 7},
+         7},
+        {"Shift+Down twice", {{Qt::Key_Down, shift}, {Qt::Key_Down, shift}}, {5, 6, 7}, 7},
+        {"Ctrl+Shift+End", {{Qt::Key_End, ctrl | shift}}, fromFiveTo(RowCount - 1), RowCount - 1},
+        {"Ctrl+Space", {{Qt::Key_Space, ctrl}}, {6}, 6},
+        {"Ctrl+A", {{Qt::Key_A, ctrl}}, {5}, 5},
+        {"Shift+click, Ctrl+click on the current row", {{0, shift, 8}, {0, ctrl, 8}}, {5, 6, 7}, 7},
+        {"Shift+click, Ctrl+click on another selected row",
+         {{0, shift, 8}, {0, ctrl, 6}},
+         {5, 7, 8},
+         8},
+        {"Ctrl+click on another row", {{0, ctrl, 9}}, {5, 9}, 9},
+        {"Shift+click, Ctrl+drag up over two selected rows",
+         {{0, shift, 8}, {0, ctrl, 7, Qt::LeftButton, 6}},
+         {5, 8},
+         8},
+        {"Ctrl+drag down from another row", {{0, ctrl, 8, Qt::LeftButton, 10}}, {5, 8, 9, 10}, 10},
+        {"Ctrl+right click on another row", {{0, ctrl, 9, Qt::RightButton}}, {5}, 5},
+        {"Shift+right click on another row", {{0, shift, 9, Qt::RightButton}}, {5}, 5},
+    };
+    PlaySong();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gestures);
+        for (const bool tap : {true, false}) {
+            start();
+            for (const Gesture& g : c.after) {
+                if (g.key)
+                    QTest::keyClick(list, Qt::Key(g.key), g.modifiers);
+                else if (g.toRow < 0)
+                    click(g.row, g.button, g.modifiers);
+                else
+                    drag(g.row, g.toRow, g.modifiers);
+            }
+            EXPECT_EQ(highlightedRows(), c.highlighted);
+            EXPECT_EQ(editor().SelectedRow(), c.acting);
+            EXPECT_EQ(editor().lText()->text(), rows().at(c.acting).Text);
+            EXPECT_EQ(editor().Correct()->value(), c.acting + 1);
+            if (tap) {
+                std::vector<double> times;
+                for (int r = 0; r < RowCount; ++r)
+                    times.push_back(EditSyllables[r + 1].Time);
+                advance(0.5);
+                times[size_t(c.acting)] = GetAudioPosition() - 0.25;
+                QTest::keyClick(list, Qt::Key_Space);
+                for (int r = 0; r < RowCount; ++r)
+                    EXPECT_NEAR(EditSyllables[r + 1].Time, times[size_t(r)], 1e-9) << r;
+            } else {
+                QStringList kept;
+                for (int r = 0; r < RowCount; ++r)
+                    if (std::find(c.highlighted.begin(), c.highlighted.end(), r) ==
+                        c.highlighted.end())
+                        kept << rows().at(r).Text;
+                QTest::keyClick(list, Qt::Key_Delete);
+                QStringList left;
+                for (int r = 0; r < rows().count(); ++r)
+                    left << rows().at(r).Text;
+                EXPECT_EQ(left.join(QLatin1Char('/')).toStdString(),
+                          kept.join(QLatin1Char('/')).toStdString());
+            }
+            expectInvariant();
+        }
+    }
+}
+
 // Only the list's own keys act in it. Letters and digits typed there (the view would search the
 // rows for them), and text from an input method, leave the selection where the host put it: a
 // Delete then removes the row the host clicked, and the offset shifts the rows the host selected,
