@@ -301,11 +301,13 @@ TEST_F(ListReadTest, AtTheSavedListsLimitTheEndKeepsItAndNamesEveryRowNotSaved) 
     form<UserList>().KeepListFile(SavedPlaylistPath()); // as the start does
     form<UserList>().ReadSavedListAside(SavedPlaylistPath(),
                                         [&z6] { form<UserList>().AddFiles({z6}); });
-    ASSERT_TRUE(test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
+    // The 64 MiB text takes a loaded machine's sanitizer build minutes to read.
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return hold.Holding() || !form<UserList>().ReadingList(); }, 600'000));
     ASSERT_TRUE(form<UserList>().ReadingList());
     form<UserList>().AddFiles({added, fanfare});
     hold.LetGo();
-    ASSERT_TRUE(test::WaitFor([] { return !form<UserList>().ReadingList(); }));
+    ASSERT_TRUE(test::WaitFor([] { return !form<UserList>().ReadingList(); }, 600'000));
     QCoreApplication::processEvents();
     ASSERT_EQ(list().ListCount(), 5);
     dialogs_.calls.clear();
