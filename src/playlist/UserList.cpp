@@ -100,7 +100,7 @@ PropertyBag DesignedListProperties() {
 
 UserList::UserList(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), list_(new FlatList(this)),
-      savedReading_(new ListReading(this)), chosenReading_(new ListReading(this)),
+      savedReading_(NewReading()),
       btnClose_(new navButton(0, this)), hover_(new QTimer(this)) {
     setObjectName(QStringLiteral("UserList"));
     list_->setObjectName(QStringLiteral("MMLISTA"));
@@ -125,16 +125,12 @@ UserList::UserList(QWidget* parent)
     connect(list_, &FlatList::RowsMoved, this, [this](const RowMap& map) {
         if (CurrentIndex >= 0 && CurrentIndex < map.size()) CurrentIndex = map[CurrentIndex];
         savedMeanwhile_.Follow(map);
-        chosenMeanwhile_.Follow(map);
+        for (ChosenRead& chosen : chosenReads_)
+            chosen.meanwhile.Follow(map);
     });
     connect(list_, &FlatList::DblClick, this, [this](int before) { ListDblClick(before); });
     connect(list_, &FlatList::MouseDown, this, [this](int button) { ListMouseDown(button); });
     list_->installEventFilter(this);
-    // The player is there whenever a list is read, at the start as later.
-    for (ListReading* reading : {savedReading_, chosenReading_})
-        connect(reading, &ListReading::progressed, this, [](const QString& text) {
-            if (isLoaded<Player>()) form<Player>().ShowProgress(text);
-        });
 
     ErrorReport report(QStringLiteral("UserList->Load"));
     report.step(1, [this] {

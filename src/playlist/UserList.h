@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -20,6 +21,7 @@ namespace canterel {
 
 class cFileDialog;
 class ListReading;
+struct ListRead;
 class navButton;
 
 // How many rows of a list name each song.
@@ -54,10 +56,10 @@ public:
     void fnListLoad();
     // Read off the window's thread, the window answering meanwhile, then put in place at once:
     // the saved list (LoadM3u), after which `then` runs, and a list the user chose (LoadM3uList).
-    // A list the user chooses gives up another they chose still being read. Read whole, it gives up
-    // the start's read of the saved list too, as it replaces the rows; one that replaces nothing
-    // (unread, refused, of no bytes) leaves that read going on, as if it had not been loaded.
-    // Both are given up at the window's end.
+    // A list the user chooses is read beside those still being read. Read whole, it gives up the
+    // lists chosen before it and the start's read of the saved list, as it replaces the rows they
+    // would; one that replaces nothing (unread, refused, of no bytes) gives up none, as if it had
+    // not been loaded. All are given up at the window's end.
     void ReadSavedListAside(const QString& fileName, std::function<void()> then = {});
     void ReadChosenListAside(const QString& fileName);
     // Which list is read aside: the saved list at the start, or one the user chose.
@@ -65,10 +67,10 @@ public:
     // A list is being read (either, or the one `which`); its rows are still to come.
     bool ReadingList() const;
     bool ReadingList(ReadAside which) const;
-    // Puts the rows of a list read aside in place of those there when its read began; the rows
-    // the host added meanwhile follow them. The other read, still under way, replaces these
-    // rows in turn (as it would have those they replace), and keeps the rows added during it.
-    void PutReadRows(std::vector<FlatListItem> rows, ReadAside from);
+    // Puts the rows of a list read here and now in place of every row. A read still under way
+    // replaces these rows in turn (as it would have those they replace), and keeps the rows
+    // added during it.
+    void PutReadRows(std::vector<FlatListItem> rows);
     // The host replaces every row (a song handed over): a list being read is given up, as the
     // list it would fill is replaced; the saved list whose read at the start is so given up is
     // written over at the end with what the host sees.
@@ -131,10 +133,21 @@ private:
     void SaveOnUnload();
     void TellListKept();
     void GiveUpSavedRead();
+    // A list the user chose, being read aside.
+    struct ChosenRead {
+        ListReading* reading;     // the window's child, let go once the list is in or given up
+        RowsDuringRead meanwhile; // the rows the host changed while it is read
+    };
+    ListReading* NewReading();
+    void ChosenListIn(const ListReading* reading, ListRead read);
+    void GiveUpChosenReads(std::vector<ChosenRead>::iterator end);
+    // Puts the rows of a list read aside in place of those there when its read began
+    // (`meanwhile`); the rows the host added meanwhile follow them.
+    void PutRows(std::vector<FlatListItem> rows, RowsDuringRead& meanwhile);
 
     FlatList* list_;
-    ListReading* savedReading_;  // the start's read of the saved list
-    ListReading* chosenReading_; // a list the user chose with Load Playlist
+    ListReading* savedReading_; // the start's read of the saved list
+    std::vector<ChosenRead> chosenReads_; // lists the user chose with Load Playlist, in that order
     navButton* btnClose_;
     QTimer* hover_;
     // Moving and sizing by the skin, with the edges snapping to the other windows.
@@ -150,8 +163,7 @@ private:
     std::unique_ptr<cFileDialog> AddDialog;
     QString keptListFile_;
     bool savedListPending_ = false; // the start's read of the saved list has not come in
-    RowsDuringRead savedMeanwhile_;  // the rows the host changed while the saved list is read
-    RowsDuringRead chosenMeanwhile_; // and while a list the user chose is read
+    RowsDuringRead savedMeanwhile_; // the rows the host changed while the saved list is read
     SongRowCounts savedRows_; // the songs of the saved list on disk, with how many rows name each
 };
 

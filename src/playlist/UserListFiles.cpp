@@ -23,6 +23,7 @@
 #include "playlist/PlaylistFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
@@ -32,10 +33,12 @@ namespace canterel {
 
 namespace {
 
-PlaylistEntries Entries(FlatList& list) {
+// The entries of the list's first `count` rows (all of them by default).
+PlaylistEntries Entries(FlatList& list, int count = -1) {
+    const int rows = count < 0 ? list.ListCount() : std::min(count, list.ListCount());
     PlaylistEntries entries;
-    entries.reserve(static_cast<size_t>(list.ListCount()));
-    for (int i = 0; i < list.ListCount(); ++i)
+    entries.reserve(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i)
         entries.push_back({list.ListString(i), list.ListTime(i), list.ListPath(i)});
     return entries;
 }
@@ -65,10 +68,13 @@ ListRead ReadOf(ListParse parse, const ListSteps& steps) {
     return read;
 }
 
-// Replaces the rows with the list's in one step: nothing runs between the old rows going and the
-// new ones being there. The rows the host added while it was read aside follow them.
-void FillList(ListRead& read, UserList::ReadAside from) {
-    form<UserList>().PutReadRows(std::move(read.rows), from);
+// Puts a list's rows in place of the rows in one step: nothing runs between the old rows going
+// and the new ones being there. The rows the host added while it was read aside follow them.
+using PutRows = std::function<void(std::vector<FlatListItem> rows)>;
+
+// Read here and now, a list replaces every row.
+void PutHereAndNow(std::vector<FlatListItem> rows) {
+    form<UserList>().PutReadRows(std::move(rows));
 }
 
 // A row of the saved list whose length the list did not give (-1) or gave past the longest takes
@@ -183,18 +189,26 @@ std::vector<LeftOutRow> LostFromSavedList(const PlaylistEntries& entries,
     return lost;
 }
 
-// Rows of the saved list the host still has could not be written (a text grown past the limits,
-// a song whose length is gone): the saved list is not written over, which would lose them. The
-// user learns which rows, and that the file is left as it is.
+// Whether the file `path` holds `bytes` and no more: a size that differs tells at once.
+bool FileHolds(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.size() != bytes.size() || !file.open(QIODevice::ReadOnly)) return false;
+    return file.readAll() == bytes;
+}
+
+// The saved list is not written over: rows of it the host still has could not be written (a text
+// grown past the limits, a song whose length is gone), which the writing would lose; or it holds
+// every row that could be written already. The user learns every row that is not saved, and that
+// the file is kept as it was.
 void TellSavedListKept(QWidget* parent, const PlaylistEntries& entries,
-                       const std::vector<LeftOutRow>& lost) {
-    CurrentDialogs().messageBox(
-        parent, AppName,
-        QStringLiteral("The playlist was not saved: these rows of the saved playlist could not be "
-                       "written and would be lost from it, so the saved playlist is left as it "
-                       "is.\n\n%1")
-            .arg(LeftOutText(entries, lost)),
-        MessageIcon::Exclamation, MessageButtons::Ok);
+                       const std::vector<LeftOutRow>& leftOut, bool rowsWouldGo) {
+    const QString kept = rowsWouldGo ? QStringLiteral("The saved playlist is kept as it was: "
+                                                      "writing the playlist over it would lose "
+                                                      "some of its rows.")
+                                     : QStringLiteral("The saved playlist is kept as it was.");
+    CurrentDialogs().messageBox(parent, AppName,
+                                kept + QStringLiteral("\n\n") + LeftOutText(entries, leftOut),
+                                MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 // Songs of a list that are there under names that are not UTF-8 cannot be opened by the names the
@@ -249,7 +263,7 @@ ListRead ReadSavedList(const QString& fileName, const ListSteps& steps) {
 // Read in part
 // (an end signal came), the part is not saved over the whole; read whole, it is saved over at
 // the end.
-void FillSavedList(const QString& fileName, ListRead read) {
+void FillSavedList(const QString& fileName, ListRead read, const PutRows& put) {
     if (read.empty) {
         form<UserList>().KeepListFile(QString());
         return;
@@ -259,9 +273,11 @@ void FillSavedList(const QString& fileName, ListRead read) {
         return;
     }
     FlatList& list = form<UserList>().MMLISTA();
-    FillList(read, UserList::ReadAside::SavedList);
+    const int rows = int(read.rows.size());
+    put(std::move(read.rows));
     form<UserList>().KeepListFile(read.whole ? QString() : fileName);
-    form<UserList>().SavedListHolds(read.whole ? Entries(list) : PlaylistEntries());
+    // The rows the host added meanwhile follow the list's: the file does not hold them.
+    form<UserList>().SavedListHolds(read.whole ? Entries(list, rows) : PlaylistEntries());
     TellForeignNames(isLoaded<Player>() ? &form<Player>() : nullptr, std::move(read.foreignNamed));
 }
 
@@ -286,7 +302,7 @@ bool ReplacesRows(const ListRead& read) {
 
 // A list the user chose replaces the rows; one that cannot be read leaves the playlist as it
 // was, and says why.
-void FillChosenList(ListRead read) {
+void FillChosenList(ListRead read, const PutRows& put) {
     if (!read.why.isEmpty()) {
         CurrentDialogs().messageBox(&form<UserList>(), AppName,
                                     QStringLiteral("The playlist was not read.\n") + read.why,
@@ -294,7 +310,7 @@ void FillChosenList(ListRead read) {
         return;
     }
     if (!ReplacesRows(read)) return;
-    FillList(read, UserList::ReadAside::ChosenList);
+    put(std::move(read.rows));
     TellForeignNames(&form<UserList>(), std::move(read.foreignNamed));
 }
 
@@ -305,11 +321,11 @@ QString SavedPlaylistPath() {
 }
 
 void LoadM3u(const QString& fileName) {
-    FillSavedList(fileName, ReadSavedList(fileName, {EndAsked, {}}));
+    FillSavedList(fileName, ReadSavedList(fileName, {EndAsked, {}}), PutHereAndNow);
 }
 
 void LoadM3uList(const QString& fileName) {
-    FillChosenList(ReadChosenList(fileName, {EndAsked, {}}));
+    FillChosenList(ReadChosenList(fileName, {EndAsked, {}}), PutHereAndNow);
 }
 
 void UserList::ReadSavedListAside(const QString& fileName, std::function<void()> then) {
@@ -317,7 +333,9 @@ void UserList::ReadSavedListAside(const QString& fileName, std::function<void()>
         fileName, [fileName](const ListSteps& steps) { return ReadSavedList(fileName, steps); },
         [this, fileName, then = std::move(then)](ListRead read) {
             savedListPending_ = false;
-            FillSavedList(fileName, std::move(read));
+            FillSavedList(fileName, std::move(read), [this](std::vector<FlatListItem> rows) {
+                PutRows(std::move(rows), savedMeanwhile_);
+            });
             savedMeanwhile_.End();
             if (then) then();
         });
@@ -325,24 +343,59 @@ void UserList::ReadSavedListAside(const QString& fileName, std::function<void()>
     savedListPending_ = true;
 }
 
-void UserList::ReadChosenListAside(const QString& fileName) {
-    chosenReading_->Start(
-        fileName, [fileName](const ListSteps& steps) { return ReadChosenList(fileName, steps); },
-        [this](ListRead read) {
-            // The list chosen replaces the saved list the start still reads: that read is given
-            // up, and the end writes the rows the host sees. One that replaces nothing leaves it
-            // going on: the saved list comes in, and is saved at the end, as without the Load.
-            if (ReplacesRows(read)) GiveUpSavedRead();
-            FillChosenList(std::move(read));
-            chosenMeanwhile_.End();
-        });
-    chosenMeanwhile_.Begin(list_->ListCount());
+ListReading* UserList::NewReading() {
+    auto* reading = new ListReading(this);
+    // The player is there whenever a list is read, at the start as later.
+    connect(reading, &ListReading::progressed, this, [](const QString& text) {
+        if (isLoaded<Player>()) form<Player>().ShowProgress(text);
+    });
+    return reading;
 }
 
-void UserList::PutReadRows(std::vector<FlatListItem> rows, ReadAside from) {
-    const bool saved = from == ReadAside::SavedList;
-    RowsDuringRead& meanwhile = saved ? savedMeanwhile_ : chosenMeanwhile_;
-    RowsDuringRead& other = saved ? chosenMeanwhile_ : savedMeanwhile_;
+void UserList::ReadChosenListAside(const QString& fileName) {
+    ListReading* reading = NewReading();
+    chosenReads_.push_back({reading, {}});
+    chosenReads_.back().meanwhile.Begin(list_->ListCount());
+    reading->Start(
+        fileName, [fileName](const ListSteps& steps) { return ReadChosenList(fileName, steps); },
+        [this, reading](ListRead read) { ChosenListIn(reading, std::move(read)); });
+}
+
+// The list chosen replaces the lists chosen before it and the saved list the start still reads:
+// those reads are given up, and the end writes the rows the host sees. One that replaces nothing
+// leaves them going on: their rows come in, and are saved at the end, as without the Load.
+void UserList::ChosenListIn(const ListReading* reading, ListRead read) {
+    auto in = std::find_if(chosenReads_.begin(), chosenReads_.end(),
+                           [reading](const ChosenRead& chosen) { return chosen.reading == reading; });
+    if (ReplacesRows(read)) {
+        GiveUpChosenReads(in);
+        in = chosenReads_.begin();
+        GiveUpSavedRead();
+    }
+    // Out of the reads under way before a box can let another come in.
+    RowsDuringRead meanwhile = std::move(in->meanwhile);
+    in->reading->deleteLater(); // its own timer's turn is still running
+    chosenReads_.erase(in);
+    FillChosenList(std::move(read), [this, &meanwhile](std::vector<FlatListItem> rows) {
+        PutRows(std::move(rows), meanwhile);
+    });
+}
+
+// Gives up the reads of the lists chosen before `end`: their rows never come.
+void UserList::GiveUpChosenReads(std::vector<ChosenRead>::iterator end) {
+    for (auto chosen = chosenReads_.begin(); chosen != end; ++chosen) {
+        chosen->reading->Stop();
+        chosen->reading->deleteLater();
+    }
+    chosenReads_.erase(chosenReads_.begin(), end);
+}
+
+void UserList::PutReadRows(std::vector<FlatListItem> rows) {
+    RowsDuringRead none;
+    PutRows(std::move(rows), none);
+}
+
+void UserList::PutRows(std::vector<FlatListItem> rows, RowsDuringRead& meanwhile) {
     // The host's rows keep their marks: the open song's row and the one drawn as playing.
     const int first = int(rows.size());
     int current = -1;
@@ -355,12 +408,19 @@ void UserList::PutReadRows(std::vector<FlatListItem> rows, ReadAside from) {
                         list_->ToLookUp(row)});
     }
     meanwhile.End();
-    // A read still under way replaces these rows in turn, as it would have replaced those they
-    // replace; the rows the host added during it stay its own.
-    const RowsDuringRead still = std::exchange(other, RowsDuringRead());
+    // The reads still under way replace these rows in turn, as they would have replaced those
+    // they replace; the rows the host added during each stay its own. They are taken aside while
+    // the rows change, which they must not follow.
+    std::vector<RowsDuringRead*> others{&savedMeanwhile_};
+    for (ChosenRead& chosen : chosenReads_)
+        others.push_back(&chosen.meanwhile);
+    std::vector<RowsDuringRead> still;
+    for (RowsDuringRead* other : others)
+        still.push_back(std::exchange(*other, RowsDuringRead()));
     list_->Clear();
     list_->AddItems(std::move(rows));
-    other = still.Refilled(first, kept);
+    for (size_t i = 0; i < others.size(); ++i)
+        *others[i] = still[i].Refilled(first, kept);
     if (playing >= first) list_->SetCurrentPlaying(playing);
     if (current >= first) CurrentIndex = current;
     list_->Refresh();
@@ -373,8 +433,7 @@ void UserList::GiveUpSavedRead() {
 }
 
 void UserList::ListReplaced() {
-    chosenReading_->Stop();
-    chosenMeanwhile_.End();
+    GiveUpChosenReads(chosenReads_.end());
     GiveUpSavedRead();
 }
 
@@ -382,17 +441,17 @@ void UserList::ListReplaced() {
 // with rows is written as the saved list (an empty list leaves the previous one on disk).
 UserList::~UserList() {
     // A list still being read is given up: the rows are saved as they are.
-    chosenReading_->Stop();
+    GiveUpChosenReads(chosenReads_.end());
     savedReading_->Stop();
     SaveOnUnload();
 }
 
 bool UserList::ReadingList() const {
-    return savedReading_->Running() || chosenReading_->Running();
+    return savedReading_->Running() || !chosenReads_.empty();
 }
 
 bool UserList::ReadingList(ReadAside which) const {
-    return (which == ReadAside::SavedList ? savedReading_ : chosenReading_)->Running();
+    return which == ReadAside::SavedList ? savedReading_->Running() : !chosenReads_.empty();
 }
 
 void UserList::SaveOnUnload() {
@@ -421,9 +480,11 @@ void UserList::SaveState() {
         const M3uText text = M3uBytes(entries, QString(), [this, &entries](qsizetype row) {
             return savedRows_.contains(entries[size_t(row)].path) || list_->ToLookUp(int(row));
         });
-        const std::vector<LeftOutRow> lost = LostFromSavedList(entries, text.leftOut, savedRows_);
-        if (!lost.empty() && QFileInfo::exists(SavedPlaylistPath())) {
-            TellSavedListKept(this, entries, lost);
+        const bool lost = !LostFromSavedList(entries, text.leftOut, savedRows_).empty();
+        // Rows left out where the file holds the rest as they are: it is not written again.
+        if (!text.leftOut.empty() && QFileInfo::exists(SavedPlaylistPath()) &&
+            (lost || FileHolds(SavedPlaylistPath(), text.bytes))) {
+            TellSavedListKept(this, entries, text.leftOut, lost);
             return;
         }
         QDir().mkpath(ProgramDataDir());

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -282,6 +283,50 @@ TEST_F(ListReadTest, TheEndDuringTheSavedListsReadLeavesItAsItWas) {
         << dialogs_.calls.back().text.toStdString();
 }
 
+// The saved list at its limit (its bytes here) comes in at the start; the row the command line
+// adds behind it, and those the host adds during its read (a song it holds among them), cannot be
+// written beside its rows. The end keeps it as it was and says so, naming every row not saved.
+TEST_F(ListReadTest, AtTheSavedListsLimitTheEndKeepsItAndNamesEveryRowNotSaved) {
+    const QString fanfare = song(QStringLiteral("fanfare.wav"), 16); // the command line's first
+    const QString z6 = song(QStringLiteral("z6.wav"), 3);            // its other
+    const QString added = song(QStringLiteral("added.wav"), 3);
+    const QByteArray head = "#EXTM3U\r\n#EXTINF:16,Fanfare\r\n" + fanfare.toUtf8() + "\r\n#EXTINF:16,";
+    const QByteArray tail = "\r\n" + fanfare.toUtf8() + "\r\n";
+    const QByteArray full =
+        head + QByteArray(MostPlaylistFileBytes - head.size() - tail.size(), 'x') + tail;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
+    ASSERT_TRUE(test::WriteText(SavedPlaylistPath(), full));
+    list().AddItem(QStringLiteral("fanfare"), QStringLiteral("00:16"), fanfare); // it plays
+    test::ListReadHold hold(dir_.filePath(QStringLiteral("hold")), 1);
+    form<UserList>().KeepListFile(SavedPlaylistPath()); // as the start does
+    form<UserList>().ReadSavedListAside(SavedPlaylistPath(),
+                                        [&z6] { form<UserList>().AddFiles({z6}); });
+    // The 64 MiB text takes a loaded machine's sanitizer build minutes to read.
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return hold.Holding() || !form<UserList>().ReadingList(); }, 600'000));
+    ASSERT_TRUE(form<UserList>().ReadingList());
+    form<UserList>().AddFiles({added, fanfare});
+    hold.LetGo();
+    ASSERT_TRUE(test::WaitFor([] { return !form<UserList>().ReadingList(); }, 600'000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list().ListCount(), 5);
+    dialogs_.calls.clear();
+    unload<UserList>();
+
+    EXPECT_TRUE(savedList() == full) << "the saved list is as it was";
+    ASSERT_EQ(dialogs_.messageCount(), 1);
+    const QString told = dialogs_.calls.back().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The saved playlist is kept as it was.")) &&
+                told.contains(QStringLiteral("500,000 lines")))
+        << told.toStdString();
+    // The rows without a text of their own are named by their files' names.
+    QStringList named = told.split(u'\n').filter(QRegularExpression(QStringLiteral("^[a-z0-9]+\\.wav$")));
+    named.sort();
+    EXPECT_EQ(named, (QStringList{QStringLiteral("added.wav"), QStringLiteral("fanfare.wav"),
+                                  QStringLiteral("z6.wav")}))
+        << told.toStdString();
+}
+
 // What the host does while a list is read aside is kept, as if the read had ended first: the
 // rows added by Add and by a drop follow the list's rows, the song open among them keeps its
 // row, and the end saves them all. So for a list the user loads and for the saved list at the
@@ -361,6 +406,8 @@ TEST_F(ListReadTest, ASongHandedOverDuringTheStartsReadIsTheListsOneRowAndIsSave
 // the dialog cancelled. The start's read goes on, the saved list comes in with the rows the host
 // added before and after the Load behind it, and what was to follow it runs: the end saves what
 // it saves without the Load. A list read whole replaces the rows and gives the start's read up.
+// So too while a list chosen before is still read: that read goes on, and its rows come in as
+// without the second Load. A refused Load says so in a box; the others show none.
 TEST_F(ListReadTest, ALoadThatReplacesNothingDuringTheStartsReadLeavesTheHostsListToBeSaved) {
     QByteArray saved = "#EXTM3U\r\n";
     for (const char* name : {"s1", "s2", "s3"})
@@ -385,10 +432,15 @@ TEST_F(ListReadTest, ALoadThatReplacesNothingDuringTheStartsReadLeavesTheHostsLi
     ASSERT_TRUE(test::WriteText(lines, QByteArray(MostListFileLines + 1, '\n')));
     const QString one = dir_.filePath(QStringLiteral("one.m3u"));
     ASSERT_TRUE(test::WriteText(one, "#EXTM3U\r\n#EXTINF:3,chosen\r\n" + chosen.toUtf8() + "\r\n"));
+    const QString twenty = goneList(QStringLiteral("twenty.m3u"), 20);
 
-    // The start as the program makes it, with `load` during its read of the saved list; what the
-    // end saves.
-    const auto start = [&](const std::function<void()>& load) {
+    struct Ended {
+        QByteArray saved;  // what the end saves
+        QStringList boxes; // the messages shown before the end
+    };
+    // The start as the program makes it, with `load` during its read of the saved list, and the
+    // list `first` chosen before it still read when it comes (none when empty).
+    const auto start = [&](const std::function<void()>& load, const QString& first = QString()) {
         EXPECT_TRUE(QDir().mkpath(QFileInfo(SavedPlaylistPath()).path()));
         EXPECT_TRUE(test::WriteText(SavedPlaylistPath(), saved));
         list().AddItem(QStringLiteral("a"), QStringLiteral("00:03"), a);
@@ -400,16 +452,32 @@ TEST_F(ListReadTest, ALoadThatReplacesNothingDuringTheStartsReadLeavesTheHostsLi
             test::WaitFor([&] { return hold.Holding() || !form<UserList>().ReadingList(); }));
         EXPECT_TRUE(form<UserList>().ReadingList());
         form<UserList>().AddFiles({before});
+        std::optional<test::ListReadHold> firstHold;
+        if (!first.isEmpty()) {
+            firstHold.emplace(dir_.filePath(QStringLiteral("first hold")), 1);
+            form<UserList>().ReadChosenListAside(first);
+            EXPECT_TRUE(test::WaitFor([&] { return firstHold->Holding(); }));
+        }
         load();
+        // The list chosen first is held: the Load's own read comes in before or after it.
+        if (!firstHold)
+            EXPECT_TRUE(test::WaitFor(
+                [] { return !form<UserList>().ReadingList(UserList::ReadAside::ChosenList); }));
+        form<UserList>().AddFiles({after});
+        // The list chosen first comes in before the saved list, which it gives up.
+        firstHold.reset();
         EXPECT_TRUE(test::WaitFor(
             [] { return !form<UserList>().ReadingList(UserList::ReadAside::ChosenList); }));
-        form<UserList>().AddFiles({after});
         hold.LetGo();
         EXPECT_TRUE(test::WaitFor([] { return !form<UserList>().ReadingList(); }));
         QCoreApplication::processEvents();
+        Ended ended;
+        for (const RecordingDialogs::Call& call : dialogs_.calls)
+            if (call.kind == RecordingDialogs::Kind::Message) ended.boxes << call.text;
         dialogs_.calls.clear();
         unload<UserList>();
-        return savedList();
+        ended.saved = savedList();
+        return ended;
     };
     const auto loadOf = [this](QStringList answer) {
         return [this, answer] {
@@ -417,29 +485,48 @@ TEST_F(ListReadTest, ALoadThatReplacesNothingDuringTheStartsReadLeavesTheHostsLi
             form<UserList>().fnListLoad();
         };
     };
-    const QByteArray withoutLoad = start([] {});
+    const QByteArray withoutLoad = start([] {}).saved;
     EXPECT_EQ(withoutLoad.count("#EXTINF:"), 6) << withoutLoad.constData();
     EXPECT_TRUE(withoutLoad.contains(",s1\r\n") && withoutLoad.contains(before.toUtf8()) &&
                 withoutLoad.contains(after.toUtf8()) && withoutLoad.contains(b.toUtf8()) &&
                 !withoutLoad.contains(a.toUtf8()))
         << withoutLoad.constData();
 
+    // The twenty rows chosen with no Load after them, then the rows added after them.
+    const Ended firstAlone = start([] {}, twenty);
+    EXPECT_EQ(firstAlone.saved.count("#EXTINF:"), 21) << firstAlone.saved.constData();
+    EXPECT_TRUE(firstAlone.saved.contains(",row 19\r\n") && firstAlone.saved.contains(after.toUtf8()))
+        << firstAlone.saved.constData();
+    EXPECT_EQ(firstAlone.boxes, QStringList());
+
     const struct {
         const char* load;
         QStringList answer;
-    } nothing[] = {{"a file of no bytes", {empty}},
-                   {"a folder", {folder}},
-                   {"a file past the size limit", {huge}},
-                   {"a PLS of too many lines", {lines}},
-                   {"the dialog cancelled", {}}};
+        bool refused; // a box says it was not read
+    } nothing[] = {{"a file of no bytes", {empty}, false},
+                   {"a folder", {folder}, true},
+                   {"a file past the size limit", {huge}, true},
+                   {"a PLS of too many lines", {lines}, true},
+                   {"the dialog cancelled", {}, false}};
     for (const auto& n : nothing) {
-        SCOPED_TRACE(n.load);
-        EXPECT_EQ(start(loadOf(n.answer)).toStdString(), withoutLoad.toStdString());
+        for (const QString& first : {QString(), twenty}) {
+            SCOPED_TRACE(std::string(n.load) + (first.isEmpty() ? "" : ", a list chosen first still read"));
+            const Ended ended = start(loadOf(n.answer), first);
+            EXPECT_EQ(ended.saved.toStdString(),
+                      (first.isEmpty() ? withoutLoad : firstAlone.saved).toStdString());
+            if (n.refused) {
+                ASSERT_EQ(ended.boxes.size(), 1) << ended.boxes.join(u'|').toStdString();
+                EXPECT_TRUE(ended.boxes[0].startsWith(QStringLiteral("The playlist was not read.\n")))
+                    << ended.boxes[0].toStdString();
+            } else {
+                EXPECT_EQ(ended.boxes, QStringList());
+            }
+        }
     }
 
     // Read whole, the list replaces the rows there when it was chosen; the saved list is not read
     // in, and the end writes the rows the host sees over it.
-    const QByteArray replaced = start(loadOf({one}));
+    const QByteArray replaced = start(loadOf({one})).saved;
     EXPECT_TRUE(replaced.startsWith("#EXTM3U\r\n#EXTINF:3,chosen\r\n" + chosen.toUtf8() + "\r\n") &&
                 replaced.endsWith("\r\n" + after.toUtf8() + "\r\n") &&
                 replaced.count("#EXTINF:") == 2)

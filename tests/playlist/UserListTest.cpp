@@ -702,7 +702,7 @@ TEST_F(UserListTest, TheEndNeverLosesARowOfTheSavedListTheHostStillHas) {
         if (change.told) {
             ASSERT_EQ(dialogs.messageCount(), 1);
             const QString told = dialogs.calls.back().text;
-            EXPECT_TRUE(told.contains(QStringLiteral("saved playlist is left as it is")) && told.contains(change.told))
+            EXPECT_TRUE(told.contains(QStringLiteral("The saved playlist is kept as it was")) && told.contains(change.told))
                 << told.left(300).toStdString();
         } else {
             EXPECT_EQ(dialogs.messageCount(), 0);
