@@ -227,7 +227,7 @@ ListPaths::FoldersOf(const QList<QByteArrayView>& names, bool utf8) const {
     // Each name of plain ASCII reads one way: only the others branch.
     std::function<void(qsizetype, QByteArray, QString)> walk = [&](qsizetype at, QByteArray path,
                                                                    QString read) {
-        const platform::FolderNames::Folder* folder = folders_.Open(path);
+        platform::FolderNames::Folder* folder = folders_.Open(path);
         for (; folder && at < names.size() && IsAsciiBytes(names[at]); ++at) {
             if (!folders_.Holds(*folder, names[at].toByteArray())) return;
             read = join(at, read, QString::fromLatin1(names[at]));

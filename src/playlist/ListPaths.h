@@ -70,7 +70,7 @@ public:
 private:
     // A folder a path's names lead to, and the names as read.
     struct FolderReading {
-        const platform::FolderNames::Folder* folder;
+        platform::FolderNames::Folder* folder;
         QString read;
     };
 
