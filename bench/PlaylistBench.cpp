@@ -3,7 +3,8 @@
 // MostPlaylistLines lines, one line of 64 MB): read, and their rows added, under 5 s; written as
 // the saved list under 3 s. A row whose title is millions of characters drawn under 20 ms. A list
 // of 16,000 songs whose names are not UTF-8 read, told and written under a second. A list through
-// folders named under both readings read within a few times the same list through a plain folder.
+// folders named under both readings read within a few times the same list through a plain folder,
+// whether its folders can be listed or not; one of songs each in a folder of its own near it.
 // A list of 20,000 distinct songs read with their lengths and tags, beside a plain read of the
 // first 4 KiB of each.
 #include "platform/tags/Id3v1Tag.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <functional>
@@ -127,6 +129,31 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The user nobody reading, in its scope, where `asked` and the process is root's: root lists
+// every folder whatever its mode.
+class AsNobody {
+public:
+    explicit AsNobody(bool asked) : changed_(asked && ::geteuid() == 0) {
+        if (changed_ && (::setegid(Nobody) != 0 || ::seteuid(Nobody) != 0)) std::abort();
+    }
+    ~AsNobody() {
+        if (changed_ && (::seteuid(0) != 0 || ::setegid(0) != 0)) std::abort();
+    }
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+
+private:
+    static constexpr uid_t Nobody = 65534;
+    bool changed_;
+};
+
+// The process's peak resident memory so far (peak_MB): run the case alone.
+void ReportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
+}
 
 // Reads the list and adds its rows, as Load Playlist does.
 void ReadAndAdd(benchmark::State& state, const ListFile& file) {
@@ -388,13 +415,17 @@ BENCHMARK(BM_ListOfSongsNamedNotInUtf8)->Arg(1000)->Arg(16000)->Unit(benchmark::
 // 20,000 rows of a windows-1252 list, each song there in UTF-8 under a folder named in UTF-8 and
 // its name in the code page (a collection renamed in part): through six folder levels that each
 // exist as "é" and as "Ã©" (its code-page reading), each a folder of its own, and through one
-// plain folder, side by side. Read as Load Playlist reads them, but for the songs' tags. Goal: the
-// twins within a few times the plain folder.
-void ReadRowsThrough(benchmark::State& state, const QByteArray& chain) {
+// plain folder, side by side; both again with folders that can be entered but not listed (mode
+// 0711, the list read as another user: root lists them all, so root reads as the user nobody).
+// Read as Load Playlist reads them, but for the songs' tags. Goal: the twins within a few times
+// the plain folder, listed or not.
+void ReadRowsThrough(benchmark::State& state, const QByteArray& chain, bool unlisted) {
     constexpr int Rows = 20'000;
     QTemporaryDir dir;
     const QByteArray d = QFile::encodeName(dir.path());
+    const mode_t folderMode = unlisted ? 0711 : 0755;
     QList<QByteArray> level{d + "/twin"};
+    QList<QByteArray> folders{d, d + "/twin", d + "/plain"};
     ::mkdir(level[0].constData(), 0755);
     for (int depth = 0; depth < 6; ++depth) {
         QList<QByteArray> next;
@@ -403,6 +434,7 @@ void ReadRowsThrough(benchmark::State& state, const QByteArray& chain) {
                 next << folder + '/' + name;
                 ::mkdir(next.last().constData(), 0755);
             }
+        folders << next;
         level = next;
     }
     ::mkdir((d + "/plain").constData(), 0755);
@@ -412,9 +444,15 @@ void ReadRowsThrough(benchmark::State& state, const QByteArray& chain) {
         ::close(::open((d + '/' + chain + "/Caf\xC3\xA9 " + n + ".mp3").constData(), O_CREAT | O_WRONLY, 0644));
         list += "#EXTINF:185,Caf\xE9 " + n + "\r\n" + chain + "/Caf\xE9 " + n + ".mp3\r\n";
     }
+    for (const QByteArray& folder : folders)
+        ::chmod(folder.constData(), folderMode);
     const QString path = dir.filePath(QStringLiteral("list.m3u"));
     for (auto _ : state) {
-        const ListParse parse = ParseList(path, list, ListKind::M3uList, {}, false);
+        ListParse parse;
+        {
+            const AsNobody reader(unlisted);
+            parse = ParseList(path, list, ListKind::M3uList, {}, false);
+        }
         state.PauseTiming(); // the rows' songs looked for again: not the read's
         qsizetype found = 0;
         for (const PlaylistEntry& entry : parse.entries)
@@ -423,15 +461,57 @@ void ReadRowsThrough(benchmark::State& state, const QByteArray& chain) {
         state.counters["found"] = double(found);
         state.ResumeTiming();
     }
+    for (const QByteArray& folder : folders)
+        ::chmod(folder.constData(), 0755);
 }
+const QByteArray TwinChain = "twin/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9";
 void BM_ListThroughTwinFolders(benchmark::State& state) {
-    ReadRowsThrough(state, "twin/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9");
+    ReadRowsThrough(state, TwinChain, false);
 }
 BENCHMARK(BM_ListThroughTwinFolders)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_ListThroughAPlainFolder(benchmark::State& state) {
-    ReadRowsThrough(state, "plain");
+    ReadRowsThrough(state, "plain", false);
 }
 BENCHMARK(BM_ListThroughAPlainFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ListThroughUnlistedTwinFolders(benchmark::State& state) {
+    ReadRowsThrough(state, TwinChain, true);
+}
+BENCHMARK(BM_ListThroughUnlistedTwinFolders)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ListThroughAnUnlistedPlainFolder(benchmark::State& state) {
+    ReadRowsThrough(state, "plain", true);
+}
+BENCHMARK(BM_ListThroughAnUnlistedPlainFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 20,000 rows of a windows-1252 list, each song in a folder of its own, both named in UTF-8 and
+// the song's name in the code page in the list: each row's folder is asked for its one song.
+// Goal: its time and peak memory (run it alone: "--benchmark_filter=FolderOfItsOwn"; peak_MB)
+// near those of the rows through one folder.
+void BM_ListOfSongsEachInAFolderOfItsOwn(benchmark::State& state) {
+    constexpr int Rows = 20'000;
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    QByteArray list = "#EXTM3U\r\n";
+    for (int i = 0; i < Rows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        ::mkdir((d + "/M\xC3\xBAsica " + n).constData(), 0755);
+        ::close(::open((d + "/M\xC3\xBAsica " + n + "/Caf\xC3\xA9 " + n + ".mp3").constData(),
+                       O_CREAT | O_WRONLY, 0644));
+        list += "#EXTINF:185,Caf\xE9 " + n + "\r\nM\xC3\xBAsica " + n + "/Caf\xE9 " + n + ".mp3\r\n";
+    }
+    const QString path = dir.filePath(QStringLiteral("list.m3u"));
+    for (auto _ : state) {
+        const ListParse parse = ParseList(path, list, ListKind::M3uList, {}, false);
+        state.PauseTiming();
+        qsizetype found = 0;
+        for (const PlaylistEntry& entry : parse.entries)
+            found += QFileInfo::exists(entry.path) ? 1 : 0;
+        state.counters["rows"] = double(parse.entries.size());
+        state.counters["found"] = double(found);
+        state.ResumeTiming();
+    }
+    ReportPeakMemory(state);
+}
+BENCHMARK(BM_ListOfSongsEachInAFolderOfItsOwn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The saved list at the program's end: the most rows a list file holds, of songs that are not
 // there under names that are not ASCII (each looked for under its name in the code page), and one
@@ -460,13 +540,6 @@ void BM_WriteARowOfTheLongestTitle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteARowOfTheLongestTitle)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The process's peak resident memory so far (peak_MB): run the case alone.
-void ReportPeakMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
-}
 
 // The saved list's entries as the start reads them: one parse.
 PlaylistEntries ReadSavedListEntries(const QString& path) {

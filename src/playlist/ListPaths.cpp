@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -55,6 +56,26 @@ QList<QByteArrayView> NamesOf(QByteArrayView path) {
         start = at + 1;
     }
     return names;
+}
+
+// The names of a path as it resolves (ResolveListPath): "." and empty names dropped, and each
+// ".." taking off the name before it by the letters, not where a link leads on disk; the ".." that
+// go up out of the list's folder stay first. An absolute path's first name is empty, and ".." at
+// its root is the root.
+QList<QByteArrayView> ResolvedNamesOf(QByteArrayView path) {
+    const QList<QByteArrayView> names = NamesOf(path);
+    const qsizetype root = names.size() > 1 && names.front().isEmpty() ? 1 : 0;
+    QList<QByteArrayView> resolved = names.first(root);
+    for (const QByteArrayView name : names.sliced(root)) {
+        if (name.isEmpty() || name == ".") continue;
+        if (name != "..")
+            resolved << name;
+        else if (resolved.size() > root && resolved.back() != "..")
+            resolved.removeLast();
+        else if (root == 0)
+            resolved << name;
+    }
+    return resolved;
 }
 
 // Whether two names of the path hold more than ASCII: each reads two ways, and a mix of their
@@ -111,8 +132,7 @@ bool IsOwnPathLine(QByteArrayView line) {
 }
 
 ListPaths::ListPaths(const QString& folder)
-    : codePage_(platform::AnsiCodePage(PolishUI)), folder_(folder),
-      folderBytes_(platform::PathBytes(folder)) {}
+    : codePage_(platform::AnsiCodePage(PolishUI)), folder_(folder) {}
 
 // A path's readings, the first that names an entry on disk taken: in the list's encoding; the
 // other (the code page in a UTF-8 list; in a code-page one UTF-8, or the bytes where they are not
@@ -170,7 +190,8 @@ std::vector<std::pair<QByteArray, QString>> ListPaths::Readings(QByteArrayView n
 // names lead to are found once for the list and shared by its rows: each row then asks only for
 // its own name in them.
 std::optional<QString> ListPaths::ReadNameByName(QByteArrayView path, bool utf8) const {
-    const QList<QByteArrayView> names = NamesOf(path);
+    const QList<QByteArrayView> names = ResolvedNamesOf(path);
+    if (names.isEmpty() || names.last().isEmpty() || names.last() == "..") return std::nullopt;
     const std::vector<FolderReading>& folders = FoldersOf(names.first(names.size() - 1), utf8);
     const std::vector<std::pair<QByteArray, QString>> readings = Readings(names.last(), utf8);
     for (const FolderReading& folder : folders)
@@ -179,10 +200,11 @@ std::optional<QString> ListPaths::ReadNameByName(QByteArrayView path, bool utf8)
     return std::nullopt;
 }
 
-// The folders the names lead to, each name as a reading that names an entry in the folder before
-// it, in the order of the names' readings; each folder once, where it is first reached (twins
-// under both readings, or a link, lead to it again: what the first way does not find there, no
-// other does). An absolute path's first name is empty.
+// The folders the names (ResolvedNamesOf) lead to, each name as a reading that names an entry in
+// the folder before it, in the order of the names' readings; each folder once, where it is first
+// reached (twins under both readings, or a link, lead to it again: what the first way does not
+// find there, no other does). An absolute path's first name is empty; the ".." a relative one
+// begins with lead up from the list's folder by its letters.
 const std::vector<ListPaths::FolderReading>&
 ListPaths::FoldersOf(const QList<QByteArrayView>& names, bool utf8) const {
     QByteArray key(1, utf8 ? '8' : 'c');
@@ -191,10 +213,13 @@ ListPaths::FoldersOf(const QList<QByteArrayView>& names, bool utf8) const {
     const auto known = foldersOf_.constFind(key);
     if (known != foldersOf_.cend()) return *known;
     std::vector<FolderReading>& found = foldersOf_[key];
-    const bool relative = !names.isEmpty() && names.front().size() > 0;
-    const QByteArray start = !relative                ? QByteArrayLiteral("/")
-                             : folderBytes_.isEmpty() ? QByteArrayLiteral(".")
-                                                      : folderBytes_;
+    const bool relative = names.isEmpty() || !names.front().isEmpty();
+    const qsizetype ups = relative ? std::count(names.begin(), names.end(), "..") : 0;
+    const QString up = QStringList(ups, QStringLiteral("..")).join(u'/');
+    const QByteArray start =
+        relative
+            ? platform::PathBytes(ResolveListPath(up.isEmpty() ? QStringLiteral(".") : up, folder_))
+            : QByteArrayLiteral("/");
     QSet<std::pair<platform::FolderId, qsizetype>> reached; // a folder and the names before it
     const auto join = [](qsizetype at, const QString& read, const QString& name) {
         return at > 0 ? read + u'/' + name : name;
@@ -202,7 +227,7 @@ ListPaths::FoldersOf(const QList<QByteArrayView>& names, bool utf8) const {
     // Each name of plain ASCII reads one way: only the others branch.
     std::function<void(qsizetype, QByteArray, QString)> walk = [&](qsizetype at, QByteArray path,
                                                                    QString read) {
-        const platform::FolderNames::Folder* folder = folders_.Open(path);
+        platform::FolderNames::Folder* folder = folders_.Open(path);
         for (; folder && at < names.size() && IsAsciiBytes(names[at]); ++at) {
             if (!folders_.Holds(*folder, names[at].toByteArray())) return;
             read = join(at, read, QString::fromLatin1(names[at]));
@@ -219,7 +244,7 @@ ListPaths::FoldersOf(const QList<QByteArrayView>& names, bool utf8) const {
             if (folders_.Holds(*folder, nameOnDisk))
                 walk(at + 1, InFolder(path, nameOnDisk), join(at, read, nameRead));
     };
-    walk(relative ? 0 : 1, start, QString());
+    walk(relative ? ups : 1, start, up);
     return found;
 }
 
@@ -230,13 +255,14 @@ bool ListPaths::NamesEntry(const QString& path) const {
     return QFileInfo::exists(resolved);
 }
 
+// The bytes as the path resolves: a ".." goes up by the letters, as the row's path does.
 bool ListPaths::BytesNameEntry(QByteArrayView path) const {
     const QByteArrayView name = path.trimmed();
     if (name.isEmpty() || name.size() >= PATH_MAX) return false;
-    QByteArray bytes = name.toByteArray().replace('\\', '/');
-    if (!bytes.startsWith('/') && !folderBytes_.isEmpty()) bytes.prepend(folderBytes_ + '/');
+    const QString resolved = ResolveListPath(platform::PathOfBytes(name), folder_);
+    if (resolved.contains(QStringLiteral("://"))) return false;
     ++looks_;
-    return platform::IsEntryOnDisk(bytes);
+    return platform::IsEntryOnDisk(platform::PathBytes(resolved));
 }
 
 bool ListPaths::NamesUnderUtf8(QByteArrayView path) const {

@@ -36,8 +36,10 @@ bool IsOwnPathLine(QByteArrayView line);
 // with, to the disk and back: when its reading in the list's encoding names nothing, it is the
 // entry another reading names (the code page, UTF-8, its bytes), or the one its names name each in
 // the reading that names an entry in its folder, at any depth; a path that names nothing under
-// any reading (its drive away) keeps its bytes. Each folder a path is read through name by name is
-// read once, and its names serve every row of the list.
+// any reading (its drive away) keeps its bytes. A ".." goes up by the letters, as the path resolves
+// (ResolveListPath), whichever reading is asked: up from a linked folder is beside the link, not
+// where the link leads. Each folder a path is read through name by name is read once, and its
+// names serve every row of the list.
 class ListPaths {
 public:
     // `folder`: where a relative path leads.
@@ -68,7 +70,7 @@ public:
 private:
     // A folder a path's names lead to, and the names as read.
     struct FolderReading {
-        const platform::FolderNames::Folder* folder;
+        platform::FolderNames::Folder* folder;
         QString read;
     };
 
@@ -79,7 +81,6 @@ private:
 
     platform::TextDecoder codePage_;
     QString folder_;
-    QByteArray folderBytes_;
     mutable platform::FolderNames folders_;
     // The folders of the paths read name by name, by their names and the list's encoding.
     mutable QHash<QByteArray, std::vector<FolderReading>> foldersOf_;

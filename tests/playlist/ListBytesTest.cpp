@@ -341,6 +341,52 @@ TEST(ListBytes, APathKeepsEveryByteItNamesAndEachNameTakesTheReadingThatNamesAnE
     }
 }
 
+// A relative row that goes up out of a list reached through a linked folder ("home/lists" a link
+// to "../data/lists") goes up by its letters, as its path is kept: from "home/lists" to "home",
+// not to where the link leads on disk. Its folder named in UTF-8 and its song in the code page, it
+// is read name by name: beside the link it names the song there (under its name in UTF-8), and
+// beside the link's target it names nothing and keeps its bytes. Either way it reads the same from
+// the list written back.
+TEST(ListBytes, ARowThatGoesUpThroughALinkedFolderGoesUpByItsLetters) {
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    for (const char* folder : {"/home", "/data", "/data/lists"}) MakeFolderBytes(d + folder);
+    ASSERT_EQ(::symlink("../data/lists", (d + "/home/lists").constData()), 0);
+    const QByteArray row = "../Music/\xC3\xA9/caf\xE9.mp3";
+    const QByteArray list = "#EXTM3U\r\n#EXTINF:16,Caf\xE9\r\n" + row + "\r\n";
+    TouchFile(dir.filePath(QStringLiteral("data/lists/list.m3u")), list);
+    const QString folder = dir.filePath(QStringLiteral("home/lists"));
+    const struct {
+        const char* shape;
+        const char* beside; // where the song's folder is
+        QByteArray path;    // the row's bytes once read
+    } cases[] = {
+        {"the song beside the link", "/home", d + "/home/Music/\xC3\xA9/caf\xC3\xA9.mp3"},
+        {"the song beside the link's target", "/data", d + "/home/Music/\xC3\xA9/caf\xE9.mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray music = d + c.beside + "/Music";
+        const QByteArray song = music + "/\xC3\xA9/caf\xC3\xA9.mp3";
+        MakeFolderBytes(music);
+        MakeFolderBytes(music + "/\xC3\xA9");
+        TouchBytes(song);
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(saved ? "as the saved list" : "as Load Playlist reads it");
+            const PlaylistEntries entries = saved ? ReadSavedM3u(PlaylistLines(list, false, folder), folder)
+                                                  : ReadPlaylistFile(folder + QStringLiteral("/list.m3u"));
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_EQ(entries[0].path, platform::PathOfBytes(c.path));
+            const QList<QByteArray> written = PathLines(M3uBytes(entries).bytes);
+            ASSERT_EQ(written.size(), 1);
+            EXPECT_EQ(platform::PathOfBytes(written[0]), platform::PathOfBytes(c.path)) << "written back";
+            const QByteArray copy = M3uBytes(entries).bytes;
+            EXPECT_EQ(ReadSavedM3u(PlaylistLines(copy, false, folder), folder), entries) << "read again";
+        }
+        RemoveBytes({song, music + "/\xC3\xA9", music});
+    }
+}
+
 // A path read name by name follows only the readings that name an entry, and no more of them than
 // a path needs: on a disk whose folders have a twin under the other reading at every level (30
 // levels, each a billion mixes more), a path that leads nowhere is read at once and keeps its bytes.

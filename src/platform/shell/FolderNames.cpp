@@ -10,7 +10,8 @@ namespace canterel::platform {
 namespace {
 
 // A folder of more names is asked one name at a time: its names would cost more memory than the
-// lookups they spare. All the folders' names kept are bounded alike (some tens of MB at most).
+// lookups they spare. All the folders' names and answers kept are bounded alike (some tens of MB
+// at most); past that, a name is asked again each time.
 constexpr qint64 MostNamesOfAFolder = 50'000;
 constexpr qint64 MostNamesKept = 250'000;
 
@@ -25,7 +26,7 @@ size_t qHash(const FolderId& id, size_t seed) noexcept {
     return qHashMulti(seed, id.device, id.inode);
 }
 
-const FolderNames::Folder* FolderNames::Open(const QByteArray& folder) {
+FolderNames::Folder* FolderNames::Open(const QByteArray& folder) {
     auto known = ids_.constFind(folder);
     if (known == ids_.cend()) {
         ++looks_;
@@ -37,31 +38,66 @@ const FolderNames::Folder* FolderNames::Open(const QByteArray& folder) {
     }
     if (!*known) return nullptr;
     const auto [at, added] = folders_.try_emplace(**known);
-    Folder& read = at->second;
-    if (!added) return &read;
-    read.id = **known;
-    read.path = folder;
-    ++looks_;
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.constData()), ::closedir);
-    if (!listing || held_ >= MostNamesKept) return &read;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        if (read.names.size() >= MostNamesOfAFolder || held_ >= MostNamesKept) {
-            held_ -= read.names.size();
-            read.names.clear();
-            return &read;
-        }
-        read.names.insert(QByteArray(entry->d_name));
-        ++held_;
+    Folder& opened = at->second;
+    if (added) {
+        opened.id = **known;
+        opened.path = folder;
     }
-    read.listed = true;
-    return &read;
+    return &opened;
 }
 
-bool FolderNames::Holds(const Folder& folder, const QByteArray& name) {
+bool FolderNames::Holds(Folder& folder, const QByteArray& name) {
     if (name.isEmpty() || name == ".") return true;
-    if (folder.listed) return folder.names.contains(name);
+    using Names = Folder::Names;
+    if (folder.state == Names::Unread) {
+        if (folder.asked.isNull()) {
+            folder.asked = name;
+            folder.there = AskAlone(folder, name);
+            return folder.there;
+        }
+        if (name == folder.asked) return folder.there;
+        List(folder);
+        if (folder.state == Names::Unlisted) Keep(folder, folder.asked, folder.there);
+        folder.asked = {};
+    }
+    if (folder.state == Names::Listed) return folder.names.contains(name);
+    const auto known = folder.answers.constFind(name);
+    if (known != folder.answers.cend()) return *known;
+    const bool there = AskAlone(folder, name);
+    Keep(folder, name, there);
+    return there;
+}
+
+// The folder's names, read once; a folder that cannot be listed, or holds more names than are
+// kept, is left to be asked one name at a time.
+void FolderNames::List(Folder& folder) {
+    folder.state = Folder::Names::Unlisted;
+    ++looks_;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.path.constData()),
+                                                      ::closedir);
+    if (!listing || held_ >= MostNamesKept) return;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (folder.names.size() >= MostNamesOfAFolder || held_ >= MostNamesKept) {
+            held_ -= folder.names.size();
+            folder.names = {};
+            return;
+        }
+        folder.names.insert(QByteArray(entry->d_name));
+        ++held_;
+    }
+    folder.state = Folder::Names::Listed;
+}
+
+bool FolderNames::AskAlone(const Folder& folder, const QByteArray& name) {
     ++looks_;
     return IsEntry(folder.path + '/' + name);
+}
+
+// An answer of a folder that is not listed, kept while there is room.
+void FolderNames::Keep(Folder& folder, const QByteArray& name, bool there) {
+    if (held_ >= MostNamesKept) return;
+    folder.answers.insert(name, there);
+    ++held_;
 }
 
 } // namespace canterel::platform

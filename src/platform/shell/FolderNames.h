@@ -19,25 +19,31 @@ struct FolderId {
 size_t qHash(const FolderId& id, size_t seed = 0) noexcept;
 
 // The names in folders on disk, each folder read once and its names shared by every lookup in it:
-// the rows of a list through the same folders ask the disk once, not once a row. A folder that
-// cannot be listed (no right to read it) or holds more names than are kept is asked one name at a
-// time. Kept for one piece of work: a name made after its folder was read is not seen.
+// the rows of a list through the same folders ask the disk once, not once a row. A folder is read
+// once a second name is asked of it: a folder asked for one name (a row's own folder) is asked
+// that name alone. A folder that cannot be listed (no right to read it) or holds more names than
+// are kept is asked one name at a time, and its answers are kept. Kept for one piece of work: a
+// name made after its folder was read is not seen.
 class FolderNames {
 public:
-    // A folder's names, as read the first time it was asked for.
+    // A folder, and what is known of its names.
     struct Folder {
         FolderId id;
-        QByteArray path;     // the first path that led to it
-        bool listed = false; // else each name is asked alone
-        QSet<QByteArray> names;
+        QByteArray path; // the first path that led to it
+        enum class Names { Unread, Listed, Unlisted } state = Names::Unread;
+        QSet<QByteArray> names; // listed
+        // Unread: the one name asked and its answer. Unlisted: each name asked and its answer.
+        QByteArray asked;
+        bool there = false;
+        QHash<QByteArray, bool> answers;
     };
 
-    // The folder at the path whose bytes are `folder` (links followed), its names read the first
-    // time it is asked for; null when that is no folder. It lives as long as this object.
-    const Folder* Open(const QByteArray& folder);
+    // The folder at the path whose bytes are `folder` (links followed); null when that is no
+    // folder. It lives as long as this object.
+    Folder* Open(const QByteArray& folder);
     // Whether the folder holds an entry named `name` (a link counts, where it leads or not). An
     // empty name and "." are the folder itself.
-    bool Holds(const Folder& folder, const QByteArray& name);
+    bool Holds(Folder& folder, const QByteArray& name);
     // The lookups on disk so far: each path's folder, each folder's names, each name asked alone.
     qint64 Looks() const { return looks_; }
 
@@ -46,9 +52,13 @@ private:
         size_t operator()(const FolderId& id) const noexcept { return qHash(id); }
     };
 
+    void List(Folder& folder);
+    bool AskAlone(const Folder& folder, const QByteArray& name);
+    void Keep(Folder& folder, const QByteArray& name, bool there);
+
     QHash<QByteArray, std::optional<FolderId>> ids_; // by path
     std::unordered_map<FolderId, Folder, IdHash> folders_;
-    qint64 held_ = 0;
+    qint64 held_ = 0; // names and answers kept
     qint64 looks_ = 0;
 };
 
