@@ -12,6 +12,7 @@
 #include "player/Player.h"
 #include "player/PlayerShutdown.h"
 #include "player/SessionEnd.h"
+#include "player/WalkTurnHold.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -41,6 +42,7 @@ PlaylistWalk::PlaylistWalk(ErrorReport& report, SongList& list, Player& player)
 }
 
 bool PlaylistWalk::Reached(int row, int line) {
+    WalkTurnHold();
     if (!goesOn()) return true;
     // Another song starts: what was told about the songs before ends once, here; what the walk
     // passes over is told under the song it reaches.

@@ -1,5 +1,6 @@
 #include "playlist/ListReading.h"
 
+#include "core/EndAsked.h"
 #include "core/LanguageTexts.h"
 #include "platform/shell/PipeHold.h"
 
@@ -25,6 +26,18 @@ struct TestHold {
     QByteArray pipe = qgetenv("CANTEREL_HOLD_LIST_READ");
     qint64 at = qEnvironmentVariableIntValue("CANTEREL_HOLD_LIST_READ_AT");
 };
+
+// For the tests of the moment a list is in: with CANTEREL_HOLD_LIST_IN naming a named pipe, the
+// window's thread waits once it has taken what a reading gave (the rows put in, or nothing to
+// replace), its events running, until a writer has opened the pipe and closed it again or the end
+// is asked.
+void HoldOnceIn() {
+    static const QByteArray pipe = qgetenv("CANTEREL_HOLD_LIST_IN");
+    platform::HoldOnPipe(pipe, [] {
+        LetEventsRun();
+        return EndAsked();
+    });
+}
 
 } // namespace
 
@@ -96,6 +109,7 @@ void ListReading::check() {
     fill_ = nullptr;
     if (std::exchange(told_, false)) emit progressed(QString());
     fill(std::move(read));
+    HoldOnceIn();
 }
 
 } // namespace canterel

@@ -4,9 +4,9 @@
 // of it ends the program with status 0, the saved list either as it was or the whole new list;
 // and a song that ends meanwhile is followed by the list loaded, not by the rows there before.
 // A Load Playlist that replaces nothing during the start's read of the saved list leaves that
-// read to come in and be saved.
+// read to come in and be saved. The moments are held by the program's test holds: the reading at
+// an entry, and the window's thread once a list is in.
 #include "ManagedDisplay.h"
-#include "ProcessorTime.h"
 #include "ProgramEnvironment.h"
 #include "WindowAnswer.h"
 #include "engine/SilentWav.h"
@@ -15,8 +15,8 @@
 #include "support/ListReadHold.h"
 #include "ui/WindowShapes.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
@@ -34,31 +34,12 @@ using test::WaitUntil;
 // The most rows a list holds within the line limit: "#EXTM3U" and two lines a row.
 constexpr int Rows = int((MostPlaylistLines - 1) / 2);
 
-// Whether a process has rested over the last second: it wanted a processor at most a fifth of
-// it (test::Rests). Asked again and again, it keeps what it measured before.
-class Rest {
-public:
-    explicit Rest(qint64 pid) : pid_(pid), wanted_(test::WantedMsByThread(pid)) { since_.start(); }
-    bool operator()() {
-        if (since_.elapsed() < 1000) return false;
-        std::map<qint64, qint64> wanted = test::WantedMsByThread(pid_);
-        const bool rested = test::WantedBetween(wanted_, wanted) * 5 <= since_.elapsed();
-        wanted_ = std::move(wanted);
-        since_.restart();
-        return rested;
-    }
-
-private:
-    qint64 pid_;
-    std::map<qint64, qint64> wanted_;
-    QElapsedTimer since_;
-};
-
 class BigListReadTest : public test::ManagedDisplayTest {
 protected:
     void SetUp() override {
         ManagedDisplayTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
+        nextListIn();
         ASSERT_TRUE(test::WriteSilentWav(songs_.filePath(QStringLiteral("playing.wav")), 120));
         // Paths as long as a real collection's make the list 24 MB.
         const QByteArray drive = QFile::encodeName(songs_.filePath(QStringLiteral("unplugged")));
@@ -102,19 +83,29 @@ protected:
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     }
 
-    // Starts the program playing the first of `songs` and waits until its start is over: the
-    // saved list read (or held), the program idle.
+    // Starts the program playing the first of `songs` and waits for its player and playlist.
     void start(const QStringList& songs) {
         ASSERT_TRUE(
             display_.StartProgram(program_, songs, temporary_.path(), QProcess::SeparateChannels));
         ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty() && !playlist().isEmpty(); }, 60s))
             << "no player and playlist";
-        ASSERT_NO_FATAL_FAILURE(rests());
     }
-    // Waits until the program has rested for a second: what it was doing is done.
-    void rests() {
-        Rest rest(program_.processId());
-        ASSERT_TRUE(WaitUntil([&] { return rest(); }, 120s)) << "the program never rested";
+    // As start, then waits until the start's read of the saved list is in.
+    void startWithTheSavedListIn(const QStringList& songs) {
+        ASSERT_NO_FATAL_FAILURE(start(songs));
+        ASSERT_NO_FATAL_FAILURE(listIn("the saved list"));
+    }
+    // Waits until the next list read comes in (`which`), then lets the program go on.
+    void listIn(const char* which) {
+        ASSERT_TRUE(WaitUntil([this] { return listIn_->Holding(); }, 300s))
+            << which << " never came in";
+        nextListIn();
+    }
+    // A hold of its own for the next list to come in: one that came before and was not waited
+    // for is let go, and cannot be taken for it.
+    void nextListIn() {
+        listIn_.reset();
+        listIn_.emplace(songs_.filePath(QStringLiteral("in")));
     }
 
     QString player() const {
@@ -153,7 +144,9 @@ protected:
 
     // Load Playlist of `list` as a user does: the strip's List button, its menu's "Load playlist",
     // the list's path typed into the dialog and Enter. A press the busy program has not yet
-    // taken is repeated.
+    // taken is repeated. So is the name, typed over, and Enter, once the program has taken them and
+    // the dialog is still there (on a busy machine it once kept a name it had not taken whole); no
+    // key is sent after the dialog has gone.
     void loadPlaylist(const QString& list) {
         const QRect strip = display_.Geometry(playlist()).value_or(QRect());
         ASSERT_FALSE(strip.isEmpty());
@@ -178,12 +171,33 @@ protected:
             },
             120s))
             << "no Load Playlist dialog";
-        display_.Focus(dialog);
-        display_.Xdotool({QStringLiteral("type"), list});
-        display_.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(WaitUntil(
-            [&] { return dialogNamed(QStringLiteral("CTR: Load playlist")).isEmpty(); }, 60s))
-            << "the dialog did not take the list";
+        // The dialog, or its box that says a file is not there, which has its name.
+        const auto open = [&] {
+            return !(dialog = dialogNamed(QStringLiteral("CTR: Load playlist"))).isEmpty();
+        };
+        const QDeadlineTimer deadline(60s);
+        int enters = 0;
+        while (open() && !deadline.hasExpired()) {
+            display_.Focus(dialog);
+            display_.Key(QStringLiteral("ctrl+a"));
+            display_.Xdotool({QStringLiteral("type"), list});
+            display_.Key(QStringLiteral("Return"));
+            ++enters;
+            ASSERT_TRUE(taken()) << "the program did not answer";
+        }
+        ASSERT_FALSE(open()) << "the dialog did not take the list";
+        std::printf("the dialog took the list at Enter %d\n", enters);
+    }
+    // Whether the program has taken the input sent before: the player has answered two pings of
+    // the window manager after it. The toolkit answers a ping as it reads it, and passes on the
+    // input read with it after; by the second ping's answer, it has done so, and the server has
+    // done what the program asked meanwhile.
+    bool taken() const {
+        int pings = 0;
+        const test::PingAnswers answers =
+            test::PingUntil(display_.Environment().value(QStringLiteral("DISPLAY")), player(),
+                            program_.processId(), [&] { return pings++ == 2; });
+        return answers.answered == 2;
     }
 
     enum class Close { Button, AltF4 };
@@ -207,18 +221,20 @@ protected:
     test::ProgramEnvironment environment_;
     QTemporaryDir songs_, temporary_;
     QString big_;
+    std::optional<test::ListInHold> listIn_;
     QProcess program_;
     QString said_;
 };
 
 // The close button and Alt+F4 (the window manager's close) at moments of the reading: 1 s after
-// the dialog's Enter, and at its first entry and among its songs (held there). The program ends
-// with status 0, the saved list as it was or the whole new list, never a part of it.
+// the dialog's Enter, and at its fourth entry and among its songs (held there: every read holds at
+// the entry, and the saved list the start reads has three). The program ends with status 0, the
+// saved list as it was or the whole new list, never a part of it.
 TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) {
     const struct {
         const char* moment;
         std::optional<qint64> heldAt;
-    } moments[] = {{"1 s after Enter", {}}, {"at the first entry", 0}, {"among its songs", 2000}};
+    } moments[] = {{"1 s after Enter", {}}, {"at its fourth entry", 3}, {"among its songs", 2000}};
     for (const Close way : {Close::Button, Close::AltF4}) {
         for (const auto& moment : moments) {
             SCOPED_TRACE(std::string(way == Close::Button ? "the close button " : "Alt+F4 ") +
@@ -227,7 +243,8 @@ TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) 
             std::optional<test::ListReadHold> hold;
             if (moment.heldAt)
                 hold.emplace(songs_.filePath(QStringLiteral("hold")), *moment.heldAt);
-            ASSERT_NO_FATAL_FAILURE(start({songs_.filePath(QStringLiteral("playing.wav"))}));
+            ASSERT_NO_FATAL_FAILURE(
+                startWithTheSavedListIn({songs_.filePath(QStringLiteral("playing.wav"))}));
             ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
             if (hold)
                 EXPECT_TRUE(WaitUntil([&] { return hold->Holding(); }, 300s)) << "never held";
@@ -247,21 +264,22 @@ TEST_F(BigListReadTest, ACloseDuringTheReadEndsTheProgramWithTheSavedListWhole) 
     }
 }
 
-// The player answers the window manager throughout the reading of the 24 MB list: its thread
-// never works more than a second while a ping waits. The list is in at the end.
+// The player answers the window manager throughout the reading of the 24 MB list, until it is in:
+// its thread never works more than a second while a ping waits. The end then saves the list.
 TEST_F(BigListReadTest, ThePlayerAnswersThroughoutTheRead) {
     saveThreeSongs();
-    ASSERT_NO_FATAL_FAILURE(start({songs_.filePath(QStringLiteral("playing.wav"))}));
+    ASSERT_NO_FATAL_FAILURE(
+        startWithTheSavedListIn({songs_.filePath(QStringLiteral("playing.wav"))}));
     ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
-    Rest rest(program_.processId());
     const test::PingAnswers answers =
         test::PingUntil(display_.Environment().value(QStringLiteral("DISPLAY")), player(),
-                        program_.processId(), [&] { return rest(); });
+                        program_.processId(), [&] { return listIn_->Holding(); });
     std::printf("%d pings over the read, the longest answer %lld ms, the player's thread working "
                 "%lld ms of it\n",
                 answers.sent, answers.longestMs, answers.longestWorkMs);
     EXPECT_EQ(answers.answered, answers.sent);
     EXPECT_LT(answers.longestWorkMs, 1000) << "the reading held the window";
+    ASSERT_TRUE(listIn_->Holding()) << "the list never came in";
     ::kill(pid_t(program_.processId()), SIGTERM);
     EXPECT_EQ(ended(), 0) << said_.toStdString();
     EXPECT_EQ(savedList().count("#EXTINF:"), Rows) << "the list was not read whole";
@@ -288,7 +306,8 @@ TEST_F(BigListReadTest, ASongThatEndsDuringTheReadIsFollowedByTheListLoaded) {
         ASSERT_TRUE(write.open(QIODevice::WriteOnly) && write.write(text) == text.size());
     }
     test::ListReadHold hold(songs_.filePath(QStringLiteral("hold")), Rows / 2);
-    ASSERT_NO_FATAL_FAILURE(start({songs_.filePath(QStringLiteral("playing.wav"))}));
+    ASSERT_NO_FATAL_FAILURE(
+        startWithTheSavedListIn({songs_.filePath(QStringLiteral("playing.wav"))}));
     ASSERT_NO_FATAL_FAILURE(loadPlaylist(big_));
     const bool held = WaitUntil([&] { return hold.Holding(); }, 300s);
     EXPECT_TRUE(held) << "the reading was not held";
@@ -312,8 +331,9 @@ TEST_F(BigListReadTest, ASongThatEndsDuringTheReadIsFollowedByTheListLoaded) {
 
 // The start's read of the saved list (three songs) held at its second song, the program started
 // with three songs: a Load Playlist of a file of no bytes meanwhile replaces nothing. Once the read
-// is let go and the program rests, SIGTERM: the end saves what the same start saves without the
-// Load, the saved list's rows and the other two songs of the command line.
+// is let go and the saved list is in (the other songs added with it), SIGTERM: the end saves what
+// the same start saves without the Load, the saved list's rows and the other two songs of the
+// command line.
 TEST_F(BigListReadTest, AnEmptyListLoadedDuringTheStartsReadLeavesTheSavedListToBeSaved) {
     const QString empty = songs_.filePath(QStringLiteral("empty.m3u"));
     {
@@ -334,10 +354,10 @@ TEST_F(BigListReadTest, AnEmptyListLoadedDuringTheStartsReadLeavesTheSavedListTo
         ASSERT_TRUE(WaitUntil([&] { return hold.Holding(); }, 300s)) << "never held";
         if (load) {
             ASSERT_NO_FATAL_FAILURE(loadPlaylist(empty));
-            ASSERT_NO_FATAL_FAILURE(rests()); // the list chosen found empty
+            ASSERT_NO_FATAL_FAILURE(listIn("the list chosen")); // found empty
         }
         hold.LetGo();
-        ASSERT_NO_FATAL_FAILURE(rests()); // the saved list in, the other songs added
+        ASSERT_NO_FATAL_FAILURE(listIn("the saved list")); // the other songs added with it
         ::kill(pid_t(program_.processId()), SIGTERM);
         EXPECT_EQ(ended(), 0) << said_.toStdString();
         saved[load] = savedList();

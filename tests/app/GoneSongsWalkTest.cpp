@@ -1,7 +1,8 @@
 // The real program, on an X server of the test's own, with a playlist as long as the limits allow
 // whose songs are not there any more (the drive that holds them is not mounted): Next walks over
 // every row in seconds, the window answers meanwhile (an end signal or the close button ends the
-// program at once), and the box that names the rows fits the screen.
+// program at once), and the box that names the rows fits the screen. The moments are held by the
+// program's test holds: the start's read of the list at its last row, the walk at one of its rows.
 #include "ManagedDisplay.h"
 #include "ProcessorTime.h"
 #include "ProgramEnvironment.h"
@@ -9,6 +10,8 @@
 #include "engine/SilentWav.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/UserList.h"
+#include "support/ListReadHold.h"
+#include "support/ProgramHold.h"
 #include "ui/WindowShapes.h"
 
 #include <QDir>
@@ -26,10 +29,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::ProcessorMs;
-using test::Rests;
 using test::ThreadProcessorMs;
 using test::WaitUntil;
-using test::Works;
 
 // The most rows a saved list holds within the line limit: "#EXTM3U" and two lines a row.
 constexpr int WalkRows = int((MostPlaylistLines - 1) / 2);
@@ -52,6 +53,18 @@ constexpr qint64 WalkLimitMs(qint64 rowsWorkMs) {
 constexpr qint64 EndLimitMs(qint64 plainMs, qint64 rowsWorkMs) {
     return plainMs * 3 / 2 + rowsWorkMs;
 }
+// How long an end in the walk is waited for: ten times the same end before the walk's first row
+// in the same run, a minute at least. An end the program never takes fails within it.
+std::chrono::milliseconds EndWaitMs(qint64 plainWallMs) {
+    return std::max<std::chrono::milliseconds>(60s, std::chrono::milliseconds(plainWallMs * 10));
+}
+
+// The walk's test hold: the walk waits before its row `at`, the window answering, until a writer
+// has come and gone or the end is asked.
+class WalkHold : public test::ProgramHold {
+public:
+    WalkHold(const QString& pipe, qint64 at) : ProgramHold(pipe, "CANTEREL_HOLD_WALK", at) {}
+};
 
 class GoneSongsWalkTest : public test::ManagedDisplayTest {
 protected:
@@ -89,19 +102,34 @@ protected:
         ManagedDisplayTest::TearDown();
     }
 
-    // Starts the program playing a song and waits until it has read the saved list. Then takes
-    // the list's drive away and does the walk's work over the rows (`rowsWork_`).
-    void startAndUnplug() {
+    // Starts the program playing a song, the start's read of the saved list held once it has
+    // read the list's last row: there takes the list's drive away and, the first time, does the
+    // walk's work over the rows (`rowsWork_`). Then lets the read go on, and presses Next on the
+    // player until the walk holds before its row `at` (the walk's first row is the list's first).
+    void walkHeldAt(qint64 at) {
+        test::ListReadHold read(songs_.filePath(QStringLiteral("read")), WalkRows - 1);
+        walkHold_.emplace(songs_.filePath(QStringLiteral("walk")), at);
         ASSERT_TRUE(display_.StartProgram(program_,
                                           {songs_.filePath(QStringLiteral("playing.wav"))},
                                           temporary_.path(), QProcess::SeparateChannels));
         ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty(); }, 60s)) << "no player";
-        const qint64 pid = program_.processId();
-        ASSERT_TRUE(WaitUntil([pid] { return Rests(pid, 1s); }, 300s)) << "the start never ended";
+        ASSERT_TRUE(WaitUntil([&] { return read.Holding(); }, 300s))
+            << "the start's read never reached the list's last row";
         ASSERT_TRUE(
             QDir(songs_.path()).rename(QStringLiteral("drive"), QStringLiteral("unplugged")));
-        ASSERT_NO_FATAL_FAILURE(lookUpRows());
-        display_.Focus(player());
+        if (!rowsWork_) {
+            ASSERT_NO_FATAL_FAILURE(lookUpRows());
+        }
+        read.LetGo();
+        ASSERT_NO_FATAL_FAILURE(holdWalk());
+    }
+    // Presses Next on the player until the walk holds: until the saved list is in, the playlist
+    // holds at most the song that plays, and Next walks no row.
+    void holdWalk() {
+        ASSERT_TRUE(display_.GiveKeysTo([this] { return player(); }, 60s)) << "no keys";
+        ASSERT_TRUE(test::RepeatUntil([this] { display_.Key(QStringLiteral("b")); },
+                                      [this] { return walkHold_->Holding(); }, 300s, 2s))
+            << "the walk never began";
     }
     // The walk's work over the rows whose songs are gone, in this process: each song looked up
     // where the drive was, its name and path kept for a box.
@@ -119,7 +147,7 @@ protected:
             passed.Add(path.sliced(drive.size() + 1));
             gone.Add(path);
         }
-        rowsWork_ = {clock.elapsed(), ThreadProcessorMs() - before};
+        rowsWork_ = Times{clock.elapsed(), ThreadProcessorMs() - before};
         ASSERT_EQ(gone.Count(), WalkRows) << "the drive is still there";
     }
     void plugIn() {
@@ -127,12 +155,12 @@ protected:
             QDir(songs_.path()).rename(QStringLiteral("unplugged"), QStringLiteral("drive")));
     }
 
-    // As startAndUnplug, then presses Next on the player.
+    // As walkHeldAt its first row, then lets the walk go on.
     void walkOverGoneRows() {
-        ASSERT_NO_FATAL_FAILURE(startAndUnplug());
+        ASSERT_NO_FATAL_FAILURE(walkHeldAt(0));
         walkProcessorMs_ = ProcessorMs(program_.processId());
-        display_.Key(QStringLiteral("b"));
         walk_.start();
+        walkHold_->LetGo();
     }
 
     // How long some work took: on the clock, and of the processor time.
@@ -143,9 +171,13 @@ protected:
 
     // Ends the program by an end signal, or by Alt+F4 on the player (the window manager's close);
     // what the end took (of the program's processor time, but for what it used in its last tenth
-    // of a second or so, after the last look), nothing when the program did not end.
-    std::optional<Times> endBy(bool signal) {
-        if (!signal && !display_.GiveKeysTo([this] { return player(); }, 60s)) return std::nullopt;
+    // of a second or so, after the last look), nothing when the program did not end within
+    // `limit`: then says what it saw.
+    std::optional<Times> endBy(bool signal, std::chrono::milliseconds limit) {
+        if (!signal && !display_.GiveKeysTo([this] { return player(); }, 60s)) {
+            ADD_FAILURE() << "the player never had the keys";
+            return std::nullopt;
+        }
         const qint64 pid = program_.processId();
         const qint64 before = ProcessorMs(pid);
         qint64 used = before;
@@ -160,9 +192,16 @@ protected:
                 used = std::max(used, ProcessorMs(pid));
                 return ended();
             },
-            900s);
-        if (!gone) return std::nullopt;
-        return Times{end.elapsed(), used - before};
+            limit);
+        if (gone) return Times{end.elapsed(), used - before};
+        ADD_FAILURE() << "the program still runs " << end.elapsed() << " ms after the "
+                      << (signal ? "signal" : "close") << ", " << (used - before)
+                      << " ms of its processor time since; a box "
+                      << (box() ? "shown" : "not shown")
+                      << "; the keys with: " << display_.ActiveWindow().toStdString()
+                      << " (the player: " << player().toStdString()
+                      << "); it said: " << program_.readAllStandardError().toStdString();
+        return std::nullopt;
     }
 
     // What an end leaves: status 0, no box of gone songs, every row of the list saved.
@@ -194,9 +233,10 @@ protected:
     test::ProgramEnvironment environment_;
     QTemporaryDir songs_, temporary_;
     QProcess program_;
+    std::optional<WalkHold> walkHold_;
     QElapsedTimer walk_;
-    Times rowsWork_;             // the walk's work over the rows, done by the test
-    qint64 walkProcessorMs_ = 0; // the processor time used before the walk
+    std::optional<Times> rowsWork_; // the walk's work over the rows, done by the test
+    qint64 walkProcessorMs_ = 0;    // the processor time used before the walk
 };
 
 // The walk ends in seconds with one box, which names the first rows and how many there were: it
@@ -210,9 +250,9 @@ TEST_F(GoneSongsWalkTest, TheWalkEndsInSecondsAndItsBoxFitsTheScreen) {
     const qint64 walkProcessorMs = ProcessorMs(program_.processId()) - walkProcessorMs_;
     std::printf("the walk over %d rows and its box: %lld ms, %lld ms of processor time; the same "
                 "rows' work in the test: %lld ms, %lld ms of processor time\n",
-                WalkRows, walkMs, walkProcessorMs, rowsWork_.wallMs, rowsWork_.processorMs);
-    EXPECT_LT(walkMs, WalkLimitMs(rowsWork_.wallMs)) << "the walk held the program";
-    EXPECT_LT(walkProcessorMs, WalkLimitMs(rowsWork_.processorMs)) << "the walk worked too long";
+                WalkRows, walkMs, walkProcessorMs, rowsWork_->wallMs, rowsWork_->processorMs);
+    EXPECT_LT(walkMs, WalkLimitMs(rowsWork_->wallMs)) << "the walk held the program";
+    EXPECT_LT(walkProcessorMs, WalkLimitMs(rowsWork_->processorMs)) << "the walk worked too long";
     EXPECT_TRUE(WalkScreen.contains(*shown))
         << shown->width() << "x" << shown->height() << " at " << shown->x() << "," << shown->y();
     EXPECT_LT(shown->height(), WalkScreen.height() / 2);
@@ -220,33 +260,31 @@ TEST_F(GoneSongsWalkTest, TheWalkEndsInSecondsAndItsBoxFitsTheScreen) {
     EXPECT_TRUE(WaitUntil([this] { return ended(); }, 300s));
 }
 
-// An end signal or the close button in the middle of the walk ends the program at once, as the
-// close button does: status 0, no box, every row of the list saved. The walk adds nothing to the
-// end: it takes about the processor time of the same end of the same list without a walk, in the
-// same run (the close button's end does more than an end signal's, so each is measured alone).
+// An end signal or the close button in the middle of the walk (held there) ends the program at
+// once, as the close button does: status 0, no box, every row of the list saved. The rows walked
+// add nothing to the end: it takes about the processor time of the same end of the same list with
+// the walk held before its first row, in the same run (the close button's end does more than an
+// end signal's, so each is measured alone).
 TEST_F(GoneSongsWalkTest, AnEndInTheMiddleOfTheWalkEndsTheProgramAtOnce) {
     for (const bool signal : {true, false}) {
         SCOPED_TRACE(signal ? "an end signal" : "the close button");
-        ASSERT_NO_FATAL_FAILURE(startAndUnplug());
-        const std::optional<Times> plain = endBy(signal);
-        ASSERT_TRUE(plain) << "the end without a walk";
-        std::printf("without a walk the %s ended the program in %lld ms, %lld ms of its processor "
-                    "time; the rows' work in the test: %lld ms of processor time\n",
+        ASSERT_NO_FATAL_FAILURE(walkHeldAt(0));
+        const std::optional<Times> plain = endBy(signal, 300s);
+        ASSERT_TRUE(plain) << "the end before the walk's first row";
+        std::printf("before the walk's first row the %s ended the program in %lld ms, %lld ms of "
+                    "its processor time; the rows' work in the test: %lld ms of processor time\n",
                     signal ? "signal" : "close", plain->wallMs, plain->processorMs,
-                    rowsWork_.processorMs);
+                    rowsWork_->processorMs);
         ASSERT_NO_FATAL_FAILURE(expectEndedWithTheListSaved());
         ASSERT_NO_FATAL_FAILURE(plugIn());
-        ASSERT_NO_FATAL_FAILURE(walkOverGoneRows());
-        const qint64 pid = program_.processId();
-        ASSERT_TRUE(WaitUntil([pid] { return Works(pid, 200ms); }, 60s))
-            << "the walk did not start";
-        const qint64 into = walk_.elapsed();
-        const std::optional<Times> walkEnd = endBy(signal);
+        ASSERT_NO_FATAL_FAILURE(walkHeldAt(WalkRows / 2));
+        const std::optional<Times> walkEnd = endBy(signal, EndWaitMs(plain->wallMs));
         ASSERT_TRUE(walkEnd) << "the end in the walk";
-        std::printf("ended %lld ms after the %s, %lld ms into the walk, %lld ms of its processor "
+        std::printf("ended %lld ms after the %s, %d rows into the walk, %lld ms of its processor "
                     "time\n",
-                    walkEnd->wallMs, signal ? "signal" : "close", into, walkEnd->processorMs);
-        EXPECT_LT(walkEnd->processorMs, EndLimitMs(plain->processorMs, rowsWork_.processorMs))
+                    walkEnd->wallMs, signal ? "signal" : "close", WalkRows / 2,
+                    walkEnd->processorMs);
+        EXPECT_LT(walkEnd->processorMs, EndLimitMs(plain->processorMs, rowsWork_->processorMs))
             << "the walk held the end";
         ASSERT_NO_FATAL_FAILURE(expectEndedWithTheListSaved());
         ASSERT_NO_FATAL_FAILURE(plugIn());
@@ -255,7 +293,7 @@ TEST_F(GoneSongsWalkTest, AnEndInTheMiddleOfTheWalkEndsTheProgramAtOnce) {
 
 // A start while the drive that holds the saved list's songs is not plugged in keeps every row of
 // the list, and the end after it writes the list back as it was: the songs are there again when
-// the drive is.
+// the drive is. The rows are in once a walk over them begins (held before its first row).
 TEST_F(GoneSongsWalkTest, AStartWithTheDriveAwayKeepsTheSavedListWhole) {
     // The last row a song elsewhere, which is there.
     QFile saved(SavedPlaylistPath());
@@ -269,11 +307,11 @@ TEST_F(GoneSongsWalkTest, AStartWithTheDriveAwayKeepsTheSavedListWhole) {
     saved.close();
     ASSERT_TRUE(QDir(songs_.path()).rename(QStringLiteral("drive"), QStringLiteral("unplugged")));
 
+    walkHold_.emplace(songs_.filePath(QStringLiteral("walk")), 0);
     ASSERT_TRUE(display_.StartProgram(program_, {}, temporary_.path(), QProcess::SeparateChannels));
     ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty(); }, 60s)) << "no player";
-    const qint64 pid = program_.processId();
-    ASSERT_TRUE(WaitUntil([pid] { return Rests(pid, 1s); }, 300s)) << "the start never ended";
-    ::kill(pid_t(pid), SIGTERM);
+    ASSERT_NO_FATAL_FAILURE(holdWalk());
+    ::kill(pid_t(program_.processId()), SIGTERM);
     ASSERT_TRUE(WaitUntil([this] { return ended(); }, 300s));
     EXPECT_EQ(program_.exitCode(), 0);
     const QString said = QString::fromLocal8Bit(program_.readAllStandardError());

@@ -1,7 +1,8 @@
 #pragma once
 
 // A test hold of the program's: a named pipe, named by the environment variable `variable`, at
-// which the program waits at step `variable`_AT of its work, for the tests of that moment.
+// which the program waits at step `variable`_AT of its work (at each such moment while the pipe is
+// there, for a hold without a step), for the tests of that moment.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -17,15 +18,19 @@ namespace canterel::test {
 class ProgramHold {
 public:
     ProgramHold(const QString& pipe, const char* variable, qint64 at)
-        : pipe_(QFile::encodeName(pipe)), variable_(variable), at_(variable_ + "_AT") {
+        : ProgramHold(pipe, variable) {
+        at_ = variable_ + "_AT";
+        qputenv(at_.constData(), QByteArray::number(at));
+    }
+    ProgramHold(const QString& pipe, const char* variable)
+        : pipe_(QFile::encodeName(pipe)), variable_(variable) {
         ::mkfifo(pipe_.constData(), 0600);
         qputenv(variable_.constData(), pipe_);
-        qputenv(at_.constData(), QByteArray::number(at));
     }
     ~ProgramHold() {
         LetGo();
         qunsetenv(variable_.constData());
-        qunsetenv(at_.constData());
+        if (!at_.isEmpty()) qunsetenv(at_.constData());
         ::unlink(pipe_.constData());
     }
     ProgramHold(const ProgramHold&) = delete;
