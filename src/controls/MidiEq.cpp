@@ -27,16 +27,13 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
-#include <QStringList>
-#include <cmath>
+#include <optional>
 
 namespace canterel {
 
 namespace {
 
-constexpr int WindowWidth = 353, WindowHeight = 206;
 constexpr int TransposeTop = 171, TempoTop = 186;
-const QString EqPositionValue = QStringLiteral("eq position");
 
 Ed_Button* pageButton(QWidget* parent, const char* name, const QString& caption, bool menu,
                       int left, int top) {
@@ -81,7 +78,7 @@ MidiEq::MidiEq(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     buildControls();
     ErrorReport report(QStringLiteral("MidiEq->Load"));
     report.step(2, [this] {
-        setFixedSize(WindowWidth, WindowHeight);
+        setFixedSize(DesignedSize);
         background_ = SkinPicture(Skin::Controls);
     });
     report.step(3, [this] { bClose_->setToolTip(GetText(QStringLiteral("Close"))); });
@@ -222,13 +219,12 @@ void MidiEq::LoadWindowPosition() {
         move(player.x(), player.y() + player.height());
         return;
     }
-    const QStringList fields = stored.split(QLatin1Char(','));
-    bool leftOk = false, topOk = false;
-    const qint64 left = fields.value(0).trimmed().toLongLong(&leftOk);
-    const qint64 top = fields.value(1).trimmed().toLongLong(&topOk);
-    if (!leftOk || !topOk) throw NumberedError(13, "eq position is not two numbers");
-    move(static_cast<int>(std::floor(double(left) / TwipsPerPixel)),
-         static_cast<int>(std::floor(double(top) / TwipsPerPixel)));
+    // The place as saved, or brought within reach of the screens there are now, docked to the
+    // player where it stood docked.
+    const QWidget* player = isLoaded<Player>() ? &form<Player>() : nullptr;
+    const std::optional<QRect> place = StartFrames(player).controls;
+    if (!place) throw NumberedError(13, "eq position is not two numbers");
+    move(place->topLeft());
 }
 
 void MidiEq::SaveWindowPosition() {

@@ -73,6 +73,8 @@ public:
     QLabel* labTONE() const { return labTone_; }
     QLabel* labTMP() const { return labTmp_; }
 
+    // The window's size: the skin's, fixed.
+    static constexpr QSize DesignedSize{353, 206};
     static constexpr int ThumbCentre = 109;
     static constexpr int ThumbLeftmost = 77;
     static constexpr int ThumbRightmost = 141;

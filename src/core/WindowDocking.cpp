@@ -132,11 +132,18 @@ void StartDockMove(const DockRect& window, const QPoint& cursor, std::vector<Doc
     DockRects = std::move(targets);
 }
 
+DockedWindows DockedToPlayer(const DockRect& player, const DockRect& list,
+                             const DockRect& controls) {
+    DockedWindows docked{touches(player, list), touches(player, controls)};
+    if (docked.controls && !docked.list) docked.list = touches(list, controls);
+    if (docked.list && !docked.controls) docked.controls = touches(controls, list);
+    return docked;
+}
+
 DockOffsets DockMove(const DockRect& player, const DockRect& list, const DockRect& controls) {
-    ListDocked = touches(player, list);
-    ControlsDocked = touches(player, controls);
-    if (ControlsDocked && !ListDocked) ListDocked = touches(list, controls);
-    if (ListDocked && !ControlsDocked) ControlsDocked = touches(controls, list);
+    const DockedWindows docked = DockedToPlayer(player, list, controls);
+    ListDocked = docked.list;
+    ControlsDocked = docked.controls;
     return {player.left - list.left, player.top - list.top, player.left - controls.left,
             player.top - controls.top};
 }

@@ -58,8 +58,16 @@ extern bool ListDocked, ControlsDocked;
 // The values above as at start: no targets, no drag, nothing snapped or docked.
 void ResetDocking();
 
-// At the start of a player drag: which of the two other windows touches the player (an edge of
-// it lies exactly on the opposite edge of the player), or touches the one that does; and the
+// Which of the two other windows stands docked to the player: it touches the player (an edge of
+// it lies exactly on the opposite edge of the player), or touches the one that does.
+struct DockedWindows {
+    bool list = false, controls = false;
+    bool operator==(const DockedWindows&) const = default;
+};
+DockedWindows DockedToPlayer(const DockRect& player, const DockRect& list,
+                             const DockRect& controls);
+
+// At the start of a player drag: the windows docked to the player (DockedToPlayer), and the
 // offsets that keep them in place while the player moves.
 DockOffsets DockMove(const DockRect& player, const DockRect& list, const DockRect& controls);
 

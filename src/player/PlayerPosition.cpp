@@ -1,5 +1,6 @@
 #include "player/PlayerPosition.h"
 
+#include "controls/MidiEq.h"
 #include "core/ErrorReport.h"
 #include "core/Registry.h"
 #include "core/WindowReach.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cmath>
+#include <optional>
 
 namespace canterel {
 
@@ -26,18 +28,41 @@ namespace {
 constexpr int FirstListHeightTwips = 3000;
 constexpr int FirstKaraokeWidthTwips = 5640;
 
-// A field of a stored position: a whole number of twips.
-int twipsField(const QStringList& fields, qsizetype index) {
-    if (index >= fields.size()) throw NumberedError(9, "position field missing");
+// A field of a stored position: a whole number of twips; none when missing or not one.
+std::optional<int> twipsField(const QStringList& fields, qsizetype index) {
+    if (index >= fields.size()) return std::nullopt;
     bool ok = false;
     const qint64 twips = fields[index].trimmed().toLongLong(&ok);
-    if (!ok || std::abs(twips) > 100'000'000)
-        throw NumberedError(13, "position field not a number");
+    if (!ok || std::abs(twips) > 100'000'000) return std::nullopt;
     return static_cast<int>(twips);
+}
+
+// Throws unless the first `count` fields of a stored position are whole numbers of twips.
+void checkFields(const QStringList& fields, qsizetype count) {
+    for (qsizetype index = 0; index < count; ++index) {
+        if (index >= fields.size()) throw NumberedError(9, "position field missing");
+        if (!twipsField(fields, index)) throw NumberedError(13, "position field not a number");
+    }
 }
 
 int toPixels(double twips) {
     return static_cast<int>(std::floor(twips / TwipsPerPixel));
+}
+
+// The frame a stored position gives, in pixels: its left and top with `size`, or with its own
+// width and height when there is no size; none without a value or with one of the wrong form.
+std::optional<QRect> savedFrame(const QString& name, const std::optional<QSize>& size) {
+    const QString stored = GetRegString(ProgramKey, name);
+    if (stored.isEmpty()) return std::nullopt;
+    const QStringList fields = stored.split(QLatin1Char(','));
+    std::vector<int> pixels;
+    for (qsizetype index = 0; index < (size ? 2 : 4); ++index) {
+        const std::optional<int> twips = twipsField(fields, index);
+        if (!twips) return std::nullopt;
+        pixels.push_back(toPixels(*twips));
+    }
+    return size ? QRect(QPoint(pixels[0], pixels[1]), *size)
+                : QRect(pixels[0], pixels[1], pixels[2], pixels[3]);
 }
 
 QString flag(bool value) {
@@ -53,6 +78,14 @@ QRect workAreaAt(const QWidget& window) {
 
 } // namespace
 
+GroupFrames StartFrames(const QWidget* player) {
+    return BroughtWithinReach(
+        {player ? savedFrame(PlayerPositionValue, player->size()) : std::nullopt,
+         savedFrame(UserListPositionValue, std::nullopt),
+         savedFrame(EqPositionValue, MidiEq::DesignedSize)},
+        ScreenWorkAreas());
+}
+
 void RestorePlayerPosition(QWidget& player, const std::vector<QRect>& controls) {
     const QString stored = GetRegString(ProgramKey, PlayerPositionValue);
     if (stored.isEmpty()) {
@@ -67,7 +100,8 @@ void RestorePlayerPosition(QWidget& player, const std::vector<QRect>& controls) 
         return;
     }
     const QStringList fields = stored.split(QLatin1Char(','));
-    player.move(toPixels(twipsField(fields, 0)), toPixels(twipsField(fields, 1)));
+    checkFields(fields, 2);
+    player.move(StartFrames(&player).player.value().topLeft());
     if (fields.size() < 5) throw NumberedError(9, "player position has no window flags");
     ListShown = fields[4] == QStringLiteral("1");
     if (fields.size() > 5) ControlsShown = fields[5] == QStringLiteral("1");
@@ -81,9 +115,8 @@ void RestoreListPosition(QWidget& list, const QWidget& player) {
         list.setGeometry(KeptOnArea(under, workAreaAt(player)));
         return;
     }
-    const QStringList fields = stored.split(QLatin1Char(','));
-    list.setGeometry(toPixels(twipsField(fields, 0)), toPixels(twipsField(fields, 1)),
-                     toPixels(twipsField(fields, 2)), toPixels(twipsField(fields, 3)));
+    checkFields(stored.split(QLatin1Char(',')), 4);
+    list.setGeometry(StartFrames(&player).list.value());
 }
 
 QString ListPositionText(const QWidget& list) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/GroupReach.h"
+
 #include <QRect>
 #include <QString>
 #include <vector>
@@ -8,7 +10,8 @@ class QWidget;
 
 // Where the player and playlist windows stand from one run to the next: the registry values
 // "player position" (left, top, width, height in twips, then "1"/"0" for the playlist window
-// and "1"/"0" for the controls window shown) and "userlist position" (left, top, width, height).
+// and "1"/"0" for the controls window shown) and "userlist position" (left, top, width, height);
+// with the controls window's "eq position" (left, top), the places the start gives the group.
 namespace canterel {
 
 // Whether the playlist window and the controls window are to be shown; restored at start-up
@@ -18,18 +21,26 @@ extern bool ControlsShown;
 
 inline const QString PlayerPositionValue = QStringLiteral("player position");
 inline const QString UserListPositionValue = QStringLiteral("userlist position");
+inline const QString EqPositionValue = QStringLiteral("eq position");
+
+// Where the player, the playlist and the controls window go at a start, in pixels: their saved
+// places, each kept as it is where the user can get at it on the screens there are now, and else
+// brought onto one with the windows docked to it (GroupReach.h). A window with no saved place, or
+// one of the wrong form, has none; so has the player when there is none (a controls window made
+// alone, as the tools and tests make it).
+GroupFrames StartFrames(const QWidget* player);
 
 // Moves the player as "player position" says and sets ListShown and ControlsShown from it; with
 // no value, puts it at its first place (PlayerFirstPlace: centred on the screen shifted 2820
 // twips to the right, kept on the work area with the windows around it, and clear of the room an
 // editor needs beside `controls`, what a click acts on in the player's pixels) and shows the
-// playlist. A value of the wrong form throws, after moving the window when its first two fields
-// are whole numbers.
+// playlist. The place is the start's (StartFrames). A value of the wrong form throws, after
+// moving the window when its first two fields are whole numbers.
 void RestorePlayerPosition(QWidget& player, const std::vector<QRect>& controls = {});
 
-// Places the playlist window as "userlist position" says, or under the player with its width
-// and 3000 twips high, kept on the work area, when there is no value. Throws on a value of the
-// wrong form.
+// Places the playlist window as "userlist position" says (at the start's place, StartFrames),
+// or under the player with its width and 3000 twips high, kept on the work area, when there is no
+// value. Throws on a value of the wrong form.
 void RestoreListPosition(QWidget& list, const QWidget& player);
 
 // The text of "userlist position" for the playlist window where it stands now.

@@ -36,11 +36,15 @@ QRect StandingFrame(const QWidget& window) {
     return frame;
 }
 
-bool StandsWithinReach(const QWidget& window) {
-    std::vector<QRect> screens;
+std::vector<QRect> ScreenWorkAreas() {
+    std::vector<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens())
-        screens.push_back(screen->availableGeometry());
-    return WithinReach(StandingFrame(window), screens);
+        areas.push_back(screen->availableGeometry());
+    return areas;
+}
+
+bool StandsWithinReach(const QWidget& window) {
+    return WithinReach(StandingFrame(window), ScreenWorkAreas());
 }
 
 void DockDrag::BeginMove(const QPoint& cursor) {

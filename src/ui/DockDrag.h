@@ -22,6 +22,9 @@ std::vector<DockRect> CollectDockWindows(const QWidget& window);
 // (the frame's corner at the screen's origin), and keep it until the window moves again.
 QRect StandingFrame(const QWidget& window);
 
+// The work areas of the screens there are now, in the windows' pixels.
+std::vector<QRect> ScreenWorkAreas();
+
 // Whether the window where it stands now can be got hold of on one of the screens
 // (WindowReach.h); its place is saved only then.
 bool StandsWithinReach(const QWidget& window);

@@ -88,12 +88,17 @@ public:
         }
     }
 
-    // Starts the server on a free display it chooses itself, then openbox; false when either
-    // does not come up, twice. A whole suite run at once on a busy machine can hold either back
-    // for many seconds: each is given as long as the tests give the program's windows.
-    bool Start(QSize screen = QSize(1280, 1024)) {
+    // Who manages the display's windows: openbox, or no one (each window stands where its
+    // program puts it, as on a bare X server or a kiosk).
+    enum class Manager { Openbox, None };
+
+    // Starts the server on a free display it chooses itself, then openbox unless `manager` says
+    // none; false when either does not come up, twice. A whole suite run at once on a busy
+    // machine can hold either back for many seconds: each is given as long as the tests give the
+    // program's windows.
+    bool Start(QSize screen = QSize(1280, 1024), Manager manager = Manager::Openbox) {
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (startOnce(screen)) return true;
+            if (startOnce(screen, manager)) return true;
             said_ += QString::fromLocal8Bit(server_.readAllStandardError() +
                                             windowManager_.readAllStandardError());
             End();
@@ -301,7 +306,7 @@ public:
     }
 
 private:
-    bool startOnce(QSize screen) {
+    bool startOnce(QSize screen, Manager manager) {
         server_.start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                        QStringLiteral("0"),
@@ -317,6 +322,7 @@ private:
             std::chrono::seconds(60));
         if (!named || !number.contains('\n')) return false;
         name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        if (manager == Manager::None) return true;
         windowManager_.setProcessEnvironment(Environment());
         windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         const bool managed = WaitUntil(

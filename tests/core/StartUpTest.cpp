@@ -187,6 +187,20 @@ TEST_F(StartUpTest, AFirstStartKeepsTheListOnTheWorkArea) {
     EXPECT_EQ(list.geometry(), QRect(area.left() + 100, area.bottom() + 1 - 200, 353, 200));
 }
 
+// Places left on a larger screen come onto this one, the playlist still docked under the player.
+TEST_F(StartUpTest, PlacesOutOfReachComeOntoTheScreenDocked) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    SetRegValue(ProgramKey, PlayerPositionValue, QStringLiteral("22500,10500,5295,2250,1,0"));
+    SetRegValue(ProgramKey, UserListPositionValue, QStringLiteral("22500,12750,5295,3435"));
+    QWidget player, list;
+    player.resize(353, 150);
+    RestorePlayerPosition(player);
+    RestoreListPosition(list, player);
+    EXPECT_TRUE(area.contains(player.geometry())) << player.x() << "," << player.y();
+    EXPECT_EQ(list.geometry(), QRect(player.x(), player.y() + 150, 353, 229));
+    EXPECT_EQ(list.geometry().bottomRight(), area.bottomRight()) << "moved as little as it takes";
+}
+
 TEST_F(StartUpTest, APlayerPositionOfTheWrongFormIsAnError) {
     const struct {
         const char* stored;
