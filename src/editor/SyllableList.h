@@ -17,9 +17,9 @@ namespace canterel {
 //
 // The current row is the one the editor's tools act on, so while any row is selected it is one of
 // them. Ctrl with a key that moves it does what the key does alone: the view would move it past
-// the selection. A click that leaves it out of the selection (Ctrl taking it out, Ctrl or Shift
-// with the right button, which move it alone) puts it back on the row it was on, or, that row
-// taken out too, on the nearest selected row.
+// the selection. A click or a drag that leaves it out of the selection (Ctrl taking rows out, Ctrl
+// or Shift with the right button, which move it alone) puts it back on the row it was on, or, that
+// row taken out too, on the nearest selected row.
 class SyllableList : public QTableView {
 public:
     using QTableView::QTableView;
