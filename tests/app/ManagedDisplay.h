@@ -307,11 +307,13 @@ public:
 
 private:
     bool startOnce(QSize screen, Manager manager) {
+        // No key repeats: a key goes down and up in two runs of the tool, and on a busy machine
+        // the time between them can pass the repeat delay, giving the program the key again.
         server_.start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                        QStringLiteral("0"),
                        QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-r")});
         QByteArray number;
         const bool named = WaitUntil(
             [&] {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -218,14 +219,20 @@ TEST_F(ListReadTest, ALongReadingSaysHowFarItIs) {
             return RowsRead(3);
         },
         [](ListRead) {});
+    // A busy machine may tell before the worker has counted its songs: the words are waited for
+    // until they give the whole count.
+    const auto toldAll = [&told] {
+        return std::any_of(told.cbegin(), told.cend(),
+                           [](const QString& text) { return text.contains(QStringLiteral("1234")); });
+    };
     ASSERT_TRUE(test::WaitFor([&] {
-        seen = !told.isEmpty();
+        seen = toldAll();
         return !reading.Running();
     }));
     ASSERT_GE(told.size(), 2);
-    EXPECT_TRUE(told.first().contains(QStringLiteral("party.m3u")) &&
-                told.first().contains(QStringLiteral("1234")))
-        << told.first().toStdString();
+    EXPECT_TRUE(toldAll()) << told.join(u'|').toStdString();
+    for (qsizetype i = 0; i + 1 < told.size(); ++i)
+        EXPECT_TRUE(told[i].contains(QStringLiteral("party.m3u"))) << told[i].toStdString();
     EXPECT_EQ(told.last(), QString());
 }
 
