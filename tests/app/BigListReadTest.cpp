@@ -192,10 +192,13 @@ protected:
     // the window manager after it. The toolkit answers a ping as it reads it, and passes on the
     // input read with it after; by the second ping's answer, it has done so, and the server has
     // done what the program asked meanwhile.
+    // On a busy machine the X tools may miss the player: it is looked for again.
     bool taken() const {
+        QString id;
+        if (!WaitUntil([&] { return !(id = player()).isEmpty(); }, 60s)) return false;
         int pings = 0;
         const test::PingAnswers answers =
-            test::PingUntil(display_.Environment().value(QStringLiteral("DISPLAY")), player(),
+            test::PingUntil(display_.Environment().value(QStringLiteral("DISPLAY")), id,
                             program_.processId(), [&] { return pings++ == 2; });
         return answers.answered == 2;
     }
