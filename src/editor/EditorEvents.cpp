@@ -1,5 +1,6 @@
 // What the editor's controls do with keys, clicks and the focus.
 #include "editor/Editor.h"
+#include "editor/SyllableList.h"
 #include "editor/Up_Down.h"
 #include "editor/offset.h"
 #include "engine/Transport.h"
@@ -33,19 +34,7 @@ bool ctrlAlone(const QKeyEvent& event) {
 
 // The keys the list moves its current row with, and Tab, which leaves the list.
 bool listOwnKey(int key) {
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        return false;
-    }
+    return SyllableList::MovesCurrentRow(key) || key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
 } // namespace

@@ -5,9 +5,7 @@
 #include <cstdlib>
 
 namespace canterel {
-namespace {
-
-bool movesCurrentRow(int key) {
+bool SyllableList::MovesCurrentRow(int key) {
     switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -21,8 +19,6 @@ bool movesCurrentRow(int key) {
     }
 }
 
-} // namespace
-
 QModelIndex SyllableList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
     if ((action != MoveHome && action != MoveEnd) || rows == 0)
@@ -33,7 +29,7 @@ QModelIndex SyllableList::moveCursor(CursorAction action, Qt::KeyboardModifiers 
 }
 
 void SyllableList::keyPressEvent(QKeyEvent* event) {
-    if (movesCurrentRow(event->key()) && event->modifiers().testFlag(Qt::ControlModifier)) {
+    if (MovesCurrentRow(event->key()) && event->modifiers().testFlag(Qt::ControlModifier)) {
         QKeyEvent alone(event->type(), event->key(), event->modifiers() & ~Qt::ControlModifier,
                         event->text(), event->isAutoRepeat(), quint16(event->count()));
         keyPressEvent(&alone);

@@ -24,6 +24,9 @@ class SyllableList : public QTableView {
 public:
     using QTableView::QTableView;
 
+    // The keys that move the current row.
+    static bool MovesCurrentRow(int key);
+
     void keyboardSearch(const QString&) override {}
 
 protected:
