@@ -210,9 +210,13 @@ protected:
         // The dialog began listing the folder's files on a thread of its own before it showed,
         // and shows them as they come: all are there once the program rests. (A folder typed into
         // it was listed only once the server had passed the typed keys on, which a busy machine
-        // did after the program had rested: every file was chosen from an empty list.)
+        // did after the program had rested: every file was chosen from an empty list.) The rest
+        // asked is the window's thread's and the listing's: the sound's threads wake many times a
+        // second and never rest on a busy machine.
         const qint64 pid = program_.processId();
-        ASSERT_TRUE(WaitUntil([pid] { return test::Rests(pid, 500ms); }, 120s * slow_))
+        ASSERT_TRUE(WaitUntil(
+            [pid] { return test::Rests(pid, 500ms, {QStringLiteral("QFileInfoGather")}); },
+            120s * slow_))
             << "the dialog never rested";
         // From the file name, where the dialog opens, to its list; every file in it.
         display_.Focus(box);

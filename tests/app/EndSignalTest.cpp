@@ -2,7 +2,6 @@
 // on an X server of the test's own: in a box of the start, before its windows, while it reads a
 // long saved playlist. It ends as its close button does, with status 0, and nothing asks.
 #include "ManagedDisplay.h"
-#include "ProcessorTime.h"
 #include "ProgramEnvironment.h"
 #include "core/SystemHelpers.h"
 #include "engine/SilentWav.h"
@@ -266,6 +265,7 @@ TEST_F(EndSignalTest, AnEndSignalAtAnyMomentOfTheStartNeverWaitsForAClick) {
     const QByteArray list = listWith("-1");
     const QByteArray writtenBack = listWith("30");
 
+    std::optional<test::ListInHold> listIn;
     const struct {
         const char* moment;
         std::optional<qint64> heldAt; // the row the read is held at
@@ -275,8 +275,10 @@ TEST_F(EndSignalTest, AnEndSignalAtAnyMomentOfTheStartNeverWaitsForAClick) {
          [this] { return TakesSignal(program_.processId(), SIGTERM); }},
         {"once a window shows, the read held among its rows", 10000,
          [this] { return windowShown(); }},
+        // The window's thread held once the saved list is in, the start's last step: a rest of
+        // the program's is no sign of it on a busy machine, where its sound never rests.
         {"once a window shows and the start is over", std::nullopt,
-         [this] { return windowShown() && test::Rests(program_.processId(), 1s); }},
+         [this, &listIn] { return windowShown() && listIn && listIn->Holding(); }},
     };
     for (const auto& moment : moments) {
         SCOPED_TRACE(moment.moment);
@@ -285,6 +287,7 @@ TEST_F(EndSignalTest, AnEndSignalAtAnyMomentOfTheStartNeverWaitsForAClick) {
         ASSERT_TRUE(WriteBytes(SavedPlaylistPath(), list));
         std::optional<test::ListReadHold> hold;
         if (moment.heldAt) hold.emplace(songs_.filePath(QStringLiteral("hold")), *moment.heldAt);
+        else listIn.emplace(songs_.filePath(QStringLiteral("in")));
         start({});
         ASSERT_TRUE(WaitUntil(moment.reached, 60s));
         EXPECT_EQ(endBy(SIGTERM), 0) << said_.toStdString();

@@ -322,7 +322,10 @@ private:
                 return number.contains('\n') || server_.state() == QProcess::NotRunning;
             },
             std::chrono::seconds(60));
-        if (!named || !number.contains('\n')) return false;
+        if (!named || !number.contains('\n')) {
+            said_ += QStringLiteral("Xvfb gave no display number\n");
+            return false;
+        }
         name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
         if (manager == Manager::None) return true;
         windowManager_.setProcessEnvironment(Environment());
@@ -334,6 +337,7 @@ private:
                     .contains(QStringLiteral("window id"));
             },
             std::chrono::seconds(60));
+        if (!managed) said_ += QStringLiteral("openbox did not come up\n");
         return managed && settleKeyboard();
     }
 
@@ -342,9 +346,11 @@ private:
     // meanwhile passes them by (a test's first Alt+F4 reached the program, not the manager). One
     // key no one takes makes that change before any test's key, and the manager's answer to a
     // request after it says it has taken its bindings again.
-    bool settleKeyboard() const {
+    bool settleKeyboard() {
         Key(QStringLiteral("shift"));
-        return ManagerAnswers(name_, std::chrono::seconds(60));
+        const bool answered = ManagerAnswers(name_, std::chrono::seconds(60));
+        if (!answered) said_ += QStringLiteral("openbox did not answer after the first key\n");
+        return answered;
     }
 
     QProcess server_;

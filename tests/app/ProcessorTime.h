@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <chrono>
 #include <ctime>
@@ -30,13 +31,26 @@ inline qint64 ThreadProcessorMs() {
     return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
 }
 
+// Whether the thread whose /proc folder is `task` has a name beginning with one of `names`.
+inline bool NamedOneOf(const QString& task, const QStringList& names) {
+    QFile comm(task + QStringLiteral("/comm"));
+    if (!comm.open(QIODevice::ReadOnly)) return false;
+    const QString name = QString::fromUtf8(comm.readAll().trimmed());
+    for (const QString& start : names)
+        if (name.startsWith(start)) return true;
+    return false;
+}
+
 // The time each thread of the process has wanted a processor so far, in milliseconds by thread
 // id: run on one, or waited runnable for one. Unlike the processor time, a busy machine does not
 // hide a thread's work from it: a thread held back waits runnable.
-inline std::map<qint64, qint64> WantedMsByThread(qint64 pid) {
+// With `names`, only the main thread and the threads whose names begin with one of them count.
+inline std::map<qint64, qint64> WantedMsByThread(qint64 pid, const QStringList& names = {}) {
     std::map<qint64, qint64> wanted;
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!names.isEmpty() && task.toLongLong() != pid && !NamedOneOf(tasks + u'/' + task, names))
+            continue;
         QFile stat(tasks + u'/' + task + QStringLiteral("/schedstat"));
         if (!stat.open(QIODevice::ReadOnly)) continue;
         const QList<QByteArray> fields = stat.readAll().split(' ');
@@ -59,16 +73,18 @@ inline qint64 WantedBetween(const std::map<qint64, qint64>& before,
 }
 
 // Whether the process works (it wanted a processor at least half of `span`'s time), or rests
-// (at most a fifth of it), as measured over `span`.
+// (at most a fifth of it), as measured over `span`. With `names`, only the window's thread and
+// the threads so named are asked: the program's other threads (the sound's, which wake many times
+// a second and on a busy machine wait each time for a processor) never rest there.
 inline bool Works(qint64 pid, std::chrono::milliseconds span) {
     const std::map<qint64, qint64> before = WantedMsByThread(pid);
     QThread::msleep(quint64(span.count()));
     return WantedBetween(before, WantedMsByThread(pid)) * 2 >= span.count();
 }
-inline bool Rests(qint64 pid, std::chrono::milliseconds span) {
-    const std::map<qint64, qint64> before = WantedMsByThread(pid);
+inline bool Rests(qint64 pid, std::chrono::milliseconds span, const QStringList& names = {}) {
+    const std::map<qint64, qint64> before = WantedMsByThread(pid, names);
     QThread::msleep(quint64(span.count()));
-    return WantedBetween(before, WantedMsByThread(pid)) * 5 <= span.count();
+    return WantedBetween(before, WantedMsByThread(pid, names)) * 5 <= span.count();
 }
 
 } // namespace canterel::test
