@@ -42,10 +42,16 @@ bool ManagerAnswers(const QString& display, std::chrono::milliseconds limit) {
     request.xclient.window = asking;
     request.xclient.message_type = XInternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS", False);
     request.xclient.format = 32;
-    XSendEvent(connection, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &request);
-    XFlush(connection);
-    const bool answered = propertySet(connection, extents, deadline);
+    // Asked again every few seconds: on a busy machine one request went unanswered for a minute
+    // (twice in one start), the manager otherwise up.
+    bool answered = false;
+    while (!answered && !deadline.hasExpired()) {
+        XSendEvent(connection, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
+        XFlush(connection);
+        const QDeadlineTimer turn(std::min<qint64>(deadline.remainingTime(), 5000));
+        answered = propertySet(connection, extents, turn);
+    }
     XDestroyWindow(connection, asking);
     XCloseDisplay(connection);
     return answered;
