@@ -58,21 +58,20 @@ QList<QByteArrayView> NamesOf(QByteArrayView path) {
     return names;
 }
 
-// The names of a path as it resolves (ResolveListPath): "." and empty names dropped, and each
-// ".." taking off the name before it by the letters, not where a link leads on disk; the ".." that
-// go up out of the list's folder stay first. An absolute path's first name is empty, and ".." at
-// its root is the root.
+// The names of a path as it is opened, "." and empty names dropped. A relative path's ".." takes
+// off the name before it by the letters, as it resolves (ResolveListPath), not where a link leads
+// on disk; the ".." that go up out of the list's folder stay first. An absolute path is opened as
+// it is written: its ".." stay, to go up on disk from where the names before them lead (a link's
+// target), and its first name is empty.
 QList<QByteArrayView> ResolvedNamesOf(QByteArrayView path) {
     const QList<QByteArrayView> names = NamesOf(path);
     const qsizetype root = names.size() > 1 && names.front().isEmpty() ? 1 : 0;
     QList<QByteArrayView> resolved = names.first(root);
     for (const QByteArrayView name : names.sliced(root)) {
         if (name.isEmpty() || name == ".") continue;
-        if (name != "..")
-            resolved << name;
-        else if (resolved.size() > root && resolved.back() != "..")
+        if (name == ".." && root == 0 && !resolved.isEmpty() && resolved.back() != "..")
             resolved.removeLast();
-        else if (root == 0)
+        else
             resolved << name;
     }
     return resolved;
@@ -203,8 +202,9 @@ std::optional<QString> ListPaths::ReadNameByName(QByteArrayView path, bool utf8)
 // The folders the names (ResolvedNamesOf) lead to, each name as a reading that names an entry in
 // the folder before it, in the order of the names' readings; each folder once, where it is first
 // reached (twins under both readings, or a link, lead to it again: what the first way does not
-// find there, no other does). An absolute path's first name is empty; the ".." a relative one
-// begins with lead up from the list's folder by its letters.
+// find there, no other does). An absolute path's first name is empty, and its ".." go up on disk
+// from the folder they are in; the ".." a relative one begins with lead up from the list's folder
+// by its letters.
 const std::vector<ListPaths::FolderReading>&
 ListPaths::FoldersOf(const QList<QByteArrayView>& names, bool utf8) const {
     QByteArray key(1, utf8 ? '8' : 'c');
@@ -255,7 +255,8 @@ bool ListPaths::NamesEntry(const QString& path) const {
     return QFileInfo::exists(resolved);
 }
 
-// The bytes as the path resolves: a ".." goes up by the letters, as the row's path does.
+// The bytes as the path resolves, as the row's path does: a relative path's ".." goes up by the
+// letters, an absolute path is opened as it is written.
 bool ListPaths::BytesNameEntry(QByteArrayView path) const {
     const QByteArrayView name = path.trimmed();
     if (name.isEmpty() || name.size() >= PATH_MAX) return false;

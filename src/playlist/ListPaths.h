@@ -36,10 +36,11 @@ bool IsOwnPathLine(QByteArrayView line);
 // with, to the disk and back: when its reading in the list's encoding names nothing, it is the
 // entry another reading names (the code page, UTF-8, its bytes), or the one its names name each in
 // the reading that names an entry in its folder, at any depth; a path that names nothing under
-// any reading (its drive away) keeps its bytes. A ".." goes up by the letters, as the path resolves
-// (ResolveListPath), whichever reading is asked: up from a linked folder is beside the link, not
-// where the link leads. Each folder a path is read through name by name is read once, and its
-// names serve every row of the list.
+// any reading (its drive away) keeps its bytes. A ".." is taken as the path resolves
+// (ResolveListPath), whichever reading is asked: a relative path's goes up by the letters (up
+// from a linked folder is beside the link), an absolute path's as the system opens it (from where
+// the link leads). Each folder a path is read through name by name is read once, and its names
+// serve every row of the list.
 class ListPaths {
 public:
     // `folder`: where a relative path leads.

@@ -7,6 +7,7 @@
 #include "platform/shell/ForeignNames.h"
 #include "platform/text/SizeText.h"
 
+#include "support/ListFileBytes.h"
 #include "support/TestData.h"
 
 #include <QDir>
@@ -14,47 +15,18 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace canterel {
 namespace {
 
-void TouchFile(const QString& path, const QByteArray& bytes = "x") {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// A file or folder whose path is `path`'s bytes, UTF-8 or not.
-void TouchBytes(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << path.constData();
-    ASSERT_EQ(::write(fd, "x", 1), 1);
-    ::close(fd);
-}
-
-void MakeFolderBytes(const QByteArray& path) {
-    ASSERT_EQ(::mkdir(path.constData(), 0755), 0) << path.constData();
-}
-
-// Removes what was made under names Qt cannot give back to the system.
-void RemoveBytes(const QList<QByteArray>& paths) {
-    for (const QByteArray& path : paths)
-        if (::unlink(path.constData()) != 0) ::rmdir(path.constData());
-}
-
-// The rows' path lines as written, one a row.
-QList<QByteArray> PathLines(const QByteArray& m3u) {
-    QList<QByteArray> paths;
-    const QList<QByteArray> lines = m3u.split('\n');
-    for (qsizetype i = 2; i < lines.size(); i += 2)
-        paths << lines[i].chopped(1);
-    return paths;
-}
+using test::MakeFolderBytes;
+using test::PathLines;
+using test::RemoveBytes;
+using test::TouchBytes;
+using test::TouchFile;
 
 // A row keeps the bytes of its path, whatever the list: a folder whose name is not UTF-8 (a
 // collection copied from another system) and two songs whose names differ in a byte that is not

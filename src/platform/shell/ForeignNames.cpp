@@ -1,5 +1,6 @@
 #include "platform/shell/ForeignNames.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -94,6 +95,14 @@ QByteArray ReadAs(const QByteArray& folder, const QString& name) {
     return {};
 }
 
+// The folder of `path` as the system opens it: a ".." goes up from where the names before it lead,
+// a link's target (QFileInfo's absolute path would take it off by the letters).
+QByteArray FolderAsOpened(const QString& path) {
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    const qsizetype slash = absolute.lastIndexOf(u'/');
+    return QFile::encodeName(slash > 0 ? absolute.first(slash) : QStringLiteral("/"));
+}
+
 } // namespace
 
 QString PathOfBytes(QByteArrayView bytes) {
@@ -158,9 +167,8 @@ QByteArray ForeignNameOnDisk(const QString& path, const QByteArray& nameOnDisk) 
     const QByteArray bytes = PathBytes(path);
     if (KeepsForeignBytes(path)) return IsEntryOnDisk(bytes) ? bytes : QByteArray();
     if (IsEntryOnDisk(bytes)) return {};
-    const QFileInfo info(path);
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    QByteArray found = ReadAs(folder, info.fileName());
+    const QByteArray folder = FolderAsOpened(path);
+    QByteArray found = ReadAs(folder, QFileInfo(path).fileName());
     if (found.isEmpty() && !nameOnDisk.isEmpty() && !IsUtf8(nameOnDisk) &&
         IsEntryOnDisk(folder + '/' + nameOnDisk))
         found = nameOnDisk;

@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace canterel::platform {
 namespace {
@@ -129,6 +132,29 @@ TEST_F(ForeignNamesTest, OtherPathsAreNotForeignNames) {
     EXPECT_FALSE(OpenUserFile(file, missing, &why));
     EXPECT_EQ(why, QStringLiteral("No such file or directory"));
     EXPECT_TRUE(UserFileRefusal(utf8).isEmpty());
+}
+
+// A path that goes up out of a linked folder ("home/lists" a link to "../data/lists") is looked
+// up where the system opens it, up from where the link leads: the song there under a name that is
+// not UTF-8 is told, by its name as a list held it and by the name the system gave; the same song
+// where the path's letters lead ("home") is not the path's.
+TEST_F(ForeignNamesTest, APathUpOutOfALinkedFolderIsLookedUpWhereItOpens) {
+    const QByteArray d = QFile::encodeName(dir.path());
+    for (const char* folder : {"/home", "/data", "/data/lists"})
+        ASSERT_EQ(::mkdir((d + folder).constData(), 0755), 0);
+    ASSERT_EQ(::symlink("../data/lists", (d + "/home/lists").constData()), 0);
+    const QString up = dir.filePath(QStringLiteral("home/lists/../"));
+    for (const char* side : {"data", "home"}) {
+        SCOPED_TRACE(side);
+        const test::CopyUnderName song(utf8, dir.filePath(QString::fromLatin1(side)), "caf\xE9.mp3");
+        ASSERT_FALSE(song.path().isEmpty());
+        const std::string opened =
+            side == std::string_view("data") ? (d + "/home/lists/../caf\xE9.mp3").toStdString() : std::string();
+        EXPECT_EQ(ForeignNameOnDisk(up + QStringLiteral("caf\u00E9.mp3"), "caf\xE9.mp3").toStdString(), opened)
+            << "by the list's bytes";
+        EXPECT_EQ(ForeignNameOnDisk(up + QStringLiteral("caf\uFFFD.mp3")).toStdString(), opened)
+            << "by the system's name";
+    }
 }
 
 } // namespace
