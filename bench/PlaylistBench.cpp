@@ -4,7 +4,8 @@
 // the saved list under 3 s. A row whose title is millions of characters drawn under 20 ms. A list
 // of 16,000 songs whose names are not UTF-8 read, told and written under a second. A list through
 // folders named under both readings read within a few times the same list through a plain folder,
-// whether its folders can be listed or not; one of songs each in a folder of its own near it.
+// whether its folders can be listed or not; one of songs each in a folder of its own near it; one
+// through twins behind the rows of a folder that is not listed within 1.5 times its parts apart.
 // A list of 20,000 distinct songs read with their lengths and tags, beside a plain read of the
 // first 4 KiB of each.
 #include "platform/tags/Id3v1Tag.h"
@@ -412,20 +413,10 @@ void BM_ListOfSongsNamedNotInUtf8(benchmark::State& state) {
 }
 BENCHMARK(BM_ListOfSongsNamedNotInUtf8)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 20,000 rows of a windows-1252 list, each song there in UTF-8 under a folder named in UTF-8 and
-// its name in the code page (a collection renamed in part): through six folder levels that each
-// exist as "é" and as "Ã©" (its code-page reading), each a folder of its own, and through one
-// plain folder, side by side; both again with folders that can be entered but not listed (mode
-// 0711, the list read as another user: root lists them all, so root reads as the user nobody).
-// Read as Load Playlist reads them, but for the songs' tags. Goal: the twins within a few times
-// the plain folder, listed or not.
-void ReadRowsThrough(benchmark::State& state, const QByteArray& chain, bool unlisted) {
-    constexpr int Rows = 20'000;
-    QTemporaryDir dir;
-    const QByteArray d = QFile::encodeName(dir.path());
-    const mode_t folderMode = unlisted ? 0711 : 0755;
+// Makes under `d` the folder "twin" and six levels under it of twins "é" and "Ã©"; gives them all.
+QList<QByteArray> MakeTwinFolders(const QByteArray& d) {
     QList<QByteArray> level{d + "/twin"};
-    QList<QByteArray> folders{d, d + "/twin", d + "/plain"};
+    QList<QByteArray> folders = level;
     ::mkdir(level[0].constData(), 0755);
     for (int depth = 0; depth < 6; ++depth) {
         QList<QByteArray> next;
@@ -437,6 +428,24 @@ void ReadRowsThrough(benchmark::State& state, const QByteArray& chain, bool unli
         folders << next;
         level = next;
     }
+    return folders;
+}
+
+// 20,000 rows of a windows-1252 list, each song there in UTF-8 under a folder named in UTF-8 and
+// its name in the code page (a collection renamed in part): through six folder levels that each
+// exist as "é" and as "Ã©" (its code-page reading), each a folder of its own, and through one
+// plain folder, side by side; both again with folders that can be entered but not listed (mode
+// 0711, the list read as another user: root lists them all, so root reads as the user nobody).
+// Read as Load Playlist reads them, but for the songs' tags. Goal: the twins within a few times
+// the plain folder, listed or not; the unlisted twins' time and peak memory (run it alone:
+// "--benchmark_filter=UnlistedTwin"; peak_MB) no more than before their answers were kept.
+void ReadRowsThrough(benchmark::State& state, const QByteArray& chain, bool unlisted) {
+    constexpr int Rows = 20'000;
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    const mode_t folderMode = unlisted ? 0711 : 0755;
+    QList<QByteArray> folders{d, d + "/plain"};
+    folders << MakeTwinFolders(d);
     ::mkdir((d + "/plain").constData(), 0755);
     QByteArray list = "#EXTM3U\r\n";
     for (int i = 0; i < Rows; ++i) {
@@ -463,6 +472,7 @@ void ReadRowsThrough(benchmark::State& state, const QByteArray& chain, bool unli
     }
     for (const QByteArray& folder : folders)
         ::chmod(folder.constData(), 0755);
+    ReportPeakMemory(state);
 }
 const QByteArray TwinChain = "twin/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9/\xC3\xA9";
 void BM_ListThroughTwinFolders(benchmark::State& state) {
@@ -481,6 +491,49 @@ void BM_ListThroughAnUnlistedPlainFolder(benchmark::State& state) {
     ReadRowsThrough(state, "plain", true);
 }
 BENCHMARK(BM_ListThroughAnUnlistedPlainFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A windows-1252 list of `bigRows` rows into one folder of 50,001 names (more than are listed:
+// each row's names are asked of it alone), then `twinRows` rows through the six levels of twins
+// above, all listed, their songs not there (each row's song asked of the 64 twins under both its
+// readings), all names different. The answers of the big folder, however many, leave the twins
+// listed. Goal: the whole list (249,999 rows) within 1.5 times its two parts read apart; its time
+// and peak memory (run each alone: "--benchmark_filter=BigFolder"; peak_MB) no more than before
+// answers were kept.
+void ReadRowsIntoABigFolderThenTwins(benchmark::State& state, int bigRows, int twinRows) {
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    const QByteArray big = "big\xC3\xA9";
+    ::mkdir((d + '/' + big).constData(), 0755);
+    for (int i = 0; i < 50'001; ++i)
+        ::close(::open((d + '/' + big + "/n" + QByteArray::number(i)).constData(),
+                       O_CREAT | O_WRONLY, 0644));
+    MakeTwinFolders(d);
+    QByteArray list = "#EXTM3U\r\n";
+    for (int i = 0; i < bigRows + twinRows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        list += "#EXTINF:185,Caf\xE9 " + n + "\r\n" + (i < bigRows ? big : TwinChain) +
+                "/Caf\xE9 " + n + ".mp3\r\n";
+    }
+    const QString path = dir.filePath(QStringLiteral("list.m3u"));
+    for (auto _ : state) {
+        const ListParse parse = ParseList(path, list, ListKind::M3uList, {}, false);
+        state.counters["rows"] = double(parse.entries.size());
+    }
+    ReportPeakMemory(state);
+}
+constexpr int BigFolderRows = 125'000;
+void BM_ListIntoABigFolderThenThroughTwins(benchmark::State& state) {
+    ReadRowsIntoABigFolderThenTwins(state, BigFolderRows, MostEntries - BigFolderRows);
+}
+BENCHMARK(BM_ListIntoABigFolderThenThroughTwins)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ListIntoABigFolderAlone(benchmark::State& state) {
+    ReadRowsIntoABigFolderThenTwins(state, BigFolderRows, 0);
+}
+BENCHMARK(BM_ListIntoABigFolderAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ListThroughTwinsWithoutTheBigFolderRows(benchmark::State& state) {
+    ReadRowsIntoABigFolderThenTwins(state, 0, MostEntries - BigFolderRows);
+}
+BENCHMARK(BM_ListThroughTwinsWithoutTheBigFolderRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 20,000 rows of a windows-1252 list, each song in a folder of its own, both named in UTF-8 and
 // the song's name in the code page in the list: each row's folder is asked for its one song.

@@ -1,6 +1,7 @@
 // What a list's paths name on disk: rows through folders named under both readings are each their
 // song, and ask the disk once a folder for the whole list, not once a row and mix of readings; a
-// folder that cannot be listed is asked each name once for the whole list.
+// folder that cannot be listed is asked each name once for the whole list, and however many names
+// such folders are asked, the folders after them are still listed.
 #include "playlist/ListPaths.h"
 #include "playlist/PlaylistFiles.h"
 
@@ -165,6 +166,55 @@ TEST(ListPaths, AFolderThatIsNotListedIsAskedEachNameOnceForTheList) {
         for (const QByteArray& folder : unlisted) ::chmod(folder.constData(), 0755);
         ::chmod(d.constData(), 0700);
     }
+}
+
+// A windows-1252 list of 2,000 songs, none there, through twins that cannot be listed (each row
+// asks the 64 last twins for its song under both readings: more answers, 256,000, than the names
+// listed folders may keep together), then 100 rows through twins that can be listed, half of
+// their songs there. The answers of the first keep a room of their own: the second's folders are
+// listed, and their rows ask the disk as few times as in a list of their own (above).
+TEST(ListPaths, AnswersOfFoldersNotListedLeaveTheFoldersAfterThemListed) {
+    constexpr int UnlistedRows = 2'000;
+    constexpr int Rows = 100;
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    ASSERT_EQ(::mkdir((d + "/hidden").constData(), 0755), 0);
+    const QList<QByteArray> unlisted = MakeTwinFolders(d + "/hidden");
+    const qsizetype folders = MakeTwinFolders(d).size();
+    const QByteArray chain = TwinChain;
+    QList<QByteArray> lines;
+    QStringList expected;
+    for (int row = 0; row < Rows; ++row) {
+        const QByteArray number = QByteArray::number(row);
+        lines << chain + "/Caf\xE9 " + number + ".mp3";
+        const QString onDisk = dir.filePath(QString::fromUtf8(chain + "/Café " + number + ".mp3"));
+        const bool there = row % 2 == 0;
+        if (there) {
+            QFile song(onDisk);
+            ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+        }
+        expected << (there ? onDisk : platform::PathOfBytes(d + '/' + lines.last()));
+    }
+    for (const QByteArray& folder : unlisted)
+        ASSERT_EQ(::chmod(folder.constData(), 0111), 0);
+    ASSERT_EQ(::chmod(d.constData(), 0711), 0);
+    {
+        const AsNobody reader;
+        const ListPaths paths(dir.path());
+        for (int row = 0; row < UnlistedRows; ++row) {
+            const QByteArray line =
+                "hidden/" + chain + "/Caf\xE9 x" + QByteArray::number(row) + ".mp3";
+            ASSERT_EQ(paths.Read(line, false), platform::PathOfBytes(line)) << "row " << row;
+        }
+        const qint64 before = paths.Looks();
+        for (int row = 0; row < Rows; ++row)
+            EXPECT_EQ(ResolveListPath(paths.Read(lines[row], false), dir.path()), expected[row])
+                << "row " << row;
+        EXPECT_LE(paths.Looks() - before, 3 * Rows + 3 * folders);
+    }
+    for (const QByteArray& folder : unlisted)
+        ::chmod(folder.constData(), 0755);
+    ::chmod(d.constData(), 0700);
 }
 
 } // namespace

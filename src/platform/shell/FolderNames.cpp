@@ -10,10 +10,15 @@ namespace canterel::platform {
 namespace {
 
 // A folder of more names is asked one name at a time: its names would cost more memory than the
-// lookups they spare. All the folders' names and answers kept are bounded alike (some tens of MB
-// at most); past that, a name is asked again each time.
+// lookups they spare. All the folders' names listed are bounded alike (some tens of MB at most).
+// The answers of the folders not listed have a room of their own (a few MB at most), so that no
+// number of names asked of them keeps a folder after them from being listed: it holds those of a
+// hundred songs named again and again through six levels of twin folders (128 answers a song).
+// Past it, a name is asked again each time, and no answer costs more than the lookup it spares
+// (a list of names all different asks each of them once either way).
 constexpr qint64 MostNamesOfAFolder = 50'000;
 constexpr qint64 MostNamesKept = 250'000;
+constexpr qint64 MostAnswersKept = 16'384;
 
 bool IsEntry(const QByteArray& path) {
     struct stat info {};
@@ -93,11 +98,11 @@ bool FolderNames::AskAlone(const Folder& folder, const QByteArray& name) {
     return IsEntry(folder.path + '/' + name);
 }
 
-// An answer of a folder that is not listed, kept while there is room.
+// An answer of a folder that is not listed, kept while the answers have room.
 void FolderNames::Keep(Folder& folder, const QByteArray& name, bool there) {
-    if (held_ >= MostNamesKept) return;
+    if (kept_ >= MostAnswersKept) return;
     folder.answers.insert(name, there);
-    ++held_;
+    ++kept_;
 }
 
 } // namespace canterel::platform

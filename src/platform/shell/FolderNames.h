@@ -22,8 +22,9 @@ size_t qHash(const FolderId& id, size_t seed = 0) noexcept;
 // the rows of a list through the same folders ask the disk once, not once a row. A folder is read
 // once a second name is asked of it: a folder asked for one name (a row's own folder) is asked
 // that name alone. A folder that cannot be listed (no right to read it) or holds more names than
-// are kept is asked one name at a time, and its answers are kept. Kept for one piece of work: a
-// name made after its folder was read is not seen.
+// are kept is asked one name at a time, and its answers are kept, within a bound of their own
+// beside the names listed. Kept for one piece of work: a name made after its folder was read is
+// not seen.
 class FolderNames {
 public:
     // A folder, and what is known of its names.
@@ -58,7 +59,8 @@ private:
 
     QHash<QByteArray, std::optional<FolderId>> ids_; // by path
     std::unordered_map<FolderId, Folder, IdHash> folders_;
-    qint64 held_ = 0; // names and answers kept
+    qint64 held_ = 0; // names listed
+    qint64 kept_ = 0; // answers of folders not listed
     qint64 looks_ = 0;
 };
 
