@@ -317,8 +317,12 @@ TEST_F(SavedPlacesReachTest, OnASmallScreenNoWindowCoversThePlayerTheKaraokeWind
         const QRect screen(QPoint(0, 0), small.screen);
         const QRect at = place(shown.player);
         EXPECT_TRUE(screen.contains(at)) << "the player wholly on the screen: " << said(shown);
-        for (const QString& other : {shown.list, shown.controls, shown.karaoke})
-            EXPECT_FALSE(place(other).intersects(at)) << "over the player: " << said(shown);
+        const std::pair<const char*, QString> others[] = {
+            {"the playlist", shown.list},
+            {"the controls window", shown.controls},
+            {"the karaoke window", shown.karaoke}};
+        for (const auto& [name, id] : others)
+            EXPECT_FALSE(place(id).intersects(at)) << name << " over the player: " << said(shown);
         EXPECT_EQ(place(shown.karaoke), QRect(karaoke, KaraokeSize))
             << "the karaoke window within reach stays: " << said(shown);
         stop();

@@ -95,8 +95,8 @@ TEST(GroupReach, AGroupOutOfReachComesOntoTheNearestScreenDockedAndAPlaceWithinR
         {"the docked group wider than the area: the controls window beside it comes on alone, "
          "above the player",
          {QRect(0, 0, 640, 600)},
-         {player(1500, 700), list(1500, 850), controls(1853, 700), std::nullopt},
-         {player(287, 221), list(287, 371), controls(287, 15), std::nullopt}},
+         {player(1500, 700), list(1500, 850), controls(1853, 700)},
+         {player(287, 221), list(287, 371), controls(287, 15)}},
         {"a karaoke window larger than the screen is cut to it",
          {laptop},
          {std::nullopt, std::nullopt, std::nullopt, QRect(2000, 0, 1500, 900)},
