@@ -37,13 +37,15 @@ using Side = Line (*)(const QRect&);
 
 std::vector<QRect> framesOf(const Unit& unit) {
     std::vector<QRect> frames;
-    for (const QRect* frame : unit.frames) frames.push_back(*frame);
+    for (const QRect* frame : unit.frames)
+        frames.push_back(*frame);
     return frames;
 }
 
 QRect spanOf(const std::vector<QRect>& frames) {
     QRect span;
-    for (const QRect& frame : frames) span |= frame;
+    for (const QRect& frame : frames)
+        span |= frame;
     return span;
 }
 
@@ -73,9 +75,8 @@ qint64 covered(const QRect& frame, const QRect& other) {
 std::vector<int> stepsAlong(Side side, const std::vector<QRect>& frames, const QRect& area,
                             const std::vector<Standing>& standing) {
     const Line span = side(spanOf(frames)), room = side(area);
-    std::vector<int> steps{
-        std::clamp(span.start, room.start, room.end() - span.size) - span.start,
-        room.start - span.start, room.end() - span.end()};
+    std::vector<int> steps{std::clamp(span.start, room.start, room.end() - span.size) - span.start,
+                           room.start - span.start, room.end() - span.end()};
     for (const QRect& frame : frames) {
         for (const Standing& other : standing) {
             steps.push_back(side(other.frame).start - side(frame).end());
@@ -93,8 +94,8 @@ std::vector<int> stepsAlong(Side side, const std::vector<QRect>& frames, const Q
 // windows were left.
 using Cost = std::tuple<qint64, qint64, qint64>;
 
-Cost costOf(const std::vector<QRect>& moved, bool withPlayer,
-            const std::vector<Standing>& standing, QPoint step) {
+Cost costOf(const std::vector<QRect>& moved, bool withPlayer, const std::vector<Standing>& standing,
+            QPoint step) {
     qint64 ofPlayer = 0, ofAll = 0;
     for (std::size_t index = 0; index < moved.size(); ++index) {
         for (const Standing& other : standing) {
@@ -117,7 +118,8 @@ void bringOn(Unit& unit, const std::vector<Standing>& standing, const std::vecto
         for (const int x : stepsAlong(across, frames, area, standing)) {
             for (const int y : stepsAlong(down, frames, area, standing)) {
                 std::vector<QRect> moved = frames;
-                for (QRect& frame : moved) frame.translate(x, y);
+                for (QRect& frame : moved)
+                    frame.translate(x, y);
                 const Cost cost = costOf(moved, unit.player, standing, QPoint(x, y));
                 if (!best || cost < best->first) best.emplace(cost, std::move(moved));
             }
@@ -145,12 +147,13 @@ std::vector<Unit> unitsOf(GroupFrames& layout, const std::vector<QRect>& areas) 
     std::vector<Unit> units;
     if (layout.player) {
         Unit group{{&*layout.player}, true};
-        const DockedWindows docked = DockedToPlayer(ToDockRect(*layout.player),
-                                                    dockRect(layout.list), dockRect(layout.controls));
+        const DockedWindows docked = DockedToPlayer(
+            ToDockRect(*layout.player), dockRect(layout.list), dockRect(layout.controls));
         if (docked.list && layout.list) group.frames.push_back(&*layout.list);
         if (docked.controls && layout.controls) group.frames.push_back(&*layout.controls);
         if (!withinReach(group, areas))
-            while (group.frames.size() > 1 && !fitsSomewhere(group, areas)) group.frames.pop_back();
+            while (group.frames.size() > 1 && !fitsSomewhere(group, areas))
+                group.frames.pop_back();
         units.push_back(std::move(group));
     }
     for (std::optional<QRect>* frame : {&layout.list, &layout.controls, &layout.karaoke}) {

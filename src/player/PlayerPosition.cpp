@@ -85,10 +85,9 @@ GroupFrames StartFrames(const QWidget* player) {
     const std::optional<QRect> list = savedFrame(UserListPositionValue, std::nullopt);
     // The karaoke window's height when none is stored, as its load takes it: the player's and
     // the playlist's, which is as saved or at its first height.
-    const int stacked =
-        player ? player->height() * TwipsPerPixel +
-                     (list ? list->height() * TwipsPerPixel : FirstListHeightTwips)
-               : StackedWindowsTwips;
+    const int stacked = player ? player->height() * TwipsPerPixel +
+                                     (list ? list->height() * TwipsPerPixel : FirstListHeightTwips)
+                               : StackedWindowsTwips;
     return BroughtWithinReach(
         {player ? savedFrame(PlayerPositionValue, player->size()) : std::nullopt, list,
          savedFrame(EqPositionValue, MidiEq::DesignedSize), SavedKaraokeFrame(stacked)},

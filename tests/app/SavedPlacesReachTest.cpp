@@ -273,8 +273,7 @@ TEST_F(SavedPlacesReachTest, ThePlaylistOffTheScreenComesUpDockedUnderThePlayerN
         EXPECT_EQ(list.topLeft(), at.bottomLeft() + QPoint(0, 1))
             << "the playlist docked under the player: " << said(shown);
         EXPECT_FALSE(list.intersects(at)) << "the playlist over the player: " << said(shown);
-        EXPECT_EQ(place(shown.controls), QRect(left.controls, MidiEq::DesignedSize))
-            << said(shown);
+        EXPECT_EQ(place(shown.controls), QRect(left.controls, MidiEq::DesignedSize)) << said(shown);
         stop();
     }
 }
@@ -295,10 +294,9 @@ TEST_F(SavedPlacesReachTest, AtScaleTwoTheControlsWindowComesOnClearOfThePlayer)
     for (const QRect& window : {at, list, controls})
         EXPECT_TRUE(screen.contains(window)) << "wholly on the screen: " << said(shown);
     EXPECT_EQ(list.topLeft(), at.bottomLeft() + QPoint(0, 1)) << "docked under: " << said(shown);
-    EXPECT_FALSE(controls.intersects(at)) << "the controls window over the player: "
-                                          << said(shown);
-    EXPECT_FALSE(controls.intersects(list)) << "the controls window over the playlist: "
-                                            << said(shown);
+    EXPECT_FALSE(controls.intersects(at)) << "the controls window over the player: " << said(shown);
+    EXPECT_FALSE(controls.intersects(list))
+        << "the controls window over the playlist: " << said(shown);
 }
 
 // Left on a 1920x1080 screen with the karaoke window in the middle, the player and the playlist
@@ -317,10 +315,9 @@ TEST_F(SavedPlacesReachTest, OnASmallScreenNoWindowCoversThePlayerTheKaraokeWind
         const QRect screen(QPoint(0, 0), small.screen);
         const QRect at = place(shown.player);
         EXPECT_TRUE(screen.contains(at)) << "the player wholly on the screen: " << said(shown);
-        const std::pair<const char*, QString> others[] = {
-            {"the playlist", shown.list},
-            {"the controls window", shown.controls},
-            {"the karaoke window", shown.karaoke}};
+        const std::pair<const char*, QString> others[] = {{"the playlist", shown.list},
+                                                          {"the controls window", shown.controls},
+                                                          {"the karaoke window", shown.karaoke}};
         for (const auto& [name, id] : others)
             EXPECT_FALSE(place(id).intersects(at)) << name << " over the player: " << said(shown);
         EXPECT_EQ(place(shown.karaoke), QRect(karaoke, KaraokeSize))
