@@ -3,12 +3,12 @@
 #include "ui/Forms.h"
 #include "display/FullScreen.h"
 #include "core/Registry.h"
-#include "platform/registry/RegistryStore.h"
 #include "settings/ThemeClass.h"
 #include "display/Indicator.h"
 #include "display/KaraokeBounds.h"
 #include "display/TransitionRunner.h"
 #include "display/LyricWindowPosition.h"
+#include "display/SavedKaraokePlace.h"
 #include "engine/PlaybackState.h"
 #include "lyrics/LyricsModel.h"
 #include "lyrics/LyricsSettings.h"
@@ -17,7 +17,6 @@
 #include "playlist/UserList.h"
 #include "platform/gfx/BackingStoreAhead.h"
 
-#include <QFontMetrics>
 #include <QMoveEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -43,8 +42,6 @@ constexpr int MinimumWidthTwips = 5100;
 constexpr int MinimumHeightTwips = 2400;
 // The lyrics vanish this long after the last line began.
 constexpr int LastLineMs = 6000;
-// Height of the player and playlist windows together when they are not there to be measured.
-constexpr int StackedWindowsTwips = 4800;
 
 int ToTwips(int pixels) {
     return pixels * TwipsPerPixel;
@@ -52,12 +49,6 @@ int ToTwips(int pixels) {
 
 int ToPixels(qint32 twips) {
     return static_cast<int>(twips / TwipsPerPixel);
-}
-
-QRect DesktopTwips() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect desk = screen ? screen->virtualGeometry() : QRect(0, 0, 1920, 1080);
-    return {ToTwips(desk.x()), ToTwips(desk.y()), ToTwips(desk.width()), ToTwips(desk.height())};
 }
 
 // The work area of the screen the player stands on, in twips.
@@ -79,6 +70,19 @@ QPoint PlayerTopLeftTwips() {
 int StackedHeightTwips() {
     if (!isLoaded<Player>() || !isLoaded<UserList>()) return StackedWindowsTwips;
     return ToTwips(form<Player>().height() + form<UserList>().height());
+}
+
+// Where the window opens: its saved place as the start gives it with the other windows', within
+// reach and clear of them where it was brought in (StartFrames), or on a first run just left of
+// the player.
+QRect StartPlace() {
+    if (const std::optional<QRect> saved =
+            StartFrames(isLoaded<Player>() ? &form<Player>() : nullptr).karaoke)
+        return *saved;
+    const TwipBounds bounds =
+        StoredLyricBounds(PlayerTopLeftTwips(), StackedHeightTwips(), WorkAreaTwips());
+    return {ToPixels(bounds.Left), ToPixels(bounds.Top), ToPixels(bounds.Width),
+            ToPixels(bounds.Height)};
 }
 
 } // namespace
@@ -114,29 +118,9 @@ Lyric::Lyric(QWidget* parent)
     DirectInit();
     DisplayReady = true;
 
-    const QPoint player = PlayerTopLeftTwips();
-    LyricPlacement placement;
-    {
-        const platform::RegistryBatch batch; // the settings file read once for the three values
-        placement.stored = GetRegString(ProgramKey, KaraokePositionValue);
-        placement.firstRun = GetRegString(ProgramKey, UserListPositionValue).isEmpty() &&
-                             GetRegString(ProgramKey, PlayerPositionValue).isEmpty();
-    }
-    placement.playerLeft = player.x();
-    placement.playerTop = player.y();
-    placement.defaultHeight = StackedHeightTwips();
-    placement.printedWidth = [] {
-        return ToTwips(
-            QFontMetrics(KaraokeFont).horizontalAdvance(QStringLiteral("Karaoke Lyrics Window")));
-    };
-    placement.desktop = DesktopTwips();
-    placement.workArea = WorkAreaTwips();
-    const TwipBounds bounds = LyricWindowPosition(placement);
-
     LyricWindowShown = true;
     PutKaraokeWindow(this);
-    setGeometry(ToPixels(bounds.Left), ToPixels(bounds.Top), ToPixels(bounds.Width),
-                ToPixels(bounds.Height));
+    setGeometry(StartPlace());
     // A window loaded hidden gets no move or resize event until it shows, and the first song
     // puts it at KaraokeBounds before that.
     rememberBounds();

@@ -5,7 +5,9 @@
 #include "core/Registry.h"
 #include "core/WindowReach.h"
 #include "display/KaraokeBounds.h"
+#include "display/SavedKaraokePlace.h"
 #include "editor/FirstPlace.h"
+#include "platform/registry/RegistryStore.h"
 #include "player/FirstStartPlace.h"
 #include "ui/DockDrag.h"
 
@@ -79,10 +81,16 @@ QRect workAreaAt(const QWidget& window) {
 } // namespace
 
 GroupFrames StartFrames(const QWidget* player) {
+    const platform::RegistryBatch batch; // the settings file read once for the four values
+    const std::optional<QRect> list = savedFrame(UserListPositionValue, std::nullopt);
+    // The karaoke window's height when none is stored, as its load takes it: the player's and
+    // the playlist's, which is as saved or at its first height.
+    const int stacked = player ? player->height() * TwipsPerPixel +
+                                     (list ? list->height() * TwipsPerPixel : FirstListHeightTwips)
+                               : StackedWindowsTwips;
     return BroughtWithinReach(
-        {player ? savedFrame(PlayerPositionValue, player->size()) : std::nullopt,
-         savedFrame(UserListPositionValue, std::nullopt),
-         savedFrame(EqPositionValue, MidiEq::DesignedSize)},
+        {player ? savedFrame(PlayerPositionValue, player->size()) : std::nullopt, list,
+         savedFrame(EqPositionValue, MidiEq::DesignedSize), SavedKaraokeFrame(stacked)},
         ScreenWorkAreas());
 }
 

@@ -11,7 +11,8 @@ class QWidget;
 // Where the player and playlist windows stand from one run to the next: the registry values
 // "player position" (left, top, width, height in twips, then "1"/"0" for the playlist window
 // and "1"/"0" for the controls window shown) and "userlist position" (left, top, width, height);
-// with the controls window's "eq position" (left, top), the places the start gives the group.
+// with the controls window's "eq position" (left, top) and the karaoke window's place, the places
+// the start gives the windows.
 namespace canterel {
 
 // Whether the playlist window and the controls window are to be shown; restored at start-up
@@ -23,11 +24,12 @@ inline const QString PlayerPositionValue = QStringLiteral("player position");
 inline const QString UserListPositionValue = QStringLiteral("userlist position");
 inline const QString EqPositionValue = QStringLiteral("eq position");
 
-// Where the player, the playlist and the controls window go at a start, in pixels: their saved
-// places, each kept as it is where the user can get at it on the screens there are now, and else
-// brought onto one with the windows docked to it (GroupReach.h). A window with no saved place, or
-// one of the wrong form, has none; so has the player when there is none (a controls window made
-// alone, as the tools and tests make it).
+// Where the player, the playlist, the controls window and the karaoke window go at a start, in
+// pixels: their saved places, kept as they are where the user can get at them all on the screens
+// there are now, and else brought onto one, the windows docked to the player with it and clear of
+// the other windows (GroupReach.h). Each window's load takes its own. A window with no saved
+// place, or one of the wrong form, has none; so has the player when there is none (a controls
+// window made alone, as the tools and tests make it), and the karaoke window on a first run.
 GroupFrames StartFrames(const QWidget* player);
 
 // Moves the player as "player position" says and sets ListShown and ControlsShown from it; with

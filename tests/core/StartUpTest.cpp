@@ -201,6 +201,26 @@ TEST_F(StartUpTest, PlacesOutOfReachComeOntoTheScreenDocked) {
     EXPECT_EQ(list.geometry().bottomRight(), area.bottomRight()) << "moved as little as it takes";
 }
 
+// The karaoke window's saved place joins the start: within reach it stays, and the player and the
+// playlist brought in keep clear of it, above it where it stands at the bottom of the screen.
+TEST_F(StartUpTest, PlacesBroughtInKeepClearOfTheKaraokeWindow) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect karaoke(area.right() + 1 - 500, area.bottom() + 1 - 200, 200, 200);
+    SetRegValue(ProgramKey, PlayerPositionValue, QStringLiteral("22500,10500,5295,2250,1,0"));
+    SetRegValue(ProgramKey, UserListPositionValue, QStringLiteral("22500,12750,5295,3435"));
+    SetRegValue(ProgramKey, QStringLiteral("karaoke window position"),
+                QStringLiteral("%1,%2,3000,3000").arg(karaoke.x() * 15).arg(karaoke.y() * 15));
+    QWidget player, list;
+    player.resize(353, 150);
+    RestorePlayerPosition(player);
+    RestoreListPosition(list, player);
+    EXPECT_EQ(player.pos(), QPoint(area.right() + 1 - 353, karaoke.top() - 379));
+    EXPECT_EQ(list.geometry(), QRect(player.x(), player.y() + 150, 353, 229));
+    EXPECT_FALSE(player.geometry().intersects(karaoke) || list.geometry().intersects(karaoke))
+        << player.x() << "," << player.y();
+    SetRegValue(ProgramKey, QStringLiteral("karaoke window position"), QString());
+}
+
 TEST_F(StartUpTest, APlayerPositionOfTheWrongFormIsAnError) {
     const struct {
         const char* stored;
