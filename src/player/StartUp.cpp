@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ErrorReport.h"
+#include "core/SingleInstance.h"
 #include "core/FontChoice.h"
 #include "ui/Forms.h"
 #include "core/SystemHelpers.h"
@@ -10,6 +11,7 @@
 #include "player/Player.h"
 #include "engine/MidiPlayer.h"
 #include "lyrics/IsMidiFile.h"
+#include "platform/shell/WholePath.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -68,7 +70,12 @@ void PrepareFirstSong(const QStringList& files) {
 }
 
 QStringList ProgramFiles() {
-    return ParseCommandLine(QCoreApplication::arguments().mid(1)).files;
+    QStringList files = ParseCommandLine(QCoreApplication::arguments().mid(1)).files;
+    // Made whole now: the files after the first join the list only once the saved list is in,
+    // and an add meanwhile changes the current folder.
+    for (QString& file : files)
+        if (NamesFile(file)) file = platform::WholePath(file);
+    return files;
 }
 
 void TellUnreadSettings(QWidget* owner) {

@@ -38,7 +38,8 @@ QString CommandLineUsage();
 // and takes long to make, so that it is ready when the windows are: a MIDI song's synthesizer.
 void PrepareFirstSong(const QStringList& files);
 
-// The files named on the program's command line (after the toolkit has taken its own options).
+// The files named on the program's command line (after the toolkit has taken its own options),
+// each made whole against the folder the program was started in; "%1" stays as it is.
 QStringList ProgramFiles();
 
 // Tells the user, in one box over `owner`, of the settings files that were there but were not

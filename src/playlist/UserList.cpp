@@ -15,7 +15,6 @@
 #include "player/Player.h"
 #include "player/PlayerPosition.h"
 #include "player/navButton.h"
-#include "playlist/ListReading.h"
 #include "playlist/ListSurface.h"
 #include "playlist/MouseHook.h"
 
@@ -100,7 +99,7 @@ PropertyBag DesignedListProperties() {
 
 UserList::UserList(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), list_(new FlatList(this)),
-      savedReading_(NewReading()),
+      reads_(*this, *list_),
       btnClose_(new navButton(0, this)), hover_(new QTimer(this)) {
     setObjectName(QStringLiteral("UserList"));
     list_->setObjectName(QStringLiteral("MMLISTA"));
@@ -124,9 +123,7 @@ UserList::UserList(QWidget* parent)
     // and previous step from the song that plays.
     connect(list_, &FlatList::RowsMoved, this, [this](const RowMap& map) {
         if (CurrentIndex >= 0 && CurrentIndex < map.size()) CurrentIndex = map[CurrentIndex];
-        savedMeanwhile_.Follow(map);
-        for (ChosenRead& chosen : chosenReads_)
-            chosen.meanwhile.Follow(map);
+        reads_.Follow(map);
     });
     connect(list_, &FlatList::DblClick, this, [this](int before) { ListDblClick(before); });
     connect(list_, &FlatList::MouseDown, this, [this](int button) { ListMouseDown(button); });

@@ -2,8 +2,8 @@
 
 #include "ui/DockDrag.h"
 #include "playlist/FlatList.h"
+#include "playlist/ListReadsAside.h"
 #include "playlist/PlaylistFiles.h"
-#include "playlist/RowsDuringRead.h"
 
 #include <QImage>
 #include <QHash>
@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTimer;
@@ -20,8 +21,6 @@ class QTimer;
 namespace canterel {
 
 class cFileDialog;
-class ListReading;
-struct ListRead;
 class navButton;
 
 // How many rows of a list name each song.
@@ -54,27 +53,25 @@ public:
     bool fnChangeSong(int index);
     // Replaces the rows with the entries of an M3U or PLS file the user chooses, once it is read.
     void fnListLoad();
-    // Read off the window's thread, the window answering meanwhile, then put in place at once:
-    // the saved list (LoadM3u), after which `then` runs, and a list the user chose (LoadM3uList).
-    // A list the user chooses is read beside those still being read. Read whole, it gives up the
-    // lists chosen before it and the start's read of the saved list, as it replaces the rows they
-    // would; one that replaces nothing (unread, refused, of no bytes) gives up none, as if it had
-    // not been loaded. All are given up at the window's end.
-    void ReadSavedListAside(const QString& fileName, std::function<void()> then = {});
-    void ReadChosenListAside(const QString& fileName);
-    // Which list is read aside: the saved list at the start, or one the user chose.
-    enum class ReadAside { SavedList, ChosenList };
+    // Read off the window's thread, the window answering meanwhile, then put in place at once
+    // (ListReadsAside): the saved list (LoadM3u), after which `then` runs, and a list the user
+    // chose (LoadM3uList). All are given up at the window's end.
+    void ReadSavedListAside(const QString& fileName, std::function<void()> then = {}) {
+        reads_.ReadSavedListAside(fileName, std::move(then));
+    }
+    void ReadChosenListAside(const QString& fileName) { reads_.ReadChosenListAside(fileName); }
+    using ReadAside = canterel::ReadAside;
     // A list is being read (either, or the one `which`); its rows are still to come.
-    bool ReadingList() const;
-    bool ReadingList(ReadAside which) const;
+    bool ReadingList() const { return reads_.Reading(); }
+    bool ReadingList(ReadAside which) const { return reads_.Reading(which); }
     // Puts the rows of a list read here and now in place of every row. A read still under way
     // replaces these rows in turn (as it would have those they replace), and keeps the rows
     // added during it.
-    void PutReadRows(std::vector<FlatListItem> rows);
+    void PutReadRows(std::vector<FlatListItem> rows) { reads_.PutReadRows(std::move(rows)); }
     // The host replaces every row (a song handed over): a list being read is given up, as the
     // list it would fill is replaced; the saved list whose read at the start is so given up is
     // written over at the end with what the host sees.
-    void ListReplaced();
+    void ListReplaced() { reads_.GiveUp(); }
     // Writes the rows to an M3U file the user chooses.
     void fnListSave();
     // Records the window's place and writes the rows as the saved list (an empty list leaves
@@ -86,10 +83,10 @@ public:
     // large, or no list at all): while it is there, the rows are not saved over it. An empty
     // path lets them be saved again.
     void KeepListFile(const QString& path) { keptListFile_ = path; }
-    // The saved list on disk holds these entries (read in whole at start-up, or written since):
-    // the end does not write it over where a row the list still has would be lost from it by the
+    // The saved list on disk holds the list's first `rows` rows (read in whole at start-up): the
+    // end does not write it over where a row the list still has would be lost from it by the
     // writing (a row that can no longer be written).
-    void SavedListHolds(const PlaylistEntries& entries);
+    void SavedListHoldsItsFirstRows(int rows);
 
     // The hit rectangle of strip button 1 to 7, in strip pixels.
     static QRect StripButtonRect(int index);
@@ -132,22 +129,9 @@ private:
     // Files (UserListFiles.cpp).
     void SaveOnUnload();
     void TellListKept();
-    void GiveUpSavedRead();
-    // A list the user chose, being read aside.
-    struct ChosenRead {
-        ListReading* reading;     // the window's child, let go once the list is in or given up
-        RowsDuringRead meanwhile; // the rows the host changed while it is read
-    };
-    ListReading* NewReading();
-    void ChosenListIn(const ListReading* reading, ListRead read);
-    void GiveUpChosenReads(std::vector<ChosenRead>::iterator end);
-    // Puts the rows of a list read aside in place of those there when its read began
-    // (`meanwhile`); the rows the host added meanwhile follow them.
-    void PutRows(std::vector<FlatListItem> rows, RowsDuringRead& meanwhile);
 
     FlatList* list_;
-    ListReading* savedReading_; // the start's read of the saved list
-    std::vector<ChosenRead> chosenReads_; // lists the user chose with Load Playlist, in that order
+    ListReadsAside reads_;
     navButton* btnClose_;
     QTimer* hover_;
     // Moving and sizing by the skin, with the edges snapping to the other windows.
@@ -162,24 +146,12 @@ private:
     bool listFocused_ = false;
     std::unique_ptr<cFileDialog> AddDialog;
     QString keptListFile_;
-    bool savedListPending_ = false; // the start's read of the saved list has not come in
-    RowsDuringRead savedMeanwhile_; // the rows the host changed while the saved list is read
     SongRowCounts savedRows_; // the songs of the saved list on disk, with how many rows name each
 };
 
 // The saved playlist, written when the playlist window unloads and read at start-up: an extended
 // M3U file in the program's data folder.
 QString SavedPlaylistPath();
-
-// Reads the saved list into the playlist at start-up, every entry: those whose songs are not there
-// (a drive not plugged in) are shown, passed over by the walk and written back at the end; those
-// there under names that are not UTF-8 are named. A file that cannot be read, is far too large or
-// holds no list is told and kept as it is. Read here and now; the program reads it aside
-// (UserList::ReadSavedListAside).
-void LoadM3u(const QString& fileName);
-// Reads an M3U or PLS file the user chose into the playlist, missing files included; here and
-// now, as LoadM3u.
-void LoadM3uList(const QString& fileName);
 
 // A song the host chose (a row, a file handed over) that is not there at all: the host is told
 // its file is gone. One there under a name that is not UTF-8 was told why by the open.

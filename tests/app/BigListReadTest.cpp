@@ -4,14 +4,16 @@
 // of it ends the program with status 0, the saved list either as it was or the whole new list;
 // and a song that ends meanwhile is followed by the list loaded, not by the rows there before.
 // A Load Playlist that replaces nothing during the start's read of the saved list leaves that
-// read to come in and be saved. The moments are held by the program's test holds: the reading at
-// an entry, and the window's thread once a list is in.
+// read to come in and be saved, and so does an Add then, with the rest of the command line's songs.
+// The moments are held by the program's test holds: the reading at an entry, an add at a row, and
+// the window's thread once a list is in.
 #include "ManagedDisplay.h"
 #include "ProgramEnvironment.h"
 #include "WindowAnswer.h"
 #include "engine/SilentWav.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/UserList.h"
+#include "support/AddHold.h"
 #include "support/ListReadHold.h"
 #include "ui/WindowShapes.h"
 
@@ -83,8 +85,10 @@ protected:
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     }
 
-    // Starts the program playing the first of `songs` and waits for its player and playlist.
-    void start(const QStringList& songs) {
+    // Starts the program in `folder` (the test's own when empty) playing the first of `songs`, and
+    // waits for its player and playlist.
+    void start(const QStringList& songs, const QString& folder = QString()) {
+        program_.setWorkingDirectory(folder);
         ASSERT_TRUE(
             display_.StartProgram(program_, songs, temporary_.path(), QProcess::SeparateChannels));
         ASSERT_TRUE(WaitUntil([this] { return !player().isEmpty() && !playlist().isEmpty(); }, 60s))
@@ -171,22 +175,41 @@ protected:
             },
             120s))
             << "no Load Playlist dialog";
+        ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("CTR: Load playlist"), list));
+    }
+    // Add of `song` as a user does: the strip's Add button, the song's path typed into the dialog
+    // and Enter, as for Load Playlist.
+    void addSong(const QString& song) {
+        const QRect strip = display_.Geometry(playlist()).value_or(QRect());
+        ASSERT_FALSE(strip.isEmpty());
+        const QPoint add = UserList::StripButtonRect(1).center();
+        const QString title = QStringLiteral("CTR: Add files");
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                display_.Click(QPoint(strip.x() + add.x(), strip.bottom() + 1 - 54 + add.y()));
+                return WaitUntil([&] { return !dialogNamed(title).isEmpty(); }, 10s);
+            },
+            120s))
+            << "no Add dialog";
+        ASSERT_NO_FATAL_FAILURE(typeInto(title, song));
+    }
+    // Types `path` into the dialog named `title` and Enter, until the dialog has taken it.
+    void typeInto(const QString& title, const QString& path) {
         // The dialog, or its box that says a file is not there, which has its name.
-        const auto open = [&] {
-            return !(dialog = dialogNamed(QStringLiteral("CTR: Load playlist"))).isEmpty();
-        };
+        QString dialog;
+        const auto open = [&] { return !(dialog = dialogNamed(title)).isEmpty(); };
         const QDeadlineTimer deadline(60s);
         int enters = 0;
         while (open() && !deadline.hasExpired()) {
             display_.Focus(dialog);
             display_.Key(QStringLiteral("ctrl+a"));
-            display_.Xdotool({QStringLiteral("type"), list});
+            display_.Xdotool({QStringLiteral("type"), path});
             display_.Key(QStringLiteral("Return"));
             ++enters;
             ASSERT_TRUE(taken()) << "the program did not answer";
         }
-        ASSERT_FALSE(open()) << "the dialog did not take the list";
-        std::printf("the dialog took the list at Enter %d\n", enters);
+        ASSERT_FALSE(open()) << "the dialog did not take " << path.toStdString();
+        std::printf("the dialog took %s at Enter %d\n", qPrintable(path), enters);
     }
     // Whether the program has taken the input sent before: the player has answered two pings of
     // the window manager after it. The toolkit answers a ping as it reads it, and passes on the
@@ -370,6 +393,40 @@ TEST_F(BigListReadTest, AnEmptyListLoadedDuringTheStartsReadLeavesTheSavedListTo
     for (const char* row : {"b.wav", "c.wav", "first.wav", "second.wav", "third.wav"})
         EXPECT_TRUE(saved[0].contains(row)) << row << " not in " << saved[0].constData();
     EXPECT_EQ(saved[1].toStdString(), saved[0].toStdString());
+}
+
+// Started in a folder that holds songs/ with `canterel songs/a.wav songs/b.wav`, the start's read
+// of the saved list (three songs) held at its second song: an Add meanwhile of a song in another
+// folder leaves that folder current (the add's hold at its first row tells it has). Once the read
+// is let go and the saved list is in, b.wav follows the saved list's rows and the song added, and
+// the end (SIGTERM) saves it by its path in songs/.
+TEST_F(BigListReadTest, ARelativeSongOfTheCommandLineFollowsTheSavedListAfterAnAddDuringTheRead) {
+    QTemporaryDir started, elsewhere;
+    ASSERT_TRUE(QDir(started.path()).mkdir(QStringLiteral("songs")));
+    for (const char* name : {"songs/a.wav", "songs/b.wav"})
+        ASSERT_TRUE(test::WriteSilentWav(started.filePath(QString::fromLatin1(name)), 60));
+    const QString added = elsewhere.filePath(QStringLiteral("other.wav"));
+    ASSERT_TRUE(test::WriteSilentWav(added, 60));
+    saveThreeSongs();
+    test::ListReadHold read(songs_.filePath(QStringLiteral("hold")), 1);
+    test::AddHold add(songs_.filePath(QStringLiteral("add")), 0);
+    ASSERT_NO_FATAL_FAILURE(start({"songs/a.wav", "songs/b.wav"}, started.path()));
+    ASSERT_TRUE(WaitUntil([&] { return read.Holding(); }, 300s)) << "never held";
+    ASSERT_NO_FATAL_FAILURE(addSong(added));
+    ASSERT_TRUE(WaitUntil([&] { return add.Holding(); }, 300s)) << "the add never came";
+    add.LetGo();
+    read.LetGo();
+    ASSERT_NO_FATAL_FAILURE(listIn("the saved list")); // the other song added with it
+    ::kill(pid_t(program_.processId()), SIGTERM);
+    EXPECT_EQ(ended(), 0) << said_.toStdString();
+    QStringList paths;
+    for (const QByteArray& line : savedList().split('\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith('#')) paths << QFile::decodeName(line.trimmed());
+    const QStringList expected{songs_.filePath(QStringLiteral("first.wav")),
+                               songs_.filePath(QStringLiteral("second.wav")),
+                               songs_.filePath(QStringLiteral("third.wav")), added,
+                               started.filePath(QStringLiteral("songs/b.wav"))};
+    EXPECT_EQ(paths.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 } // namespace

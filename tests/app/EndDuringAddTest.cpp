@@ -12,7 +12,7 @@
 #include "TrayHost.h"
 #include "XdndDrop.h"
 #include "playlist/UserList.h"
-#include "support/ProgramHold.h"
+#include "support/AddHold.h"
 #include "support/TestData.h"
 #include "ui/WindowShapes.h"
 
@@ -42,13 +42,6 @@ using test::WaitUntil;
 // Enough files that an add takes a while, few enough for a test of seconds.
 constexpr int AddedFiles = 2000;
 const QRect CloseButtonOfThePlayer(333, 6, 11, 10); // in the player's pixels
-
-// The add's test hold: the add's turn `at` waits, the window answering, until a writer has come
-// and gone or the end is asked.
-class AddHold : public test::ProgramHold {
-public:
-    AddHold(const QString& pipe, qint64 at) : ProgramHold(pipe, "CANTEREL_HOLD_ADD", at) {}
-};
 
 class EndDuringAddTest : public test::ManagedDisplayTest {
 public:
@@ -269,7 +262,7 @@ protected:
     // Adds `how`, ends `way` at the hold, and checks the end.
     void endDuringAdd(const QString& program, Add how, End way, QStringList options = {}) {
         const Moment moment = beginAdd(how);
-        AddHold hold(temporary_.filePath(QStringLiteral("hold")), moment.turn);
+        test::AddHold hold(temporary_.filePath(QStringLiteral("hold")), moment.turn);
         ASSERT_NO_FATAL_FAILURE(
             start(program, options + (how == Add::CommandLine ? files_ : QStringList())));
         ASSERT_NO_FATAL_FAILURE(add(how));
