@@ -467,9 +467,10 @@ TEST_F(ListReadTest, ALoadThatReplacesNothingDuringTheStartsReadLeavesTheHostsLi
         }
         load();
         // The list chosen first is held: the Load's own read comes in before or after it.
-        if (!firstHold)
+        if (!firstHold) {
             EXPECT_TRUE(test::WaitFor(
                 [] { return !form<UserList>().ReadingList(UserList::ReadAside::ChosenList); }));
+        }
         form<UserList>().AddFiles({after});
         // The list chosen first comes in before the saved list, which it gives up.
         firstHold.reset();
