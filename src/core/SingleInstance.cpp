@@ -3,11 +3,11 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/shell/FileLock.h"
 #include "platform/shell/LocalChannel.h"
+#include "platform/shell/WholePath.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 #include <QtEndian>
 #include <cstdio>
@@ -146,7 +146,7 @@ bool CheckPrevInstance(QObject* owner, const QString& commandLine, PathReceiver 
         platform::ChannelListening(InstanceChannelName(recorded), answerLimit)) {
         if (!NamesFile(commandLine)) return false;
         // Made whole here: the running instance works in another folder.
-        const QString path = QFileInfo(commandLine).absoluteFilePath();
+        const QString path = platform::WholePath(commandLine);
         if (platform::SendAndWait(InstanceChannelName(recorded), HandOverData(path), answerSize,
                                   handOverLimit))
             return false;

@@ -8,10 +8,10 @@
 #include "engine/PlaybackState.h"
 #include "engine/Transport.h"
 #include "engine/VerifyFile.h"
+#include "platform/shell/WholePath.h"
 #include "player/Player.h"
 #include "playlist/UserList.h"
 
-#include <QFileInfo>
 
 namespace canterel {
 
@@ -30,7 +30,7 @@ QString entryText(const MP3Class& tag) {
 void ChangeSong(const QString& given) {
     ErrorReport report(QStringLiteral("Docking->ChangeSong"));
     QString path = given;
-    report.step(1, [&] { path = QFileInfo(path).absoluteFilePath(); });
+    report.step(1, [&] { path = platform::WholePath(path); });
     report.step(2, [&] { path = VerifyFile(path); });
     bool opened = false;
     report.step(3, [&] { opened = OpenName(path, false); });

@@ -19,6 +19,7 @@
 #include "engine/SongChoice.h"
 #include "engine/VerifyFile.h"
 #include "engine/VoicePlayback.h"
+#include "platform/shell/WholePath.h"
 #include "controls/MidiEq.h"
 #include "controls/equalizer.h"
 #include "player/MENUS.h"
@@ -82,7 +83,7 @@ void UserList::AddFiles(const QStringList& paths) {
         if (EndAsked()) return; // the end waits for this loop
         // Rows keep full paths: a list saved from them must not depend on where the program
         // was started.
-        const QString path = QFileInfo(given).absoluteFilePath();
+        const QString path = platform::WholePath(given);
         if (!QFileInfo(path).isFile()) continue;
         report.step(8, [&] {
             list_->AddItemToLookUp(QFileInfo(path).completeBaseName(), VerifyFile(path));

@@ -43,8 +43,9 @@ TEST(WholePathTest, ARelativePathIsTakenInTheCurrentFolderByItsBytes) {
         QByteArray whole; // its bytes
     } cases[] = {
         {top, QStringLiteral("songs/a.mp3"), top + "/songs/a.mp3"},
-        {top, QStringLiteral("./songs/../b.mp3"), top + "/b.mp3"},
+        {top, QStringLiteral("./songs//../b.mp3"), top + "/songs/../b.mp3"},
         {top, QStringLiteral("/elsewhere/c.mp3"), "/elsewhere/c.mp3"},
+        {top, QStringLiteral("/elsewhere/./x/../c.mp3"), "/elsewhere/x/../c.mp3"},
         {top, QString(), QByteArray()},
         {latin1, QStringLiteral("d.mp3"), latin1 + "/d.mp3"},
         // A name whose bytes the command line lost keeps its mark.
@@ -61,6 +62,28 @@ TEST(WholePathTest, ARelativePathIsTakenInTheCurrentFolderByItsBytes) {
         EXPECT_EQ(PathBytes(whole), c.whole);
         EXPECT_EQ(PathBytes(WholePath(whole)), c.whole) << "made whole again";
     }
+}
+
+// A ".." after a linked folder goes up from where the link leads, as the system opened the path
+// given: the whole path names that song, not the one beside the link.
+TEST(WholePathTest, AGoingUpAfterALinkedFolderOpensWhatThePathGivenOpened) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data/lists")));
+    ASSERT_EQ(::symlink("data/lists", QFile::encodeName(dir.filePath("lists")).constData()), 0);
+    for (const QString& song : {QStringLiteral("song.mp3"), QStringLiteral("data/song.mp3")}) {
+        QFile file(dir.filePath(song));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(song.toUtf8()) > 0);
+    }
+    QString whole;
+    {
+        const InFolder in(QFile::encodeName(dir.path()));
+        ASSERT_TRUE(in.Entered());
+        whole = WholePath(QStringLiteral("lists/../song.mp3"));
+    }
+    QFile opened(whole);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly)) << whole.toStdString();
+    EXPECT_EQ(opened.readAll(), "data/song.mp3");
 }
 
 } // namespace
