@@ -48,6 +48,7 @@ TEST(WholePathTest, ARelativePathIsTakenInTheCurrentFolderByItsBytes) {
         {top, QStringLiteral("/elsewhere/./x/../c.mp3"), "/elsewhere/x/../c.mp3"},
         {top, QString(), QByteArray()},
         {latin1, QStringLiteral("d.mp3"), latin1 + "/d.mp3"},
+        {latin1, QStringLiteral("../e.mp3"), top + "/e.mp3"},
         // A name whose bytes the command line lost keeps its mark.
         {latin1, QStringLiteral("caf\uFFFD.mp3"), latin1 + "/caf\xEF\xBF\xBD.mp3"},
     };
